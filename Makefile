@@ -1,0 +1,34 @@
+# The two commands of the README, plus benchmarks and clean-up.
+JOBS ?= $(shell nproc)
+TEST_DIR := build/test
+REL_DIR := build/release
+PORT ?= 18780
+HEADLESS ?=
+
+.PHONY: all deps build test run bench clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+build: deps
+	@cmake -S . -B $(REL_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEX_TESTS=OFF >/dev/null
+	@cmake --build $(REL_DIR) -j $(JOBS)
+
+test: deps
+	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEX_SANITIZE=ON -DVEX_TESTS=ON >/dev/null
+	@cmake --build $(TEST_DIR) -j $(JOBS)
+	@cd $(TEST_DIR) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --output-on-failure -j $(JOBS) --timeout 300
+
+run: build
+	@bash scripts/run.sh "$(REL_DIR)" "$(PORT)" "$(HEADLESS)"
+
+bench: deps
+	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEX_TESTS=OFF -DVEX_BENCH=ON >/dev/null
+	@cmake --build build/bench -j $(JOBS)
+	@./build/bench/vex_bench
+
+clean:
+	rm -rf build
