@@ -1,0 +1,340 @@
+#include "engine/Resources.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/Log.h"
+#include "engine/Template.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ResourceState {
+    bool folderSet = false;
+    std::string folder;
+    std::map<std::string, std::shared_ptr<const Template>> templates;
+    std::map<std::string, std::shared_ptr<const Sprite>> sprites;
+    std::map<std::string, std::shared_ptr<const AudioClip>> clips;
+};
+
+ResourceState& State() {
+    static ResourceState state;
+    return state;
+}
+
+bool EqualsNoCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsRegularFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+bool IsDirectory(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_directory(p, ec);
+}
+
+// The existing entry under `root` whose segments match `rel` exactly or, failing that,
+// without regard to case. Empty when there is none.
+fs::path ResolveEntry(const std::string& rel, bool wantDirectory) {
+    fs::path root(Resources::DataFolder());
+    fs::path exact = root / rel;
+    if (wantDirectory ? IsDirectory(exact) : IsRegularFile(exact)) return exact;
+
+    fs::path current = root;
+    std::vector<std::string> segments;
+    std::stringstream ss(rel);
+    std::string seg;
+    while (std::getline(ss, seg, '/')) segments.push_back(seg);
+    for (size_t i = 0; i < segments.size(); ++i) {
+        bool last = i + 1 == segments.size();
+        fs::path direct = current / segments[i];
+        bool directOk = last ? (wantDirectory ? IsDirectory(direct) : IsRegularFile(direct))
+                             : IsDirectory(direct);
+        if (directOk) {
+            current = direct;
+            continue;
+        }
+        std::error_code ec;
+        fs::directory_iterator it(current, ec), end;
+        if (ec) return {};
+        bool found = false;
+        for (; it != end; it.increment(ec)) {
+            if (ec) return {};
+            std::string name = it->path().filename().string();
+            if (!EqualsNoCase(name, segments[i])) continue;
+            bool ok = last ? (wantDirectory ? IsDirectory(it->path()) : IsRegularFile(it->path()))
+                           : IsDirectory(it->path());
+            if (ok) {
+                current = it->path();
+                found = true;
+                break;
+            }
+        }
+        if (!found) return {};
+    }
+    return current;
+}
+
+std::optional<std::string> ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::string BaseName(const std::string& normalized) {
+    std::string name = normalized;
+    auto slash = name.rfind('/');
+    if (slash != std::string::npos) name = name.substr(slash + 1);
+    return name;
+}
+
+std::string StripExtension(const std::string& name, const std::vector<std::string>& extensions) {
+    for (auto& ext : extensions) {
+        if (name.size() > ext.size() &&
+            EqualsNoCase(name.substr(name.size() - ext.size()), ext)) {
+            return name.substr(0, name.size() - ext.size());
+        }
+    }
+    return name;
+}
+
+const std::vector<std::string> kTextExtensions{".json", ".txt", ".xml", ".csv"};
+const std::vector<std::string> kTemplateExtensions{".json"};
+const std::vector<std::string> kSpriteExtensions{".png"};
+const std::vector<std::string> kAudioExtensions{".wav", ".ogg", ".mp3"};
+
+// Normal form for a cache key; logs a refused path once.
+std::optional<std::string> Checked(std::string_view path, const char* what) {
+    auto normalized = Resources::NormalizePath(path);
+    if (!normalized) {
+        Log::Error("Resources: refused " + std::string(what) + " path \"" + std::string(path) +
+                   "\" (outside the data folder)");
+    }
+    return normalized;
+}
+
+}  // namespace
+
+std::shared_ptr<const Sprite> Sprite::Named(std::string_view path) {
+    auto sprite = std::make_shared<Sprite>();
+    auto normalized = Resources::NormalizePath(path);
+    std::string key = normalized ? *normalized : std::string(path);
+    sprite->name = StripExtension(BaseName(key), kSpriteExtensions);
+    if (normalized) sprite->file = Resources::FindFile(*normalized, kSpriteExtensions);
+    return sprite;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Named(std::string_view path) {
+    auto clip = std::make_shared<AudioClip>();
+    auto normalized = Resources::NormalizePath(path);
+    std::string key = normalized ? *normalized : std::string(path);
+    clip->name = StripExtension(BaseName(key), kAudioExtensions);
+    if (normalized) clip->file = Resources::FindFile(*normalized, kAudioExtensions);
+    return clip;
+}
+
+void Resources::SetDataFolder(const std::string& folder) {
+    auto& s = State();
+    s.folder = folder;
+    s.folderSet = true;
+    s.templates.clear();
+    s.sprites.clear();
+    s.clips.clear();
+}
+
+const std::string& Resources::DataFolder() {
+    auto& s = State();
+    if (!s.folderSet) {
+        const char* env = std::getenv("VEX_DATA_DIR");
+        s.folder = env && *env ? env : "data";
+        s.folderSet = true;
+    }
+    return s.folder;
+}
+
+std::optional<std::string> Resources::NormalizePath(std::string_view path) {
+    if (path.empty()) return std::nullopt;
+    std::string p(path);
+    if (p.find('\0') != std::string::npos) return std::nullopt;
+    std::replace(p.begin(), p.end(), '\\', '/');
+    if (p.front() == '/' || p.front() == '~') return std::nullopt;
+    if (p.size() >= 2 && p[1] == ':') return std::nullopt;  // drive letter
+    std::vector<std::string> parts;
+    std::stringstream ss(p);
+    std::string seg;
+    while (std::getline(ss, seg, '/')) {
+        if (seg.empty() || seg == ".") continue;
+        if (seg == "..") return std::nullopt;
+        parts.push_back(seg);
+    }
+    if (parts.empty()) return std::nullopt;
+    std::string out;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i) out += '/';
+        out += parts[i];
+    }
+    return out;
+}
+
+std::string Resources::FindFile(std::string_view path, const std::vector<std::string>& extensions) {
+    auto normalized = NormalizePath(path);
+    if (!normalized) return {};
+    fs::path found = ResolveEntry(*normalized, false);
+    if (!found.empty()) return found.string();
+    for (auto& ext : extensions) {
+        found = ResolveEntry(*normalized + ext, false);
+        if (!found.empty()) return found.string();
+    }
+    return {};
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) {
+    auto normalized = Checked(path, "text");
+    if (!normalized) return std::nullopt;
+    std::string file = FindFile(*normalized, kTextExtensions);
+    if (file.empty()) {
+        Log::Error("Resources: missing text resource \"" + *normalized + "\"");
+        return std::nullopt;
+    }
+    auto text = ReadFile(file);
+    if (!text) Log::Error("Resources: cannot read \"" + file + "\"");
+    return text;
+}
+
+bool Resources::Exists(std::string_view path) {
+    auto normalized = NormalizePath(path);
+    if (!normalized) return false;
+    return !FindFile(*normalized, kTextExtensions).empty();
+}
+
+std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
+    auto normalized = Checked(path, "template");
+    if (!normalized) return nullptr;
+    std::string key = StripExtension(*normalized, kTemplateExtensions);
+    auto& s = State();
+    if (auto it = s.templates.find(key); it != s.templates.end()) return it->second;
+    std::string file = FindFile(*normalized, kTemplateExtensions);
+    if (file.empty()) {
+        Log::Error("Resources: missing template \"" + *normalized + "\"");
+        return nullptr;
+    }
+    auto text = ReadFile(file);
+    if (!text) {
+        Log::Error("Resources: cannot read \"" + file + "\"");
+        return nullptr;
+    }
+    std::string error;
+    auto parsed = Template::Parse(*text, key, &error);
+    if (!parsed) {
+        Log::Error("Resources: template \"" + key + "\" is not valid: " + error);
+        return nullptr;
+    }
+    s.templates[key] = parsed;
+    return parsed;
+}
+
+std::shared_ptr<const Sprite> Resources::LoadSprite(std::string_view path) {
+    auto normalized = Checked(path, "sprite");
+    if (!normalized) return nullptr;
+    std::string key = StripExtension(*normalized, kSpriteExtensions);
+    auto& s = State();
+    if (auto it = s.sprites.find(key); it != s.sprites.end()) return it->second;
+    std::string file = FindFile(*normalized, kSpriteExtensions);
+    if (file.empty()) {
+        Log::Error("Resources: missing sprite \"" + *normalized + "\"");
+        return nullptr;
+    }
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = BaseName(key);
+    sprite->file = file;
+    s.sprites[key] = sprite;
+    return sprite;
+}
+
+std::vector<std::shared_ptr<const Sprite>> Resources::LoadAllSprites(std::string_view path) {
+    std::vector<std::shared_ptr<const Sprite>> out;
+    auto normalized = Checked(path, "sprite");
+    if (!normalized) return out;
+    fs::path dir = ResolveEntry(*normalized, true);
+    if (dir.empty()) {
+        if (auto one = LoadSprite(*normalized)) out.push_back(one);
+        return out;
+    }
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (IsRegularFile(it->path()) && StripExtension(name, kSpriteExtensions) != name) {
+            names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    auto& s = State();
+    for (auto& name : names) {
+        std::string key = *normalized + "/" + StripExtension(name, kSpriteExtensions);
+        auto it = s.sprites.find(key);
+        if (it == s.sprites.end()) {
+            auto sprite = std::make_shared<Sprite>();
+            sprite->name = StripExtension(name, kSpriteExtensions);
+            sprite->file = (dir / name).string();
+            it = s.sprites.emplace(key, sprite).first;
+        }
+        out.push_back(it->second);
+    }
+    return out;
+}
+
+std::shared_ptr<const AudioClip> Resources::LoadAudioClip(std::string_view path) {
+    auto normalized = Checked(path, "audio clip");
+    if (!normalized) return nullptr;
+    std::string key = StripExtension(*normalized, kAudioExtensions);
+    auto& s = State();
+    if (auto it = s.clips.find(key); it != s.clips.end()) return it->second;
+    std::string file = FindFile(*normalized, kAudioExtensions);
+    if (file.empty()) {
+        Log::Error("Resources: missing audio clip \"" + *normalized + "\"");
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = BaseName(key);
+    clip->file = file;
+    s.clips[key] = clip;
+    return clip;
+}
+
+void Resources::UnloadUnusedAssets() {
+    auto& s = State();
+    auto sweep = [](auto& cache) {
+        for (auto it = cache.begin(); it != cache.end();) {
+            if (it->second.use_count() == 1) {
+                it = cache.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    };
+    sweep(s.templates);
+    sweep(s.sprites);
+    sweep(s.clips);
+}
+
+}  // namespace engine

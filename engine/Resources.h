@@ -1,0 +1,72 @@
+#pragma once
+// Read-only resources of the shipped data folder: text files, screen templates, sprites and
+// audio clips, all addressed by a path relative to the data folder ("table/DaySign",
+// "Prefabs/PopTip"). A path may leave out its extension; when a file of the exact case is
+// missing, the segments are matched without regard to case, so "Table/x" finds "table/x".
+// A path that tries to leave the data folder (an absolute path, a ".." segment) is refused.
+// A missing or refused resource answers null (or nullopt) and logs one error line.
+//
+// The data folder is Resources::SetDataFolder's, else the environment variable
+// VEX_DATA_DIR, else "data" relative to the working directory.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Template;
+
+// A sprite is a name and, when the image file exists, the PNG's full path. Nothing here
+// reads pixels: the window front end loads the file or draws a shape for a sprite without one.
+struct Sprite {
+    std::string name;
+    std::string file;  // empty: no image file
+    // A sprite by name or path, with its file when one exists; never null, never logs.
+    static std::shared_ptr<const Sprite> Named(std::string_view path);
+};
+
+// An audio clip is a name and, when one exists, the sound file's full path.
+struct AudioClip {
+    std::string name;
+    std::string file;  // empty: no sound file
+    static std::shared_ptr<const AudioClip> Named(std::string_view path);
+};
+
+class Resources {
+public:
+    static void SetDataFolder(const std::string& folder);
+    static const std::string& DataFolder();
+
+    // Text of a text resource: the path as given, then with ".json", ".txt", ".xml", ".csv".
+    static std::optional<std::string> LoadText(std::string_view path);
+
+    // A screen template (JSON, see Template.h): the path as given, then with ".json".
+    // Parsed once and shared; a template that does not parse answers null.
+    static std::shared_ptr<const Template> LoadTemplate(std::string_view path);
+
+    // A sprite whose PNG exists (path as given or with ".png").
+    static std::shared_ptr<const Sprite> LoadSprite(std::string_view path);
+    // Every sprite of a folder of PNG files, sorted by name; a single PNG gives one.
+    static std::vector<std::shared_ptr<const Sprite>> LoadAllSprites(std::string_view path);
+
+    // An audio clip whose file exists (as given, or with ".wav", ".ogg", ".mp3").
+    static std::shared_ptr<const AudioClip> LoadAudioClip(std::string_view path);
+
+    // Whether a text or template resource exists; silent.
+    static bool Exists(std::string_view path);
+
+    // Drops cached templates, sprites and clips that nobody holds any more.
+    static void UnloadUnusedAssets();
+
+    // The full path of an existing file under the data folder, trying the given extensions
+    // after the path as given; empty when refused or missing. Silent.
+    static std::string FindFile(std::string_view path, const std::vector<std::string>& extensions);
+
+    // The path in its normal form ("a/b"), or nullopt when it would leave the data folder.
+    static std::optional<std::string> NormalizePath(std::string_view path);
+};
+
+}  // namespace engine

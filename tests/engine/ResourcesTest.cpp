@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Template.h"
+
+namespace fs = std::filesystem;
+using engine::Resources;
+
+namespace {
+
+class ResourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static int counter = 0;
+        root_ = fs::temp_directory_path() /
+                ("vex_res_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "data");
+        previous_ = Resources::DataFolder();
+        Resources::SetDataFolder((root_ / "data").string());
+        listener_ = engine::Log::AddListener([this](engine::LogLevel level, const std::string& t) {
+            if (level == engine::LogLevel::Error) errors_.push_back(t);
+        });
+    }
+    void TearDown() override {
+        engine::Log::RemoveListener(listener_);
+        Resources::SetDataFolder(previous_);
+        fs::remove_all(root_);
+    }
+    void Write(const std::string& rel, const std::string& text) {
+        fs::path p = root_ / "data" / rel;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << text;
+    }
+
+    fs::path root_;
+    std::string previous_;
+    int listener_ = 0;
+    std::vector<std::string> errors_;
+};
+
+TEST_F(ResourcesTest, LoadsTextWithOrWithoutExtension) {
+    Write("table/DaySign.csv", "a,b\n1,2\n");
+    Write("config.json.android", "{\"v\":1}");
+    Write("LocalizeCN.xml", "<language/>");
+    EXPECT_EQ(Resources::LoadText("table/DaySign").value_or(""), "a,b\n1,2\n");
+    EXPECT_EQ(Resources::LoadText("table/DaySign.csv").value_or(""), "a,b\n1,2\n");
+    EXPECT_EQ(Resources::LoadText("config.json.android").value_or(""), "{\"v\":1}");
+    EXPECT_EQ(Resources::LoadText("LocalizeCN").value_or(""), "<language/>");
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(ResourcesTest, PathsDifferingOnlyInCaseFindTheFile) {
+    Write("table/StrIndex.xml", "<table/>");
+    EXPECT_EQ(Resources::LoadText("Table/StrIndex").value_or(""), "<table/>");
+    EXPECT_EQ(Resources::LoadText("TABLE/strindex.XML").value_or(""), "<table/>");
+}
+
+TEST_F(ResourcesTest, MissingResourceIsNullWithOneErrorLine) {
+    EXPECT_FALSE(Resources::LoadText("table/Nothing").has_value());
+    EXPECT_EQ(errors_.size(), 1u);
+    EXPECT_EQ(Resources::LoadTemplate("Prefabs/Nothing"), nullptr);
+    EXPECT_EQ(Resources::LoadSprite("UI/nothing"), nullptr);
+    EXPECT_EQ(Resources::LoadAudioClip("Sound/nothing"), nullptr);
+    EXPECT_EQ(errors_.size(), 4u);
+    EXPECT_FALSE(Resources::Exists("table/Nothing"));
+    EXPECT_EQ(errors_.size(), 4u);
+}
+
+TEST_F(ResourcesTest, PathsLeavingTheDataFolderAreRefused) {
+    Write("inside.txt", "in");
+    std::ofstream(root_ / "secret.txt") << "secret";
+    for (const char* bad : {"../secret.txt", "../secret", "/etc/passwd", "a/../../secret.txt",
+                            "..\\secret.txt", "C:/secret.txt", ""}) {
+        errors_.clear();
+        EXPECT_FALSE(Resources::LoadText(bad).has_value()) << bad;
+        EXPECT_EQ(errors_.size(), 1u) << bad;
+    }
+    EXPECT_EQ(Resources::LoadText("./inside").value_or(""), "in");
+    EXPECT_EQ(Resources::NormalizePath("a//b/./c").value_or(""), "a/b/c");
+}
+
+TEST_F(ResourcesTest, SpritesAndClipsAreNamesWithOptionalFiles) {
+    Write("UI/btn_ok.png", "png");
+    Write("Atlas/b.png", "png");
+    Write("Atlas/a.png", "png");
+    Write("Atlas/readme.txt", "x");
+    Write("Sound/click.ogg", "ogg");
+
+    auto sprite = Resources::LoadSprite("UI/btn_ok");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->name, "btn_ok");
+    EXPECT_TRUE(fs::exists(sprite->file));
+    EXPECT_EQ(Resources::LoadSprite("UI/btn_ok.png"), sprite);  // cached, one object
+
+    auto named = engine::Sprite::Named("UI/no_image");
+    EXPECT_EQ(named->name, "no_image");
+    EXPECT_TRUE(named->file.empty());
+
+    auto all = Resources::LoadAllSprites("Atlas");
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0]->name, "a");
+    EXPECT_EQ(all[1]->name, "b");
+
+    auto clip = Resources::LoadAudioClip("Sound/click");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->name, "click");
+    EXPECT_TRUE(engine::AudioClip::Named("Sound/silent")->file.empty());
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(ResourcesTest, TemplatesAreParsedOnceAndReleasedWhenUnused) {
+    Write("Prefabs/Panel.json", R"({"children": [{"name": "Frame"}]})");
+    auto a = Resources::LoadTemplate("Prefabs/Panel");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->root().name, "Panel");  // the file name is the default root name
+    ASSERT_EQ(a->root().children.size(), 1u);
+    EXPECT_EQ(Resources::LoadTemplate("Prefabs/Panel.json"), a);
+    const engine::Template* raw = a.get();
+    a.reset();
+    Resources::UnloadUnusedAssets();
+    Write("Prefabs/Panel.json", R"({"name": "Changed"})");
+    auto b = Resources::LoadTemplate("Prefabs/Panel");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->root().name, "Changed");
+    (void)raw;
+}
+
+TEST_F(ResourcesTest, TemplateThatDoesNotParseIsNullWithReason) {
+    Write("Prefabs/Broken.json", "{\"name\": ");
+    Write("Prefabs/BadKey.json", R"({"name": "X", "colour": 1})");
+    Write("Prefabs/BadVec.json", R"({"transform": {"position": [1, "a", 0]}})");
+    EXPECT_EQ(Resources::LoadTemplate("Prefabs/Broken"), nullptr);
+    EXPECT_EQ(Resources::LoadTemplate("Prefabs/BadKey"), nullptr);
+    EXPECT_EQ(Resources::LoadTemplate("Prefabs/BadVec"), nullptr);
+    ASSERT_EQ(errors_.size(), 3u);
+    EXPECT_NE(errors_[1].find("colour"), std::string::npos);
+    EXPECT_NE(errors_[2].find("root.transform.position"), std::string::npos);
+}
+
+TEST(TemplateParseTest, ReadsNodesPlacementsComponentsAndScenes) {
+    std::string error;
+    auto t = engine::Template::Parse(R"({
+        "name": "Popup", "active": false, "layer": 5, "tag": "UI",
+        "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [1, 2],
+                 "sizeDelta": [0, 0]},
+        "components": [{"type": "Image", "enabled": false, "color": "#ff0000"}],
+        "children": [{"name": "Booster", "template": "Prefabs/ButtonBooster"}]
+    })", "Prefabs/Popup", &error);
+    ASSERT_NE(t, nullptr) << error;
+    const auto& root = t->root();
+    EXPECT_EQ(root.name, "Popup");
+    EXPECT_FALSE(root.active);
+    EXPECT_EQ(root.layer, 5);
+    EXPECT_TRUE(root.isRect);
+    EXPECT_EQ(root.anchorMax[0], 1.0f);
+    EXPECT_EQ(root.anchoredPosition[1], 2.0f);
+    ASSERT_EQ(root.components.size(), 1u);
+    EXPECT_FALSE(root.components[0].enabled);
+    EXPECT_EQ(root.components[0].fields["color"], "#ff0000");
+    EXPECT_FALSE(root.components[0].fields.contains("type"));
+    EXPECT_EQ(root.children[0].templatePath, "Prefabs/ButtonBooster");
+
+    auto scene = engine::Template::ParseScene(R"({"roots": [{"name": "A"}, {"name": "B"}]})",
+                                              "Scenes/Lobby", &error);
+    ASSERT_NE(scene, nullptr) << error;
+    EXPECT_TRUE(scene->isScene());
+    EXPECT_EQ(scene->roots().size(), 2u);
+
+    EXPECT_EQ(engine::Template::Parse(R"({"transform": {}, "rect": {}})", "x", &error), nullptr);
+    EXPECT_EQ(engine::Template::Parse(R"({"components": [{"enabled": true}]})", "x", &error),
+              nullptr);
+    EXPECT_NE(error.find("type"), std::string::npos);
+    EXPECT_EQ(engine::Template::Parse(
+                  R"({"template": "Prefabs/A", "children": [{"name": "x"}]})", "x", &error),
+              nullptr);
+}
+
+}  // namespace
