@@ -1,0 +1,112 @@
+#pragma once
+// General-purpose functions of the game: numbers and times, board sides, rescue-figure
+// sizes, motion helpers and waits, resources and engine objects.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Random.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/platform/DateTime.h"
+
+// A step on the board: rows count upward, so Top is +1 in y.
+enum class Side {
+    Null = 0,
+    Top = 1,
+    Bottom = 2,
+    Right = 3,
+    Left = 4,
+    TopRight = 5,
+    TopLeft = 6,
+    BottomRight = 7,
+    BottomLeft = 8,
+};
+
+// Rescue-figure footprints, width by height in cells.
+enum class RescueGingerManSize {
+    Null = 0,
+    Size1x2 = 1,
+    Size2x1 = 2,
+    Size2x4 = 3,
+    Size4x2 = 4,
+    Size3x6 = 5,
+    Size6x3 = 6,
+    Size4x8 = 7,
+    Size8x4 = 8,
+};
+
+class Utils {
+public:
+    static const std::string strCurrencyHeader;  // "{0:#,0}"
+    static const engine::DateTime Epoch;         // 1970-01-01 00:00:00 UTC
+
+    // The eight sides; the two upper diagonals come in the order TopLeft, TopRight.
+    static const std::vector<Side> allSides;
+    static const std::vector<Side> straightSides;
+    static const std::vector<Side> slantedSides;
+
+    // ---- numbers and times ----
+    static std::string GetCurrencyNumberString(int value);
+    static std::string GetCurrencyNumberString(unsigned value);
+    static std::string GetCurrencyNumberString(double value);
+    // "mm:ss" below an hour, "hh:mm:ss" below a day, else "Dd:hh:mm:ss".
+    static std::string GetTimeFormat(int time);
+
+    // Whole seconds from the epoch to the value's own wall clock (a local time gives local
+    // wall-clock seconds), truncated toward zero.
+    static int64_t ConvertToTimestamp(const engine::DateTime& value);
+    // The same with the fraction of a second.
+    static double ConvertToTimestampDouble(const engine::DateTime& value);
+    // The epoch plus the seconds, as a UTC date-time.
+    static engine::DateTime UnixTimeStampToDateTime(double unixTimeStamp);
+
+    // ---- board sides ----
+    static Side MirrorSide(Side s);
+    static int SideOffsetX(Side s);
+    static int SideOffsetY(Side s);
+    static Side SideHorizontal(Side s);
+    static Side SideVertical(Side s);
+    static bool IsDiagonalSide(Side s);
+
+    // ---- rescue-figure sizes ----
+    static RescueGingerManSize GetRescueGingerManSize(int w, int h);
+    static int GetRescueGingerManSizeWidth(RescueGingerManSize size);
+    static int GetRescueGingerManSizeHeight(RescueGingerManSize size);
+
+    // ---- motion and timing ----
+    static engine::Vector3 Bezier(float t, const engine::Vector3& startPos, const engine::Vector3& pointPos,
+                                  const engine::Vector3& TargetPos);
+    // Ends on the first frame on which `Action` has held on consecutive frames for more than
+    // `delay` seconds of unscaled time; a frame on which it fails starts the count again.
+    static engine::Routine WaitFor(std::function<bool()> Action, float delay);
+    // Turns a flying object's local up axis along its motion every frame for the given time.
+    static engine::Routine LookAtTarget(engine::Ref<engine::GameObject> objThrowItem, float throwFlyingTime);
+
+    // In place, drawing from the engine's random source (seedable).
+    template <class T>
+    static void Shuffle(std::vector<T>* list) {
+        if (!list) return;
+        int n = static_cast<int>(list->size());
+        while (n > 1) {
+            int j = engine::Random::Range(0, n);
+            --n;
+            using std::swap;
+            swap((*list)[static_cast<size_t>(j)], (*list)[static_cast<size_t>(n)]);
+        }
+    }
+    template <class T>
+    static void Shuffle(std::vector<T>& list) {
+        Shuffle(&list);
+    }
+
+    // ---- strings and resources ----
+    static std::string StringReplaceAt(const std::string& value, int index, char newchar);
+    // The text of a text resource; "" when it is missing.
+    static std::string GetResourcesStringFile(std::string_view fileName);
+};
