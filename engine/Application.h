@@ -1,0 +1,30 @@
+#pragma once
+// Application state and life-cycle broadcasts. The front end reports pause, focus and quit
+// through SetPaused/SetFocused/NotifyQuit, which call OnApplicationPause/OnApplicationFocus/
+// OnApplicationQuit on every enabled behaviour on an active object, in creation order
+// (pause and focus only when the state changes). Quit() only raises the request flag that
+// the front end reads at the end of a frame.
+#include <string>
+
+namespace engine {
+
+class Application {
+public:
+    static void Quit();
+    static bool quitRequested();
+
+    static bool isPlaying();
+    static const std::string& platformName();
+    static void SetPlatformName(std::string name);
+
+    static bool isPaused();
+    static bool isFocused();
+    static void SetPaused(bool paused);
+    static void SetFocused(bool focused);
+    static void NotifyQuit();
+
+    // Engine::Reset only.
+    static void Reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,198 @@
+#pragma once
+// Engine state shared by the kernel's own source files. Not for game code.
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+
+namespace engine::detail {
+
+// A due time counts as reached within this margin (fixed steps rarely sum exactly).
+constexpr double kDueEpsilon = 1e-4;
+
+void LogHookError(const Object* where, const char* hook, const char* what);
+
+template <class F>
+void SafeCall(const Object* where, const char* hook, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        LogHookError(where, hook, e.what());
+    } catch (...) {
+        LogHookError(where, hook, "unknown exception");
+    }
+}
+
+struct Kernel {
+    std::vector<std::unique_ptr<GameObject>> objects;  // creation order; null when destroyed
+    std::vector<Component*> components;                // creation order; null when destroyed
+    std::vector<Behaviour*> behaviours;                // creation order; null when destroyed
+    bool objectsDirty = false;
+    bool componentsDirty = false;
+    bool behavioursDirty = false;
+    std::vector<GameObject*> holedObjects;
+
+    std::vector<Ref<Behaviour>> startQueue;
+    std::vector<Ref<Behaviour>> startScratch;
+
+    std::vector<Ref<Object>> destroyQueue;
+    std::vector<Ref<Object>> destroyScratch;
+    struct Delayed {
+        double due;
+        uint64_t seq;
+        Ref<Object> target;
+    };
+    std::vector<Delayed> delayed;  // min-heap by (due, seq)
+    uint64_t delayedSeq = 0;
+    std::vector<std::unique_ptr<Object>> graveyard;
+
+    std::vector<std::unique_ptr<Scene>> scenes;
+    Scene* active = nullptr;
+    Scene* kept = nullptr;
+
+    bool inFrame = false;
+    int step = 0;
+
+    struct Hook {
+        int id;
+        FramePhase phase;
+        std::shared_ptr<std::function<void()>> fn;
+    };
+    std::vector<Hook> phaseHooks;
+    std::vector<Hook> resetHooks;
+    int hookDepth = 0;
+    bool hooksDirty = false;
+    int nextHookId = 1;
+
+    static Kernel& Get();
+
+    // objects
+    static GameObject* NewObject(std::string name, Transform* parent, bool ui);
+    static void Attach(GameObject* go, std::unique_ptr<Component> c);
+    static void UpdateActiveTree(GameObject* go);
+    static void ActivateBehaviour(Behaviour* b);
+    static void QueueStart(Behaviour* b);
+    static void SetEnabled(Behaviour* b, bool value);
+    static void RequestDestroy(Object* obj, double delay);
+    static void DestroyNow(Object* obj);
+    static void DestroyObjectTree(GameObject* root);
+    static void DestroyComponent(Component* c);
+
+    // scenes
+    static Scene* ActiveSceneOrDefault();
+    static void AddRoot(Scene* s, GameObject* go);
+    static void RemoveRoot(Scene* s, GameObject* go);
+    static void SetSceneTree(GameObject* go, Scene* s);
+    static std::vector<GameObject*>& Roots(Scene* s) { return s->roots_; }
+    static void MarkUnloaded(Scene* s) { s->loaded_ = false; }
+
+    // frame steps
+    static void RunStarts();
+    static void RunUpdates(bool late);
+    static void RunDestroys();
+    static void Compact();
+    static void FreeGraveyard();
+    static void RunPhaseHooks(FramePhase phase);
+    enum class AppEvent { Pause, Focus, Quit };
+    static void Broadcast(AppEvent ev, bool value);
+    static void ResetAll();
+};
+
+struct RoutineTask {
+    enum class Wait : uint8_t { None, NextFrame, Seconds, Realtime, Predicate, Operation, EndOfFrame };
+    Routine root;
+    std::coroutine_handle<> leaf;
+    std::unique_ptr<std::function<Routine()>> factory;
+    Ref<Behaviour> host;
+    std::string name;
+    uint64_t seq = 0;
+    uint32_t slot = 0;
+    uint32_t generation = 1;
+    uint32_t ticket = 0;
+    Wait wait = Wait::None;
+    std::function<bool()> predicate;
+    bool whileTrue = false;
+    std::shared_ptr<AsyncOperation> opKeep;
+    AsyncOperation* op = nullptr;
+    bool inUse = false;
+    bool running = false;
+    bool stopped = false;
+};
+
+struct Scheduler {
+    struct Entry {
+        uint64_t seq;
+        uint32_t slot;
+        uint32_t ticket;
+        int64_t frame;
+    };
+    struct Timed {
+        double due;
+        Entry e;
+    };
+    std::vector<std::unique_ptr<RoutineTask>> tasks;
+    std::vector<uint32_t> freeTasks;
+    std::vector<Entry> nextFrame, polled, endOfFrame, scratch, endScratch;
+    std::vector<Timed> timeHeap, realHeap, deferred;
+    size_t staleTimed = 0;
+    uint64_t nextSeq = 1;
+
+    struct InvokeRecord {
+        Ref<Behaviour> host;
+        std::string name;
+        std::function<void()> fn;
+        double due = 0;
+        double rate = 0;
+        uint64_t seq = 0;
+        int64_t frame = 0;
+        uint32_t generation = 1;
+        bool inUse = false;
+    };
+    struct InvokeEntry {
+        double due;
+        uint32_t slot;
+        uint32_t generation;
+    };
+    std::vector<InvokeRecord> invokes;
+    std::vector<uint32_t> freeInvokes;
+    std::vector<InvokeEntry> invokeHeap, invokeDeferred, invokeScratch;
+    size_t staleInvokes = 0;
+    uint64_t nextInvokeSeq = 1;
+
+    static Scheduler& Get();
+
+    // routines
+    static Coroutine Start(Behaviour* host, std::string name, Routine r,
+                           std::unique_ptr<std::function<Routine()>> factory);
+    static void Stop(Coroutine c);
+    static void StopHost(Behaviour* host);
+    static void StopNamed(Behaviour* host, std::string_view name);
+    static bool IsRunning(Coroutine c);
+    static void RunDue();
+    static void RunEndOfFrame();
+    static void Resume(RoutineTask& t);
+    static void Finish(RoutineTask& t);
+    static RoutineTask* Lookup(const Entry& e);
+    static bool Register(RoutineTask* t, std::coroutine_handle<> h, RoutineTask::Wait w);
+
+    // named invocations
+    static void Schedule(Behaviour* host, std::string name, double delay, double rate,
+                         std::function<void()> fn);
+    static void Cancel(Behaviour* host, const std::string_view* name);
+    static bool IsInvoking(const Behaviour* host, const std::string_view* name);
+    static void RunDueInvocations();
+    static void FreeInvoke(uint32_t slot);
+
+    static void ResetAll();
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,330 @@
+#include "engine/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/EngineInternal.h"
+#include "engine/RectTransform.h"
+
+namespace engine {
+
+using detail::Kernel;
+
+namespace {
+float Normalize360(float deg) {
+    float r = std::fmod(deg, 360.0f);
+    if (r < 0.0f) r += 360.0f;
+    if (r >= 360.0f) r -= 360.0f;
+    return r;
+}
+Vector3 Normalize360(const Vector3& v) {
+    return {Normalize360(v.x), Normalize360(v.y), Normalize360(v.z)};
+}
+}  // namespace
+
+Transform::Transform() = default;
+Transform::~Transform() = default;
+
+Transform::Affine Transform::LocalToParent() const {
+    Affine m;
+    float rad = localEuler_.z * Mathf::Deg2Rad;
+    float cs = std::cos(rad), sn = std::sin(rad);
+    Vector3 p = localPosition();
+    m.a = cs * localScale_.x;
+    m.b = -sn * localScale_.y;
+    m.c = sn * localScale_.x;
+    m.d = cs * localScale_.y;
+    m.tx = p.x;
+    m.ty = p.y;
+    m.sz = localScale_.z;
+    m.tz = p.z;
+    return m;
+}
+
+Transform::Affine Transform::LocalToWorld() const {
+    Affine m = LocalToParent();
+    for (const Transform* t = parent_; t; t = t->parent_) {
+        Affine p = t->LocalToParent();
+        Affine r;
+        r.a = p.a * m.a + p.b * m.c;
+        r.b = p.a * m.b + p.b * m.d;
+        r.c = p.c * m.a + p.d * m.c;
+        r.d = p.c * m.b + p.d * m.d;
+        r.tx = p.a * m.tx + p.b * m.ty + p.tx;
+        r.ty = p.c * m.tx + p.d * m.ty + p.ty;
+        r.sz = p.sz * m.sz;
+        r.tz = p.sz * m.tz + p.tz;
+        m = r;
+    }
+    return m;
+}
+
+Vector3 Transform::WorldEuler() const {
+    Vector3 e = localEuler_;
+    for (const Transform* t = parent_; t; t = t->parent_) e += t->localEuler_;
+    return e;
+}
+
+Vector3 Transform::TransformPoint(const Vector3& p) const { return LocalToWorld().Apply(p); }
+
+Vector3 Transform::InverseTransformPoint(const Vector3& w) const {
+    Affine m = LocalToWorld();
+    float det = m.a * m.d - m.b * m.c;
+    float x = w.x - m.tx, y = w.y - m.ty;
+    Vector3 r;
+    if (std::fabs(det) > 1e-12f) {
+        r.x = (m.d * x - m.b * y) / det;
+        r.y = (-m.c * x + m.a * y) / det;
+    }
+    r.z = std::fabs(m.sz) > 1e-12f ? (w.z - m.tz) / m.sz : 0.0f;
+    return r;
+}
+
+Vector3 Transform::position() const {
+    Vector3 p = localPosition();
+    return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+void Transform::SetPosition(const Vector3& w) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(w) : w);
+}
+
+Vector3 Transform::localEulerAngles() const { return Normalize360(localEuler_); }
+
+Vector3 Transform::eulerAngles() const { return Normalize360(WorldEuler()); }
+
+void Transform::SetEulerAngles(const Vector3& e) {
+    localEuler_ = parent_ ? e - parent_->WorldEuler() : e;
+}
+
+Vector3 Transform::lossyScale() const {
+    Vector3 s = localScale_;
+    for (const Transform* t = parent_; t; t = t->parent_) s = Vector3::Scale(s, t->localScale_);
+    return s;
+}
+
+Vector3 Transform::right() const {
+    float rad = WorldEuler().z * Mathf::Deg2Rad;
+    return {std::cos(rad), std::sin(rad), 0.0f};
+}
+
+Vector3 Transform::up() const {
+    float rad = WorldEuler().z * Mathf::Deg2Rad;
+    return {-std::sin(rad), std::cos(rad), 0.0f};
+}
+
+void Transform::Translate(const Vector3& d, Space relativeTo) {
+    if (relativeTo == Space::World) {
+        SetPosition(position() + d);
+        return;
+    }
+    Vector3 r = right(), u = up();
+    SetPosition(position() + Vector3(r.x * d.x + u.x * d.y, r.y * d.x + u.y * d.y, d.z));
+}
+
+Transform* Transform::root() const {
+    const Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return const_cast<Transform*>(t);
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) {
+        Log::Error("GetChild(" + std::to_string(index) + ") out of range on '" + name() + "'");
+        return nullptr;
+    }
+    return children_[index];
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+    if (!ancestor) return false;
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (t == ancestor) return true;
+    }
+    return false;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (part.empty()) continue;
+        const Transform* next = nullptr;
+        for (Transform* c : cur->children_) {
+            if (c->IsAlive() && c->name() == part) {
+                next = c;
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        cur = next;
+    }
+    return cur == this ? nullptr : const_cast<Transform*>(cur);
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    GameObject* go = gameObject();
+    if (parent == parent_ || !go || !IsAlive()) return;
+    if (parent && (!parent->IsAlive() || parent->IsChildOf(this))) {
+        Log::Error("SetParent of '" + name() + "' refused: the new parent is " +
+                   (parent->IsAlive() ? "itself or one of its children" : "destroyed"));
+        return;
+    }
+    Vector3 worldPos, worldEuler, worldScale;
+    if (worldPositionStays) {
+        worldPos = position();
+        worldEuler = WorldEuler();
+        worldScale = lossyScale();
+    }
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    } else {
+        Kernel::RemoveRoot(go->scene(), go);
+    }
+    parent_ = parent;
+    if (parent) {
+        parent->children_.push_back(this);
+        Scene* s = parent->gameObject()->scene();
+        if (go->scene() != s) Kernel::SetSceneTree(go, s);
+    } else {
+        Kernel::AddRoot(go->scene(), go);
+    }
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        localEuler_ = parent ? worldEuler - parent->WorldEuler() : worldEuler;
+        Vector3 ps = parent ? parent->lossyScale() : Vector3::one();
+        auto div = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };
+        localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    }
+    Kernel::UpdateActiveTree(go);
+}
+
+int Transform::GetSiblingIndex() const {
+    const std::vector<GameObject*>* roots = nullptr;
+    if (parent_) {
+        auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+        return static_cast<int>(it - parent_->children_.begin());
+    }
+    GameObject* go = gameObject();
+    if (!go || !go->scene()) return 0;
+    roots = &Kernel::Roots(go->scene());
+    auto it = std::find(roots->begin(), roots->end(), go);
+    return it == roots->end() ? 0 : static_cast<int>(it - roots->begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    auto move = [index](auto& list, auto item) {
+        auto it = std::find(list.begin(), list.end(), item);
+        if (it == list.end()) return;
+        list.erase(it);
+        int i = std::clamp(index, 0, static_cast<int>(list.size()));
+        list.insert(list.begin() + i, item);
+    };
+    if (parent_) {
+        move(parent_->children_, this);
+    } else if (GameObject* go = gameObject(); go && go->scene()) {
+        move(Kernel::Roots(go->scene()), go);
+    }
+}
+
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+void Transform::CopyLocalFrom(const Transform& other) {
+    SetLocalPosition(other.localPosition());
+    localEuler_ = other.localEuler_;
+    localScale_ = other.localScale_;
+}
+
+// ---- RectTransform ----
+
+RectTransform::RectTransform() = default;
+RectTransform::~RectTransform() = default;
+
+Rect RectTransform::ParentRect() const {
+    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+    return Rect();
+}
+
+Vector2 RectTransform::AnchorReference() const {
+    Rect pr = ParentRect();
+    Vector2 a{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x,
+              anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
+    return {pr.x + pr.width * a.x, pr.y + pr.height * a.y};
+}
+
+Rect RectTransform::rect() const {
+    Rect pr = ParentRect();
+    Vector2 size{pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+                 pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    return Rect(-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y);
+}
+
+Vector3 RectTransform::localPosition() const {
+    Vector2 ref = AnchorReference();
+    return {ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, localPosition_.z};
+}
+
+void RectTransform::SetLocalPosition(const Vector3& p) {
+    Vector2 ref = AnchorReference();
+    anchoredPosition_ = {p.x - ref.x, p.y - ref.y};
+    localPosition_.z = p.z;
+}
+
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition_ - Vector2::Scale(sizeDelta_, pivot_);
+}
+
+Vector2 RectTransform::offsetMax() const {
+    return anchoredPosition_ + Vector2::Scale(sizeDelta_, Vector2::one() - pivot_);
+}
+
+void RectTransform::SetOffsetMin(const Vector2& v) {
+    Vector2 offset = v - offsetMin();
+    sizeDelta_ -= offset;
+    anchoredPosition_ += Vector2::Scale(offset, Vector2::one() - pivot_);
+}
+
+void RectTransform::SetOffsetMax(const Vector2& v) {
+    Vector2 offset = v - offsetMax();
+    sizeDelta_ += offset;
+    anchoredPosition_ += Vector2::Scale(offset, pivot_);
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    Rect pr = ParentRect();
+    if (axis == Axis::Horizontal) {
+        sizeDelta_.x = size - pr.width * (anchorMax_.x - anchorMin_.x);
+    } else {
+        sizeDelta_.y = size - pr.height * (anchorMax_.y - anchorMin_.y);
+    }
+}
+
+void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
+    Rect r = rect();
+    corners[0] = TransformPoint({r.xMin(), r.yMin(), 0.0f});
+    corners[1] = TransformPoint({r.xMin(), r.yMax(), 0.0f});
+    corners[2] = TransformPoint({r.xMax(), r.yMax(), 0.0f});
+    corners[3] = TransformPoint({r.xMax(), r.yMin(), 0.0f});
+}
+
+void RectTransform::CopyLocalFrom(const Transform& other) {
+    if (auto* r = dynamic_cast<const RectTransform*>(&other)) {
+        anchorMin_ = r->anchorMin_;
+        anchorMax_ = r->anchorMax_;
+        pivot_ = r->pivot_;
+        sizeDelta_ = r->sizeDelta_;
+        anchoredPosition_ = r->anchoredPosition_;
+        localPosition_.z = r->localPosition_.z;
+        localEuler_ = r->localEuler_;
+        localScale_ = r->localScale_;
+        return;
+    }
+    Transform::CopyLocalFrom(other);
+}
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#pragma once
+// Placement of a GameObject: local position, rotation (Euler angles in degrees) and scale
+// relative to the parent, the child list in sibling order, and world conversions.
+//
+// The world placement is a 2D affine map (rotation about z, scale in x and y) with z passed
+// through: world z = parent z + parent scale z * local z. Rotations about x and y are kept
+// as values and add up along the hierarchy but don't turn points. Angles read back in
+// [0, 360). lossyScale is the product of the local scales up the chain.
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+enum class Space { World, Self };
+
+class Transform : public Component {
+public:
+    Transform();
+    ~Transform() override;
+
+    Transform* parent() const { return parent_; }
+    // worldPositionStays keeps the world position, rotation and scale; otherwise the local
+    // values stay. Parenting under itself or a descendant is refused with an error line.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform* root() const;
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    bool IsChildOf(const Transform* ancestor) const;  // true for itself too
+    // Child by name or by a path of names ("Frame/TextTitle"), inactive ones included.
+    Transform* Find(std::string_view path) const;
+
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling();
+    void SetAsLastSibling();
+
+    virtual Vector3 localPosition() const { return localPosition_; }
+    virtual void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    Vector3 position() const;
+    void SetPosition(const Vector3& worldPosition);
+
+    Vector3 localEulerAngles() const;
+    void SetLocalEulerAngles(const Vector3& degrees) { localEuler_ = degrees; }
+    Vector3 eulerAngles() const;
+    void SetEulerAngles(const Vector3& degrees);
+
+    Vector3 localScale() const { return localScale_; }
+    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    Vector3 lossyScale() const;
+
+    // World directions of the local x and y axes (unit length).
+    Vector3 right() const;
+    Vector3 up() const;
+
+    Vector3 TransformPoint(const Vector3& localPoint) const;
+    Vector3 InverseTransformPoint(const Vector3& worldPoint) const;
+    // Moves by `delta`, in the object's own axes (rotation, not scale) or in world axes.
+    void Translate(const Vector3& delta, Space relativeTo = Space::Self);
+
+    // Copies the local placement of `other` (rect data too when both are RectTransforms);
+    // used when an object is copied.
+    virtual void CopyLocalFrom(const Transform& other);
+
+protected:
+    Vector3 localPosition_{};
+    Vector3 localEuler_{};
+    Vector3 localScale_{1.0f, 1.0f, 1.0f};
+
+private:
+    friend struct detail::Kernel;
+
+    struct Affine {
+        float a = 1, b = 0, c = 0, d = 1;  // x' = a*x + b*y + tx; y' = c*x + d*y + ty
+        float tx = 0, ty = 0;
+        float sz = 1, tz = 0;             // z' = sz*z + tz
+        Vector3 Apply(const Vector3& p) const {
+            return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty, sz * p.z + tz};
+        }
+    };
+    Affine LocalToParent() const;
+    Affine LocalToWorld() const;
+    Vector3 WorldEuler() const;
+
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace engine
+
+#include "engine/RectTransform.h"
