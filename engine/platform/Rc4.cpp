@@ -9,7 +9,9 @@ std::span<const uint8_t> Bytes(std::string_view text) {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
-std::string ToText(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string ToText(const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -79,7 +81,8 @@ std::optional<std::string> Rc4::EncryptText(std::optional<std::string_view> text
 std::optional<std::string> Rc4::DecryptText(std::optional<std::string_view> coded,
                                             std::optional<std::string_view> password, Coding coding) {
     if (!coded || !password || password->empty()) return std::nullopt;
-    std::optional<std::vector<uint8_t>> bytes = coding == Coding::Hex ? HexDecode(*coded) : Base64Decode(*coded);
+    std::optional<std::vector<uint8_t>> bytes =
+        coding == Coding::Hex ? HexDecode(*coded) : Base64Decode(*coded);
     if (!bytes) return std::nullopt;
     return ToText(Apply(*bytes, Bytes(*password)));
 }
@@ -95,7 +98,9 @@ std::string HexEncode(std::span<const uint8_t> bytes) {
     return out;
 }
 
-std::string HexEncode(std::string_view bytes) { return HexEncode(Bytes(bytes)); }
+std::string HexEncode(std::string_view bytes) {
+    return HexEncode(Bytes(bytes));
+}
 
 std::optional<std::vector<uint8_t>> HexDecode(std::string_view text) {
     if (text.size() % 2 != 0) return std::nullopt;
@@ -137,7 +142,9 @@ std::string Base64Encode(std::span<const uint8_t> bytes) {
     return out;
 }
 
-std::string Base64Encode(std::string_view bytes) { return Base64Encode(Bytes(bytes)); }
+std::string Base64Encode(std::string_view bytes) {
+    return Base64Encode(Bytes(bytes));
+}
 
 std::optional<std::vector<uint8_t>> Base64Decode(std::string_view text) {
     if (text.size() % 4 != 0) return std::nullopt;

@@ -1,9 +1,9 @@
-#include "engine/platform/Rc4.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "engine/platform/Rc4.h"
 
 using engine::Base64Decode;
 using engine::Base64Encode;
@@ -39,9 +39,11 @@ TEST(Rc4Test, KnownAnswers) {
     for (const Vector& v : kVectors) {
         SCOPED_TRACE(v.key);
         EXPECT_EQ(Rc4::EncryptText(v.plain, v.key, Rc4::Coding::Hex), std::optional<std::string>(v.hex));
-        EXPECT_EQ(Rc4::EncryptText(v.plain, v.key, Rc4::Coding::Base64), std::optional<std::string>(v.base64));
+        EXPECT_EQ(Rc4::EncryptText(v.plain, v.key, Rc4::Coding::Base64),
+                  std::optional<std::string>(v.base64));
         EXPECT_EQ(Rc4::DecryptText(v.hex, v.key, Rc4::Coding::Hex), std::optional<std::string>(v.plain));
-        EXPECT_EQ(Rc4::DecryptText(v.base64, v.key, Rc4::Coding::Base64), std::optional<std::string>(v.plain));
+        EXPECT_EQ(Rc4::DecryptText(v.base64, v.key, Rc4::Coding::Base64),
+                  std::optional<std::string>(v.plain));
     }
 }
 

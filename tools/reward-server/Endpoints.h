@@ -1,0 +1,13 @@
+#pragma once
+// Registration of every endpoint group of the reward server.
+#include "tools/reward-server/Endpoint.h"
+
+namespace rewardserver {
+
+// Server list, ban switch, login, heartbeat, notices, version offer and the time page.
+void RegisterSessionEndpoints(EndpointTable& table);
+
+// All groups; a new group adds its registration function here.
+void RegisterAllEndpoints(EndpointTable& table);
+
+}  // namespace rewardserver

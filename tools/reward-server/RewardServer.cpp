@@ -1,0 +1,263 @@
+#include "tools/reward-server/RewardServer.h"
+
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <openssl/crypto.h>
+#include <sys/socket.h>
+
+#include "engine/Log.h"
+#include "engine/platform/Rc4.h"
+#include "tools/reward-server/Endpoints.h"
+
+namespace rewardserver {
+namespace {
+
+using nlohmann::json;
+
+constexpr size_t kMaxRequestBytes = 1 << 20;
+constexpr const char* kTestPrefix = "__test/";
+constexpr const char* kGarbageBody = "<html><body>Service temporarily unavailable</body></html>";
+
+// The request path without its leading slashes.
+std::string_view TrimSlashes(std::string_view path) {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    return path;
+}
+
+std::string_view LastSegment(std::string_view path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// The path as it may appear in the log: printable, bounded.
+std::string LogPath(std::string_view path) {
+    std::string out;
+    for (char c : path.substr(0, 120)) out.push_back(c >= 0x20 && c < 0x7f ? c : '?');
+    if (path.size() > 120) out += "...";
+    return out;
+}
+
+bool SameSecret(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+std::string Dump(const json& body) {
+    return body.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+}  // namespace
+
+bool IsLoopbackHost(const std::string& host) {
+    if (host == "localhost") return true;
+    in_addr v4{};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    if (inet_pton(AF_INET6, host.c_str(), &v6) == 1) {
+        if (IN6_IS_ADDR_LOOPBACK(&v6)) return true;
+        return IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127;
+    }
+    return false;
+}
+
+RewardServer::RewardServer(Options options) : options_(std::move(options)) {
+    RegisterAllEndpoints(endpoints_);
+}
+
+RewardServer::~RewardServer() {
+    Stop();
+}
+
+std::chrono::system_clock::time_point RewardServer::Now() const {
+    return options_.clock ? options_.clock() : std::chrono::system_clock::now();
+}
+
+std::string RewardServer::UrlPrefix() const {
+    return urlPrefix_;
+}
+
+bool RewardServer::Running() const {
+    return http_ && http_->is_running();
+}
+
+int RewardServer::Start(int port) {
+    if (Running()) return port_;
+    error_.clear();
+    if (!IsLoopbackHost(options_.host)) {
+        error_ = "host " + options_.host + " is not a loopback address; the server binds loopback only";
+        return 0;
+    }
+    if (options_.settings.encryptPassword.empty()) {
+        error_ = "no request password in the settings";
+        return 0;
+    }
+    if (port < 0 || port > 65535) {
+        error_ = "port " + std::to_string(port) + " is out of range";
+        return 0;
+    }
+    if (!store_) {
+        store_ = RewardStore::Open(options_.dbPath, error_);
+        if (!store_) return 0;
+    }
+
+    auto http = std::make_unique<httplib::Server>();
+    http->set_payload_max_length(kMaxRequestBytes);
+    http->set_keep_alive_timeout(2);
+    http->set_read_timeout(5);
+    // Address reuse for quick restarts, but no shared port: a second server on a taken port
+    // must fail instead of splitting the traffic.
+    http->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
+    http->Get(".*", handler);
+    http->Post(".*", handler);
+
+    int bound = port == 0 ? http->bind_to_any_port(options_.host)
+                          : (http->bind_to_port(options_.host, port) ? port : -1);
+    if (bound <= 0) {
+        error_ = "cannot bind " + options_.host + ":" + std::to_string(port);
+        return 0;
+    }
+    {
+        std::lock_guard lock(stopMutex_);
+        stopping_ = false;
+    }
+    // Fixed before the first request can arrive; handlers read them without a lock.
+    port_ = bound;
+    std::string hostInUrl =
+        options_.host.find(':') != std::string::npos ? "[" + options_.host + "]" : options_.host;
+    urlPrefix_ = "http://" + hostInUrl + ":" + std::to_string(port_) + "/";
+
+    http_ = std::move(http);
+    thread_ = std::thread([server = http_.get()] { server->listen_after_bind(); });
+    // Stop must not race the accept loop's start, so wait until it runs (it starts at once).
+    for (int i = 0; i < 5000 && !http_->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return port_;
+}
+
+void RewardServer::Stop() {
+    {
+        std::lock_guard lock(stopMutex_);
+        stopping_ = true;
+    }
+    stopSignal_.notify_all();
+    if (http_) http_->stop();
+    if (thread_.joinable()) thread_.join();
+    http_.reset();
+}
+
+void RewardServer::WaitDelay(double seconds) {
+    if (seconds <= 0) return;
+    std::unique_lock lock(stopMutex_);
+    stopSignal_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopping_; });
+}
+
+void RewardServer::Handle(const httplib::Request& req, httplib::Response& res) {
+    auto started = std::chrono::steady_clock::now();
+    std::string note;
+    std::string_view path = TrimSlashes(req.path);
+    Reply reply;
+    if (path.substr(0, std::char_traits<char>::length(kTestPrefix)) == kTestPrefix) {
+        reply = HandleTestSwitch(req, path.substr(std::char_traits<char>::length(kTestPrefix)));
+        res.status = reply.httpStatus;
+        res.set_content(Dump(reply.body), "application/json; charset=utf-8");
+    } else {
+        TestSwitches::Outcome outcome = switches_.TakeOutcome();
+        WaitDelay(switches_.Delay());
+        if (outcome == TestSwitches::Outcome::Fail) {
+            note = " (fail switch)";
+            res.status = 500;
+            res.set_content("Internal Server Error", "text/plain");
+        } else if (outcome == TestSwitches::Outcome::Garbage) {
+            note = " (garbage switch)";
+            res.status = 200;
+            res.set_content(kGarbageBody, "text/html");
+        } else {
+            reply = Dispatch(req, LastSegment(path), note);
+            res.status = reply.httpStatus;
+            res.set_content(Dump(reply.body), "application/json; charset=utf-8");
+        }
+    }
+    auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+            .count();
+    engine::Log::Info("reward-server: " + req.method + " " + LogPath(req.path) + " " +
+                      std::to_string(res.status) + " " + std::to_string(ms) + " ms" + note);
+}
+
+Reply RewardServer::Dispatch(const httplib::Request& req, std::string_view name, std::string& note) {
+    const Endpoint* endpoint = endpoints_.Find(name);
+    if (!endpoint) {
+        note = " (unknown request)";
+        return Reply{404, {{"result", "error"}, {"retMsg", "unknown request"}}};
+    }
+
+    json body = json::object();
+    std::optional<std::string> data;
+    if (req.has_param("data")) {
+        data = req.get_param_value("data");
+    } else if (req.has_file("data")) {
+        data = req.get_file_value("data").content;
+    }
+    if (data) {
+        std::optional<std::string> text =
+            engine::Rc4::DecryptText(*data, options_.settings.encryptPassword, engine::Rc4::Coding::Hex);
+        if (text) body = json::parse(*text, nullptr, false);
+        if (!text || body.is_discarded() || !body.is_object()) {
+            note = " (unreadable data)";
+            return BadRequest("data is not a readable request");
+        }
+    } else if (endpoint->options.plainFields) {
+        for (const auto& [key, value] : req.params) body[key] = value;
+    } else {
+        note = " (no data)";
+        return BadRequest("data missing");
+    }
+
+    if (!endpoint->options.duringMaintenance && switches_.Maintenance() && !switches_.IsWhite()) {
+        note = " (maintenance)";
+        return Failure(-6, "The server is under maintenance.");
+    }
+
+    std::lock_guard lock(handlerMutex_);
+    std::optional<Player> player;
+    if (endpoint->options.session) {
+        std::optional<std::string> deviceId = TextField(body, "deviceId");
+        std::optional<std::string> sid = TextField(body, "sid");
+        if (deviceId && sid) player = store_->FindByDevice(*deviceId);
+        if (!player || !store_->SessionMatches(player->playerId, *sid)) {
+            note = " (session expired)";
+            return Failure(-4, "Please log in again.");
+        }
+    }
+    EndpointCall call{name,      req.method, body, player, *store_, options_.settings,
+                      switches_, urlPrefix_, Now()};
+    try {
+        return endpoint->handler(call);
+    } catch (const std::exception& e) {
+        note = std::string(" (handler failed: ") + e.what() + ")";
+    } catch (...) {
+        note = " (handler failed)";
+    }
+    return Reply{500, {{"result", "error"}, {"retMsg", "server error"}}};
+}
+
+Reply RewardServer::HandleTestSwitch(const httplib::Request& req, std::string_view name) {
+    const std::string& token = options_.settings.adminToken;
+    if (token.empty()) return Reply{404, {{"result", "error"}, {"retMsg", "unknown request"}}};
+    if (!IsLoopbackHost(req.remote_addr))
+        return Reply{403, {{"result", "error"}, {"retMsg", "loopback only"}}};
+    if (!SameSecret(req.get_header_value("X-Test-Token"), token)) {
+        return Reply{403, {{"result", "error"}, {"retMsg", "bad token"}}};
+    }
+    json args = req.body.empty() ? json::object() : json::parse(req.body, nullptr, false);
+    std::string error;
+    if (args.is_discarded() || !switches_.Apply(name, args, error)) {
+        return BadRequest(error.empty() ? "arguments are not JSON" : error);
+    }
+    return Success();
+}
+
+}  // namespace rewardserver

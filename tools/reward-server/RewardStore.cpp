@@ -1,0 +1,226 @@
+#include "tools/reward-server/RewardStore.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <sqlite3.h>
+
+#include "engine/platform/Rc4.h"
+
+namespace rewardserver {
+namespace {
+
+// One prepared statement, finalized on every path.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool Ok() const { return stmt_ != nullptr; }
+    Statement& Bind(int index, int64_t value) {
+        if (stmt_) sqlite3_bind_int64(stmt_, index, value);
+        return *this;
+    }
+    Statement& Bind(int index, std::string_view value) {
+        if (stmt_)
+            sqlite3_bind_text(stmt_, index, value.empty() ? "" : value.data(), static_cast<int>(value.size()),
+                              SQLITE_TRANSIENT);
+        return *this;
+    }
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int Step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
+    int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+    std::string Text(int column) const {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
+    }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS players (
+    player_id INTEGER PRIMARY KEY AUTOINCREMENT,
+    device_id TEXT NOT NULL UNIQUE,
+    score INTEGER NOT NULL,
+    msg_id INTEGER NOT NULL DEFAULT 0,
+    redeem_count INTEGER NOT NULL DEFAULT 0,
+    login_count INTEGER NOT NULL DEFAULT 0,
+    sid_hash TEXT NOT NULL DEFAULT '',
+    created_at INTEGER NOT NULL,
+    last_login_at INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS player_values (
+    player_id INTEGER NOT NULL REFERENCES players(player_id),
+    key TEXT NOT NULL,
+    value TEXT NOT NULL,
+    PRIMARY KEY (player_id, key)
+);
+)sql";
+
+constexpr const char* kPlayerColumns =
+    "SELECT player_id, device_id, score, msg_id, redeem_count, login_count FROM players ";
+
+std::optional<Player> ReadPlayer(Statement& st) {
+    if (st.Step() != SQLITE_ROW) return std::nullopt;
+    Player p;
+    p.playerId = st.Int(0);
+    p.deviceId = st.Text(1);
+    p.score = st.Int(2);
+    p.msgId = st.Int(3);
+    p.redeemCount = st.Int(4);
+    p.loginCount = st.Int(5);
+    return p;
+}
+
+}  // namespace
+
+std::string Sha256Hex(std::string_view text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr) != 1) return {};
+    return engine::HexEncode(std::span<const uint8_t>(digest, length));
+}
+
+std::unique_ptr<RewardStore> RewardStore::Open(const std::string& path, std::string& error) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        error = "cannot open database " + path + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, 2000);
+    std::unique_ptr<RewardStore> store(new RewardStore(db));
+    if (!store->Exec("PRAGMA foreign_keys = ON;") || !store->Exec(kSchema)) {
+        error = "cannot prepare database " + path + ": " + store->LastError();
+        return nullptr;
+    }
+    return store;
+}
+
+RewardStore::RewardStore(sqlite3* db) : db_(db) {}
+
+RewardStore::~RewardStore() {
+    sqlite3_close(db_);
+}
+
+std::string RewardStore::LastError() {
+    std::lock_guard lock(mutex_);
+    return sqlite3_errmsg(db_);
+}
+
+bool RewardStore::Exec(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool RewardStore::Transaction(const std::function<bool()>& fn) {
+    std::lock_guard lock(mutex_);
+    std::string name = "sp" + std::to_string(savepointDepth_);
+    if (!Exec(("SAVEPOINT " + name).c_str())) return false;
+    ++savepointDepth_;
+    bool keep = false;
+    try {
+        keep = fn();
+    } catch (...) {
+        --savepointDepth_;
+        Exec(("ROLLBACK TO " + name + "; RELEASE " + name).c_str());
+        throw;
+    }
+    --savepointDepth_;
+    if (keep && Exec(("RELEASE " + name).c_str())) return true;
+    Exec(("ROLLBACK TO " + name + "; RELEASE " + name).c_str());
+    return false;
+}
+
+std::optional<Player> RewardStore::FindByDevice(std::string_view deviceId) {
+    std::lock_guard lock(mutex_);
+    Statement st(db_, (std::string(kPlayerColumns) + "WHERE device_id = ?1").c_str());
+    st.Bind(1, deviceId);
+    return ReadPlayer(st);
+}
+
+std::optional<Player> RewardStore::FindById(int64_t playerId) {
+    std::lock_guard lock(mutex_);
+    Statement st(db_, (std::string(kPlayerColumns) + "WHERE player_id = ?1").c_str());
+    st.Bind(1, playerId);
+    return ReadPlayer(st);
+}
+
+std::optional<Player> RewardStore::FindOrCreate(std::string_view deviceId, int64_t initScore,
+                                                int64_t nowSeconds) {
+    std::lock_guard lock(mutex_);
+    if (auto found = FindByDevice(deviceId)) return found;
+    Statement st(db_, "INSERT INTO players (device_id, score, created_at) VALUES (?1, ?2, ?3)");
+    st.Bind(1, deviceId).Bind(2, initScore).Bind(3, nowSeconds);
+    if (st.Step() != SQLITE_DONE) return std::nullopt;
+    return FindByDevice(deviceId);
+}
+
+bool RewardStore::BeginSession(int64_t playerId, std::string_view sid, int64_t nowSeconds) {
+    std::lock_guard lock(mutex_);
+    Statement st(db_,
+                 "UPDATE players SET sid_hash = ?2, login_count = login_count + 1, last_login_at = ?3 "
+                 "WHERE player_id = ?1");
+    st.Bind(1, playerId).Bind(2, Sha256Hex(sid)).Bind(3, nowSeconds);
+    return st.Step() == SQLITE_DONE && sqlite3_changes(db_) == 1;
+}
+
+bool RewardStore::SessionMatches(int64_t playerId, std::string_view sid) {
+    if (sid.empty()) return false;
+    std::string stored;
+    {
+        std::lock_guard lock(mutex_);
+        Statement st(db_, "SELECT sid_hash FROM players WHERE player_id = ?1");
+        st.Bind(1, playerId);
+        if (st.Step() != SQLITE_ROW) return false;
+        stored = st.Text(0);
+    }
+    std::string given = Sha256Hex(sid);
+    return !stored.empty() && stored.size() == given.size() &&
+           CRYPTO_memcmp(stored.data(), given.data(), given.size()) == 0;
+}
+
+std::optional<Player> RewardStore::ChangeScore(int64_t playerId, int64_t delta) {
+    std::lock_guard lock(mutex_);
+    std::optional<Player> result;
+    Transaction([&] {
+        Statement st(db_,
+                     "UPDATE players SET score = score + ?2, msg_id = msg_id + 1 "
+                     "WHERE player_id = ?1 AND score + ?2 >= 0");
+        st.Bind(1, playerId).Bind(2, delta);
+        if (st.Step() != SQLITE_DONE || sqlite3_changes(db_) != 1) return false;
+        result = FindById(playerId);
+        return result.has_value();
+    });
+    return result;
+}
+
+std::optional<std::string> RewardStore::GetValue(int64_t playerId, std::string_view key) {
+    std::lock_guard lock(mutex_);
+    Statement st(db_, "SELECT value FROM player_values WHERE player_id = ?1 AND key = ?2");
+    st.Bind(1, playerId).Bind(2, key);
+    if (st.Step() != SQLITE_ROW) return std::nullopt;
+    return st.Text(0);
+}
+
+bool RewardStore::SetValue(int64_t playerId, std::string_view key, std::string_view value) {
+    std::lock_guard lock(mutex_);
+    Statement st(db_,
+                 "INSERT INTO player_values (player_id, key, value) VALUES (?1, ?2, ?3) "
+                 "ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value");
+    st.Bind(1, playerId).Bind(2, key).Bind(3, value);
+    return st.Step() == SQLITE_DONE;
+}
+
+bool RewardStore::DeleteValue(int64_t playerId, std::string_view key) {
+    std::lock_guard lock(mutex_);
+    Statement st(db_, "DELETE FROM player_values WHERE player_id = ?1 AND key = ?2");
+    st.Bind(1, playerId).Bind(2, key);
+    return st.Step() == SQLITE_DONE;
+}
+
+}  // namespace rewardserver

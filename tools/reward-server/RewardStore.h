@@ -1,0 +1,77 @@
+#pragma once
+// Per-device state of the reward server in SQLite: the player record (id, balance, "msgId",
+// withdrawal count, logins, session) and a key/value table per player for the features'
+// own state. Every change is one transaction; a failed change leaves the file as it was.
+// Session ids are kept only as a SHA-256 hash.
+//
+// Thread-safe: every call takes the store's lock, and Transaction holds it for the whole
+// function, so a handler's read-modify-write is never interleaved with another request.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+
+namespace rewardserver {
+
+struct Player {
+    int64_t playerId = 0;
+    std::string deviceId;
+    int64_t score = 0;
+    // Rises by one with every balance change; the client orders balance updates by it.
+    int64_t msgId = 0;
+    int64_t redeemCount = 0;
+    // Successful logins so far; 0 until the first one.
+    int64_t loginCount = 0;
+};
+
+class RewardStore {
+public:
+    // Opens or creates the database (":memory:" for a private one). nullptr and `error` on failure.
+    static std::unique_ptr<RewardStore> Open(const std::string& path, std::string& error);
+    ~RewardStore();
+    RewardStore(const RewardStore&) = delete;
+    RewardStore& operator=(const RewardStore&) = delete;
+
+    std::optional<Player> FindByDevice(std::string_view deviceId);
+    std::optional<Player> FindById(int64_t playerId);
+    // The device's player, created with the initial balance on first sight.
+    std::optional<Player> FindOrCreate(std::string_view deviceId, int64_t initScore, int64_t nowSeconds);
+
+    // Starts a new session: replaces the stored session and counts the login.
+    bool BeginSession(int64_t playerId, std::string_view sid, int64_t nowSeconds);
+    // True when `sid` is the player's current session.
+    bool SessionMatches(int64_t playerId, std::string_view sid);
+
+    // Adds `delta` points (negative to take them) and raises "msgId". Refused (nullopt,
+    // nothing changed) when the balance would go below zero or the player is unknown.
+    std::optional<Player> ChangeScore(int64_t playerId, int64_t delta);
+
+    std::optional<std::string> GetValue(int64_t playerId, std::string_view key);
+    bool SetValue(int64_t playerId, std::string_view key, std::string_view value);
+    bool DeleteValue(int64_t playerId, std::string_view key);
+
+    // Runs `fn` as one transaction (they nest): committed when it returns true, rolled back
+    // when it returns false or throws (the exception goes on).
+    bool Transaction(const std::function<bool()>& fn);
+
+    // Last SQLite error text, for the log.
+    std::string LastError();
+
+private:
+    explicit RewardStore(sqlite3* db);
+    bool Exec(const char* sql);
+
+    sqlite3* db_ = nullptr;
+    std::recursive_mutex mutex_;
+    int savepointDepth_ = 0;
+};
+
+// Hex SHA-256 of a text.
+std::string Sha256Hex(std::string_view text);
+
+}  // namespace rewardserver

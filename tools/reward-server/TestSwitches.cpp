@@ -1,0 +1,153 @@
+#include "tools/reward-server/TestSwitches.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rewardserver {
+namespace {
+
+using nlohmann::json;
+
+// Reads an optional member of the given kind; false when present with another type.
+template <typename T>
+bool Arg(const json& args, const char* key, T& out) {
+    auto it = args.find(key);
+    if (it == args.end()) return true;
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!it->is_boolean()) return false;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (!it->is_string()) return false;
+    } else if constexpr (std::is_integral_v<T>) {
+        if (!it->is_number_integer()) return false;
+    } else {
+        if (!it->is_number()) return false;
+    }
+    out = it->get<T>();
+    return true;
+}
+
+}  // namespace
+
+void TestSwitches::FailNext(int count) {
+    std::lock_guard lock(mutex_);
+    failCount_ = std::max(0, count);
+}
+
+void TestSwitches::GarbageNext(int count) {
+    std::lock_guard lock(mutex_);
+    garbageCount_ = std::max(0, count);
+}
+
+void TestSwitches::SetDelay(double seconds) {
+    std::lock_guard lock(mutex_);
+    delaySeconds_ = std::isfinite(seconds) ? std::max(0.0, seconds) : 0.0;
+}
+
+void TestSwitches::SetMaintenance(bool on, bool isWhite) {
+    std::lock_guard lock(mutex_);
+    maintenance_ = on;
+    isWhite_ = isWhite;
+}
+
+void TestSwitches::SetBan(bool on) {
+    std::lock_guard lock(mutex_);
+    ban_ = on;
+}
+
+void TestSwitches::SetLoginError(int status, std::string retMsg) {
+    std::lock_guard lock(mutex_);
+    loginError_ = LoginError{status, std::move(retMsg)};
+}
+
+void TestSwitches::ClearLoginError() {
+    std::lock_guard lock(mutex_);
+    loginError_.reset();
+}
+
+void TestSwitches::Reset() {
+    std::lock_guard lock(mutex_);
+    failCount_ = 0;
+    garbageCount_ = 0;
+    delaySeconds_ = 0;
+    maintenance_ = false;
+    isWhite_ = false;
+    ban_ = false;
+    loginError_.reset();
+}
+
+TestSwitches::Outcome TestSwitches::TakeOutcome() {
+    std::lock_guard lock(mutex_);
+    if (failCount_ > 0) {
+        --failCount_;
+        return Outcome::Fail;
+    }
+    if (garbageCount_ > 0) {
+        --garbageCount_;
+        return Outcome::Garbage;
+    }
+    return Outcome::Normal;
+}
+
+double TestSwitches::Delay() const {
+    std::lock_guard lock(mutex_);
+    return delaySeconds_;
+}
+
+bool TestSwitches::Maintenance() const {
+    std::lock_guard lock(mutex_);
+    return maintenance_;
+}
+
+bool TestSwitches::IsWhite() const {
+    std::lock_guard lock(mutex_);
+    return isWhite_;
+}
+
+bool TestSwitches::Ban() const {
+    std::lock_guard lock(mutex_);
+    return ban_;
+}
+
+std::optional<TestSwitches::LoginError> TestSwitches::GetLoginError() const {
+    std::lock_guard lock(mutex_);
+    return loginError_;
+}
+
+bool TestSwitches::Apply(std::string_view name, const json& args, std::string& error) {
+    if (!args.is_object()) {
+        error = "arguments must be a JSON object";
+        return false;
+    }
+    bool ok = true;
+    if (name == "failNext" || name == "garbageNext") {
+        int count = 1;
+        ok = Arg(args, "count", count);
+        if (ok) name == "failNext" ? FailNext(count) : GarbageNext(count);
+    } else if (name == "delay") {
+        double seconds = 0;
+        ok = Arg(args, "seconds", seconds);
+        if (ok) SetDelay(seconds);
+    } else if (name == "maintenance") {
+        bool on = true, isWhite = false;
+        ok = Arg(args, "on", on) && Arg(args, "isWhite", isWhite);
+        if (ok) SetMaintenance(on, isWhite);
+    } else if (name == "ban") {
+        bool on = true;
+        ok = Arg(args, "on", on);
+        if (ok) SetBan(on);
+    } else if (name == "loginError") {
+        int status = 0;
+        std::string retMsg;
+        ok = Arg(args, "status", status) && Arg(args, "retMsg", retMsg);
+        if (ok) status == 0 ? ClearLoginError() : SetLoginError(status, std::move(retMsg));
+    } else if (name == "reset") {
+        Reset();
+    } else {
+        error = "unknown switch \"" + std::string(name) + "\"";
+        return false;
+    }
+    if (!ok) error = "bad arguments for switch \"" + std::string(name) + "\"";
+    return ok;
+}
+
+}  // namespace rewardserver

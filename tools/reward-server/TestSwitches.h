@@ -1,0 +1,64 @@
+#pragma once
+// Switches that let tests drive the client's recovery paths. Set in-process or through the
+// server's loopback test endpoints. All members are safe to call from any thread.
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rewardserver {
+
+class TestSwitches {
+public:
+    // What happens to one incoming request.
+    enum class Outcome { Normal, Fail, Garbage };
+
+    struct LoginError {
+        int status = 0;
+        std::string retMsg;
+    };
+
+    // The next `count` requests get HTTP 500 (counted before the garbage replies).
+    void FailNext(int count);
+    // The next `count` requests get a reply that is no JSON.
+    void GarbageNext(int count);
+    // Every reply waits this long first (0 = none).
+    void SetDelay(double seconds);
+    // Maintenance: the server list reports status 2; unless `isWhite`, the other requests
+    // are refused with status -6.
+    void SetMaintenance(bool on, bool isWhite);
+    // The server's switch that closes the cash features.
+    void SetBan(bool on);
+    // Every login fails with this status and message until cleared.
+    void SetLoginError(int status, std::string retMsg);
+    void ClearLoginError();
+    // Everything off.
+    void Reset();
+
+    // Takes the outcome of one request, counting down the fail and garbage switches.
+    Outcome TakeOutcome();
+    double Delay() const;
+    bool Maintenance() const;
+    bool IsWhite() const;
+    bool Ban() const;
+    std::optional<LoginError> GetLoginError() const;
+
+    // Applies one named command with JSON arguments, as the test endpoints receive them:
+    // "failNext" {"count"}, "garbageNext" {"count"}, "delay" {"seconds"},
+    // "maintenance" {"on", "isWhite"}, "ban" {"on"}, "loginError" {"status", "retMsg"}
+    // (status 0 clears it), "reset" {}. False and `error` for an unknown name or bad arguments.
+    bool Apply(std::string_view name, const nlohmann::json& args, std::string& error);
+
+private:
+    mutable std::mutex mutex_;
+    int failCount_ = 0;
+    int garbageCount_ = 0;
+    double delaySeconds_ = 0;
+    bool maintenance_ = false;
+    bool isWhite_ = false;
+    bool ban_ = false;
+    std::optional<LoginError> loginError_;
+};
+
+}  // namespace rewardserver
