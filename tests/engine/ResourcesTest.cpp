@@ -23,6 +23,7 @@ protected:
                 ("vex_res_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
         fs::remove_all(root_);
         fs::create_directories(root_ / "data");
+        engine::Log::SetConsole(false);
         previous_ = Resources::DataFolder();
         Resources::SetDataFolder((root_ / "data").string());
         listener_ = engine::Log::AddListener([this](engine::LogLevel level, const std::string& t) {
@@ -32,6 +33,7 @@ protected:
     void TearDown() override {
         engine::Log::RemoveListener(listener_);
         Resources::SetDataFolder(previous_);
+        engine::Log::SetConsole(true);
         fs::remove_all(root_);
     }
     void Write(const std::string& rel, const std::string& text) {
