@@ -1,0 +1,64 @@
+#include "core/LocalDataManager.h"
+
+#include "core/DataEncryption.h"
+#include "core/ServerDataTable.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Paths.h"
+
+std::string LocalDataManager::GetLangFileName(engine::SystemLanguage language) {
+    return "Lang" + ServerDataTable::GetLangCode(language);
+}
+
+std::string LocalDataManager::GetFileContents(std::string_view fileName, bool /*onlyPersistentPath*/) {
+    auto text = engine::Resources::LoadText("table/" + std::string(fileName));
+    return text ? *text : std::string();
+}
+
+std::optional<ResPacketCheckTableVersion> LocalDataManager::GetTableVersion() {
+    std::string text = GetFileContents(FILE_NAME_TABLE_VERSION);
+    if (text.empty()) return std::nullopt;
+    return engine::ParseRecord<ResPacketCheckTableVersion>(text, "table/TableVersion");
+}
+
+void LocalDataManager::SaveTableVersion(ResPacketCheckTableVersion version) {
+    if (version.m_DATA_VERSION.empty()) return;
+    version.originalJson.clear();
+    SaveFile(false, FILE_NAME_TABLE_VERSION, engine::RecordToText(version));
+}
+
+void LocalDataManager::SaveFile(bool /*isResourcesFolder*/, std::string_view fileName, std::string_view jsonData) {
+    if (fileName.empty() || jsonData.empty()) return;
+    auto path = engine::Paths::JoinInside(engine::Paths::PersistentDataPath(), fileName);
+    if (!path) {
+        engine::Log::Error("Vexmarrow LocalDataManager.SaveFile ex: refused file name " + std::string(fileName));
+        return;
+    }
+    // Enciphered first, then written over the old copy in one step, so a failure keeps it.
+    std::string cipher = vantrel::DataEncryption::EncryptString(jsonData);
+    if (cipher.empty()) {
+        engine::Log::Error("Vexmarrow LocalDataManager.SaveFile ex: " + std::string(fileName) + " was not enciphered");
+        return;
+    }
+    if (!engine::Files::WriteText(*path, cipher)) {
+        engine::Log::Error("Vexmarrow LocalDataManager.SaveFile ex: cannot write " + *path);
+    }
+}
+
+bool LocalDataManager::ExistLocalTableFile(std::string_view tableName) {
+    const char* file = nullptr;
+    if (tableName == "coin") file = FILE_NAME_TABLE_SPEC_COIN;
+    else if (tableName == "item") file = FILE_NAME_TABLE_SPEC_ITEM;
+    else if (tableName == "option") file = FILE_NAME_TABLE_OPTION;
+    else if (tableName == "game") file = FILE_NAME_TABLE_LEVEL_DATA;
+    else if (tableName == "map") file = FILE_NAME_TABLE_MAP_DATA;
+    if (!file) return false;
+    auto path = engine::Paths::JoinInside(engine::Paths::PersistentDataPath(), file);
+    return path && engine::Files::FileExists(*path);
+}
+
+std::string LocalDataManager::RemoveFileNameExtension(std::string_view name) {
+    if (name.size() < 5) return "";
+    return std::string(name.substr(0, name.size() - 4));
+}

@@ -1,0 +1,5 @@
+#include "monetization/OrvikAdManager.h"
+
+const std::string OrvikAdManager::AdsName_Ironsource = "IronSource";
+const std::string OrvikAdManager::AdsName_GREATE = "AdsGreate";
+const std::string OrvikAdManager::AdsName_Topon = "Topon";

@@ -1,0 +1,4 @@
+#include "monetization/SubscribeWindow.h"
+
+// Nothing to refresh while no window is open.
+void SubscribeWindow::UpdateButtonState() {}

@@ -1,0 +1,7 @@
+#pragma once
+// The VIP subscription window.
+class SubscribeWindow {
+public:
+    // Refreshes the open window's button; nothing when no window is open.
+    static void UpdateButtonState();
+};
