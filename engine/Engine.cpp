@@ -33,11 +33,13 @@ void Kernel::RunPhaseHooks(FramePhase phase) {
 void Kernel::ResetAll() {
     Kernel& k = Get();
     // Everything goes with its hooks, the kept set too.
-    for (auto& s : k.scenes) {
-        for (GameObject* root : s->GetRootGameObjects()) DestroyNow(root);
+    // Hooks may make more scenes or objects while this runs: walk by index.
+    for (size_t i = 0; i < k.scenes.size(); ++i) {
+        for (GameObject* root : k.scenes[i]->GetRootGameObjects()) DestroyNow(root);
     }
-    for (auto& go : k.objects) {
-        if (go && go->IsAlive() && !go->transform()->parent()) DestroyNow(go.get());
+    for (size_t i = 0; i < k.objects.size(); ++i) {
+        GameObject* go = k.objects[i].get();
+        if (go && go->IsAlive() && !go->transform()->parent()) DestroyNow(go);
     }
     Scheduler::ResetAll();
     k.startQueue.clear();

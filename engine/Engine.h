@@ -15,6 +15,7 @@
 //      then the memory of this frame's destroyed objects is released.
 // Phase and reset hooks are service registrations: they survive Engine::Reset and run in
 // registration order; a hook may add or remove hooks. No exception leaves a frame.
+// The engine runs on the main thread only; other threads hand work over through FrameHooks.
 #include <functional>
 #include <string>
 #include <vector>

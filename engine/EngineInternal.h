@@ -1,6 +1,7 @@
 #pragma once
 // Engine state shared by the kernel's own source files. Not for game code.
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -40,6 +41,27 @@ struct Kernel {
     bool componentsDirty = false;
     bool behavioursDirty = false;
     std::vector<GameObject*> holedObjects;
+
+    // Scratch lists for tree walks, one per nesting level, reused so that activating and
+    // destroying objects doesn't allocate in steady play.
+    std::deque<std::vector<GameObject*>> treeBuffers;  // a deque: taken lists stay in place
+    size_t treeDepth = 0;
+    struct TreeBuffer {
+        std::vector<GameObject*>& list;
+        TreeBuffer() : list(Take()) {}
+        ~TreeBuffer() {
+            list.clear();
+            --Get().treeDepth;
+        }
+        TreeBuffer(const TreeBuffer&) = delete;
+        static std::vector<GameObject*>& Take() {
+            Kernel& k = Get();
+            while (k.treeBuffers.size() <= k.treeDepth) k.treeBuffers.emplace_back();
+            std::vector<GameObject*>& v = k.treeBuffers[k.treeDepth++];
+            v.clear();
+            return v;
+        }
+    };
 
     std::vector<Ref<Behaviour>> startQueue;
     std::vector<Ref<Behaviour>> startScratch;

@@ -179,7 +179,8 @@ void Kernel::UpdateActiveTree(GameObject* go) {
     bool parentActive = parent ? parent->gameObject()->activeInHierarchy_ : true;
     bool now = go->activeSelf_ && parentActive;
     if (now == go->activeInHierarchy_) return;
-    std::vector<GameObject*> changed;
+    TreeBuffer buffer;
+    std::vector<GameObject*>& changed = buffer.list;
     auto collect = [&](auto& self, GameObject* g) -> void {
         g->activeInHierarchy_ = now;
         changed.push_back(g);
@@ -189,7 +190,8 @@ void Kernel::UpdateActiveTree(GameObject* go) {
         }
     };
     collect(collect, go);
-    for (GameObject* g : changed) {
+    for (size_t gi = 0; gi < changed.size(); ++gi) {
+        GameObject* g = changed[gi];
         for (size_t i = 0; i < g->components_.size(); ++i) {
             if (!g->IsAlive() || g->tearingDown_ || g->activeInHierarchy_ != now) break;
             auto* b = dynamic_cast<Behaviour*>(g->components_[i].get());
@@ -241,7 +243,8 @@ void Kernel::DestroyNow(Object* obj) {
 void Kernel::DestroyObjectTree(GameObject* root) {
     if (!root->IsAlive() || root->tearingDown_) return;
     Kernel& k = Get();
-    std::vector<GameObject*> order;
+    TreeBuffer buffer;
+    std::vector<GameObject*>& order = buffer.list;
     auto collect = [&](auto& self, GameObject* g) -> void {
         g->tearingDown_ = true;
         for (Transform* t : g->transform_->children_) {
@@ -251,7 +254,8 @@ void Kernel::DestroyObjectTree(GameObject* root) {
         order.push_back(g);
     };
     collect(collect, root);
-    for (GameObject* g : order) {
+    for (size_t gi = 0; gi < order.size(); ++gi) {
+        GameObject* g = order[gi];
         // Hooks first: routines and invocations end, then OnDisable, then OnDestroy.
         for (size_t i = 0; i < g->components_.size(); ++i) {
             auto* b = dynamic_cast<Behaviour*>(g->components_[i].get());
@@ -299,9 +303,10 @@ void Kernel::DestroyObjectTree(GameObject* root) {
         }
     }
     // Children added to the tree by the hooks above go with it.
-    for (GameObject* g : order) {
-        for (Transform* t : g->transform_->children_) {
-            GameObject* c = t->gameObject();
+    for (size_t gi = 0; gi < order.size(); ++gi) {
+        auto& kids = order[gi]->transform_->children_;
+        for (size_t ci = 0; ci < kids.size(); ++ci) {
+            GameObject* c = kids[ci]->gameObject();
             if (c->IsAlive() && !c->tearingDown_) DestroyObjectTree(c);
         }
     }

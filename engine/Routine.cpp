@@ -8,6 +8,11 @@
 namespace engine::detail {
 
 namespace {
+std::string Describe(const RoutineTask& t) {
+    Behaviour* host = t.host.Get();
+    std::string where = host ? host->name() : std::string("?");
+    return t.name.empty() ? "a routine of '" + where + "'" : "routine '" + t.name + "' of '" + where + "'";
+}
 bool Earlier(const Scheduler::Entry& a, const Scheduler::Entry& b) { return a.seq < b.seq; }
 bool LaterDue(const Scheduler::Timed& a, const Scheduler::Timed& b) {
     return a.due != b.due ? a.due > b.due : a.e.seq > b.e.seq;
@@ -88,9 +93,7 @@ void Scheduler::Resume(RoutineTask& t) {
                 what = ex.what();
             } catch (...) {
             }
-            Behaviour* host = t.host.Get();
-            Log::Error("Exception in routine '" + t.name + "' of '" +
-                       (host ? host->name() : std::string("?")) + "': " + what);
+            Log::Error("Exception in " + Describe(t) + ": " + what);
         }
         Finish(t);
     } else if (t.stopped) {
@@ -251,9 +254,7 @@ void Scheduler::RunDue() {
             try {
                 ready = t->predicate() != t->whileTrue;
             } catch (const std::exception& ex) {
-                Behaviour* host = t->host.Get();
-                Log::Error("Exception in the wait of routine '" + t->name + "' of '" +
-                           (host ? host->name() : std::string("?")) + "': " + ex.what());
+                Log::Error("Exception in the wait of " + Describe(*t) + ": " + ex.what());
                 Finish(*t);
                 continue;
             }

@@ -261,3 +261,37 @@ TEST_F(LifecycleTest, FindObjectsOfTypeListsActiveObjectsInCreationOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, AStaleHandleStaysNullWhenItsSlotIsReused) {
+    std::vector<Ref<GameObject>> old;
+    for (int i = 0; i < 20; ++i) old.emplace_back(GameObject::Create("Old"));
+    for (auto& r : old) Object::DestroyImmediate(r);
+    Frame();
+    std::vector<GameObject*> fresh;
+    for (int i = 0; i < 20; ++i) fresh.push_back(GameObject::Create("New"));
+    for (auto& r : old) EXPECT_EQ(r.Get(), nullptr);
+    EXPECT_EQ(Ref<GameObject>(fresh[3]).Get(), fresh[3]);
+}
+
+TEST_F(LifecycleTest, HooksThatDeactivateDuringActivationWinAndNothingRunsTwice) {
+    struct Closer : Behaviour {
+        void OnEnable() override {
+            g_calls.push_back("closer.OnEnable");
+            gameObject()->SetActive(false);
+        }
+        void OnDisable() override { g_calls.push_back("closer.OnDisable"); }
+    };
+    GameObject* go = GameObject::Create("Popup");
+    go->SetActive(false);
+    go->AddComponent<Closer>();
+    go->AddComponent<Probe>("after");
+    go->SetActive(true);
+    EXPECT_EQ(g_calls, (Calls{"closer.OnEnable", "closer.OnDisable"}));
+    EXPECT_FALSE(go->activeSelf());
+    Frame();
+    EXPECT_EQ(g_calls.size(), 2u) << "no Start for what is inactive at step 3";
+}
+
+}  // namespace

@@ -302,3 +302,31 @@ TEST_F(RoutineTest, RoutineOnAnotherObjectsBehaviourDiesWithThatObject) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RoutineTest, ARoutineThatDestroysItsHostAtOnceFinishesItsStepAndEnds) {
+    struct Piece : Behaviour {
+        int value = 7;
+        int* seen;
+        bool* resumed;
+        Routine Run() {
+            co_await NextFrame{};
+            DestroyImmediate(gameObject());
+            *seen = value;  // the object's memory lives to the end of the frame
+            co_await NextFrame{};
+            *resumed = true;
+        }
+    };
+    int seen = 0;
+    bool resumed = false;
+    auto* p = go->AddComponent<Piece>();
+    p->seen = &seen;
+    p->resumed = &resumed;
+    p->StartCoroutine(p->Run());
+    Engine::RunFrames(3);
+    EXPECT_EQ(seen, 7);
+    EXPECT_FALSE(resumed);
+}
+
+}  // namespace

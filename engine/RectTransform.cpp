@@ -1,0 +1,90 @@
+#include "engine/RectTransform.h"
+
+namespace engine {
+
+RectTransform::RectTransform() = default;
+RectTransform::~RectTransform() = default;
+
+Rect RectTransform::ParentRect() const {
+    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+    return Rect();
+}
+
+Vector2 RectTransform::AnchorReference() const {
+    Rect pr = ParentRect();
+    Vector2 a{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x,
+              anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
+    return {pr.x + pr.width * a.x, pr.y + pr.height * a.y};
+}
+
+Rect RectTransform::rect() const {
+    Rect pr = ParentRect();
+    Vector2 size{pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+                 pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    return Rect(-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y);
+}
+
+Vector3 RectTransform::localPosition() const {
+    Vector2 ref = AnchorReference();
+    return {ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, localPosition_.z};
+}
+
+void RectTransform::SetLocalPosition(const Vector3& p) {
+    Vector2 ref = AnchorReference();
+    anchoredPosition_ = {p.x - ref.x, p.y - ref.y};
+    localPosition_.z = p.z;
+}
+
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition_ - Vector2::Scale(sizeDelta_, pivot_);
+}
+
+Vector2 RectTransform::offsetMax() const {
+    return anchoredPosition_ + Vector2::Scale(sizeDelta_, Vector2::one() - pivot_);
+}
+
+void RectTransform::SetOffsetMin(const Vector2& v) {
+    Vector2 offset = v - offsetMin();
+    sizeDelta_ -= offset;
+    anchoredPosition_ += Vector2::Scale(offset, Vector2::one() - pivot_);
+}
+
+void RectTransform::SetOffsetMax(const Vector2& v) {
+    Vector2 offset = v - offsetMax();
+    sizeDelta_ += offset;
+    anchoredPosition_ += Vector2::Scale(offset, pivot_);
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    Rect pr = ParentRect();
+    if (axis == Axis::Horizontal) {
+        sizeDelta_.x = size - pr.width * (anchorMax_.x - anchorMin_.x);
+    } else {
+        sizeDelta_.y = size - pr.height * (anchorMax_.y - anchorMin_.y);
+    }
+}
+
+void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
+    Rect r = rect();
+    corners[0] = TransformPoint({r.xMin(), r.yMin(), 0.0f});
+    corners[1] = TransformPoint({r.xMin(), r.yMax(), 0.0f});
+    corners[2] = TransformPoint({r.xMax(), r.yMax(), 0.0f});
+    corners[3] = TransformPoint({r.xMax(), r.yMin(), 0.0f});
+}
+
+void RectTransform::CopyLocalFrom(const Transform& other) {
+    if (auto* r = dynamic_cast<const RectTransform*>(&other)) {
+        anchorMin_ = r->anchorMin_;
+        anchorMax_ = r->anchorMax_;
+        pivot_ = r->pivot_;
+        sizeDelta_ = r->sizeDelta_;
+        anchoredPosition_ = r->anchoredPosition_;
+        localPosition_.z = r->localPosition_.z;
+        localEuler_ = r->localEuler_;
+        localScale_ = r->localScale_;
+        return;
+    }
+    Transform::CopyLocalFrom(other);
+}
+
+}  // namespace engine
