@@ -16,6 +16,8 @@
 // - OnApplicationPause/Focus/Quit: broadcast by Application to every enabled behaviour on
 //   an active object, in creation order.
 // An exception that leaves a hook is logged with Log::Error; the frame goes on.
+// Disabling a behaviour doesn't stop its routines; deactivating or destroying its object does
+// (see Routine.h).
 //
 // Named invocations: Invoke(name, delay), InvokeRepeating(name, firstDelay, rate), either by
 // a method registered with RegisterInvokable or with the callable given. Rules:
