@@ -1,0 +1,400 @@
+#include "engine/Instantiate.h"
+
+#include <exception>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/Behaviour.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/RectTransform.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/Template.h"
+#include "engine/Transform.h"
+#include "engine/TypeRegistry.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMaxTemplateNesting = 16;
+
+struct BuildError {
+    std::string text;
+};
+
+// One template instance (or a scene file): reference paths are resolved inside it.
+struct Scope {
+    GameObject* root = nullptr;
+    const std::vector<GameObject*>* sceneRoots = nullptr;
+};
+
+class Builder : public detail::BindContext {
+public:
+    explicit Builder(std::string source) : source_(std::move(source)) {}
+
+    GameObject* FindObject(std::string_view path, std::string* error) override {
+        const Scope& s = scopes_[static_cast<size_t>(current_)];
+        std::string_view p = path;
+        while (p.size() >= 2 && p.substr(0, 2) == "./") p.remove_prefix(2);
+        if (p.empty() || p == ".") {
+            if (s.root) return s.root;
+            if (error) *error = "a path in a scene file starts with the name of a root object";
+            return nullptr;
+        }
+        if (s.root) {
+            Transform* t = s.root->transform()->Find(p);
+            if (!t) {
+                if (error) *error = "no object at path \"" + std::string(path) + "\"";
+                return nullptr;
+            }
+            return t->gameObject();
+        }
+        size_t slash = p.find('/');
+        std::string_view first = p.substr(0, slash);
+        std::string_view rest = slash == std::string_view::npos ? "" : p.substr(slash + 1);
+        for (GameObject* root : *s.sceneRoots) {
+            if (root->name() != first) continue;
+            if (rest.empty()) return root;
+            if (Transform* t = root->transform()->Find(rest)) return t->gameObject();
+            break;
+        }
+        if (error) *error = "no object at path \"" + std::string(path) + "\"";
+        return nullptr;
+    }
+
+    void Defer(std::function<bool(std::string*)> fn) override {
+        deferred_.push_back({current_, where_, std::move(fn)});
+    }
+
+    [[noreturn]] void Fail(const std::string& where, const std::string& what) {
+        throw BuildError{source_ + ": " + where + ": " + what};
+    }
+
+    int PushScope(Scope s) {
+        scopes_.push_back(s);
+        int previous = current_;
+        current_ = static_cast<int>(scopes_.size()) - 1;
+        return previous;
+    }
+    void PopScope(int previous) { current_ = previous; }
+
+    void RunDeferred() {
+        // Entries may add more entries (a record inside a list); walk by index.
+        for (size_t i = 0; i < deferred_.size(); ++i) {
+            current_ = deferred_[i].scope;
+            std::string error;
+            auto fn = std::move(deferred_[i].fn);
+            if (!fn(&error)) Fail(deferred_[i].where, error);
+        }
+        deferred_.clear();
+    }
+
+    // Builds one node (with the overrides of a node that stands for a template) under
+    // `parent`. The outermost root is left inactive; `rootActive` gets its flag.
+    GameObject* BuildNode(const TemplateNode& n, const TemplateNode* ov, Transform* parent,
+                          const std::string& where, int nesting, bool outermost,
+                          bool* rootActive) {
+        if (!n.templatePath.empty()) {
+            if (nesting >= kMaxTemplateNesting) {
+                Fail(where, "templates nested too deeply (does a template contain itself?)");
+            }
+            auto t = Resources::LoadTemplate(n.templatePath);
+            if (!t) Fail(where, "template \"" + n.templatePath + "\" is missing or bad");
+            if (t->isScene() || t->roots().empty()) Fail(where, "\"" + n.templatePath + "\" is not a template");
+            return BuildNode(t->root(), &n, parent, where + " (" + n.templatePath + ")",
+                             nesting + 1, outermost, rootActive);
+        }
+        std::string name = ov && ov->hasName ? ov->name : n.name;
+        bool active = ov && ov->hasActive ? ov->active : n.active;
+        const TemplateNode& place = ov && ov->hasPlacement ? *ov : n;
+        bool ui = n.isRect || (ov && ov->isRect);
+
+        GameObject* go = ui ? GameObject::CreateUI(name, parent) : GameObject::Create(name, parent);
+        if (!go) Fail(where, "the object could not be made");
+        if (outermost) {
+            go->SetActive(false);
+            created_.push_back(go);
+            if (rootActive) *rootActive = active;
+        } else {
+            go->SetActive(active);
+        }
+        if (ov && ov->hasTag) go->SetTag(ov->tag);
+        else if (n.hasTag) go->SetTag(n.tag);
+        if (ov && ov->hasLayer) go->SetLayer(ov->layer);
+        else if (n.hasLayer) go->SetLayer(n.layer);
+        Place(go, place);
+
+        int previous = current_;
+        bool newScope = ov != nullptr || (outermost && !sceneMode_);
+        if (newScope) previous = PushScope(Scope{go, nullptr});
+
+        for (size_t i = 0; i < n.components.size(); ++i) {
+            AddComponent(go, n.components[i], where + ".components[" + std::to_string(i) + "]");
+        }
+        for (size_t i = 0; i < n.children.size(); ++i) {
+            BuildNode(n.children[i], nullptr, go->transform(),
+                      where + ".children[" + std::to_string(i) + "]", nesting, false, nullptr);
+        }
+        if (newScope) PopScope(previous);
+        return go;
+    }
+
+    void Place(GameObject* go, const TemplateNode& p) {
+        Transform* t = go->transform();
+        if (RectTransform* rt = go->rectTransform(); rt && p.isRect) {
+            rt->SetAnchorMin({p.anchorMin[0], p.anchorMin[1]});
+            rt->SetAnchorMax({p.anchorMax[0], p.anchorMax[1]});
+            rt->SetPivot({p.pivot[0], p.pivot[1]});
+            rt->SetSizeDelta({p.sizeDelta[0], p.sizeDelta[1]});
+            rt->SetAnchoredPosition({p.anchoredPosition[0], p.anchoredPosition[1]});
+            Vector3 local = rt->localPosition();
+            local.z = p.anchoredPosition[2];
+            rt->SetLocalPosition(local);
+        } else {
+            t->SetLocalPosition({p.position[0], p.position[1], p.position[2]});
+        }
+        t->SetLocalEulerAngles({p.rotation[0], p.rotation[1], p.rotation[2]});
+        t->SetLocalScale({p.scale[0], p.scale[1], p.scale[2]});
+    }
+
+    void AddComponent(GameObject* go, const TemplateComponent& c, const std::string& where) {
+        const TypeInfo* info = TypeRegistry::Find(c.type);
+        if (!info) Fail(where, "unknown component type \"" + c.type + "\"");
+        Component* comp = info->create(*go);
+        if (!comp) Fail(where, "a " + c.type + " could not be added");
+        if (!c.enabled) {
+            auto* b = dynamic_cast<Behaviour*>(comp);
+            if (!b) Fail(where, c.type + " has no enabled flag");
+            b->SetEnabled(false);
+        }
+        void* obj = info->cast(comp);
+        for (auto& [key, value] : c.fields.items()) {
+            const FieldInfo* f = info->FindField(key);
+            if (!f) Fail(where, c.type + " has no field \"" + key + "\"");
+            where_ = where + "." + key;
+            std::string error;
+            if (!f->read(obj, value, *this, &error)) Fail(where_, error);
+        }
+    }
+
+    // Undoes a failed build: nothing of it has woken, so nothing runs.
+    void Discard() {
+        for (GameObject* go : created_) {
+            if (go && go->IsAlive()) Object::DestroyImmediate(go);
+        }
+        created_.clear();
+    }
+
+    const std::vector<GameObject*>& created() const { return created_; }
+    // Scene files: paths start at the scene's roots instead of the node's own root.
+    void SetSceneMode() { sceneMode_ = true; }
+
+private:
+    struct Deferred {
+        int scope;
+        std::string where;
+        std::function<bool(std::string*)> fn;
+    };
+    std::string source_;
+    std::vector<Scope> scopes_;
+    int current_ = -1;
+    std::string where_;
+    std::vector<Deferred> deferred_;
+    std::vector<GameObject*> created_;
+    bool sceneMode_ = false;
+};
+
+// ---- clones ----
+
+class CloneMapImpl : public detail::CloneMap {
+public:
+    Object* Map(Object* source) const override {
+        if (!source) return nullptr;
+        auto it = map.find(source);
+        return it == map.end() ? source : it->second;
+    }
+    std::map<Object*, Object*> map;
+};
+
+struct ComponentPair {
+    const Component* source;
+    Component* copy;
+    const TypeInfo* info;
+    bool byTable;
+};
+
+GameObject* CloneObjects(const GameObject& src, Transform* parent, CloneMapImpl& map,
+                         std::vector<ComponentPair>& pairs, bool root) {
+    bool ui = src.rectTransform() != nullptr;
+    GameObject* copy = ui ? GameObject::CreateUI(src.name(), parent)
+                          : GameObject::Create(src.name(), parent);
+    if (root) copy->SetActive(false);
+    else copy->SetActive(src.activeSelf());
+    copy->SetTag(src.tag());
+    copy->SetLayer(src.layer());
+    copy->transform()->CopyLocalFrom(*src.transform());
+    map.map[const_cast<GameObject*>(&src)] = copy;
+    map.map[src.transform()] = copy->transform();
+
+    for (const auto& c : src.components()) {
+        if (!c || c.get() == src.transform() || !c->IsAlive()) continue;
+        const TypeInfo* info = TypeRegistry::FindFor(*c);
+        Component* made = c->CloneInto(*copy);
+        bool byTable = false;
+        if (!made && info) {
+            made = info->create(*copy);
+            byTable = true;
+        }
+        if (!made) {
+            Log::Error("Instantiate: a component of '" + src.name() +
+                       "' has neither a clone hook nor a field table; it is left out of the copy");
+            continue;
+        }
+        map.map[c.get()] = made;
+        pairs.push_back({c.get(), made, info, byTable});
+    }
+    for (Transform* child : src.transform()->children()) {
+        if (!child || !child->IsAlive() || !child->gameObject()) continue;
+        CloneObjects(*child->gameObject(), copy->transform(), map, pairs, false);
+    }
+    return copy;
+}
+
+GameObject* CloneTree(const GameObject& original, Transform* parent, bool worldPositionStays,
+                      CloneMapImpl& map) {
+    std::vector<ComponentPair> pairs;
+    bool local = parent && !worldPositionStays;
+    GameObject* copy = CloneObjects(original, local ? parent : nullptr, map, pairs, true);
+    if (!local) {
+        Transform* t = copy->transform();
+        t->SetPosition(original.transform()->position());
+        t->SetEulerAngles(original.transform()->eulerAngles());
+        t->SetLocalScale(original.transform()->lossyScale());
+        if (parent) t->SetParent(parent, true);
+    }
+    for (const ComponentPair& p : pairs) {
+        if (p.info) {
+            void* dst = p.info->cast(p.copy);
+            for (const FieldInfo& f : p.info->fields) {
+                if (p.byTable) {
+                    f.copy(p.info->cast(const_cast<Component*>(p.source)), dst, map);
+                } else {
+                    f.remap(dst, map);
+                }
+            }
+        }
+        auto* sb = dynamic_cast<const Behaviour*>(p.source);
+        auto* cb = dynamic_cast<Behaviour*>(p.copy);
+        if (sb && cb) cb->SetEnabled(sb->enabled());
+    }
+    copy->SetActive(original.activeSelf());
+    return copy;
+}
+
+}  // namespace
+
+GameObject* Instantiate(const Template& t, Transform* parent, bool worldPositionStays) {
+    if (t.isScene() || t.roots().empty()) {
+        Log::Error("Instantiate: \"" + t.source() + "\" is a scene file, not a template");
+        return nullptr;
+    }
+    if (parent && !parent->IsAlive()) {
+        Log::Error("Instantiate: the parent of \"" + t.source() + "\" is destroyed");
+        return nullptr;
+    }
+    Builder b(t.source());
+    try {
+        bool active = true;
+        bool world = parent && worldPositionStays;
+        GameObject* root =
+            b.BuildNode(t.root(), nullptr, world ? nullptr : parent, "root", 0, true, &active);
+        b.RunDeferred();
+        if (world) root->transform()->SetParent(parent, true);
+        root->SetActive(active);
+        return root;
+    } catch (const BuildError& e) {
+        Log::Error("Instantiate: " + e.text);
+    } catch (const std::exception& e) {
+        Log::Error("Instantiate: " + t.source() + ": " + e.what());
+    }
+    b.Discard();
+    return nullptr;
+}
+
+GameObject* Instantiate(const std::shared_ptr<const Template>& t, Transform* parent,
+                        bool worldPositionStays) {
+    if (!t) {
+        Log::Error("Instantiate: no template");
+        return nullptr;
+    }
+    return Instantiate(*t, parent, worldPositionStays);
+}
+
+GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
+    if (!original || !original->IsAlive()) {
+        Log::Error("Instantiate: the original object is null or destroyed");
+        return nullptr;
+    }
+    if (parent && !parent->IsAlive()) {
+        Log::Error("Instantiate: the parent for a copy of '" + original->name() + "' is destroyed");
+        return nullptr;
+    }
+    CloneMapImpl map;
+    return CloneTree(*original, parent, worldPositionStays, map);
+}
+
+Component* InstantiateComponent(const Component* original, Transform* parent,
+                                bool worldPositionStays) {
+    if (!original || !original->IsAlive() || !original->gameObject()) {
+        Log::Error("Instantiate: the original component is null or destroyed");
+        return nullptr;
+    }
+    if (parent && !parent->IsAlive()) {
+        Log::Error("Instantiate: the parent for a copy of '" + original->name() + "' is destroyed");
+        return nullptr;
+    }
+    CloneMapImpl map;
+    CloneTree(*original->gameObject(), parent, worldPositionStays, map);
+    return dynamic_cast<Component*>(map.Map(const_cast<Component*>(original)));
+}
+
+bool InstantiateScene(const Template& sceneFile, Scene* scene, std::vector<GameObject*>* roots) {
+    if (!scene || !scene->isLoaded()) {
+        Log::Error("Instantiate: scene file \"" + sceneFile.source() + "\" has no loaded scene");
+        return false;
+    }
+    Builder b(sceneFile.source());
+    std::vector<bool> active;
+    std::vector<GameObject*> built;
+    try {
+        b.SetSceneMode();
+        b.PushScope(Scope{nullptr, &built});
+        for (size_t i = 0; i < sceneFile.roots().size(); ++i) {
+            bool a = true;
+            GameObject* go = b.BuildNode(sceneFile.roots()[i], nullptr, nullptr,
+                                         "roots[" + std::to_string(i) + "]", 0, true, &a);
+            built.push_back(go);
+            active.push_back(a);
+        }
+        b.RunDeferred();
+    } catch (const BuildError& e) {
+        Log::Error("Instantiate: " + e.text);
+        b.Discard();
+        return false;
+    } catch (const std::exception& e) {
+        Log::Error("Instantiate: " + sceneFile.source() + ": " + e.what());
+        b.Discard();
+        return false;
+    }
+    for (GameObject* go : built) Engine::MoveToScene(go, scene);
+    for (size_t i = 0; i < built.size(); ++i) {
+        if (built[i]->IsAlive()) built[i]->SetActive(active[i]);
+    }
+    if (roots) *roots = built;
+    return true;
+}
+
+}  // namespace engine
