@@ -1,0 +1,85 @@
+#pragma once
+// The encrypted key-value layer over a PrefsStore: the same typed API (int, float, text,
+// bool), with every key hashed (HMAC-SHA-256, hex) and every value enciphered (AES-256-GCM,
+// a fresh random nonce per write, the hashed key bound in as associated data so a value
+// cannot be moved to another key). Values are kept as texts of the underlying store.
+//
+// The keys come from a per-install key file ("prefs.key") in the persistent folder, made on
+// first use with owner-only permissions. A value that fails to decipher (tampered, moved,
+// made under another key file) reads as missing, and one line is logged; it never throws.
+// Main thread only.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/platform/PrefsStore.h"
+
+namespace engine {
+
+class EncryptedStore {
+public:
+    static constexpr const char* KeyFileName = "prefs.key";
+
+    // `plain` must outlive this store; the key file is read from (or made in) keyFolder.
+    EncryptedStore(PrefsStore& plain, const std::string& keyFolder);
+
+    int GetInt(std::string_view key, int fallback = 0) const;
+    float GetFloat(std::string_view key, float fallback = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view fallback = "") const;
+    bool GetBool(std::string_view key, bool fallback = false) const;
+
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    void SetBool(std::string_view key, bool value) { SetInt(key, value ? 1 : 0); }
+
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    bool Save() { return plain_.Save(); }
+
+    // The key of the underlying store that holds this key's value.
+    std::string HashedKey(std::string_view key) const;
+    PrefsStore& Plain() { return plain_; }
+    bool HasKeys() const { return keysLoaded_; }
+
+private:
+    enum class Tag : uint8_t { Int = 1, Float = 2, String = 3 };
+    struct Plaintext {
+        Tag tag;
+        std::vector<uint8_t> payload;
+    };
+    void Write(std::string_view key, Tag tag, const uint8_t* data, size_t size);
+    std::optional<Plaintext> Read(std::string_view key) const;
+    void LoadKeys(const std::string& keyFolder);
+
+    PrefsStore& plain_;
+    std::array<uint8_t, 32> cipherKey_{};
+    std::array<uint8_t, 32> macKey_{};
+    bool keysLoaded_ = false;
+};
+
+// The static face the game uses: the encrypted layer over PlayerPrefs' store, with the key
+// file of that store's folder; it follows PlayerPrefs wherever that is bound.
+class EncryptedPrefs {
+public:
+    static int GetInt(std::string_view key, int fallback = 0) { return Store().GetInt(key, fallback); }
+    static float GetFloat(std::string_view key, float fallback = 0.0f) { return Store().GetFloat(key, fallback); }
+    static std::string GetString(std::string_view key, std::string_view fallback = "") {
+        return Store().GetString(key, fallback);
+    }
+    static bool GetBool(std::string_view key, bool fallback = false) { return Store().GetBool(key, fallback); }
+    static void SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
+    static void SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
+    static void SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
+    static void SetBool(std::string_view key, bool value) { Store().SetBool(key, value); }
+    static bool HasKey(std::string_view key) { return Store().HasKey(key); }
+    static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
+    static bool Save() { return Store().Save(); }
+
+    static EncryptedStore& Store();
+};
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#include "engine/platform/MainThread.h"
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+#include "engine/FrameHooks.h"
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+struct QueueState {
+    std::mutex mutex;
+    std::vector<MainThread::Action> waiting;
+    MainThread::Poster poster;
+    std::atomic<bool> empty{true};
+};
+
+QueueState& State() {
+    static QueueState state;
+    return state;
+}
+
+// Registered while the program starts, on the main thread.
+const int hookId = FrameHooks::Add([] { MainThread::RunPending(); });
+
+}  // namespace
+
+void MainThread::Post(Action action) {
+    if (!action) {
+        Log::Error("MainThread: an empty action was posted; ignored");
+        return;
+    }
+    auto& s = State();
+    Poster poster;
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.poster) {
+            s.waiting.push_back(std::move(action));
+            s.empty = false;
+            return;
+        }
+        poster = s.poster;
+    }
+    poster(std::move(action));
+}
+
+void MainThread::SetPoster(Poster poster) {
+    auto& s = State();
+    std::vector<Action> handOver;
+    {
+        std::lock_guard lock(s.mutex);
+        s.poster = poster;
+        if (poster) {
+            handOver.swap(s.waiting);
+            s.empty = true;
+        }
+    }
+    for (auto& action : handOver) poster(std::move(action));
+}
+
+void MainThread::RunPending() {
+    (void)hookId;
+    auto& s = State();
+    if (s.empty) return;
+    std::vector<Action> batch;
+    {
+        std::lock_guard lock(s.mutex);
+        batch.swap(s.waiting);
+        s.empty = true;
+    }
+    for (auto& action : batch) {
+        try {
+            action();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("MainThread: a posted action failed: ") + e.what());
+        } catch (...) {
+            Log::Error("MainThread: a posted action failed");
+        }
+    }
+}
+
+size_t MainThread::PendingCount() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.waiting.size();
+}
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#include "engine/platform/Paths.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+namespace engine {
+namespace {
+
+struct PathState {
+    std::mutex mutex;
+    std::string persistent;  // empty: default
+    std::string created;     // the folder last made sure to exist
+};
+
+PathState& State() {
+    static PathState state;
+    return state;
+}
+
+std::string DefaultPersistent() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/vexmarrow";
+    const char* home = std::getenv("HOME");
+    std::string h = home && *home ? home : "";
+    if (h.empty()) {
+        if (passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) h = pw->pw_dir;
+    }
+    if (h.empty()) h = ".";
+    return h + "/.local/share/vexmarrow";
+}
+
+}  // namespace
+
+std::string Paths::PersistentDataPath() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    std::string folder = s.persistent.empty() ? DefaultPersistent() : s.persistent;
+    if (s.created != folder) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(folder, ec)) {
+            std::filesystem::create_directories(folder, ec);
+            if (ec) {
+                Log::Error("Paths: cannot create the persistent folder " + folder + ": " + ec.message());
+            } else {
+                ::chmod(folder.c_str(), 0700);
+            }
+        }
+        if (!ec) s.created = folder;
+    }
+    return folder;
+}
+
+void Paths::SetPersistentDataPath(const std::string& folder) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.persistent = folder;
+}
+
+std::string Paths::DataFolder() { return Resources::DataFolder(); }
+
+std::optional<std::string> Paths::JoinInside(std::string_view folder, std::string_view name) {
+    auto normalized = Resources::NormalizePath(name);
+    if (!normalized) {
+        Log::Error("Paths: refused the file name \"" + std::string(name) + "\" (it would leave its folder)");
+        return std::nullopt;
+    }
+    std::string out(folder);
+    if (out.empty()) out = ".";
+    if (out.back() != '/') out += '/';
+    return out + *normalized;
+}
+
+}  // namespace engine

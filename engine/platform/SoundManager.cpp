@@ -1,0 +1,244 @@
+#include "engine/platform/SoundManager.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+namespace engine {
+namespace {
+
+constexpr float kUnknownLength = 1.0f;
+
+struct SoundState {
+    std::shared_ptr<SoundOutput> output = std::make_shared<SilentSoundOutput>();
+    std::string music;
+    float musicVolume = 1.0f;
+    bool musicOn = true;
+    bool effectsOn = true;
+    std::map<std::string, std::string> groups;  // registered clips and their groups
+    std::map<std::string, std::string> files;   // data folder + clip -> file ("" none)
+    std::map<std::string, int> caps;
+    std::vector<SoundHandle> active;
+    std::vector<SoundCall> calls;
+};
+
+SoundState& State() {
+    static SoundState state;
+    return state;
+}
+
+std::string FileOf(const std::string& name) {
+    auto& s = State();
+    std::string key = Resources::DataFolder() + "\n" + name;
+    auto it = s.files.find(key);
+    if (it != s.files.end()) return it->second;
+    std::string file = name.empty() ? "" : Resources::FindFile("Sound/" + name, {".wav", ".ogg", ".mp3"});
+    s.files.emplace(key, file);
+    return file;
+}
+
+SoundCall Call(SoundCall::Kind kind, const std::string& name, float volume = 1.0f) {
+    SoundCall call{};
+    call.kind = kind;
+    call.name = name;
+    call.volume = volume;
+    return call;
+}
+
+float EffectiveMusicVolume() {
+    auto& s = State();
+    return s.musicOn ? s.musicVolume : 0.0f;
+}
+
+}  // namespace
+
+struct SoundDetail {
+    static void StartNow(SoundSource& src) {
+        auto& s = State();
+        src.started_ = true;
+        float length = 0;
+        if (!src.file_.empty()) {
+            src.channel_ = s.output->PlayEffect(src.file_, src.volume_, src.pitch_, src.loop_);
+            length = s.output->ClipLength(src.file_);
+        }
+        if (length <= 0) length = kUnknownLength;
+        if (src.pitch_ > 0) length /= src.pitch_;
+        src.remaining_ += length;
+    }
+
+    static SoundHandle Play(const std::string& clip, bool loop, float delay, std::function<void()> onEnd,
+                            float volume, float pitch, const std::string* cappedId) {
+        auto& s = State();
+        SoundCall call{SoundCall::Kind::Effect, clip, volume, pitch, delay, loop, cappedId ? *cappedId : ""};
+        auto answer = [&](SoundHandle h) {
+            call.played = h != nullptr;
+            s.calls.push_back(call);
+            return h;
+        };
+        if (!s.effectsOn || !SoundManager::IsKnownClip(clip)) return answer(nullptr);
+        std::string cap;
+        if (cappedId) {
+            cap = cappedId->empty() ? SoundManager::GroupName(clip) : *cappedId;
+            call.cappedId = cap;
+            auto it = s.caps.find(cap);
+            int limit = it == s.caps.end() ? 1 : it->second;
+            auto live = std::count_if(s.active.begin(), s.active.end(),
+                                      [&](const SoundHandle& h) { return h->isPlaying() && h->cappedId_ == cap; });
+            if (live >= limit) return answer(nullptr);
+        }
+        auto src = std::make_shared<SoundSource>();
+        src->clip_ = clip;
+        src->file_ = FileOf(clip);
+        src->cappedId_ = cap;
+        src->volume_ = volume;
+        src->pitch_ = pitch;
+        src->delay_ = std::max(0.0f, delay);
+        src->loop_ = loop;
+        src->onEnd_ = std::move(onEnd);
+        src->remaining_ = src->delay_;
+        if (src->delay_ <= 0) StartNow(*src);
+        s.active.push_back(src);
+        return answer(src);
+    }
+
+    static void Update(float dt) {
+        auto& s = State();
+        if (dt < 0) dt = 0;
+        std::vector<SoundHandle> snapshot = s.active;
+        for (const SoundHandle& src : snapshot) {
+            if (!src->playing_) continue;
+            src->remaining_ -= dt;
+            if (!src->started_ && src->remaining_ <= 0) StartNow(*src);
+            if (src->started_ && !src->loop_ && src->remaining_ <= 0) {
+                src->playing_ = false;
+                src->channel_ = -1;
+                if (auto fn = std::move(src->onEnd_)) {
+                    try {
+                        fn();
+                    } catch (const std::exception& e) {
+                        Log::Error(std::string("SoundManager: the end callback of ") + src->clip_ + " failed: " + e.what());
+                    }
+                }
+            }
+        }
+        std::erase_if(s.active, [](const SoundHandle& h) { return !h->playing_; });
+    }
+};
+
+void SoundSource::Stop() {
+    if (!playing_) return;
+    playing_ = false;
+    onEnd_ = nullptr;
+    if (channel_ >= 0) State().output->StopEffect(channel_);
+    channel_ = -1;
+}
+
+void SoundManager::PlayMusic(const std::string& setName, float volume) {
+    auto& s = State();
+    s.calls.push_back(Call(SoundCall::Kind::Music, setName, volume));
+    s.musicVolume = std::clamp(volume, 0.0f, 1.0f);
+    if (setName == s.music) {
+        s.output->SetMusicVolume(EffectiveMusicVolume());
+        return;
+    }
+    s.music = setName;
+    std::string file = FileOf(setName);
+    if (file.empty()) s.output->StopMusic();
+    else s.output->PlayMusic(file, EffectiveMusicVolume());
+}
+
+void SoundManager::StopMusic() {
+    auto& s = State();
+    s.calls.push_back(Call(SoundCall::Kind::StopMusic, s.music));
+    s.music.clear();
+    s.output->StopMusic();
+}
+
+void SoundManager::SetMusicVolume(float volume) {
+    auto& s = State();
+    s.musicVolume = std::clamp(volume, 0.0f, 1.0f);
+    s.output->SetMusicVolume(EffectiveMusicVolume());
+}
+
+float SoundManager::MusicVolume() { return State().musicVolume; }
+
+void SoundManager::SetMusicOn(bool on) {
+    auto& s = State();
+    s.musicOn = on;
+    s.output->SetMusicVolume(EffectiveMusicVolume());
+}
+
+bool SoundManager::MusicOn() { return State().musicOn; }
+const std::string& SoundManager::CurrentMusic() { return State().music; }
+
+SoundHandle SoundManager::PlaySFX(const std::string& clip, bool loop, float delay, std::function<void()> onEnd,
+                                  float volume) {
+    return SoundDetail::Play(clip, loop, delay, std::move(onEnd), volume, 1.0f, nullptr);
+}
+
+SoundHandle SoundManager::PlaySFXPitched(const std::string& clip, float pitch, bool loop, float delay,
+                                         std::function<void()> onEnd) {
+    return SoundDetail::Play(clip, loop, delay, std::move(onEnd), 1.0f, pitch, nullptr);
+}
+
+SoundHandle SoundManager::PlayCappedSFX(const std::string& clip, const std::string& cappedId) {
+    return SoundDetail::Play(clip, false, 0.0f, {}, 1.0f, 1.0f, &cappedId);
+}
+
+void SoundManager::StopAllSFX() {
+    auto& s = State();
+    s.calls.push_back(Call(SoundCall::Kind::StopAll, ""));
+    std::vector<SoundHandle> all;
+    all.swap(s.active);
+    for (const SoundHandle& h : all) h->Stop();
+}
+
+void SoundManager::SetEffectsOn(bool on) { State().effectsOn = on; }
+bool SoundManager::EffectsOn() { return State().effectsOn; }
+
+void SoundManager::RegisterClip(const std::string& clip, const std::string& group) { State().groups[clip] = group; }
+
+bool SoundManager::IsKnownClip(const std::string& clip) {
+    if (clip.empty()) return false;
+    return State().groups.count(clip) > 0 || !FileOf(clip).empty();
+}
+
+std::string SoundManager::GroupName(const std::string& clip) {
+    auto& s = State();
+    auto it = s.groups.find(clip);
+    return it == s.groups.end() || it->second.empty() ? clip : it->second;
+}
+
+void SoundManager::SetCap(const std::string& cappedId, int maxPlaying) { State().caps[cappedId] = std::max(0, maxPlaying); }
+
+int SoundManager::PlayingCount() {
+    auto& s = State();
+    return static_cast<int>(
+        std::count_if(s.active.begin(), s.active.end(), [](const SoundHandle& h) { return h->isPlaying(); }));
+}
+
+void SoundManager::Update(float unscaledDelta) { SoundDetail::Update(unscaledDelta); }
+
+void SoundManager::SetOutput(std::shared_ptr<SoundOutput> output) {
+    auto& s = State();
+    for (const SoundHandle& h : s.active) h->Stop();
+    s.active.clear();
+    s.output->StopMusic();
+    s.output = output ? std::move(output) : std::make_shared<SilentSoundOutput>();
+    std::string file = FileOf(s.music);
+    if (!file.empty()) s.output->PlayMusic(file, EffectiveMusicVolume());
+}
+
+const std::vector<SoundCall>& SoundManager::Calls() { return State().calls; }
+void SoundManager::ClearCalls() { State().calls.clear(); }
+
+void SoundManager::Reset() {
+    auto& s = State();
+    for (const SoundHandle& h : s.active) h->Stop();
+    s.output->StopMusic();
+    s = SoundState{};
+}
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "PlatformTestSupport.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Paths.h"
+
+using engine::Files;
+using engine::Paths;
+using platform_test::ErrorLog;
+using platform_test::TempFolder;
+
+TEST(Paths, JoinInsideKeepsNamesInTheirFolder) {
+    struct Case {
+        const char* name;
+        const char* joined;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {"buffTimeSave.dat", "/f/buffTimeSave.dat"},
+        {"ImageCache/ab12.png", "/f/ImageCache/ab12.png"},
+        {"./a//b", "/f/a/b"},
+        {"", nullptr},
+        {"..", nullptr},
+        {"../secret", nullptr},
+        {"a/../../b", nullptr},
+        {"/etc/passwd", nullptr},
+        {"..\\up", nullptr},
+        {"~/x", nullptr},
+        {".", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ErrorLog errors;
+        auto joined = Paths::JoinInside("/f", c.name);
+        if (c.joined) {
+            ASSERT_TRUE(joined.has_value());
+            EXPECT_EQ(*joined, c.joined);
+            EXPECT_EQ(errors.Count(), 0u);
+        } else {
+            EXPECT_FALSE(joined.has_value());
+            EXPECT_EQ(errors.Count(), 1u);
+        }
+    }
+}
+
+TEST(Paths, PersistentFolderDefaultsUnderTheUsersDataFolder) {
+    TempFolder dir;
+    const std::string previous = Paths::PersistentDataPath();
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    std::string savedXdg = oldXdg ? oldXdg : "";
+    const char* oldHome = std::getenv("HOME");
+    std::string savedHome = oldHome ? oldHome : "";
+
+    Paths::SetPersistentDataPath("");
+    ::setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
+    EXPECT_EQ(Paths::PersistentDataPath(), dir / "xdg/vexmarrow");
+    EXPECT_TRUE(Files::FolderExists(dir / "xdg/vexmarrow"));
+    ::unsetenv("XDG_DATA_HOME");
+    ::setenv("HOME", (dir / "home").c_str(), 1);
+    EXPECT_EQ(Paths::PersistentDataPath(), dir / "home/.local/share/vexmarrow");
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "home/.local/share/vexmarrow").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    Paths::SetPersistentDataPath(dir / "chosen");
+    EXPECT_EQ(Paths::PersistentDataPath(), dir / "chosen");
+
+    if (oldXdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
+    else ::unsetenv("HOME");
+    Paths::SetPersistentDataPath(previous);
+}
+
+TEST(Files, AtomicWriteReplacesWholeFileAndLeavesNoTemporary) {
+    TempFolder dir;
+    const std::string path = dir / "buffTimeSave.dat";
+    ASSERT_TRUE(Files::WriteText(path, "first version, rather long"));
+    ASSERT_TRUE(Files::WriteText(path, "second"));
+    EXPECT_EQ(Files::ReadText(path).value_or(""), "second");
+    EXPECT_EQ(Files::List(dir.path()), std::vector<std::string>{"buffTimeSave.dat"});
+    std::vector<uint8_t> bytes = {0, 1, 2, 255};
+    ASSERT_TRUE(Files::WriteBytes(dir / "b.bin", bytes, true));
+    EXPECT_EQ(Files::ReadBytes(dir / "b.bin").value_or(std::vector<uint8_t>{}), bytes);
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "b.bin").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(Files, FailuresAreLoggedAndAnswered) {
+    TempFolder dir;
+    ErrorLog errors;
+    EXPECT_FALSE(Files::ReadText(dir / "missing").has_value());
+    EXPECT_EQ(errors.Count(), 1u);
+    EXPECT_FALSE(Files::WriteText(dir / "no/such/folder/x", "x"));
+    EXPECT_EQ(errors.Count(), 2u);
+    EXPECT_TRUE(Files::List(dir / "missing").empty());
+    EXPECT_EQ(errors.Count(), 3u);
+    EXPECT_TRUE(Files::Delete(dir / "missing")) << "already gone";
+    EXPECT_EQ(errors.Count(), 3u);
+    ASSERT_TRUE(Files::MakeFolder(dir / "a/b/c"));
+    EXPECT_FALSE(Files::Delete(dir / "a")) << "a folder is not deleted as a file";
+    EXPECT_EQ(errors.Count(), 4u);
+    EXPECT_TRUE(Files::FolderExists(dir / "a/b/c"));
+}
+
+TEST(Files, CreateExclusiveMakesAFileOnlyOnce) {
+    TempFolder dir;
+    auto first = Files::CreateExclusive(dir / "device.id", "one", true);
+    auto second = Files::CreateExclusive(dir / "device.id", "two", true);
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(*first);
+    EXPECT_FALSE(*second);
+    EXPECT_EQ(Files::ReadText(dir / "device.id").value_or(""), "one");
+    EXPECT_EQ(Files::List(dir.path()).size(), 1u);
+}
+
+TEST(Files, TextResourcesByPath) {
+    ErrorLog errors;
+    EXPECT_NE(Files::ReadResourceText("settings").find("\"http\""), std::string::npos);
+    EXPECT_EQ(errors.Count(), 0u);
+    EXPECT_EQ(Files::ReadResourceText("no/such/resource"), "");
+    EXPECT_EQ(errors.Count(), 1u);
+    EXPECT_EQ(Files::ReadResourceText("../CMakeLists.txt"), "");
+    EXPECT_EQ(errors.Count(), 2u);
+}

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "PlatformTestSupport.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/PrefsStore.h"
+
+using engine::PrefsStore;
+using platform_test::ErrorLog;
+using platform_test::TempFolder;
+
+namespace {
+
+enum class Kind { Int, Float, String };
+
+void Write(PrefsStore& s, const std::string& key, Kind kind) {
+    switch (kind) {
+        case Kind::Int: s.SetInt(key, 7); break;
+        case Kind::Float: s.SetFloat(key, 2.5f); break;
+        case Kind::String: s.SetString(key, "seven"); break;
+    }
+}
+
+// Reads the key with every typed getter; only the getter of the stored type sees the value.
+void ExpectOnly(PrefsStore& s, const std::string& key, Kind kind) {
+    EXPECT_EQ(s.GetInt(key, -1), kind == Kind::Int ? 7 : -1);
+    EXPECT_EQ(s.GetFloat(key, -1.0f), kind == Kind::Float ? 2.5f : -1.0f);
+    EXPECT_EQ(s.GetString(key, "none"), kind == Kind::String ? "seven" : "none");
+}
+
+}  // namespace
+
+TEST(PrefsStore, WritingAnotherTypeReplacesTheValueBeforeAndAfterSave) {
+    const Kind kinds[] = {Kind::Int, Kind::Float, Kind::String};
+    for (Kind first : kinds) {
+        for (Kind second : kinds) {
+            TempFolder dir;
+            {
+                PrefsStore store(dir.path());
+                Write(store, "k", first);
+                ASSERT_TRUE(store.Save());
+                Write(store, "k", second);
+                SCOPED_TRACE("unsaved " + std::to_string(int(first)) + " -> " + std::to_string(int(second)));
+                ExpectOnly(store, "k", second);
+                ASSERT_TRUE(store.Save());
+            }
+            PrefsStore reopened(dir.path());
+            SCOPED_TRACE("reopened " + std::to_string(int(first)) + " -> " + std::to_string(int(second)));
+            ExpectOnly(reopened, "k", second);
+        }
+    }
+}
+
+TEST(PrefsStore, MissingKeysGiveTheDefaultAndBoolsAreInts) {
+    TempFolder dir;
+    PrefsStore store(dir.path());
+    EXPECT_FALSE(store.HasKey("nothing"));
+    EXPECT_EQ(store.GetInt("nothing", 42), 42);
+    EXPECT_EQ(store.GetString("nothing"), "");
+    store.SetBool("flag", true);
+    EXPECT_EQ(store.GetInt("flag"), 1);
+    EXPECT_TRUE(store.GetBool("flag"));
+    store.SetInt("flag", 0);
+    EXPECT_FALSE(store.GetBool("flag", true));
+    store.SetString("text", "1");
+    EXPECT_TRUE(store.GetBool("text", true)) << "a text is no bool: the default";
+}
+
+TEST(PrefsStore, ValuesSurviveReopenExactly) {
+    TempFolder dir;
+    const std::string bytes("a\0b\xE4\xB8\xAD\xFF", 6);
+    {
+        PrefsStore store(dir.path());
+        store.SetInt("min", INT32_MIN);
+        store.SetInt("max", INT32_MAX);
+        store.SetFloat("third", 1.0f / 3.0f);
+        store.SetString("bytes", bytes);
+        store.SetString("empty", "");
+        store.SetString("OCC_TokenCount", "key names keep their case");
+        ASSERT_TRUE(store.Save());
+    }
+    PrefsStore store(dir.path());
+    EXPECT_EQ(store.GetInt("min"), INT32_MIN);
+    EXPECT_EQ(store.GetInt("max"), INT32_MAX);
+    EXPECT_EQ(store.GetFloat("third"), 1.0f / 3.0f);
+    EXPECT_EQ(store.GetString("bytes"), bytes);
+    EXPECT_TRUE(store.HasKey("empty"));
+    EXPECT_EQ(store.GetString("empty", "x"), "");
+    EXPECT_FALSE(store.HasKey("occ_tokencount"));
+}
+
+TEST(PrefsStore, ClosingSavesAndUnsavedWritesStayLocalUntilSave) {
+    TempFolder dir;
+    PrefsStore a(dir.path());
+    PrefsStore b(dir.path());
+    a.SetInt("coins", 10);
+    EXPECT_EQ(a.GetInt("coins"), 10);
+    EXPECT_FALSE(b.HasKey("coins")) << "not saved yet";
+    ASSERT_TRUE(a.Save());
+    EXPECT_EQ(b.GetInt("coins"), 10) << "a second store on the folder sees the save";
+    b.SetInt("coins", 11);
+    EXPECT_EQ(a.GetInt("coins"), 10);
+    {
+        PrefsStore c(dir.path());
+        c.SetString("name", "x");
+    }  // closed: saved
+    EXPECT_EQ(a.GetString("name"), "x");
+}
+
+TEST(PrefsStore, DeleteKeyAndDeleteAllTakeEffectAtOnceAndPersistOnSave) {
+    TempFolder dir;
+    {
+        PrefsStore store(dir.path());
+        store.SetInt("a", 1);
+        store.SetInt("b", 2);
+        store.SetInt("c", 3);
+        ASSERT_TRUE(store.Save());
+        store.DeleteKey("a");
+        EXPECT_FALSE(store.HasKey("a"));
+        EXPECT_EQ(store.GetInt("b"), 2);
+        ASSERT_TRUE(store.Save());
+    }
+    {
+        PrefsStore store(dir.path());
+        EXPECT_FALSE(store.HasKey("a"));
+        store.DeleteAll();
+        EXPECT_FALSE(store.HasKey("b"));
+        store.SetInt("after", 9);  // a write after DeleteAll survives it
+        EXPECT_EQ(store.GetInt("after"), 9);
+        ASSERT_TRUE(store.Save());
+    }
+    PrefsStore store(dir.path());
+    EXPECT_FALSE(store.HasKey("b"));
+    EXPECT_FALSE(store.HasKey("c"));
+    EXPECT_EQ(store.GetInt("after"), 9);
+}
+
+TEST(PrefsStore, FileInWALModeAndAnUnusableFolderKeepsValuesInMemory) {
+    TempFolder dir;
+    {
+        PrefsStore store(dir.path());
+        store.SetInt("x", 1);
+        ASSERT_TRUE(store.Save());
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_TRUE(std::filesystem::exists(dir / "prefs.db-wal"));
+    }
+    std::ofstream(dir / "blocker") << "a file where a folder should be";
+    ErrorLog errors;
+    PrefsStore store(dir / "blocker");
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_GT(errors.Count(), 0u);
+    store.SetInt("x", 5);
+    EXPECT_EQ(store.GetInt("x"), 5);
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(store.HasUnsavedChanges()) << "a failed save loses nothing";
+}
+
+TEST(PrefsStore, AFileThatIsNoDatabaseIsLoggedNotFatal) {
+    TempFolder dir;
+    std::ofstream(dir / "prefs.db") << "this is not a database, just text that is long enough to matter";
+    ErrorLog errors;
+    PrefsStore store(dir.path());
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_GT(errors.Count(), 0u);
+    EXPECT_EQ(store.GetInt("x", 3), 3);
+}
+
+// A child process writes bursts of values, saving after each burst and telling the parent
+// the number of each completed save; it is killed in the middle of a later burst. The file
+// must open and hold, for every key, the value of one completed save no older than the last
+// one reported.
+TEST(PrefsStore, AKilledWriterLeavesTheLastCompletedSave) {
+    TempFolder dir;
+    constexpr int kKeys = 200;
+    int pipeFd[2];
+    ASSERT_EQ(::pipe(pipeFd), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeFd[0]);
+        PrefsStore store(dir.path());
+        for (int round = 1;; ++round) {
+            for (int k = 0; k < kKeys; ++k) {
+                store.SetInt("k" + std::to_string(k), round);
+                store.SetString("s" + std::to_string(k), std::string(200, static_cast<char>('a' + round % 26)));
+            }
+            store.SetInt("round", round);
+            if (!store.Save()) ::_exit(3);
+            if (::write(pipeFd[1], &round, sizeof round) != sizeof round) ::_exit(4);
+        }
+    }
+    ::close(pipeFd[1]);
+    int reported = 0, value = 0;
+    // Let a few saves complete, then kill the writer during a later burst.
+    while (reported < 5 && ::read(pipeFd[0], &value, sizeof value) == sizeof value) reported = value;
+    ::kill(child, SIGKILL);
+    while (::read(pipeFd[0], &value, sizeof value) == sizeof value) reported = value;
+    ::close(pipeFd[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself with " << status;
+    ASSERT_GE(reported, 5);
+
+    ErrorLog errors;
+    PrefsStore store(dir.path());
+    ASSERT_TRUE(store.IsPersistent());
+    int round = store.GetInt("round");
+    EXPECT_GE(round, reported);
+    EXPECT_LE(round, reported + 1);
+    for (int k = 0; k < kKeys; ++k) {
+        ASSERT_EQ(store.GetInt("k" + std::to_string(k)), round) << "key " << k;
+        ASSERT_EQ(store.GetString("s" + std::to_string(k)), std::string(200, static_cast<char>('a' + round % 26)));
+    }
+    EXPECT_EQ(errors.Count(), 0u);
+}
+
+TEST(PlayerPrefs, FollowsThePersistentFolderAndCanBeBound) {
+    TempFolder a, b;
+    const std::string previous = engine::Paths::PersistentDataPath();
+    engine::Paths::SetPersistentDataPath(a.path());
+    engine::PlayerPrefs::Close();
+    engine::PlayerPrefs::SetInt("where", 1);
+    engine::PlayerPrefs::Save();
+    engine::Paths::SetPersistentDataPath(b.path());
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("where")) << "a new folder is a new store";
+    engine::PlayerPrefs::Bind(a.path());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("where"), 1);
+    engine::PlayerPrefs::SetString("bound", "yes");
+    engine::PlayerPrefs::Close();  // saves
+    EXPECT_EQ(PrefsStore(a.path()).GetString("bound"), "yes");
+    engine::Paths::SetPersistentDataPath(previous);
+}

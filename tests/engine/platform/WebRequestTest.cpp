@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "PlatformTestSupport.h"
+#include "engine/FrameHooks.h"
+#include "engine/Log.h"
+#include "engine/platform/Settings.h"
+#include "engine/platform/WebRequest.h"
+
+using engine::WebForm;
+using engine::WebRequest;
+using platform_test::ErrorLog;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// A loopback HTTP server on its own thread.
+class WebRequestTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server_.Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
+            std::string out;
+            for (const auto& [k, v] : req.params) out += k + "=" + v + ";";
+            res.set_header("X-Reply", "yes");
+            res.set_header("X-Token-Seen", req.get_header_value("X-Token"));
+            res.set_content(out, "text/plain");
+        });
+        server_.Get("/bytes", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string("\x00\x01\xFF", 3), "application/octet-stream");
+        });
+        server_.Post("/form", [](const httplib::Request& req, httplib::Response& res) {
+            std::string out = req.get_header_value("Content-Type") + "|";
+            for (const auto& [k, v] : req.params) out += k + "=" + v + ";";
+            res.set_content(out, "text/plain");
+        });
+        server_.Post("/multipart", [](const httplib::Request& req, httplib::Response& res) {
+            std::string out;
+            for (const auto& [k, f] : req.files) {
+                out += k + "=" + std::to_string(f.content.size()) + ":" + f.filename + ":" + f.content_type + ";";
+            }
+            if (req.has_file("data")) out += "data=" + req.get_file_value("data").content;
+            res.set_content(out, "text/plain");
+        });
+        server_.Post("/json", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.get_header_value("Content-Type") + "|" + req.get_header_value("X-Application-Id") +
+                                "|" + req.body,
+                            "application/json");
+        });
+        server_.Get("/fail", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 500;
+            res.set_content("error page", "text/plain");
+        });
+        server_.Get("/redirect", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/echo?moved=1");
+        });
+        server_.Get("/hang", [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock lock(mutex_);
+            released_.wait_for(lock, std::chrono::seconds(10), [this] { return release_; });
+            res.set_content("late", "text/plain");
+        });
+        // One request per connection, so that stopping the server never waits on an idle one.
+        server_.set_keep_alive_max_count(1);
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        ASSERT_GT(port_, 0);
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        auto deadline = Clock::now() + std::chrono::seconds(5);
+        while (!server_.is_running() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(server_.is_running());
+    }
+
+    void TearDown() override {
+        {
+            std::lock_guard lock(mutex_);
+            release_ = true;
+        }
+        released_.notify_all();
+        server_.stop();
+        if (thread_.joinable()) thread_.join();
+        engine::Settings::Load();
+        engine::Log::SetTraffic(false);
+    }
+
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+    // Frames until the request is done: the transfer only moves when the frame hooks run.
+    static bool RunUntilDone(const std::shared_ptr<WebRequest>& req, double seconds = 5) {
+        auto deadline = Clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+        while (!req->isDone() && Clock::now() < deadline) {
+            engine::FrameHooks::Run();
+            if (!req->isDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return req->isDone();
+    }
+
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool release_ = false;
+};
+
+}  // namespace
+
+TEST_F(WebRequestTest, GetWithEncodedQueryIsDoneOnlyWhenTheFrameHooksRun) {
+    auto req = WebRequest::Get(Url("/echo"), {{"a", "1"}, {"name", "x y&z=\xE4\xB8\xAD"}})->Send();
+    EXPECT_EQ(req->url(), Url("/echo") + "?a=1&name=x%20y%26z%3D%E4%B8%AD");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(req->isDone()) << "nothing moves between frames";
+    ASSERT_TRUE(RunUntilDone(req));
+    EXPECT_EQ(req->error(), "");
+    EXPECT_EQ(req->responseCode(), 200);
+    EXPECT_EQ(req->text(), "a=1;name=x y&z=\xE4\xB8\xAD;");
+    EXPECT_EQ(req->GetResponseHeader("x-reply"), "yes");
+    EXPECT_EQ(req->GetResponseHeader("X-REPLY"), "yes");
+    EXPECT_EQ(req->GetResponseHeader("missing"), "");
+    EXPECT_FLOAT_EQ(req->progress(), 1.0f);
+}
+
+TEST_F(WebRequestTest, QueryIsAppendedToAnAddressThatHasOne) {
+    auto req = WebRequest::Get(Url("/echo?first=0"), {{"b", "2"}});
+    EXPECT_EQ(req->url(), Url("/echo?first=0&b=2"));
+    req->SetRequestHeader("X-Token", "t1");
+    req->Send();
+    ASSERT_TRUE(RunUntilDone(req));
+    EXPECT_EQ(req->text(), "b=2;first=0;");
+    EXPECT_EQ(req->GetResponseHeader("X-Token-Seen"), "t1");
+    EXPECT_EQ(WebRequest::Get(Url("/echo"), {})->url(), Url("/echo"));
+}
+
+TEST_F(WebRequestTest, DownloadsBytes) {
+    auto req = WebRequest::Get(Url("/bytes"))->Send();
+    ASSERT_TRUE(RunUntilDone(req));
+    EXPECT_EQ(req->data(), (std::vector<uint8_t>{0, 1, 255}));
+}
+
+TEST_F(WebRequestTest, FormsOfTextFieldsGoUrlEncoded) {
+    WebForm form;
+    form.AddField("data", "A1B2+/=&");
+    form.AddField("n", "5");
+    auto req = WebRequest::Post(Url("/form"), form)->Send();
+    auto plain = WebRequest::PostUrlEncoded(Url("/form"), {{"k", "v w"}})->Send();
+    ASSERT_TRUE(RunUntilDone(req));
+    ASSERT_TRUE(RunUntilDone(plain));
+    EXPECT_EQ(req->error(), "");
+    EXPECT_EQ(req->text(), "application/x-www-form-urlencoded|data=A1B2+/=&;n=5;");
+    EXPECT_EQ(plain->text(), "application/x-www-form-urlencoded|k=v w;");
+}
+
+TEST_F(WebRequestTest, FormsWithBinaryPartsGoMultipart) {
+    WebForm form;
+    form.AddField("data", "text field");
+    form.AddBinaryData("file", {0, 1, 2, 3, 0}, "shot.png", "image/png");
+    form.AddBinaryData("blob", {9});
+    auto req = WebRequest::Post(Url("/multipart"), form)->Send();
+    ASSERT_TRUE(RunUntilDone(req));
+    EXPECT_EQ(req->error(), "");
+    EXPECT_EQ(req->text(),
+              "blob=1:file.dat:application/octet-stream;data=10::;file=5:shot.png:image/png;data=text field");
+}
+
+TEST_F(WebRequestTest, JsonWithHeaders) {
+    auto req = WebRequest::PostJson(Url("/json"), R"({"appId":"a","n":1})", {{"X-Application-Id", "app-1"}})->Send();
+    ASSERT_TRUE(RunUntilDone(req));
+    EXPECT_EQ(req->text(), R"(application/json|app-1|{"appId":"a","n":1})");
+}
+
+TEST_F(WebRequestTest, AnHttpErrorStatusIsAnErrorWithItsReplyKept) {
+    auto req = WebRequest::Get(Url("/fail"))->Send();
+    ASSERT_TRUE(RunUntilDone(req));
+    EXPECT_EQ(req->responseCode(), 500);
+    EXPECT_NE(req->error(), "");
+    EXPECT_EQ(req->text(), "error page");
+}
+
+TEST_F(WebRequestTest, RedirectsAreFollowed) {
+    auto req = WebRequest::Get(Url("/redirect"))->Send();
+    ASSERT_TRUE(RunUntilDone(req));
+    EXPECT_EQ(req->error(), "");
+    EXPECT_EQ(req->text(), "moved=1;");
+    EXPECT_EQ(req->GetResponseHeader("X-Reply"), "yes") << "headers of the last reply";
+}
+
+TEST_F(WebRequestTest, ARefusedConnectionIsAnError) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);  // bound once, never listening: nobody answers on this port
+    auto req = WebRequest::Get("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/x")->Send();
+    ASSERT_TRUE(RunUntilDone(req));
+    EXPECT_NE(req->error(), "");
+    EXPECT_EQ(req->responseCode(), 0);
+    EXPECT_TRUE(req->data().empty());
+}
+
+TEST_F(WebRequestTest, AHungTransferEndsAfterTheSettingsTimeout) {
+    engine::Settings::Set("http.timeout", 1);
+    auto start = Clock::now();
+    auto req = WebRequest::Get(Url("/hang"))->Send();
+    ASSERT_TRUE(RunUntilDone(req, 8));
+    double took = std::chrono::duration<double>(Clock::now() - start).count();
+    EXPECT_NE(req->error().find("imeout"), std::string::npos) << req->error();
+    EXPECT_GE(took, 0.9);
+    EXPECT_LT(took, 5.0);
+}
+
+TEST_F(WebRequestTest, AbortEndsATransferAtOnce) {
+    auto req = WebRequest::Get(Url("/hang"))->Send();
+    for (int i = 0; i < 20; ++i) engine::FrameHooks::Run();
+    EXPECT_FALSE(req->isDone());
+    req->Abort();
+    EXPECT_TRUE(req->isDone());
+    EXPECT_EQ(req->error(), "Request aborted");
+    for (int i = 0; i < 5; ++i) engine::FrameHooks::Run();  // nothing left to finish
+    auto unsent = WebRequest::Get(Url("/echo"));
+    unsent->Abort();
+    unsent->Send();
+    EXPECT_TRUE(unsent->isDone());
+    EXPECT_EQ(unsent->error(), "Request aborted");
+}
+
+TEST_F(WebRequestTest, ARequestIsSentOnceAndDroppedHandlesStillFinish) {
+    ErrorLog errors;
+    auto req = WebRequest::Get(Url("/echo"), {{"n", "1"}})->Send();
+    req->Send();
+    EXPECT_EQ(errors.Count(), 1u);
+    std::weak_ptr<WebRequest> weak = WebRequest::Get(Url("/echo"))->Send();
+    ASSERT_TRUE(RunUntilDone(req));
+    for (int i = 0; i < 2000 && !weak.expired(); ++i) {
+        engine::FrameHooks::Run();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(weak.expired()) << "a finished request nobody holds is released";
+    EXPECT_EQ(req->text(), "n=1;");
+}
+
+TEST_F(WebRequestTest, TheTrafficLogLeavesOutQueriesAndCredentials) {
+    engine::Log::SetTraffic(true);
+    std::vector<std::string> lines;
+    int id = engine::Log::AddListener([&](engine::LogLevel, const std::string& t) { lines.push_back(t); });
+    auto req = WebRequest::Get("http://user:pw@127.0.0.1:" + std::to_string(port_) + "/echo",
+                               {{"sid", "session-secret"}})
+                   ->Send();
+    ASSERT_TRUE(RunUntilDone(req));
+    engine::Log::RemoveListener(id);
+    ASSERT_FALSE(lines.empty());
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.find("session-secret"), std::string::npos) << line;
+        EXPECT_EQ(line.find("pw@"), std::string::npos) << line;
+    }
+    EXPECT_NE(lines.back().find("/echo -> 200"), std::string::npos) << lines.back();
+}
+
+TEST(WebRequestEncoding, EscapeKeepsOnlyUnreservedBytes) {
+    EXPECT_EQ(WebRequest::Escape("aZ09-._~"), "aZ09-._~");
+    EXPECT_EQ(WebRequest::Escape(" &=+/?#%"), "%20%26%3D%2B%2F%3F%23%25");
+    EXPECT_EQ(WebRequest::EncodeFields({{"a b", "1"}, {"c", ""}}), "a%20b=1&c=");
+}
