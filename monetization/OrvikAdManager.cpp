@@ -3,3 +3,5 @@
 const std::string OrvikAdManager::AdsName_Ironsource = "IronSource";
 const std::string OrvikAdManager::AdsName_GREATE = "AdsGreate";
 const std::string OrvikAdManager::AdsName_Topon = "Topon";
+
+void OrvikAdManager::HideBannerAd(bool /*flag*/) { bannerForbidden_ = true; }

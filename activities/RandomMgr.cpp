@@ -1,0 +1,3 @@
+#include "activities/RandomMgr.h"
+
+void RandomMgr::InitConfig() {}
