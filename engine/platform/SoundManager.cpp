@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Time.h"
 
 namespace engine {
 namespace {
@@ -24,9 +26,26 @@ struct SoundState {
     std::vector<SoundCall> calls;
 };
 
+void HookIntoFrames();
+
 SoundState& State() {
     static SoundState state;
+    static const bool hooked = (HookIntoFrames(), true);
+    (void)hooked;
     return state;
+}
+
+// Delays and clip ends count in unscaled time, advanced with the tweens (frame step 6). An
+// engine reset stops what plays and clears the record; registered clips and caps stay.
+void HookIntoFrames() {
+    Engine::AddPhaseHook(FramePhase::Tweens, [] { SoundManager::Update(Time::unscaledDeltaTime()); });
+    Engine::AddResetHook([] {
+        SoundManager::StopAllSFX();
+        SoundManager::StopMusic();
+        SoundManager::SetEffectsOn(true);
+        SoundManager::SetMusicOn(true);
+        SoundManager::ClearCalls();
+    });
 }
 
 std::string FileOf(const std::string& name) {

@@ -10,8 +10,9 @@
 // tells the length, 1 s when it cannot) or StopAllSFX; its end callback runs once when it
 // ends by itself. A capped effect plays only while fewer than the cap's limit (default 1) of
 // the same cap id are playing; an empty cap id is the clip's group name (its own name unless
-// registered with a group). Delays and lengths count in the seconds given to Update, which
-// the frame loop calls with the unscaled frame time. Main thread only.
+// registered with a group). Delays and lengths count in unscaled seconds: the frame loop
+// calls Update in step 6. An engine reset stops every sound and clears the record (clips and
+// caps stay registered). Main thread only.
 #include <functional>
 #include <memory>
 #include <string>

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "PlatformTestSupport.h"
+#include "engine/Engine.h"
 #include "engine/Resources.h"
 #include "engine/platform/SoundManager.h"
 
@@ -168,4 +169,19 @@ TEST_F(SoundManagerTest, ClipFilesUnderTheDataFolderReachTheOutput) {
     EXPECT_EQ(out->log.back(), "volume 80");
     SoundManager::PlayMusic("NoFileSet");
     EXPECT_EQ(out->log.back(), "stop music") << "a set without a file is silence";
+}
+
+TEST_F(SoundManagerTest, FramesAdvanceSoundsAndAnEngineResetStopsThem) {
+    int ended = 0;
+    auto h = SoundManager::PlaySFX("QM_ingame_sfx_click", false, 0.5f, [&] { ++ended; });
+    engine::Engine::RunFor(1.0, 50);
+    EXPECT_TRUE(h->isPlaying());
+    engine::Engine::RunFor(0.6, 50);
+    EXPECT_FALSE(h->isPlaying());
+    EXPECT_EQ(ended, 1);
+    auto loop = SoundManager::PlaySFXLoop("QM_ingame_sfx_click");
+    engine::Engine::Reset();
+    EXPECT_FALSE(loop->isPlaying());
+    EXPECT_TRUE(SoundManager::Calls().empty());
+    EXPECT_TRUE(SoundManager::IsKnownClip("QM_ingame_sfx_click")) << "registrations stay";
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -8,6 +11,8 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+
+#include <cstdio>
 
 #include "PlatformTestSupport.h"
 #include "engine/FrameHooks.h"
@@ -267,4 +272,56 @@ TEST(WebRequestEncoding, EscapeKeepsOnlyUnreservedBytes) {
     EXPECT_EQ(WebRequest::Escape("aZ09-._~"), "aZ09-._~");
     EXPECT_EQ(WebRequest::Escape(" &=+/?#%"), "%20%26%3D%2B%2F%3F%23%25");
     EXPECT_EQ(WebRequest::EncodeFields({{"a b", "1"}, {"c", ""}}), "a%20b=1&c=");
+}
+
+namespace {
+
+// A self-signed certificate for 127.0.0.1, written as PEM files.
+bool WriteSelfSignedCertificate(const std::string& certFile, const std::string& keyFile) {
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    X509* cert = X509_new();
+    if (!key || !cert) return false;
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -60);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_set_issuer_name(cert, name);
+    bool ok = X509_sign(cert, key, EVP_sha256()) > 0;
+    FILE* c = std::fopen(certFile.c_str(), "w");
+    FILE* k = std::fopen(keyFile.c_str(), "w");
+    ok = ok && c && k && PEM_write_X509(c, cert) && PEM_write_PrivateKey(k, key, nullptr, nullptr, 0, nullptr, nullptr);
+    if (c) std::fclose(c);
+    if (k) std::fclose(k);
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    return ok;
+}
+
+}  // namespace
+
+TEST(WebRequestTls, AnUntrustedCertificateIsRefused) {
+    platform_test::TempFolder dir;
+    ASSERT_TRUE(WriteSelfSignedCertificate(dir / "cert.pem", dir / "key.pem"));
+    httplib::SSLServer server((dir / "cert.pem").c_str(), (dir / "key.pem").c_str());
+    ASSERT_TRUE(server.is_valid());
+    server.set_keep_alive_max_count(1);
+    server.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+    int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (!server.is_running() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    auto req = WebRequest::Get("https://127.0.0.1:" + std::to_string(port) + "/")->Send();
+    deadline = Clock::now() + std::chrono::seconds(5);
+    while (!req->isDone() && Clock::now() < deadline) {
+        engine::FrameHooks::Run();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    server.stop();
+    thread.join();
+    ASSERT_TRUE(req->isDone());
+    EXPECT_NE(req->error().find("SSL"), std::string::npos) << req->error();
+    EXPECT_TRUE(req->data().empty()) << "nothing is read from an unverified peer";
 }
