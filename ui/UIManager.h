@@ -9,8 +9,14 @@ public:
     // The canvas of the coin bar; its parent object is the layer the boot hides.
     engine::Ref<engine::Canvas> coinCurrentMenuCanvas;
 
+    // While set, the coin label keeps its last text (a reward is flying in).
+    static inline bool holdOnUpdateCoin = false;
+
     // Deactivates the parent object of the coin bar's canvas.
     void HideCoinCurrentMenuLayer();
+    // The loading overlay is not shown in this build: both do nothing.
+    void ShowLoading() {}
+    void HideLoading() {}
 
     template <class F>
     static void DescribeFields(F& f) {
