@@ -19,7 +19,9 @@ BridgeState& State() {
     return state;
 }
 
-std::string Key(const std::string& className, const std::string& name) { return className + "#" + name; }
+std::string Key(const std::string& className, const std::string& name) {
+    return className + "#" + name;
+}
 
 }  // namespace
 
@@ -88,7 +90,8 @@ struct FakeJavaBridge::Script {
     std::map<std::string, std::string> throws;
     std::vector<Call> calls;
 
-    void Record(Call::Kind kind, const std::string& className, const std::string& name, const JavaArgs& args) {
+    void Record(Call::Kind kind, const std::string& className, const std::string& name,
+                const JavaArgs& args) {
         std::lock_guard lock(mutex);
         calls.push_back(Call{kind, className, name, args});
     }
@@ -211,7 +214,9 @@ JavaObjectPtr FakeJavaBridge::NewObject(const std::string& className, const Java
     return std::make_shared<FakeObject>(className, script_);
 }
 
-const std::vector<FakeJavaBridge::Call>& FakeJavaBridge::Calls() const { return script_->calls; }
+const std::vector<FakeJavaBridge::Call>& FakeJavaBridge::Calls() const {
+    return script_->calls;
+}
 
 std::vector<FakeJavaBridge::Call> FakeJavaBridge::CallsOf(const std::string& className,
                                                           const std::string& name) const {
@@ -233,9 +238,8 @@ void FakeJavaBridge::CallProxy(JavaProxyPtr proxy, std::string method, JavaArgs 
         engine::Log::Error("FakeJavaBridge: a callback to a null proxy was dropped");
         return;
     }
-    engine::MainThread::Post([proxy, method = std::move(method), args = std::move(args)] {
-        proxy->Invoke(method, args);
-    });
+    engine::MainThread::Post(
+        [proxy, method = std::move(method), args = std::move(args)] { proxy->Invoke(method, args); });
 }
 
 }  // namespace sdk

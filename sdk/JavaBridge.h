@@ -29,8 +29,8 @@ using JavaObjectPtr = std::shared_ptr<JavaObject>;
 using JavaProxyPtr = std::shared_ptr<JavaProxy>;
 
 // A Java value: null, boolean, int, long, float, double, String, an object or a proxy.
-using JavaValue =
-    std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string, JavaObjectPtr, JavaProxyPtr>;
+using JavaValue = std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string,
+                               JavaObjectPtr, JavaProxyPtr>;
 using JavaArgs = std::vector<JavaValue>;
 
 // A failed bridge call: no runtime, no such class or method, a Java exception, or an answer
@@ -45,8 +45,10 @@ namespace java_detail {
 template <class T>
 JavaValue ToValue(T&& v) {
     using D = std::decay_t<T>;
-    if constexpr (std::is_same_v<D, JavaValue>) return v;
-    else if constexpr (std::is_same_v<D, bool>) return JavaValue(v);
+    if constexpr (std::is_same_v<D, JavaValue>)
+        return v;
+    else if constexpr (std::is_same_v<D, bool>)
+        return JavaValue(v);
     else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, const char*> ||
                        std::is_same_v<D, char*>)
         return JavaValue(std::string(v));
@@ -54,12 +56,18 @@ JavaValue ToValue(T&& v) {
         return JavaValue(JavaProxyPtr(v));
     else if constexpr (std::is_convertible_v<D, JavaObjectPtr> && !std::is_same_v<D, std::nullptr_t>)
         return JavaValue(JavaObjectPtr(v));
-    else if constexpr (std::is_same_v<D, std::nullptr_t>) return JavaValue();
-    else if constexpr (std::is_same_v<D, float>) return JavaValue(v);
-    else if constexpr (std::is_same_v<D, double>) return JavaValue(v);
-    else if constexpr (std::is_integral_v<D> && sizeof(D) <= 4) return JavaValue(static_cast<int32_t>(v));
-    else if constexpr (std::is_integral_v<D>) return JavaValue(static_cast<int64_t>(v));
-    else static_assert(sizeof(D) == 0, "no Java form for this argument");
+    else if constexpr (std::is_same_v<D, std::nullptr_t>)
+        return JavaValue();
+    else if constexpr (std::is_same_v<D, float>)
+        return JavaValue(v);
+    else if constexpr (std::is_same_v<D, double>)
+        return JavaValue(v);
+    else if constexpr (std::is_integral_v<D> && sizeof(D) <= 4)
+        return JavaValue(static_cast<int32_t>(v));
+    else if constexpr (std::is_integral_v<D>)
+        return JavaValue(static_cast<int64_t>(v));
+    else
+        static_assert(sizeof(D) == 0, "no Java form for this argument");
 }
 
 template <class... A>
@@ -167,8 +175,8 @@ public:
     // Messages the Java side sends to a named object of the game ("AuthorizationBack" to the
     // notification manager, ...). The game installs the receiver; Deliver posts the call to
     // the main thread, where it reaches the receiver (a message without one is logged).
-    using MessageReceiver = std::function<void(const std::string& object, const std::string& method,
-                                               const std::string& text)>;
+    using MessageReceiver =
+        std::function<void(const std::string& object, const std::string& method, const std::string& text)>;
     static void SetMessageReceiver(MessageReceiver receiver);
     static void Deliver(const std::string& object, const std::string& method, const std::string& text);
 };
@@ -177,7 +185,8 @@ public:
 class NullJavaBridge : public JavaBridge {
 public:
     bool IsReady() const override { return false; }
-    JavaValue CallStaticValue(const std::string& className, const std::string& method, const JavaArgs&) override;
+    JavaValue CallStaticValue(const std::string& className, const std::string& method,
+                              const JavaArgs&) override;
     JavaValue GetStaticValue(const std::string& className, const std::string& field) override;
     JavaObjectPtr NewObject(const std::string& className, const JavaArgs&) override;
 };

@@ -44,7 +44,9 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
     y = static_cast<int>(yoe + era * 400 + (m <= 2));
 }
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 int64_t RealNowMs() {
     using namespace std::chrono;
@@ -82,7 +84,9 @@ int64_t LocalCivilToUnix(int64_t civilSeconds) {
     return civilSeconds - ZoneOffsetAt(guess);
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Reads 1..maxDigits digits.
 bool ReadNumber(std::string_view s, size_t& i, int maxDigits, int& out) {
@@ -117,17 +121,25 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
           static_cast<int64_t>(second) * 1000 + millisecond;
 }
 
-DateTime DateTime::UtcNow() { return DateTime(CurrentUnixMs(), DateTimeKind::Utc); }
+DateTime DateTime::UtcNow() {
+    return DateTime(CurrentUnixMs(), DateTimeKind::Utc);
+}
 
 DateTime DateTime::Now() {
     int64_t ms = CurrentUnixMs();
     return DateTime(ms + ZoneOffsetAt(FloorDiv(ms, 1000)) * 1000, DateTimeKind::Local);
 }
 
-DateTime DateTime::Today() { return Now().Date(); }
+DateTime DateTime::Today() {
+    return Now().Date();
+}
 
-int64_t DateTime::UnixSeconds() { return FloorDiv(CurrentUnixMs(), 1000); }
-int64_t DateTime::UnixMilliseconds() { return CurrentUnixMs(); }
+int64_t DateTime::UnixSeconds() {
+    return FloorDiv(CurrentUnixMs(), 1000);
+}
+int64_t DateTime::UnixMilliseconds() {
+    return CurrentUnixMs();
+}
 
 DateTime DateTime::FromUnixSeconds(int64_t seconds, DateTimeKind kind) {
     if (kind == DateTimeKind::Utc) return DateTime(seconds * 1000, DateTimeKind::Utc);
@@ -168,11 +180,21 @@ int DateTime::Day() const {
     CivilFromDays(FloorDiv(ms_, kMsPerDay), y, m, d);
     return d;
 }
-TimeSpan DateTime::TimeOfDay() const { return TimeSpan::FromMilliseconds(ms_ - FloorDiv(ms_, kMsPerDay) * kMsPerDay); }
-int DateTime::Hour() const { return static_cast<int>(TimeOfDay().Milliseconds64() / 3600000); }
-int DateTime::Minute() const { return static_cast<int>(TimeOfDay().Milliseconds64() / 60000 % 60); }
-int DateTime::Second() const { return static_cast<int>(TimeOfDay().Milliseconds64() / 1000 % 60); }
-int DateTime::Millisecond() const { return static_cast<int>(TimeOfDay().Milliseconds64() % 1000); }
+TimeSpan DateTime::TimeOfDay() const {
+    return TimeSpan::FromMilliseconds(ms_ - FloorDiv(ms_, kMsPerDay) * kMsPerDay);
+}
+int DateTime::Hour() const {
+    return static_cast<int>(TimeOfDay().Milliseconds64() / 3600000);
+}
+int DateTime::Minute() const {
+    return static_cast<int>(TimeOfDay().Milliseconds64() / 60000 % 60);
+}
+int DateTime::Second() const {
+    return static_cast<int>(TimeOfDay().Milliseconds64() / 1000 % 60);
+}
+int DateTime::Millisecond() const {
+    return static_cast<int>(TimeOfDay().Milliseconds64() % 1000);
+}
 
 int DateTime::DayOfWeek() const {
     int64_t days = FloorDiv(ms_, kMsPerDay);  // 1970-01-01 was a Thursday
@@ -184,7 +206,9 @@ int DateTime::DayOfYear() const {
     return static_cast<int>(days - DaysFromCivil(Year(), 1, 1)) + 1;
 }
 
-DateTime DateTime::Date() const { return DateTime(FloorDiv(ms_, kMsPerDay) * kMsPerDay, kind_); }
+DateTime DateTime::Date() const {
+    return DateTime(FloorDiv(ms_, kMsPerDay) * kMsPerDay, kind_);
+}
 
 int DateTime::DaysInMonth(int year, int month) {
     if (month < 1 || month > 12) return 0;
@@ -197,9 +221,15 @@ DateTime DateTime::AddMilliseconds(double ms) const {
     return DateTime(ms_ + static_cast<int64_t>(std::llround(ms)), kind_);
 }
 
-DateTime DateTime::operator+(TimeSpan t) const { return DateTime(ms_ + t.Milliseconds64(), kind_); }
-DateTime DateTime::operator-(TimeSpan t) const { return DateTime(ms_ - t.Milliseconds64(), kind_); }
-TimeSpan DateTime::operator-(const DateTime& other) const { return TimeSpan::FromMilliseconds(ms_ - other.ms_); }
+DateTime DateTime::operator+(TimeSpan t) const {
+    return DateTime(ms_ + t.Milliseconds64(), kind_);
+}
+DateTime DateTime::operator-(TimeSpan t) const {
+    return DateTime(ms_ - t.Milliseconds64(), kind_);
+}
+TimeSpan DateTime::operator-(const DateTime& other) const {
+    return TimeSpan::FromMilliseconds(ms_ - other.ms_);
+}
 
 std::string DateTime::ToString(std::string_view format) const {
     int y, mo, d;
@@ -216,21 +246,35 @@ std::string DateTime::ToString(std::string_view format) const {
         size_t n = run(c);
         switch (c) {
             case 'y':
-                if (n >= 4) AppendPadded(out, y, static_cast<int>(n));
-                else AppendPadded(out, ((y % 100) + 100) % 100, n == 1 ? 1 : 2);
+                if (n >= 4)
+                    AppendPadded(out, y, static_cast<int>(n));
+                else
+                    AppendPadded(out, ((y % 100) + 100) % 100, n == 1 ? 1 : 2);
                 break;
-            case 'M': AppendPadded(out, mo, n >= 2 ? 2 : 1); break;
-            case 'd': AppendPadded(out, d, n >= 2 ? 2 : 1); break;
-            case 'H': AppendPadded(out, Hour(), n >= 2 ? 2 : 1); break;
-            case 'm': AppendPadded(out, Minute(), n >= 2 ? 2 : 1); break;
-            case 's': AppendPadded(out, Second(), n >= 2 ? 2 : 1); break;
+            case 'M':
+                AppendPadded(out, mo, n >= 2 ? 2 : 1);
+                break;
+            case 'd':
+                AppendPadded(out, d, n >= 2 ? 2 : 1);
+                break;
+            case 'H':
+                AppendPadded(out, Hour(), n >= 2 ? 2 : 1);
+                break;
+            case 'm':
+                AppendPadded(out, Minute(), n >= 2 ? 2 : 1);
+                break;
+            case 's':
+                AppendPadded(out, Second(), n >= 2 ? 2 : 1);
+                break;
             case 'f': {
                 std::string f;
                 AppendPadded(f, Millisecond(), 3);
                 out += f.substr(0, std::min<size_t>(n, 3));
                 break;
             }
-            default: out.append(n, c); break;
+            default:
+                out.append(n, c);
+                break;
         }
         i += n;
     }
@@ -240,7 +284,8 @@ std::string DateTime::ToString(std::string_view format) const {
 std::optional<DateTime> DateTime::Parse(std::string_view text, DateTimeKind kind) {
     size_t b = 0, e = text.size();
     while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
-    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t' || text[e - 1] == '\r' || text[e - 1] == '\n')) --e;
+    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t' || text[e - 1] == '\r' || text[e - 1] == '\n'))
+        --e;
     std::string_view s = text.substr(b, e - b);
     size_t i = 0;
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0, ms = 0;

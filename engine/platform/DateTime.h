@@ -100,7 +100,8 @@ public:
     // Reads "yyyy-MM-dd HH:mm:ss" and its relaxed forms: '-' or '/' between date parts, one-
     // or two-digit fields, the time (or its seconds) left out, 'T' for the space, a fraction
     // of a second. Anything else, or an impossible date, is nullopt.
-    static std::optional<DateTime> Parse(std::string_view text, DateTimeKind kind = DateTimeKind::Unspecified);
+    static std::optional<DateTime> Parse(std::string_view text,
+                                         DateTimeKind kind = DateTimeKind::Unspecified);
 
     // Test clock: fixes the current instant (Unix milliseconds) until ResetClock.
     static void SetClock(int64_t unixMilliseconds);

@@ -24,26 +24,46 @@ struct LanguageInfo {
 };
 
 const LanguageInfo kLanguages[] = {
-    {SystemLanguage::Afrikaans, "Afrikaans", "af"},     {SystemLanguage::Arabic, "Arabic", "ar"},
-    {SystemLanguage::Basque, "Basque", "eu"},           {SystemLanguage::Belarusian, "Belarusian", "be"},
-    {SystemLanguage::Bulgarian, "Bulgarian", "bg"},     {SystemLanguage::Catalan, "Catalan", "ca"},
-    {SystemLanguage::Chinese, "Chinese", "zh"},         {SystemLanguage::Czech, "Czech", "cs"},
-    {SystemLanguage::Danish, "Danish", "da"},           {SystemLanguage::Dutch, "Dutch", "nl"},
-    {SystemLanguage::English, "English", "en"},         {SystemLanguage::Estonian, "Estonian", "et"},
-    {SystemLanguage::Faroese, "Faroese", "fo"},         {SystemLanguage::Finnish, "Finnish", "fi"},
-    {SystemLanguage::French, "French", "fr"},           {SystemLanguage::German, "German", "de"},
-    {SystemLanguage::Greek, "Greek", "el"},             {SystemLanguage::Hebrew, "Hebrew", "he"},
-    {SystemLanguage::Hungarian, "Hungarian", "hu"},     {SystemLanguage::Icelandic, "Icelandic", "is"},
-    {SystemLanguage::Indonesian, "Indonesian", "id"},   {SystemLanguage::Italian, "Italian", "it"},
-    {SystemLanguage::Japanese, "Japanese", "ja"},       {SystemLanguage::Korean, "Korean", "ko"},
-    {SystemLanguage::Latvian, "Latvian", "lv"},         {SystemLanguage::Lithuanian, "Lithuanian", "lt"},
-    {SystemLanguage::Norwegian, "Norwegian", "no"},     {SystemLanguage::Polish, "Polish", "pl"},
-    {SystemLanguage::Portuguese, "Portuguese", "pt"},   {SystemLanguage::Romanian, "Romanian", "ro"},
-    {SystemLanguage::Russian, "Russian", "ru"},         {SystemLanguage::SerboCroatian, "SerboCroatian", "sh"},
-    {SystemLanguage::Slovak, "Slovak", "sk"},           {SystemLanguage::Slovenian, "Slovenian", "sl"},
-    {SystemLanguage::Spanish, "Spanish", "es"},         {SystemLanguage::Swedish, "Swedish", "sv"},
-    {SystemLanguage::Thai, "Thai", "th"},               {SystemLanguage::Turkish, "Turkish", "tr"},
-    {SystemLanguage::Ukrainian, "Ukrainian", "uk"},     {SystemLanguage::Vietnamese, "Vietnamese", "vi"},
+    {SystemLanguage::Afrikaans, "Afrikaans", "af"},
+    {SystemLanguage::Arabic, "Arabic", "ar"},
+    {SystemLanguage::Basque, "Basque", "eu"},
+    {SystemLanguage::Belarusian, "Belarusian", "be"},
+    {SystemLanguage::Bulgarian, "Bulgarian", "bg"},
+    {SystemLanguage::Catalan, "Catalan", "ca"},
+    {SystemLanguage::Chinese, "Chinese", "zh"},
+    {SystemLanguage::Czech, "Czech", "cs"},
+    {SystemLanguage::Danish, "Danish", "da"},
+    {SystemLanguage::Dutch, "Dutch", "nl"},
+    {SystemLanguage::English, "English", "en"},
+    {SystemLanguage::Estonian, "Estonian", "et"},
+    {SystemLanguage::Faroese, "Faroese", "fo"},
+    {SystemLanguage::Finnish, "Finnish", "fi"},
+    {SystemLanguage::French, "French", "fr"},
+    {SystemLanguage::German, "German", "de"},
+    {SystemLanguage::Greek, "Greek", "el"},
+    {SystemLanguage::Hebrew, "Hebrew", "he"},
+    {SystemLanguage::Hungarian, "Hungarian", "hu"},
+    {SystemLanguage::Icelandic, "Icelandic", "is"},
+    {SystemLanguage::Indonesian, "Indonesian", "id"},
+    {SystemLanguage::Italian, "Italian", "it"},
+    {SystemLanguage::Japanese, "Japanese", "ja"},
+    {SystemLanguage::Korean, "Korean", "ko"},
+    {SystemLanguage::Latvian, "Latvian", "lv"},
+    {SystemLanguage::Lithuanian, "Lithuanian", "lt"},
+    {SystemLanguage::Norwegian, "Norwegian", "no"},
+    {SystemLanguage::Polish, "Polish", "pl"},
+    {SystemLanguage::Portuguese, "Portuguese", "pt"},
+    {SystemLanguage::Romanian, "Romanian", "ro"},
+    {SystemLanguage::Russian, "Russian", "ru"},
+    {SystemLanguage::SerboCroatian, "SerboCroatian", "sh"},
+    {SystemLanguage::Slovak, "Slovak", "sk"},
+    {SystemLanguage::Slovenian, "Slovenian", "sl"},
+    {SystemLanguage::Spanish, "Spanish", "es"},
+    {SystemLanguage::Swedish, "Swedish", "sv"},
+    {SystemLanguage::Thai, "Thai", "th"},
+    {SystemLanguage::Turkish, "Turkish", "tr"},
+    {SystemLanguage::Ukrainian, "Ukrainian", "uk"},
+    {SystemLanguage::Vietnamese, "Vietnamese", "vi"},
     {SystemLanguage::ChineseSimplified, "ChineseSimplified", "zh"},
     {SystemLanguage::ChineseTraditional, "ChineseTraditional", "zh"},
     {SystemLanguage::Unknown, "Unknown", ""},
@@ -177,11 +197,19 @@ std::string Device::UniqueDeviceId() {
     return id;
 }
 
-std::string Device::AdvertisingId() { return Settings::GetString("device.advertisingId", ""); }
+std::string Device::AdvertisingId() {
+    return Settings::GetString("device.advertisingId", "");
+}
 
-SystemLanguage Device::GetSystemLanguage() { return Current().first; }
-std::string Device::SystemLanguageCode() { return Current().second; }
-std::string Device::SystemLanguageName() { return LanguageName(Current().first); }
+SystemLanguage Device::GetSystemLanguage() {
+    return Current().first;
+}
+std::string Device::SystemLanguageCode() {
+    return Current().second;
+}
+std::string Device::SystemLanguageName() {
+    return LanguageName(Current().first);
+}
 
 std::string Device::LanguageName(SystemLanguage language) {
     for (const auto& info : kLanguages) {
@@ -197,10 +225,16 @@ std::string Device::LanguageCode(SystemLanguage language) {
     return "";
 }
 
-SystemLanguage Device::ParseLanguage(const std::string& text) { return Resolve(text).first; }
+SystemLanguage Device::ParseLanguage(const std::string& text) {
+    return Resolve(text).first;
+}
 
-int Device::ScreenWidth() { return State().width; }
-int Device::ScreenHeight() { return State().height; }
+int Device::ScreenWidth() {
+    return State().width;
+}
+int Device::ScreenHeight() {
+    return State().height;
+}
 
 void Device::SetScreenSize(int width, int height) {
     if (width <= 0 || height <= 0) {
@@ -211,11 +245,21 @@ void Device::SetScreenSize(int width, int height) {
     State().height = height;
 }
 
-std::string Device::PlatformName() { return Settings::GetString("device.platform", "Android"); }
-std::string Device::AppId() { return Settings::GetString("device.appId", ""); }
-std::string Device::AppVersion() { return Settings::GetString("device.version", "1.0.0"); }
+std::string Device::PlatformName() {
+    return Settings::GetString("device.platform", "Android");
+}
+std::string Device::AppId() {
+    return Settings::GetString("device.appId", "");
+}
+std::string Device::AppVersion() {
+    return Settings::GetString("device.version", "1.0.0");
+}
 
-Reachability Device::InternetReachability() { return State().reachability; }
-void Device::SetInternetReachability(Reachability reachability) { State().reachability = reachability; }
+Reachability Device::InternetReachability() {
+    return State().reachability;
+}
+void Device::SetInternetReachability(Reachability reachability) {
+    State().reachability = reachability;
+}
 
 }  // namespace engine

@@ -4,9 +4,9 @@
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
 #include <sys/stat.h>
-#include <cstdio>
 
 #include <bit>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -28,7 +28,9 @@ struct CipherCtx {
     ~CipherCtx() { EVP_CIPHER_CTX_free(ctx); }
 };
 
-bool RandomBytes(uint8_t* out, size_t size) { return RAND_bytes(out, static_cast<int>(size)) == 1; }
+bool RandomBytes(uint8_t* out, size_t size) {
+    return RAND_bytes(out, static_cast<int>(size)) == 1;
+}
 
 std::optional<std::vector<uint8_t>> Seal(const std::array<uint8_t, 32>& key, const std::string& aad,
                                          const std::vector<uint8_t>& plain) {
@@ -41,10 +43,11 @@ std::optional<std::vector<uint8_t>> Seal(const std::array<uint8_t, 32>& key, con
     }
     if (EVP_EncryptUpdate(c.ctx, nullptr, &len, reinterpret_cast<const uint8_t*>(aad.data()),
                           static_cast<int>(aad.size())) != 1 ||
-        EVP_EncryptUpdate(c.ctx, out.data() + kNonceSize, &len, plain.data(), static_cast<int>(plain.size())) !=
-            1 ||
+        EVP_EncryptUpdate(c.ctx, out.data() + kNonceSize, &len, plain.data(),
+                          static_cast<int>(plain.size())) != 1 ||
         EVP_EncryptFinal_ex(c.ctx, out.data() + kNonceSize + len, &len) != 1 ||
-        EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, kTagSize, out.data() + kNonceSize + plain.size()) != 1) {
+        EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, kTagSize, out.data() + kNonceSize + plain.size()) !=
+            1) {
         return std::nullopt;
     }
     return out;
@@ -64,7 +67,8 @@ std::optional<std::vector<uint8_t>> Open(const std::array<uint8_t, 32>& key, con
     }
     if (EVP_DecryptUpdate(c.ctx, nullptr, &len, reinterpret_cast<const uint8_t*>(aad.data()),
                           static_cast<int>(aad.size())) != 1 ||
-        EVP_DecryptUpdate(c.ctx, plain.data(), &len, sealed.data() + kNonceSize, static_cast<int>(size)) != 1 ||
+        EVP_DecryptUpdate(c.ctx, plain.data(), &len, sealed.data() + kNonceSize, static_cast<int>(size)) !=
+            1 ||
         EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) != 1 ||
         EVP_DecryptFinal_ex(c.ctx, plain.data() + len, &len) != 1) {
         return std::nullopt;
@@ -131,8 +135,8 @@ void EncryptedStore::LoadKeys(const std::string& keyFolder) {
 std::string EncryptedStore::HashedKey(std::string_view key) const {
     uint8_t mac[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
-    HMAC(EVP_sha256(), macKey_.data(), static_cast<int>(macKey_.size()), reinterpret_cast<const uint8_t*>(key.data()),
-         key.size(), mac, &size);
+    HMAC(EVP_sha256(), macKey_.data(), static_cast<int>(macKey_.size()),
+         reinterpret_cast<const uint8_t*>(key.data()), key.size(), mac, &size);
     return HexEncode(std::span<const uint8_t>(mac, size));
 }
 
@@ -165,7 +169,8 @@ std::optional<EncryptedStore::Plaintext> EncryptedStore::Read(std::string_view k
         wellFormed = tag == Tag::String || ((tag == Tag::Int || tag == Tag::Float) && size == 4);
     }
     if (!wellFormed) {
-        Log::Error("EncryptedPrefs: the value of \"" + std::string(key) + "\" cannot be deciphered; it reads as missing");
+        Log::Error("EncryptedPrefs: the value of \"" + std::string(key) +
+                   "\" cannot be deciphered; it reads as missing");
         return std::nullopt;
     }
     return Plaintext{static_cast<Tag>((*plain)[0]), std::vector<uint8_t>(plain->begin() + 1, plain->end())};
@@ -208,10 +213,16 @@ void EncryptedStore::SetString(std::string_view key, std::string_view value) {
     Write(key, Tag::String, reinterpret_cast<const uint8_t*>(value.data()), value.size());
 }
 
-bool EncryptedStore::HasKey(std::string_view key) const { return Read(key).has_value(); }
+bool EncryptedStore::HasKey(std::string_view key) const {
+    return Read(key).has_value();
+}
 
-void EncryptedStore::DeleteKey(std::string_view key) { plain_.DeleteKey(HashedKey(key)); }
+void EncryptedStore::DeleteKey(std::string_view key) {
+    plain_.DeleteKey(HashedKey(key));
+}
 
-EncryptedStore& EncryptedPrefs::Store() { return PlayerPrefs::Encrypted(); }
+EncryptedStore& EncryptedPrefs::Store() {
+    return PlayerPrefs::Encrypted();
+}
 
 }  // namespace engine

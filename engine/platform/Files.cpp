@@ -20,7 +20,9 @@ namespace fs = std::filesystem;
 namespace engine {
 namespace {
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
 
 std::string TempNameFor(const std::string& path) {
     static std::atomic<unsigned> counter{0};
@@ -119,7 +121,9 @@ bool Files::FolderExists(const std::string& path) {
     return fs::is_directory(path, ec);
 }
 
-std::optional<std::string> Files::ReadText(const std::string& path) { return ReadWhole<std::string>(path); }
+std::optional<std::string> Files::ReadText(const std::string& path) {
+    return ReadWhole<std::string>(path);
+}
 
 std::optional<std::vector<uint8_t>> Files::ReadBytes(const std::string& path) {
     return ReadWhole<std::vector<uint8_t>>(path);

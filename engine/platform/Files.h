@@ -24,7 +24,8 @@ public:
 
     // ownerOnly: the file is made readable and writable by its owner only (0600).
     static bool WriteText(const std::string& path, std::string_view text, bool ownerOnly = false);
-    static bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, bool ownerOnly = false);
+    static bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes,
+                           bool ownerOnly = false);
 
     // Makes a new file only when none exists, atomically (a temporary file linked in place), so
     // that of two writers racing exactly one wins. True when this call made the file, false

@@ -17,13 +17,12 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -66,8 +65,10 @@ void Read(const Json& j, T& out, const std::string& path) {
     if constexpr (std::is_same_v<T, Json>) {
         out = j;
     } else if constexpr (std::is_same_v<T, bool>) {
-        if (j.is_boolean()) out = j.get<bool>();
-        else LogWrongType(path, "a boolean", j);
+        if (j.is_boolean())
+            out = j.get<bool>();
+        else
+            LogWrongType(path, "a boolean", j);
     } else if constexpr (std::is_enum_v<T>) {
         std::underlying_type_t<T> raw{};
         bool wasSet = false;
@@ -75,8 +76,10 @@ void Read(const Json& j, T& out, const std::string& path) {
             Read(j, raw, path);
             wasSet = true;
         }
-        if (wasSet) out = static_cast<T>(raw);
-        else LogWrongType(path, "an integer", j);
+        if (wasSet)
+            out = static_cast<T>(raw);
+        else
+            LogWrongType(path, "an integer", j);
     } else if constexpr (std::is_integral_v<T>) {
         using L = std::numeric_limits<T>;
         bool ok = false;
@@ -104,11 +107,15 @@ void Read(const Json& j, T& out, const std::string& path) {
         }
         if (!ok) LogWrongType(path, "an integer in range", j);
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (j.is_number()) out = static_cast<T>(j.get<double>());
-        else LogWrongType(path, "a number", j);
+        if (j.is_number())
+            out = static_cast<T>(j.get<double>());
+        else
+            LogWrongType(path, "a number", j);
     } else if constexpr (std::is_same_v<T, std::string>) {
-        if (j.is_string()) out = j.get<std::string>();
-        else LogWrongType(path, "a string", j);
+        if (j.is_string())
+            out = j.get<std::string>();
+        else
+            LogWrongType(path, "a string", j);
     } else if constexpr (IsVector<T>::value) {
         if (!j.is_array()) {
             LogWrongType(path, "a list", j);
@@ -123,8 +130,10 @@ void Read(const Json& j, T& out, const std::string& path) {
         }
         out = std::move(list);
     } else if constexpr (Record<T>) {
-        if (j.is_object()) ReadFields(j, out, path);
-        else LogWrongType(path, "an object", j);
+        if (j.is_object())
+            ReadFields(j, out, path);
+        else
+            LogWrongType(path, "an object", j);
     } else {
         static_assert(sizeof(T) == 0, "this field type has no JSON form");
     }
@@ -217,24 +226,29 @@ std::string RecordToText(const T& value, int indent = -1) {
 }  // namespace engine
 
 #define ENGINE_JSON_PARENS ()
-#define ENGINE_JSON_EXPAND(...) ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(__VA_ARGS__))))
-#define ENGINE_JSON_EXPAND4(...) ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(__VA_ARGS__))))
-#define ENGINE_JSON_EXPAND3(...) ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(__VA_ARGS__))))
-#define ENGINE_JSON_EXPAND2(...) ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(__VA_ARGS__))))
+#define ENGINE_JSON_EXPAND(...) \
+    ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(__VA_ARGS__))))
+#define ENGINE_JSON_EXPAND4(...) \
+    ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(__VA_ARGS__))))
+#define ENGINE_JSON_EXPAND3(...) \
+    ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(__VA_ARGS__))))
+#define ENGINE_JSON_EXPAND2(...) \
+    ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(__VA_ARGS__))))
 #define ENGINE_JSON_EXPAND1(...) __VA_ARGS__
-#define ENGINE_JSON_FOR_EACH(macro, ...) __VA_OPT__(ENGINE_JSON_EXPAND(ENGINE_JSON_FOR_EACH_HELPER(macro, __VA_ARGS__)))
+#define ENGINE_JSON_FOR_EACH(macro, ...) \
+    __VA_OPT__(ENGINE_JSON_EXPAND(ENGINE_JSON_FOR_EACH_HELPER(macro, __VA_ARGS__)))
 #define ENGINE_JSON_FOR_EACH_HELPER(macro, a1, ...) \
     macro(a1) __VA_OPT__(ENGINE_JSON_FOR_EACH_AGAIN ENGINE_JSON_PARENS(macro, __VA_ARGS__))
 #define ENGINE_JSON_FOR_EACH_AGAIN() ENGINE_JSON_FOR_EACH_HELPER
 #define ENGINE_JSON_VISIT_FIELD(field) visit(#field, record.field);
 
 // The field table of a record; use it in the record's namespace, after the record.
-#define ENGINE_JSON_RECORD(Type, ...)                                            \
-    template <class Visitor>                                                     \
-    inline void EngineJsonFields(Type& record, Visitor&& visit) {                \
-        ENGINE_JSON_FOR_EACH(ENGINE_JSON_VISIT_FIELD, __VA_ARGS__)               \
-    }                                                                            \
-    template <class Visitor>                                                     \
-    inline void EngineJsonFields(const Type& record, Visitor&& visit) {          \
-        ENGINE_JSON_FOR_EACH(ENGINE_JSON_VISIT_FIELD, __VA_ARGS__)               \
+#define ENGINE_JSON_RECORD(Type, ...)                                   \
+    template <class Visitor>                                            \
+    inline void EngineJsonFields(Type& record, Visitor&& visit) {       \
+        ENGINE_JSON_FOR_EACH(ENGINE_JSON_VISIT_FIELD, __VA_ARGS__)      \
+    }                                                                   \
+    template <class Visitor>                                            \
+    inline void EngineJsonFields(const Type& record, Visitor&& visit) { \
+        ENGINE_JSON_FOR_EACH(ENGINE_JSON_VISIT_FIELD, __VA_ARGS__)      \
     }

@@ -64,7 +64,9 @@ void Paths::SetPersistentDataPath(const std::string& folder) {
     s.persistent = folder;
 }
 
-std::string Paths::DataFolder() { return Resources::DataFolder(); }
+std::string Paths::DataFolder() {
+    return Resources::DataFolder();
+}
 
 std::optional<std::string> Paths::JoinInside(std::string_view folder, std::string_view name) {
     auto normalized = Resources::NormalizePath(name);

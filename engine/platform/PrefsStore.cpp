@@ -14,13 +14,18 @@ constexpr const char* kSchema =
     " type INTEGER NOT NULL,"
     " value)";
 
-std::string DbError(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+std::string DbError(sqlite3* db) {
+    return db ? sqlite3_errmsg(db) : "out of memory";
+}
 
 PrefsStore::Type TypeOfValue(const PrefsStore::Value& v) {
     switch (v.index()) {
-        case 0: return PrefsStore::Type::Int;
-        case 1: return PrefsStore::Type::Float;
-        default: return PrefsStore::Type::String;
+        case 0:
+            return PrefsStore::Type::Int;
+        case 1:
+            return PrefsStore::Type::Float;
+        default:
+            return PrefsStore::Type::String;
     }
 }
 
@@ -32,8 +37,8 @@ PrefsStore::PrefsStore(const std::string& folder) : folder_(folder) {
         return;
     }
     std::string path = folder + "/" + FileName;
-    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     bool ok = rc == SQLITE_OK;
     if (ok) {
         sqlite3_busy_timeout(db_, 5000);
@@ -80,15 +85,20 @@ std::optional<PrefsStore::Value> PrefsStore::ReadFromFile(const std::string& key
     int rc = sqlite3_step(select_);
     if (rc == SQLITE_ROW) {
         switch (static_cast<Type>(sqlite3_column_int(select_, 0))) {
-            case Type::Int: out = static_cast<int>(sqlite3_column_int64(select_, 1)); break;
-            case Type::Float: out = static_cast<float>(sqlite3_column_double(select_, 1)); break;
+            case Type::Int:
+                out = static_cast<int>(sqlite3_column_int64(select_, 1));
+                break;
+            case Type::Float:
+                out = static_cast<float>(sqlite3_column_double(select_, 1));
+                break;
             case Type::String: {
                 const void* blob = sqlite3_column_blob(select_, 1);
                 int size = sqlite3_column_bytes(select_, 1);
                 out = std::string(static_cast<const char*>(blob ? blob : ""), static_cast<size_t>(size));
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     } else if (rc != SQLITE_DONE) {
         Log::Error("PrefsStore: cannot read \"" + key + "\": " + DbError(db_));
@@ -107,8 +117,10 @@ std::optional<PrefsStore::Value> PrefsStore::Lookup(std::string_view key) const 
 
 void PrefsStore::Put(std::string_view key, std::optional<Value> value) {
     auto it = pending_.find(key);
-    if (it != pending_.end()) it->second = std::move(value);
-    else pending_.emplace(std::string(key), std::move(value));
+    if (it != pending_.end())
+        it->second = std::move(value);
+    else
+        pending_.emplace(std::string(key), std::move(value));
 }
 
 int PrefsStore::GetInt(std::string_view key, int fallback) const {
@@ -131,18 +143,28 @@ bool PrefsStore::GetBool(std::string_view key, bool fallback) const {
     return v && std::holds_alternative<int>(*v) ? std::get<int>(*v) != 0 : fallback;
 }
 
-void PrefsStore::SetInt(std::string_view key, int value) { Put(key, Value(value)); }
-void PrefsStore::SetFloat(std::string_view key, float value) { Put(key, Value(value)); }
-void PrefsStore::SetString(std::string_view key, std::string_view value) { Put(key, Value(std::string(value))); }
+void PrefsStore::SetInt(std::string_view key, int value) {
+    Put(key, Value(value));
+}
+void PrefsStore::SetFloat(std::string_view key, float value) {
+    Put(key, Value(value));
+}
+void PrefsStore::SetString(std::string_view key, std::string_view value) {
+    Put(key, Value(std::string(value)));
+}
 
-bool PrefsStore::HasKey(std::string_view key) const { return Lookup(key).has_value(); }
+bool PrefsStore::HasKey(std::string_view key) const {
+    return Lookup(key).has_value();
+}
 
 PrefsStore::Type PrefsStore::TypeOf(std::string_view key) const {
     auto v = Lookup(key);
     return v ? TypeOfValue(*v) : Type::None;
 }
 
-void PrefsStore::DeleteKey(std::string_view key) { Put(key, std::nullopt); }
+void PrefsStore::DeleteKey(std::string_view key) {
+    Put(key, std::nullopt);
+}
 
 void PrefsStore::DeleteAll() {
     pending_.clear();
@@ -176,8 +198,10 @@ bool PrefsStore::Save() {
         if (it->second) {
             const Value& v = *it->second;
             sqlite3_bind_int(st, 2, static_cast<int>(TypeOfValue(v)));
-            if (auto* i = std::get_if<int>(&v)) sqlite3_bind_int64(st, 3, *i);
-            else if (auto* f = std::get_if<float>(&v)) sqlite3_bind_double(st, 3, *f);
+            if (auto* i = std::get_if<int>(&v))
+                sqlite3_bind_int64(st, 3, *i);
+            else if (auto* f = std::get_if<float>(&v))
+                sqlite3_bind_double(st, 3, *f);
             else {
                 const auto& s = std::get<std::string>(v);
                 sqlite3_bind_blob(st, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);

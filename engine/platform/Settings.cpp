@@ -52,7 +52,8 @@ const Json* Find(const Json& root, std::string_view path) {
     size_t start = 0;
     while (true) {
         size_t dot = path.find('.', start);
-        std::string key(path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+        std::string key(
+            path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
         if (!node->is_object()) return nullptr;
         auto it = node->find(key);
         if (it == node->end()) return nullptr;
@@ -152,21 +153,31 @@ void Settings::LoadJson(const Json& shipped, const Json& override) {
     s.loaded = true;
 }
 
-int Settings::GetInt(std::string_view path, int fallback) { return Typed<int>(path, fallback, "an integer"); }
+int Settings::GetInt(std::string_view path, int fallback) {
+    return Typed<int>(path, fallback, "an integer");
+}
 int64_t Settings::GetInt64(std::string_view path, int64_t fallback) {
     return Typed<int64_t>(path, fallback, "an integer");
 }
-float Settings::GetFloat(std::string_view path, float fallback) { return Typed<float>(path, fallback, "a number"); }
+float Settings::GetFloat(std::string_view path, float fallback) {
+    return Typed<float>(path, fallback, "a number");
+}
 double Settings::GetDouble(std::string_view path, double fallback) {
     return Typed<double>(path, fallback, "a number");
 }
-bool Settings::GetBool(std::string_view path, bool fallback) { return Typed<bool>(path, fallback, "true or false"); }
+bool Settings::GetBool(std::string_view path, bool fallback) {
+    return Typed<bool>(path, fallback, "true or false");
+}
 std::string Settings::GetString(std::string_view path, std::string_view fallback) {
     return Typed<std::string>(path, std::string(fallback), "a text");
 }
 
-std::optional<Json> Settings::Get(std::string_view path) { return Lookup(path); }
-bool Settings::Has(std::string_view path) { return Lookup(path).has_value(); }
+std::optional<Json> Settings::Get(std::string_view path) {
+    return Lookup(path);
+}
+bool Settings::Has(std::string_view path) {
+    return Lookup(path).has_value();
+}
 
 void Settings::Set(std::string_view path, Json value) {
     EnsureLoaded();
@@ -176,7 +187,8 @@ void Settings::Set(std::string_view path, Json value) {
     size_t start = 0;
     while (true) {
         size_t dot = path.find('.', start);
-        std::string key(path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+        std::string key(
+            path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
         if (!node->is_object()) *node = Json::object();
         if (dot == std::string_view::npos) {
             (*node)[key] = std::move(value);

@@ -103,8 +103,9 @@ struct SoundDetail {
             call.cappedId = cap;
             auto it = s.caps.find(cap);
             int limit = it == s.caps.end() ? 1 : it->second;
-            auto live = std::count_if(s.active.begin(), s.active.end(),
-                                      [&](const SoundHandle& h) { return h->isPlaying() && h->cappedId_ == cap; });
+            auto live = std::count_if(s.active.begin(), s.active.end(), [&](const SoundHandle& h) {
+                return h->isPlaying() && h->cappedId_ == cap;
+            });
             if (live >= limit) return answer(nullptr);
         }
         auto src = std::make_shared<SoundSource>();
@@ -137,7 +138,8 @@ struct SoundDetail {
                     try {
                         fn();
                     } catch (const std::exception& e) {
-                        Log::Error(std::string("SoundManager: the end callback of ") + src->clip_ + " failed: " + e.what());
+                        Log::Error(std::string("SoundManager: the end callback of ") + src->clip_ +
+                                   " failed: " + e.what());
                     }
                 }
             }
@@ -164,8 +166,10 @@ void SoundManager::PlayMusic(const std::string& setName, float volume) {
     }
     s.music = setName;
     std::string file = FileOf(setName);
-    if (file.empty()) s.output->StopMusic();
-    else s.output->PlayMusic(file, EffectiveMusicVolume());
+    if (file.empty())
+        s.output->StopMusic();
+    else
+        s.output->PlayMusic(file, EffectiveMusicVolume());
 }
 
 void SoundManager::StopMusic() {
@@ -181,7 +185,9 @@ void SoundManager::SetMusicVolume(float volume) {
     s.output->SetMusicVolume(EffectiveMusicVolume());
 }
 
-float SoundManager::MusicVolume() { return State().musicVolume; }
+float SoundManager::MusicVolume() {
+    return State().musicVolume;
+}
 
 void SoundManager::SetMusicOn(bool on) {
     auto& s = State();
@@ -189,11 +195,15 @@ void SoundManager::SetMusicOn(bool on) {
     s.output->SetMusicVolume(EffectiveMusicVolume());
 }
 
-bool SoundManager::MusicOn() { return State().musicOn; }
-const std::string& SoundManager::CurrentMusic() { return State().music; }
+bool SoundManager::MusicOn() {
+    return State().musicOn;
+}
+const std::string& SoundManager::CurrentMusic() {
+    return State().music;
+}
 
-SoundHandle SoundManager::PlaySFX(const std::string& clip, bool loop, float delay, std::function<void()> onEnd,
-                                  float volume) {
+SoundHandle SoundManager::PlaySFX(const std::string& clip, bool loop, float delay,
+                                  std::function<void()> onEnd, float volume) {
     return SoundDetail::Play(clip, loop, delay, std::move(onEnd), volume, 1.0f, nullptr);
 }
 
@@ -214,10 +224,16 @@ void SoundManager::StopAllSFX() {
     for (const SoundHandle& h : all) h->Stop();
 }
 
-void SoundManager::SetEffectsOn(bool on) { State().effectsOn = on; }
-bool SoundManager::EffectsOn() { return State().effectsOn; }
+void SoundManager::SetEffectsOn(bool on) {
+    State().effectsOn = on;
+}
+bool SoundManager::EffectsOn() {
+    return State().effectsOn;
+}
 
-void SoundManager::RegisterClip(const std::string& clip, const std::string& group) { State().groups[clip] = group; }
+void SoundManager::RegisterClip(const std::string& clip, const std::string& group) {
+    State().groups[clip] = group;
+}
 
 bool SoundManager::IsKnownClip(const std::string& clip) {
     if (clip.empty()) return false;
@@ -230,7 +246,9 @@ std::string SoundManager::GroupName(const std::string& clip) {
     return it == s.groups.end() || it->second.empty() ? clip : it->second;
 }
 
-void SoundManager::SetCap(const std::string& cappedId, int maxPlaying) { State().caps[cappedId] = std::max(0, maxPlaying); }
+void SoundManager::SetCap(const std::string& cappedId, int maxPlaying) {
+    State().caps[cappedId] = std::max(0, maxPlaying);
+}
 
 int SoundManager::PlayingCount() {
     auto& s = State();
@@ -238,7 +256,9 @@ int SoundManager::PlayingCount() {
         std::count_if(s.active.begin(), s.active.end(), [](const SoundHandle& h) { return h->isPlaying(); }));
 }
 
-void SoundManager::Update(float unscaledDelta) { SoundDetail::Update(unscaledDelta); }
+void SoundManager::Update(float unscaledDelta) {
+    SoundDetail::Update(unscaledDelta);
+}
 
 void SoundManager::SetOutput(std::shared_ptr<SoundOutput> output) {
     auto& s = State();
@@ -250,8 +270,12 @@ void SoundManager::SetOutput(std::shared_ptr<SoundOutput> output) {
     if (!file.empty()) s.output->PlayMusic(file, EffectiveMusicVolume());
 }
 
-const std::vector<SoundCall>& SoundManager::Calls() { return State().calls; }
-void SoundManager::ClearCalls() { State().calls.clear(); }
+const std::vector<SoundCall>& SoundManager::Calls() {
+    return State().calls;
+}
+void SoundManager::ClearCalls() {
+    State().calls.clear();
+}
 
 void SoundManager::Reset() {
     auto& s = State();

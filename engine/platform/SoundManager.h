@@ -98,10 +98,12 @@ public:
 
     static SoundHandle PlaySFX(const std::string& clip, bool loop = false, float delay = 0.0f,
                                std::function<void()> onEnd = {}, float volume = 1.0f);
-    static SoundHandle PlaySFXPitched(const std::string& clip, float pitch, bool loop = false, float delay = 0.0f,
-                                      std::function<void()> onEnd = {});
+    static SoundHandle PlaySFXPitched(const std::string& clip, float pitch, bool loop = false,
+                                      float delay = 0.0f, std::function<void()> onEnd = {});
     static SoundHandle PlaySFXLoop(const std::string& clip) { return PlaySFX(clip, true); }
-    static SoundHandle PlaySFXDelayed(const std::string& clip, float delay) { return PlaySFX(clip, false, delay); }
+    static SoundHandle PlaySFXDelayed(const std::string& clip, float delay) {
+        return PlaySFX(clip, false, delay);
+    }
     static SoundHandle PlayCappedSFX(const std::string& clip, const std::string& cappedId = "");
     // Stops every effect (no end callbacks).
     static void StopAllSFX();

@@ -22,7 +22,9 @@ int MsLeft(Clock::time_point deadline) {
 
 }  // namespace
 
-TcpClient::~TcpClient() { Close(); }
+TcpClient::~TcpClient() {
+    Close();
+}
 
 void TcpClient::Close() {
     if (fd_ >= 0) ::close(fd_);

@@ -128,7 +128,8 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
         headers->clear();  // a new response (after a redirect or an interim reply)
     } else if (size_t colon = line.find(':'); colon != std::string::npos) {
         std::string name = line.substr(0, colon);
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         size_t start = line.find_first_not_of(" \t", colon + 1);
         std::string value = start == std::string::npos ? "" : line.substr(start);
         auto& slot = (*headers)[name];
@@ -145,17 +146,20 @@ void WebForm::AddField(std::string name, std::string value) {
 
 void WebForm::AddBinaryData(std::string name, std::vector<uint8_t> data, std::string fileName,
                             std::string mimeType) {
-    parts_.push_back(
-        Part{std::move(name), std::string(data.begin(), data.end()), true, std::move(fileName), std::move(mimeType)});
+    parts_.push_back(Part{std::move(name), std::string(data.begin(), data.end()), true, std::move(fileName),
+                          std::move(mimeType)});
 }
 
 bool WebForm::HasBinaryData() const {
     return std::any_of(parts_.begin(), parts_.end(), [](const Part& p) { return p.binary; });
 }
 
-WebRequest::WebRequest(std::string method, std::string url) : method_(std::move(method)), url_(std::move(url)) {}
+WebRequest::WebRequest(std::string method, std::string url)
+    : method_(std::move(method)), url_(std::move(url)) {}
 
-WebRequest::~WebRequest() { HttpClient::Release(*this); }
+WebRequest::~WebRequest() {
+    HttpClient::Release(*this);
+}
 
 std::string WebRequest::Escape(std::string_view text) {
     static const char* hex = "0123456789ABCDEF";
@@ -187,8 +191,10 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url, const WebFields& query) {
     if (!query.empty()) {
-        if (url.find('?') == std::string::npos) url += '?';
-        else if (url.back() != '?' && url.back() != '&') url += '&';
+        if (url.find('?') == std::string::npos)
+            url += '?';
+        else if (url.back() != '?' && url.back() != '&')
+            url += '&';
         url += EncodeFields(query);
     }
     return Get(std::move(url));
@@ -215,7 +221,8 @@ std::shared_ptr<WebRequest> WebRequest::PostUrlEncoded(std::string url, const We
     return request;
 }
 
-std::shared_ptr<WebRequest> WebRequest::PostJson(std::string url, std::string json, const WebFields& headers) {
+std::shared_ptr<WebRequest> WebRequest::PostJson(std::string url, std::string json,
+                                                 const WebFields& headers) {
     auto request = std::shared_ptr<WebRequest>(new WebRequest("POST", std::move(url)));
     request->requestBody_ = std::move(json);
     request->contentType_ = "application/json";

@@ -57,7 +57,8 @@ public:
     static std::shared_ptr<WebRequest> Post(std::string url, const WebForm& form);
     static std::shared_ptr<WebRequest> PostUrlEncoded(std::string url, const WebFields& fields);
     // POST of a JSON body (Content-Type application/json) with extra headers.
-    static std::shared_ptr<WebRequest> PostJson(std::string url, std::string json, const WebFields& headers = {});
+    static std::shared_ptr<WebRequest> PostJson(std::string url, std::string json,
+                                                const WebFields& headers = {});
 
     ~WebRequest() override;
     WebRequest(const WebRequest&) = delete;
@@ -98,8 +99,8 @@ private:
     bool isMultipart_ = false;
 
     bool sent_ = false;
-    void* easy_ = nullptr;      // CURL*
-    void* mime_ = nullptr;      // curl_mime*
+    void* easy_ = nullptr;        // CURL*
+    void* mime_ = nullptr;        // curl_mime*
     void* headerList_ = nullptr;  // curl_slist*
     char errorBuffer_[256] = {};
 

@@ -18,7 +18,9 @@ void AppendText(pugi::xml_node node, std::string& out) {
 
 }  // namespace
 
-std::string XmlElement::Name() const { return IsNull() ? "" : node_.name(); }
+std::string XmlElement::Name() const {
+    return IsNull() ? "" : node_.name();
+}
 
 bool XmlElement::HasAttribute(std::string_view name) const {
     return !IsNull() && node_.attribute(std::string(name).c_str());
@@ -82,13 +84,14 @@ bool XmlDocument::LoadFile(const std::string& path) {
     return LoadText(*text, path);
 }
 
-XmlElement XmlDocument::Root() const { return XmlElement(doc_->document_element()); }
+XmlElement XmlDocument::Root() const {
+    return XmlElement(doc_->document_element());
+}
 
 XmlElement XmlDocument::Find(std::string_view name) const {
     std::string wanted(name);
-    pugi::xml_node found = doc_->find_node([&](pugi::xml_node n) {
-        return n.type() == pugi::node_element && wanted == n.name();
-    });
+    pugi::xml_node found = doc_->find_node(
+        [&](pugi::xml_node n) { return n.type() == pugi::node_element && wanted == n.name(); });
     return XmlElement(found);
 }
 
@@ -98,7 +101,8 @@ std::map<std::string, std::string> XmlToMap(std::string_view text, std::string_v
     return doc.Root().ChildTexts();
 }
 
-std::vector<std::map<std::string, std::string>> XmlToMapList(const XmlDocument& doc, std::string_view listName) {
+std::vector<std::map<std::string, std::string>> XmlToMapList(const XmlDocument& doc,
+                                                             std::string_view listName) {
     std::vector<std::map<std::string, std::string>> out;
     for (const XmlElement& item : doc.Find(listName).Children()) out.push_back(item.ChildTexts());
     return out;

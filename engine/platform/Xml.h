@@ -4,11 +4,10 @@
 // of look-ups never needs a check in between. No DTD or external entity is ever processed.
 #include <map>
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <pugixml.hpp>
 
 namespace engine {
 
@@ -63,6 +62,7 @@ private:
 std::map<std::string, std::string> XmlToMap(std::string_view text, std::string_view what = "XML text");
 // List document: one map per child of the element named `listName` (each of its children's
 // names to their texts), in document order; empty when the list element is missing.
-std::vector<std::map<std::string, std::string>> XmlToMapList(const XmlDocument& doc, std::string_view listName);
+std::vector<std::map<std::string, std::string>> XmlToMapList(const XmlDocument& doc,
+                                                             std::string_view listName);
 
 }  // namespace engine

@@ -42,7 +42,8 @@ TEST_F(JavaBridgeTest, TheNullBridgeIsNeverReadyAndEveryCallFails) {
 }
 
 TEST_F(JavaBridgeTest, StaticCallsAnswerScriptedValuesAndAreRecorded) {
-    fake_->SetStaticField(JavaBridge::PlayerClass, "currentActivity", JavaValue(fake_->New("android.app.Activity")));
+    fake_->SetStaticField(JavaBridge::PlayerClass, "currentActivity",
+                          JavaValue(fake_->New("android.app.Activity")));
     fake_->SetStatic(kAndroidId, "GetID", [](const JavaArgs& args) -> JavaValue {
         auto activity = std::get<JavaObjectPtr>(args.at(0));
         return std::string("id-of-") + activity->className();
@@ -101,7 +102,8 @@ TEST_F(JavaBridgeTest, FailuresPassOnToTheCaller) {
 }
 
 TEST_F(JavaBridgeTest, ObjectsCallScriptedInstanceMethods) {
-    fake_->SetMethod("wx.Bridge", "isWXAppInstalled", [](sdk::JavaObject&, const JavaArgs&) { return JavaValue(true); });
+    fake_->SetMethod("wx.Bridge", "isWXAppInstalled",
+                     [](sdk::JavaObject&, const JavaArgs&) { return JavaValue(true); });
     JavaBridge::Install(fake_);
     auto bridge = JavaBridge::Current().New("wx.Bridge", std::string("activity"));
     ASSERT_TRUE(bridge);
@@ -129,16 +131,18 @@ TEST_F(JavaBridgeTest, ProxyCallbacksAndMessagesArriveOnTheMainThreadQueue) {
     JavaBridge::Install(fake_);
     auto bridge = JavaBridge::Current().New("wx.Bridge");
     bridge->Call("initialize", "app", "secret", listener);
-    EXPECT_EQ(std::get<sdk::JavaProxyPtr>(fake_->CallsOf("wx.Bridge", "initialize").at(0).args.at(2)), listener);
+    EXPECT_EQ(std::get<sdk::JavaProxyPtr>(fake_->CallsOf("wx.Bridge", "initialize").at(0).args.at(2)),
+              listener);
     bridge->Call("login", "state-1");
     EXPECT_TRUE(listener->got.empty()) << "not inside the call";
     engine::FrameHooks::Run();
     EXPECT_EQ(listener->got, std::vector<std::string>{"ok:code-1"});
 
     std::vector<std::string> messages;
-    JavaBridge::SetMessageReceiver([&](const std::string& object, const std::string& method, const std::string& text) {
-        messages.push_back(object + "." + method + "(" + text + ")");
-    });
+    JavaBridge::SetMessageReceiver(
+        [&](const std::string& object, const std::string& method, const std::string& text) {
+            messages.push_back(object + "." + method + "(" + text + ")");
+        });
     JavaBridge::Deliver("IOSLocalPushManager", "AuthorizationBack", "1");
     EXPECT_TRUE(messages.empty());
     engine::FrameHooks::Run();

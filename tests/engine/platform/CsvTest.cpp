@@ -16,7 +16,10 @@ TEST(Csv, QuotedFieldsAndLineEnds) {
         {"plain", "a,b\n1,2\n3,4\n", {{"1", "2"}, {"3", "4"}}},
         {"no final line break", "a,b\n1,2", {{"1", "2"}}},
         {"CRLF", "a,b\r\n1,2\r\n3,4\r\n", {{"1", "2"}, {"3", "4"}}},
-        {"BOM", "\xEF\xBB\xBF" "a,b\n1,2\n", {{"1", "2"}}},
+        {"BOM",
+         "\xEF\xBB\xBF"
+         "a,b\n1,2\n",
+         {{"1", "2"}}},
         {"embedded separator", "a,b\n\"x,y\",2\n", {{"x,y", "2"}}},
         {"embedded line breaks", "a,b\n\"line1\nline2\r\nline3\",2\n", {{"line1\nline2\r\nline3", "2"}}},
         {"doubled quotes", "a,b\n\"say \"\"hi\"\"\",\"\"\"\"\n", {{"say \"hi\"", "\""}}},
@@ -36,7 +39,10 @@ TEST(Csv, QuotedFieldsAndLineEnds) {
         for (size_t r = 0; r < c.rows.size(); ++r) EXPECT_EQ(t.Row(r), c.rows[r]) << "row " << r;
         EXPECT_EQ(errors.Count(), 0u);
     }
-    EXPECT_EQ(CsvTable::FromText("\xEF\xBB\xBF" "Days,Items\n").Header(), (std::vector<std::string>{"Days", "Items"}));
+    EXPECT_EQ(CsvTable::FromText("\xEF\xBB\xBF"
+                                 "Days,Items\n")
+                  .Header(),
+              (std::vector<std::string>{"Days", "Items"}));
 }
 
 TEST(Csv, CellsByColumnNameAndRowsByKey) {

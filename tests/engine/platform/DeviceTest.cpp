@@ -56,7 +56,8 @@ TEST_F(DeviceTest, TheDeviceIdIsMadeOnceAndKeptInTheFolder) {
     TempFolder a, b;
     engine::Paths::SetPersistentDataPath(a.path());
     std::string id = Device::UniqueDeviceId();
-    EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+    EXPECT_TRUE(std::regex_match(
+        id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
         << id;
     EXPECT_EQ(Device::UniqueDeviceId(), id);
     EXPECT_EQ(engine::Files::ReadText(a / "device.id").value_or(""), id);
@@ -141,8 +142,10 @@ TEST_F(DeviceTest, SystemLanguageFromSettingsElseTheEnvironment) {
     ::setenv("LANG", "xx_YY", 1);
     EXPECT_EQ(Device::SystemLanguageCode(), "xx");
     for (int i = 0; i < 3; ++i) {
-        if (had[i]) ::setenv(names[i], saved[i].c_str(), 1);
-        else ::unsetenv(names[i]);
+        if (had[i])
+            ::setenv(names[i], saved[i].c_str(), 1);
+        else
+            ::unsetenv(names[i]);
     }
 }
 

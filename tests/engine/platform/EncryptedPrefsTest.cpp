@@ -152,7 +152,8 @@ TEST(EncryptedStore, ADamagedKeyFileIsSetAsideAndReplaced) {
     EXPECT_TRUE(errors.Contains("damaged"));
     EXPECT_EQ(std::filesystem::file_size(dir / "prefs.key"), 64u);
     bool keptAside = false;
-    for (const auto& name : engine::Files::List(dir.path())) keptAside |= name.rfind("prefs.key.bad-", 0) == 0;
+    for (const auto& name : engine::Files::List(dir.path()))
+        keptAside |= name.rfind("prefs.key.bad-", 0) == 0;
     EXPECT_TRUE(keptAside);
     store.SetString("s", "v");
     EXPECT_EQ(store.GetString("s"), "v");

@@ -68,8 +68,10 @@ TEST(Paths, PersistentFolderDefaultsUnderTheUsersDataFolder) {
     EXPECT_EQ(Paths::PersistentDataPath(), dir / "chosen");
 
     if (oldXdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
-    if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
-    else ::unsetenv("HOME");
+    if (oldHome)
+        ::setenv("HOME", savedHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
     Paths::SetPersistentDataPath(previous);
 }
 

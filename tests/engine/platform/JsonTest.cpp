@@ -89,10 +89,14 @@ TEST(JsonRecord, WrongTypesGiveTheDefaultAndALogLineNeverAnException) {
         const char* field;
     };
     const Case cases[] = {
-        {R"({"i": "5"})", "i"},          {R"({"i": 2.5})", "i"},
-        {R"({"i": 3000000000})", "i"},   {R"({"b": 1})", "b"},
-        {R"({"s": 12})", "s"},           {R"({"f": "1.0"})", "f"},
-        {R"({"ints": {"a": 1}})", "ints"}, {R"({"nested": [1]})", "nested"},
+        {R"({"i": "5"})", "i"},
+        {R"({"i": 2.5})", "i"},
+        {R"({"i": 3000000000})", "i"},
+        {R"({"b": 1})", "b"},
+        {R"({"s": 12})", "s"},
+        {R"({"f": "1.0"})", "f"},
+        {R"({"ints": {"a": 1}})", "ints"},
+        {R"({"nested": [1]})", "nested"},
         {R"({"market": "GooglePlay"})", "market"},
     };
     for (const Case& c : cases) {

@@ -19,7 +19,8 @@ public:
         engine::Log::SetConsole(false);
         home_ = std::make_unique<platform_test::TempFolder>();
         engine::Paths::SetPersistentDataPath(home_->path());
-        if (!std::getenv("VEX_DATA_DIR")) engine::Resources::SetDataFolder(std::string(VEX_SOURCE_DIR) + "/data");
+        if (!std::getenv("VEX_DATA_DIR"))
+            engine::Resources::SetDataFolder(std::string(VEX_SOURCE_DIR) + "/data");
         engine::Settings::Load();
     }
     void TearDown() override {

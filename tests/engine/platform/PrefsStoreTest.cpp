@@ -21,9 +21,15 @@ enum class Kind { Int, Float, String };
 
 void Write(PrefsStore& s, const std::string& key, Kind kind) {
     switch (kind) {
-        case Kind::Int: s.SetInt(key, 7); break;
-        case Kind::Float: s.SetFloat(key, 2.5f); break;
-        case Kind::String: s.SetString(key, "seven"); break;
+        case Kind::Int:
+            s.SetInt(key, 7);
+            break;
+        case Kind::Float:
+            s.SetFloat(key, 2.5f);
+            break;
+        case Kind::String:
+            s.SetString(key, "seven");
+            break;
     }
 }
 
@@ -188,7 +194,8 @@ TEST(PrefsStore, AKilledWriterLeavesTheLastCompletedSave) {
         for (int round = 1;; ++round) {
             for (int k = 0; k < kKeys; ++k) {
                 store.SetInt("k" + std::to_string(k), round);
-                store.SetString("s" + std::to_string(k), std::string(200, static_cast<char>('a' + round % 26)));
+                store.SetString("s" + std::to_string(k),
+                                std::string(200, static_cast<char>('a' + round % 26)));
             }
             store.SetInt("round", round);
             if (!store.Save()) ::_exit(3);
@@ -215,7 +222,8 @@ TEST(PrefsStore, AKilledWriterLeavesTheLastCompletedSave) {
     EXPECT_LE(round, reported + 1);
     for (int k = 0; k < kKeys; ++k) {
         ASSERT_EQ(store.GetInt("k" + std::to_string(k)), round) << "key " << k;
-        ASSERT_EQ(store.GetString("s" + std::to_string(k)), std::string(200, static_cast<char>('a' + round % 26)));
+        ASSERT_EQ(store.GetString("s" + std::to_string(k)),
+                  std::string(200, static_cast<char>('a' + round % 26)));
     }
     EXPECT_EQ(errors.Count(), 0u);
 }

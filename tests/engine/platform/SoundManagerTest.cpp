@@ -15,7 +15,9 @@ namespace {
 // Records what reaches the output.
 class RecordingOutput : public engine::SoundOutput {
 public:
-    void PlayMusic(const std::string& file, float volume) override { log.push_back("music " + file + " " + V(volume)); }
+    void PlayMusic(const std::string& file, float volume) override {
+        log.push_back("music " + file + " " + V(volume));
+    }
     void SetMusicVolume(float volume) override { log.push_back("volume " + V(volume)); }
     void StopMusic() override { log.push_back("stop music"); }
     int PlayEffect(const std::string& file, float, float pitch, bool loop) override {

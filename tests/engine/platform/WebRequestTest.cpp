@@ -9,10 +9,9 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <thread>
-
-#include <cstdio>
 
 #include "PlatformTestSupport.h"
 #include "engine/FrameHooks.h"
@@ -49,14 +48,15 @@ protected:
         server_.Post("/multipart", [](const httplib::Request& req, httplib::Response& res) {
             std::string out;
             for (const auto& [k, f] : req.files) {
-                out += k + "=" + std::to_string(f.content.size()) + ":" + f.filename + ":" + f.content_type + ";";
+                out += k + "=" + std::to_string(f.content.size()) + ":" + f.filename + ":" + f.content_type +
+                       ";";
             }
             if (req.has_file("data")) out += "data=" + req.get_file_value("data").content;
             res.set_content(out, "text/plain");
         });
         server_.Post("/json", [](const httplib::Request& req, httplib::Response& res) {
-            res.set_content(req.get_header_value("Content-Type") + "|" + req.get_header_value("X-Application-Id") +
-                                "|" + req.body,
+            res.set_content(req.get_header_value("Content-Type") + "|" +
+                                req.get_header_value("X-Application-Id") + "|" + req.body,
                             "application/json");
         });
         server_.Get("/fail", [](const httplib::Request&, httplib::Response& res) {
@@ -77,7 +77,8 @@ protected:
         ASSERT_GT(port_, 0);
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         auto deadline = Clock::now() + std::chrono::seconds(5);
-        while (!server_.is_running() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!server_.is_running() && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_TRUE(server_.is_running());
     }
 
@@ -93,7 +94,9 @@ protected:
         engine::Log::SetTraffic(false);
     }
 
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
 
     // Frames until the request is done: the transfer only moves when the frame hooks run.
     static bool RunUntilDone(const std::shared_ptr<WebRequest>& req, double seconds = 5) {
@@ -173,7 +176,8 @@ TEST_F(WebRequestTest, FormsWithBinaryPartsGoMultipart) {
 }
 
 TEST_F(WebRequestTest, JsonWithHeaders) {
-    auto req = WebRequest::PostJson(Url("/json"), R"({"appId":"a","n":1})", {{"X-Application-Id", "app-1"}})->Send();
+    auto req =
+        WebRequest::PostJson(Url("/json"), R"({"appId":"a","n":1})", {{"X-Application-Id", "app-1"}})->Send();
     ASSERT_TRUE(RunUntilDone(req));
     EXPECT_EQ(req->text(), R"(application/json|app-1|{"appId":"a","n":1})");
 }
@@ -286,12 +290,14 @@ bool WriteSelfSignedCertificate(const std::string& certFile, const std::string& 
     X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
     X509_set_pubkey(cert, key);
     X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
+                               -1, -1, 0);
     X509_set_issuer_name(cert, name);
     bool ok = X509_sign(cert, key, EVP_sha256()) > 0;
     FILE* c = std::fopen(certFile.c_str(), "w");
     FILE* k = std::fopen(keyFile.c_str(), "w");
-    ok = ok && c && k && PEM_write_X509(c, cert) && PEM_write_PrivateKey(k, key, nullptr, nullptr, 0, nullptr, nullptr);
+    ok = ok && c && k && PEM_write_X509(c, cert) &&
+         PEM_write_PrivateKey(k, key, nullptr, nullptr, 0, nullptr, nullptr);
     if (c) std::fclose(c);
     if (k) std::fclose(k);
     X509_free(cert);
@@ -307,11 +313,14 @@ TEST(WebRequestTls, AnUntrustedCertificateIsRefused) {
     httplib::SSLServer server((dir / "cert.pem").c_str(), (dir / "key.pem").c_str());
     ASSERT_TRUE(server.is_valid());
     server.set_keep_alive_max_count(1);
-    server.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+    server.Get("/", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("secret", "text/plain");
+    });
     int port = server.bind_to_any_port("127.0.0.1");
     std::thread thread([&] { server.listen_after_bind(); });
     auto deadline = Clock::now() + std::chrono::seconds(5);
-    while (!server.is_running() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!server.is_running() && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
     auto req = WebRequest::Get("https://127.0.0.1:" + std::to_string(port) + "/")->Send();
     deadline = Clock::now() + std::chrono::seconds(5);

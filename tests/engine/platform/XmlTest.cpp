@@ -34,7 +34,8 @@ TEST(Xml, ElementsAttributesAndTexts) {
 }
 
 TEST(Xml, FlatMapsAndListsOfMaps) {
-    auto map = engine::XmlToMap("<English><Key_One>One</Key_One><two>Two <i>2</i></two><two>dup</two></English>");
+    auto map =
+        engine::XmlToMap("<English><Key_One>One</Key_One><two>Two <i>2</i></two><two>dup</two></English>");
     EXPECT_EQ(map.size(), 2u);
     EXPECT_EQ(map["Key_One"], "One");
     EXPECT_EQ(map["two"], "Two 2") << "the first of a name wins";
