@@ -1,0 +1,86 @@
+#include "board/level/LevelText.h"
+
+#include <cctype>
+#include <limits>
+
+namespace leveltext {
+
+std::vector<std::string> Split(std::string_view text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t at = text.find(separator, start);
+        if (at == std::string_view::npos) {
+            parts.emplace_back(text.substr(start));
+            return parts;
+        }
+        parts.emplace_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+}
+
+bool TryParseInt(std::string_view text, int32_t& value) {
+    std::size_t b = 0, e = text.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
+    if (b == e) return false;
+    bool negative = false;
+    if (text[b] == '+' || text[b] == '-') {
+        negative = text[b] == '-';
+        ++b;
+    }
+    if (b == e) return false;
+    int64_t v = 0;
+    for (std::size_t i = b; i < e; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        v = v * 10 + (text[i] - '0');
+        if (v > static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1) return false;
+    }
+    if (negative) v = -v;
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
+    value = static_cast<int32_t>(v);
+    return true;
+}
+
+int32_t Lenient(std::string_view text) {
+    int32_t v = 0;
+    return TryParseInt(text, v) ? v : 0;
+}
+
+std::string_view CharAt(std::string_view text, std::size_t index) {
+    return index < text.size() ? text.substr(index, 1) : std::string_view();
+}
+
+std::string_view After(std::string_view text, std::size_t index) {
+    return index < text.size() ? text.substr(index) : std::string_view();
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+std::string Join(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string out;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) out += separator;
+        out += parts[i];
+    }
+    return out;
+}
+
+std::string TwoDigits(int32_t value) {
+    std::string s = std::to_string(value < 0 ? -value : value);
+    if (s.size() < 2) s = "0" + s;
+    return value < 0 ? "-" + s : s;
+}
+
+std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+void Fail(const std::string& message) { throw LevelTextError(message); }
+
+void CheckRange(int64_t value, int64_t lo, int64_t hi, const std::string& field) {
+    if (value < lo || value > hi)
+        Fail(field + " " + std::to_string(value) + " out of range " + std::to_string(lo) + ".." + std::to_string(hi));
+}
+
+}  // namespace leveltext
