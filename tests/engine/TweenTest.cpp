@@ -184,6 +184,40 @@ TEST_F(TweenTest, SequenceTimingWithJoinInsertIntervalAndCallback) {
     EXPECT_FALSE(s.IsActive());
 }
 
+TEST_F(TweenTest, PrependNestingAndDelaysInsideASequence) {
+    float a = 0, b = 0, c = 0;
+    std::vector<std::string> events;
+    Sequence inner = Tweens::NewSequence();
+    inner.Append(Linear(c, 1.0f, 0.5f)).AppendCallback([&] { events.push_back("inner-end"); });
+    Sequence s = Tweens::NewSequence();
+    s.InsertCallback(0.0f, [&] { events.push_back("start"); })
+        .Append(Linear(a, 1.0f, 1.0f))
+        .Prepend(Linear(b, 1.0f, 0.5f).SetDelay(0.5f))  // delay counts in its span: 0 to 1
+        .PrependInterval(0.5f)
+        .Append(inner);
+    // Prepending shifts what is there, the callback too: b 0.5-1.5 (delay first), then the
+    // callback and a at 1.5, the inner sequence at 2.5.
+    EXPECT_FLOAT_EQ(s.Duration(), 3.0f);
+    Step(1.0f);
+    EXPECT_FLOAT_EQ(b, 0.0f);
+    Step(0.25f);
+    EXPECT_FLOAT_EQ(b, 0.5f);
+    EXPECT_TRUE(events.empty());
+    Step(0.25f);
+    EXPECT_FLOAT_EQ(b, 1.0f);
+    EXPECT_EQ(events, std::vector<std::string>{"start"});
+    EXPECT_FLOAT_EQ(a, 0.0f);
+    Step(0.5f);
+    EXPECT_FLOAT_EQ(a, 0.5f);
+    Step(0.75f);
+    EXPECT_FLOAT_EQ(a, 1.0f);
+    EXPECT_FLOAT_EQ(c, 0.5f);
+    Step(0.25f);
+    EXPECT_FLOAT_EQ(c, 1.0f);
+    EXPECT_EQ(events, (std::vector<std::string>{"start", "inner-end"}));
+    EXPECT_FALSE(s.IsActive());
+}
+
 TEST_F(TweenTest, SequenceReadsEachStartValueWhenItsTweenIsReached) {
     // A wobble: to -10, then swings between it and +10, then back to 0.
     float angle = 0.0f;
