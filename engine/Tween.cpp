@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 
 #include "engine/Engine.h"
@@ -42,7 +43,13 @@ constexpr float kEndEpsilon = 1e-4f;
 void Invoke(std::function<void()>& slot) {
     if (!slot) return;
     std::function<void()> fn = std::move(slot);
-    fn();
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Exception in a tween callback: ") + e.what());
+    } catch (...) {
+        Log::Error("Exception in a tween callback");
+    }
     if (!slot) slot = std::move(fn);
 }
 
@@ -974,7 +981,16 @@ void Tweens::Update(float deltaTime, float unscaledDeltaTime) {
     size_t count = e.active.size();
     for (size_t i = 0; i < count; ++i) {
         TweenCore& c = *e.active[i];
-        Advance(c, c.unscaled ? unscaledDeltaTime : deltaTime);
+        try {
+            Advance(c, c.unscaled ? unscaledDeltaTime : deltaTime);
+        } catch (const std::exception& ex) {
+            // A getter or setter that throws ends its tween, not the frame.
+            Log::Error(std::string("Exception in a tween; it is killed: ") + ex.what());
+            KillCore(c, false);
+        } catch (...) {
+            Log::Error("Exception in a tween; it is killed");
+            KillCore(c, false);
+        }
     }
     // Compact without allocating; order is kept so that tweens advance in creation order.
     size_t out = 0;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Tween.h"
 
@@ -424,6 +426,23 @@ TEST_F(TweenTest, CallbacksMayKillOrReplaceThemselves) {
     Step(0.25f);
     EXPECT_EQ(updates, 101);
     EXPECT_FLOAT_EQ(v, 0.5f);
+}
+
+TEST_F(TweenTest, ThrowingCallbacksAndSettersAreContained) {
+    engine::Log::SetConsole(false);
+    float v = 0.0f;
+    int completes = 0;
+    Linear(v, 1.0f, 0.5f)
+        .OnUpdate([] { throw std::runtime_error("update"); })
+        .OnComplete([&] { ++completes; });
+    Tween bad = Tweens::To([] { return 0.0f; }, [](float) { throw std::runtime_error("set"); },
+                           1.0f, 1.0f);
+    Step(0.25f);
+    Step(0.25f);
+    engine::Log::SetConsole(true);
+    EXPECT_FLOAT_EQ(v, 1.0f);  // the throwing OnUpdate did not stop the tween
+    EXPECT_EQ(completes, 1);
+    EXPECT_FALSE(bad.IsActive());
 }
 
 TEST_F(TweenTest, ColourTweenAndCompletionOperation) {
