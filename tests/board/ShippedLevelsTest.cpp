@@ -151,6 +151,14 @@ TEST_F(ShippedLevelsTest, EveryLevelIsPlayable) {
             EXPECT_GT(c.count, 0);
         }
         EXPECT_GE(goals, 1);
+        // a colour goal needs chips of that colour to fall
+        for (const MapDataCollectBlock& c : m.collectBlocks) {
+            const int colour = static_cast<int>(c.GetCollectBlockType());
+            if (c.blockType.empty() || colour < 0 || colour >= MapData::MaxBlockColor) continue;
+            bool drops = false;
+            for (const auto& b : m.listBoardData) drops = drops || b->dropBlockProb[colour] > 0;
+            EXPECT_TRUE(drops) << c.blockType << " never falls";
+        }
         EXPECT_GE(m.moveCount, 10);
         EXPECT_LE(m.moveCount, 60);
         EXPECT_GT(m.scorePoint[0], 0);
