@@ -1,0 +1,3 @@
+#include "board/BoardManager.h"
+
+void BoardManager::RemoveBoard() {}
