@@ -1,0 +1,175 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/UiRuntime.h"
+
+namespace engine {
+
+namespace {
+
+std::vector<Canvas*>& Registry() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+
+Canvas* ParentCanvas(const Canvas* c) {
+    Transform* p = c->transform()->parent();
+    return p ? p->gameObject()->GetComponentInParent<Canvas>(true) : nullptr;
+}
+
+}  // namespace
+
+Canvas::Canvas() { detail::EnsureUiRuntime(); }
+Canvas::Canvas(const Canvas& other) = default;
+Canvas::~Canvas() { std::erase(Registry(), this); }
+
+void Canvas::OnEnable() {
+    auto& r = Registry();
+    if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
+    std::sort(r.begin(), r.end(), [](Canvas* a, Canvas* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+}
+
+void Canvas::OnDisable() { std::erase(Registry(), this); }
+
+std::vector<Canvas*> Canvas::allCanvases() { return Registry(); }
+
+bool Canvas::isRootCanvas() const { return ParentCanvas(this) == nullptr; }
+
+Canvas* Canvas::rootCanvas() const {
+    const Canvas* c = this;
+    while (Canvas* p = ParentCanvas(c)) c = p;
+    return const_cast<Canvas*>(c);
+}
+
+const Canvas* Canvas::sortingCanvas() const {
+    const Canvas* c = this;
+    while (!c->overrideSorting) {
+        Canvas* p = ParentCanvas(c);
+        if (!p) break;
+        c = p;
+    }
+    return c;
+}
+
+Camera* Canvas::renderCamera() const {
+    const Canvas* root = rootCanvas();
+    switch (root->renderMode) {
+        case RenderMode::ScreenSpaceOverlay: return nullptr;
+        case RenderMode::ScreenSpaceCamera: return root->worldCamera.Get();
+        case RenderMode::WorldSpace: return root->worldCamera ? root->worldCamera.Get() : Camera::main();
+    }
+    return nullptr;
+}
+
+void Canvas::UpdateRootPlacement() {
+    RectTransform* rt = gameObject()->rectTransform();
+    if (!rt || !isRootCanvas() || renderMode == RenderMode::WorldSpace) return;
+    Camera* cam = renderCamera();
+    Rect camRect = cam ? cam->pixelRect() : Rect();
+    Vector2 pixels = cam ? camRect.size() : detail::ScreenPixels();
+    if (pixels.x <= 0 || pixels.y <= 0) return;
+    auto* scaler = GetComponent<CanvasScaler>();
+    float scale = scaler && scaler->enabled() ? scaler->ComputeScaleFactor(pixels) : 1.0f;
+    SetScaleFactor(scale);
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({0, 0});
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetSizeDelta(pixels / scaleFactor_);
+    if (!cam) {
+        rt->SetLocalEulerAngles({0, 0, 0});
+        rt->SetLocalScale({scaleFactor_, scaleFactor_, 1});
+        rt->SetPosition({pixels.x * 0.5f, pixels.y * 0.5f, 0});
+        return;
+    }
+    float viewHeight = cam->orthographic
+                           ? 2 * cam->orthographicSize
+                           : 2 * planeDistance * std::tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad);
+    float k = viewHeight / pixels.y * scaleFactor_;
+    rt->SetEulerAngles(cam->transform()->eulerAngles());
+    rt->SetLocalScale({k, k, k});
+    rt->SetPosition(cam->ViewportToWorldPoint({0.5f, 0.5f, planeDistance}));
+}
+
+void Canvas::ForceUpdateCanvases() { detail::CanvasUpdate(); }
+
+float CanvasScaler::ScaleWithScreenSize(Vector2 screen, Vector2 reference, ScreenMatchMode mode, float match) {
+    if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+    float sx = screen.x / reference.x, sy = screen.y / reference.y;
+    switch (mode) {
+        case ScreenMatchMode::MatchWidthOrHeight: {
+            float logW = std::log2(sx), logH = std::log2(sy);
+            return std::pow(2.0f, logW + (logH - logW) * Mathf::Clamp01(match));
+        }
+        case ScreenMatchMode::Expand: return std::min(sx, sy);
+        case ScreenMatchMode::Shrink: return std::max(sx, sy);
+    }
+    return 1;
+}
+
+float CanvasScaler::ComputeScaleFactor(Vector2 screen) const {
+    switch (uiScaleMode) {
+        case ScaleMode::ConstantPixelSize:
+        case ScaleMode::ConstantPhysicalSize: return scaleFactor > 0 ? scaleFactor : 1;
+        case ScaleMode::ScaleWithScreenSize:
+            return ScaleWithScreenSize(screen, referenceResolution, screenMatchMode, matchWidthOrHeight);
+    }
+    return 1;
+}
+
+GroupState GroupStateOf(const GameObject* go) {
+    GroupState state;
+    for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
+        bool stop = false;
+        for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
+            if (!g->enabled()) continue;
+            state.alpha *= g->alpha;
+            state.interactable = state.interactable && g->interactable;
+            state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
+            stop = stop || g->ignoreParentGroups;
+        }
+        if (stop) break;
+    }
+    return state;
+}
+
+bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform* rect, Vector2 screen,
+                                                              const Camera* cam, Vector3& world) {
+    if (!rect) return false;
+    float planeZ = rect->position().z;
+    if (!cam) {
+        world = Vector3(screen.x, screen.y, planeZ);
+        return true;
+    }
+    Ray ray = cam->ScreenPointToRay(Vector3(screen.x, screen.y, 0));
+    if (std::fabs(ray.direction.z) < 1e-6f) return false;
+    float t = (planeZ - ray.origin.z) / ray.direction.z;
+    world = ray.GetPoint(t);
+    world.z = planeZ;
+    return true;
+}
+
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 screen,
+                                                              const Camera* cam, Vector2& local) {
+    Vector3 world;
+    if (!ScreenPointToWorldPointInRectangle(rect, screen, cam, world)) return false;
+    local = Vector2(rect->InverseTransformPoint(world));
+    return true;
+}
+
+bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect, Vector2 screen, const Camera* cam) {
+    Vector2 local;
+    if (!ScreenPointToLocalPointInRectangle(rect, screen, cam, local)) return false;
+    Rect r = rect->rect();
+    return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
+}
+
+Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* cam, const Vector3& world) {
+    if (!cam) return Vector2(world.x, world.y);
+    return Vector2(cam->WorldToScreenPoint(world));
+}
+
+}  // namespace engine

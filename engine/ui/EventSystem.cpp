@@ -1,0 +1,199 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+
+#include "engine/Time.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/UiRuntime.h"
+#include "engine/ui/UiTraversal.h"
+
+namespace engine {
+
+namespace {
+
+std::vector<EventSystem*>& Registry() {
+    static std::vector<EventSystem*> systems;
+    return systems;
+}
+
+bool Contains(const std::vector<Ref<GameObject>>& list, GameObject* go) {
+    return std::any_of(list.begin(), list.end(), [go](const Ref<GameObject>& r) { return r.Get() == go; });
+}
+
+}  // namespace
+
+EventSystem::EventSystem() { detail::EnsureUiRuntime(); }
+EventSystem::EventSystem(const EventSystem& other) : Behaviour(other), pixelDragThreshold(other.pixelDragThreshold) {}
+EventSystem::~EventSystem() { std::erase(Registry(), this); }
+
+void EventSystem::OnEnable() {
+    auto& r = Registry();
+    if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
+    std::sort(r.begin(), r.end(), [](EventSystem* a, EventSystem* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+}
+
+void EventSystem::OnDisable() {
+    std::erase(Registry(), this);
+    // A press that was under way is forgotten: no click can come from it later.
+    data_ = PointerEventData{};
+    primed_ = false;
+}
+
+EventSystem* EventSystem::current() {
+    auto& r = Registry();
+    return r.empty() ? nullptr : r.front();
+}
+
+void EventSystem::SetSelectedGameObject(GameObject* go) {
+    GameObject* old = selected_.Get();
+    if (old == go) return;
+    selected_ = go;
+    if (old) ExecuteEvents::Execute<IDeselectHandler>(old, [](IDeselectHandler& h) { h.OnDeselect(); });
+    if (go) ExecuteEvents::Execute<ISelectHandler>(go, [](ISelectHandler& h) { h.OnSelect(); });
+}
+
+void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastResult>& results) const {
+    results = RaycastScreen(data.position);
+}
+
+std::vector<RaycastResult> EventSystem::RaycastScreen(Vector2 p) {
+    std::vector<RaycastResult> out;
+    std::vector<detail::UiElement> ui = detail::CollectUi();
+    for (auto it = ui.rbegin(); it != ui.rend(); ++it) {
+        const detail::UiElement& e = *it;
+        if (!e.graphic->raycastTarget || !e.group.blocksRaycasts) continue;
+        if (e.clipped && !(p.x >= e.clip.xMin() && p.x <= e.clip.xMax() && p.y >= e.clip.yMin() && p.y <= e.clip.yMax()))
+            continue;
+        if (!e.graphic->Raycast(p, e.camera)) continue;
+        RaycastResult r;
+        r.gameObject = e.graphic->gameObject();
+        r.graphic = e.graphic;
+        r.camera = e.camera;
+        r.screenPosition = p;
+        r.depth = static_cast<int>(out.size());
+        out.push_back(r);
+    }
+    return out;
+}
+
+bool EventSystem::IsPointerOverGameObject() const { return !RaycastScreen(Vector2(Input::mousePosition())).empty(); }
+
+void EventSystem::Update() {
+    if (current() != this) return;
+    // Canvases made or resized since the last canvas update are hit where they will be drawn.
+    for (Canvas* c : Canvas::allCanvases())
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) c->UpdateRootPlacement();
+    Vector2 pos(Input::mousePosition());
+    data_.delta = primed_ ? pos - data_.position : Vector2();
+    data_.position = pos;
+    primed_ = true;
+    data_.scrollDelta = Input::mouseScrollDelta();
+
+    std::vector<RaycastResult> hits = RaycastScreen(pos);
+    data_.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+    GameObject* currentOver = data_.pointerCurrentRaycast.gameObject.Get();
+
+    HandleEnterExit(currentOver);
+    if (Input::GetMouseButtonDown(0)) ProcessPress(currentOver);
+    if (Input::GetMouseButtonUp(0)) ProcessRelease(currentOver);
+    if (Input::GetMouseButton(0)) ProcessDrag();
+    if (data_.scrollDelta.sqrMagnitude() > 0 && currentOver)
+        ExecuteEvents::ExecuteHierarchy<IScrollHandler>(currentOver, [this](IScrollHandler& h) { h.OnScroll(data_); });
+}
+
+void EventSystem::ProcessPress(GameObject* currentOver) {
+    data_.eligibleForClick = true;
+    data_.delta = Vector2();
+    data_.dragging = false;
+    data_.useDragThreshold = true;
+    data_.pressPosition = data_.position;
+    data_.pointerPressRaycast = data_.pointerCurrentRaycast;
+
+    // A press elsewhere takes the selection away from the selected object.
+    if (ExecuteEvents::GetEventHandler<ISelectHandler>(currentOver) != selected_.Get()) SetSelectedGameObject(nullptr);
+
+    GameObject* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+        currentOver, [this](IPointerDownHandler& h) { h.OnPointerDown(data_); });
+    if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(currentOver);
+
+    float now = Time::unscaledTime();
+    if (pressed && pressed == data_.lastPress.Get() && now - data_.clickTime < 0.3f) ++data_.clickCount;
+    else data_.clickCount = 1;
+    data_.clickTime = now;
+
+    data_.pointerPress = pressed;
+    data_.rawPointerPress = currentOver;
+    data_.lastPress = pressed;
+    data_.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(currentOver);
+    if (GameObject* drag = data_.pointerDrag.Get())
+        ExecuteEvents::Execute<IInitializePotentialDragHandler>(
+            drag, [this](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data_); });
+}
+
+void EventSystem::ProcessRelease(GameObject* currentOver) {
+    if (GameObject* press = data_.pointerPress.Get())
+        ExecuteEvents::Execute<IPointerUpHandler>(press, [this](IPointerUpHandler& h) { h.OnPointerUp(data_); });
+
+    GameObject* upHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(currentOver);
+    GameObject* press = data_.pointerPress.Get();
+    if (press && press == upHandler && data_.eligibleForClick) {
+        ExecuteEvents::Execute<IPointerClickHandler>(press, [this](IPointerClickHandler& h) { h.OnPointerClick(data_); });
+    } else if (data_.pointerDrag.Get() && data_.dragging && currentOver) {
+        ExecuteEvents::ExecuteHierarchy<IDropHandler>(currentOver, [this](IDropHandler& h) { h.OnDrop(data_); });
+    }
+    data_.eligibleForClick = false;
+    data_.pointerPress = nullptr;
+    data_.rawPointerPress = nullptr;
+    if (GameObject* drag = data_.pointerDrag.Get(); drag && data_.dragging)
+        ExecuteEvents::Execute<IEndDragHandler>(drag, [this](IEndDragHandler& h) { h.OnEndDrag(data_); });
+    data_.dragging = false;
+    data_.pointerDrag = nullptr;
+}
+
+void EventSystem::ProcessDrag() {
+    GameObject* drag = data_.pointerDrag.Get();
+    if (!drag || !data_.IsPointerMoving()) return;
+    if (!data_.dragging) {
+        float dist = Vector2::Distance(data_.pressPosition, data_.position);
+        if (data_.useDragThreshold && dist < static_cast<float>(pixelDragThreshold)) return;
+        ExecuteEvents::Execute<IBeginDragHandler>(drag, [this](IBeginDragHandler& h) { h.OnBeginDrag(data_); });
+        data_.dragging = true;
+        // A press that turned into a drag is no click.
+        data_.eligibleForClick = false;
+    }
+    if (GameObject* press = data_.pointerPress.Get(); press && press != drag) {
+        ExecuteEvents::Execute<IPointerUpHandler>(press, [this](IPointerUpHandler& h) { h.OnPointerUp(data_); });
+        data_.eligibleForClick = false;
+        data_.pointerPress = nullptr;
+        data_.rawPointerPress = nullptr;
+    }
+    if ((drag = data_.pointerDrag.Get()))
+        ExecuteEvents::Execute<IDragHandler>(drag, [this](IDragHandler& h) { h.OnDrag(data_); });
+}
+
+void EventSystem::HandleEnterExit(GameObject* currentOver) {
+    if (currentOver == data_.pointerEnter.Get()) return;
+    std::vector<Ref<GameObject>> path;
+    for (Transform* t = currentOver ? currentOver->transform() : nullptr; t; t = t->parent())
+        path.emplace_back(t->gameObject());
+    // Exit the objects that are no longer under the pointer, deepest first.
+    std::vector<Ref<GameObject>> old = data_.hovered;
+    for (const Ref<GameObject>& h : old) {
+        GameObject* go = h.Get();
+        if (!go || Contains(path, go)) continue;
+        ExecuteEvents::Execute<IPointerExitHandler>(go, [this](IPointerExitHandler& x) { x.OnPointerExit(data_); });
+    }
+    data_.pointerEnter = currentOver;
+    // Enter the new ones, from the top of the hierarchy down.
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        GameObject* go = it->Get();
+        if (!go || Contains(old, go)) continue;
+        ExecuteEvents::Execute<IPointerEnterHandler>(go, [this](IPointerEnterHandler& x) { x.OnPointerEnter(data_); });
+    }
+    data_.hovered = path;
+}
+
+}  // namespace engine

@@ -1,0 +1,372 @@
+#include "engine/ui/Layout.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+namespace {
+
+float Component2(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+void SetComponent(Vector2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
+
+LayoutElement* ElementOf(const GameObject* go) {
+    for (LayoutElement* e : go->GetComponents<LayoutElement>())
+        if (e->enabled()) return e;
+    return nullptr;
+}
+
+LayoutGroup* GroupOf(const GameObject* go) {
+    for (LayoutGroup* g : go->GetComponents<LayoutGroup>())
+        if (g->enabled()) return g;
+    return nullptr;
+}
+
+enum class Size { Min, Preferred, Flexible };
+
+float Query(const RectTransform* rect, int axis, Size which) {
+    if (!rect) return 0;
+    const GameObject* go = rect->gameObject();
+    if (LayoutElement* e = ElementOf(go)) {
+        float v = which == Size::Min ? (axis == 0 ? e->minWidth : e->minHeight)
+                  : which == Size::Preferred ? (axis == 0 ? e->preferredWidth : e->preferredHeight)
+                                             : (axis == 0 ? e->flexibleWidth : e->flexibleHeight);
+        if (v >= 0) return v;
+    }
+    float best = 0;
+    if (LayoutGroup* g = GroupOf(go)) {
+        best = which == Size::Min ? g->minSize(axis) : which == Size::Preferred ? g->preferredSize(axis) : g->flexibleSize(axis);
+    }
+    if (which == Size::Preferred) {
+        for (Graphic* gr : go->GetComponents<Graphic>()) {
+            if (!gr->enabled()) continue;
+            best = std::max(best, axis == 0 ? gr->preferredWidth() : gr->preferredHeight());
+        }
+    }
+    return std::max(0.0f, best);
+}
+
+// Post-order (children first) and pre-order walks over active objects.
+template <class F>
+void PostOrder(Transform* t, F&& fn) {
+    if (!t->gameObject()->activeInHierarchy()) return;
+    std::vector<Transform*> children = t->children();
+    for (Transform* c : children) PostOrder(c, fn);
+    fn(t);
+}
+
+template <class F>
+void PreOrder(Transform* t, F&& fn) {
+    if (!t->gameObject()->activeInHierarchy()) return;
+    fn(t);
+    std::vector<Transform*> children = t->children();
+    for (Transform* c : children) PreOrder(c, fn);
+}
+
+void Rebuild(Transform* root) {
+    for (int axis = 0; axis < 2; ++axis) {
+        PostOrder(root, [axis](Transform* t) {
+            if (LayoutGroup* g = GroupOf(t->gameObject())) g->CalculateLayoutInput(axis);
+        });
+        PreOrder(root, [axis](Transform* t) {
+            for (ContentSizeFitter* f : t->gameObject()->GetComponents<ContentSizeFitter>())
+                if (f->enabled()) f->SetLayout(axis);
+            if (LayoutGroup* g = GroupOf(t->gameObject())) g->SetLayout(axis);
+        });
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- helpers
+
+void SetInsetAndSizeFromParentEdge(RectTransform* rect, RectEdge edge, float inset, float size) {
+    if (!rect) return;
+    int axis = (edge == RectEdge::Top || edge == RectEdge::Bottom) ? 1 : 0;
+    bool end = edge == RectEdge::Top || edge == RectEdge::Right;
+    float anchor = end ? 1.0f : 0.0f;
+    Vector2 amin = rect->anchorMin(), amax = rect->anchorMax();
+    SetComponent(amin, axis, anchor);
+    SetComponent(amax, axis, anchor);
+    rect->SetAnchorMin(amin);
+    rect->SetAnchorMax(amax);
+    Vector2 sd = rect->sizeDelta();
+    SetComponent(sd, axis, size);
+    rect->SetSizeDelta(sd);
+    Vector2 ap = rect->anchoredPosition();
+    float pivot = Component2(rect->pivot(), axis);
+    SetComponent(ap, axis, end ? -inset - size * (1 - pivot) : inset + size * pivot);
+    rect->SetAnchoredPosition(ap);
+}
+
+float LayoutUtility::GetMinSize(const RectTransform* r, int axis) { return Query(r, axis, Size::Min); }
+float LayoutUtility::GetPreferredSize(const RectTransform* r, int axis) {
+    return std::max(Query(r, axis, Size::Min), Query(r, axis, Size::Preferred));
+}
+float LayoutUtility::GetFlexibleSize(const RectTransform* r, int axis) { return Query(r, axis, Size::Flexible); }
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
+    if (rect) Rebuild(rect);
+}
+
+namespace detail {
+
+void RunLayout() {
+    for (Canvas* c : Canvas::allCanvases())
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) Rebuild(c->transform());
+}
+
+}  // namespace detail
+
+// ---------------------------------------------------------------- LayoutGroup
+
+Rect LayoutGroup::OwnRect() const {
+    RectTransform* rt = gameObject()->rectTransform();
+    return rt ? rt->rect() : Rect();
+}
+
+std::vector<RectTransform*> LayoutGroup::RectChildren() const {
+    std::vector<RectTransform*> out;
+    for (Transform* t : transform()->children()) {
+        auto* rt = dynamic_cast<RectTransform*>(t);
+        if (!rt || !rt->gameObject()->activeInHierarchy()) continue;
+        if (LayoutElement* e = ElementOf(rt->gameObject()); e && e->ignoreLayout) continue;
+        out.push_back(rt);
+    }
+    return out;
+}
+
+void LayoutGroup::SetLayoutInputForAxis(float min, float preferred, float flexible, int axis) {
+    totalMin_[axis] = min;
+    totalPreferred_[axis] = preferred;
+    totalFlexible_[axis] = flexible;
+}
+
+float LayoutGroup::GetAlignmentOnAxis(int axis) const {
+    int a = static_cast<int>(childAlignment);
+    return axis == 0 ? (a % 3) * 0.5f : (a / 3) * 0.5f;
+}
+
+float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
+    float required = requiredSpaceWithoutPadding + (axis == 0 ? padding.horizontal() : padding.vertical());
+    float available = axis == 0 ? OwnRect().width : OwnRect().height;
+    float surplus = available - required;
+    return (axis == 0 ? padding.left : padding.top) + surplus * GetAlignmentOnAxis(axis);
+}
+
+void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, float size) {
+    SetInsetAndSizeFromParentEdge(child, axis == 0 ? RectEdge::Left : RectEdge::Top, pos, size);
+}
+
+void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos) {
+    SetInsetAndSizeFromParentEdge(child, axis == 0 ? RectEdge::Left : RectEdge::Top, pos,
+                                  Component2(child->sizeDelta(), axis));
+}
+
+// ---------------------------------------------------------------- horizontal / vertical
+
+void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform* child, int axis, bool controlSize, bool forceExpand,
+                                                    float& min, float& pref, float& flex) const {
+    if (controlSize) {
+        min = LayoutUtility::GetMinSize(child, axis);
+        pref = LayoutUtility::GetPreferredSize(child, axis);
+        flex = LayoutUtility::GetFlexibleSize(child, axis);
+    } else {
+        min = Component2(child->sizeDelta(), axis);
+        pref = min;
+        flex = 0;
+    }
+    if (forceExpand) flex = std::max(flex, 1.0f);
+}
+
+void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
+    float combinedPadding = axis == 0 ? padding.horizontal() : padding.vertical();
+    bool control = axis == 0 ? childControlWidth : childControlHeight;
+    bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
+    float totalMin = combinedPadding, totalPref = combinedPadding, totalFlex = 0;
+    bool alongOther = isVertical ^ (axis == 1);
+    std::vector<RectTransform*> children = RectChildren();
+    for (RectTransform* c : children) {
+        float mn, pf, fx;
+        GetChildSizes(c, axis, control, expand, mn, pf, fx);
+        if (alongOther) {
+            totalMin = std::max(mn + combinedPadding, totalMin);
+            totalPref = std::max(pf + combinedPadding, totalPref);
+            totalFlex = std::max(fx, totalFlex);
+        } else {
+            totalMin += mn + spacing;
+            totalPref += pf + spacing;
+            totalFlex += fx;
+        }
+    }
+    if (!alongOther && !children.empty()) {
+        totalMin -= spacing;
+        totalPref -= spacing;
+    }
+    totalPref = std::max(totalMin, totalPref);
+    SetLayoutInputForAxis(totalMin, totalPref, totalFlex, axis);
+}
+
+void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVertical) {
+    Rect own = OwnRect();
+    float size = axis == 0 ? own.width : own.height;
+    bool control = axis == 0 ? childControlWidth : childControlHeight;
+    bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
+    float alignment = GetAlignmentOnAxis(axis);
+    bool alongOther = isVertical ^ (axis == 1);
+    std::vector<RectTransform*> children = RectChildren();
+    if (alongOther) {
+        float inner = size - (axis == 0 ? padding.horizontal() : padding.vertical());
+        for (RectTransform* c : children) {
+            float mn, pf, fx;
+            GetChildSizes(c, axis, control, expand, mn, pf, fx);
+            float required = Mathf::Clamp(inner, mn, fx > 0 ? size : pf);
+            float start = GetStartOffset(axis, required);
+            if (control) {
+                SetChildAlongAxis(c, axis, start, required);
+            } else {
+                float offsetInCell = (required - Component2(c->sizeDelta(), axis)) * alignment;
+                SetChildAlongAxis(c, axis, start + offsetInCell);
+            }
+        }
+        return;
+    }
+    float pos = static_cast<float>(axis == 0 ? padding.left : padding.top);
+    float flexMultiplier = 0;
+    float surplus = size - preferredSize(axis);
+    if (surplus > 0) {
+        if (flexibleSize(axis) == 0)
+            pos = GetStartOffset(axis, preferredSize(axis) - (axis == 0 ? padding.horizontal() : padding.vertical()));
+        else
+            flexMultiplier = surplus / flexibleSize(axis);
+    }
+    float lerp = 0;
+    if (minSize(axis) != preferredSize(axis))
+        lerp = Mathf::Clamp01((size - minSize(axis)) / (preferredSize(axis) - minSize(axis)));
+    for (RectTransform* c : children) {
+        float mn, pf, fx;
+        GetChildSizes(c, axis, control, expand, mn, pf, fx);
+        float childSize = Mathf::Lerp(mn, pf, lerp) + fx * flexMultiplier;
+        if (control) {
+            SetChildAlongAxis(c, axis, pos, childSize);
+        } else {
+            float offsetInCell = (childSize - Component2(c->sizeDelta(), axis)) * alignment;
+            SetChildAlongAxis(c, axis, pos + offsetInCell);
+        }
+        pos += childSize + spacing;
+    }
+}
+
+// ---------------------------------------------------------------- grid
+
+void GridLayoutGroup::CalculateLayoutInput(int axis) {
+    int count = static_cast<int>(RectChildren().size());
+    if (axis == 0) {
+        int minColumns, prefColumns;
+        if (constraint == Constraint::FixedColumnCount) {
+            minColumns = prefColumns = std::max(1, constraintCount);
+        } else if (constraint == Constraint::FixedRowCount) {
+            minColumns = prefColumns = static_cast<int>(std::ceil(count / static_cast<float>(std::max(1, constraintCount)) - 0.001f));
+        } else {
+            minColumns = 1;
+            prefColumns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
+        }
+        SetLayoutInputForAxis(padding.horizontal() + (cellSize.x + spacing.x) * minColumns - spacing.x,
+                              padding.horizontal() + (cellSize.x + spacing.x) * prefColumns - spacing.x, -1, 0);
+        return;
+    }
+    int minRows;
+    if (constraint == Constraint::FixedColumnCount) {
+        minRows = static_cast<int>(std::ceil(count / static_cast<float>(std::max(1, constraintCount)) - 0.001f));
+    } else if (constraint == Constraint::FixedRowCount) {
+        minRows = std::max(1, constraintCount);
+    } else {
+        float width = OwnRect().width;
+        int cellCountX = std::max(1, static_cast<int>(std::floor((width - padding.horizontal() + spacing.x + 0.001f) /
+                                                                 std::max(1e-3f, cellSize.x + spacing.x))));
+        minRows = static_cast<int>(std::ceil(count / static_cast<float>(cellCountX)));
+    }
+    float minSpace = padding.vertical() + (cellSize.y + spacing.y) * minRows - spacing.y;
+    SetLayoutInputForAxis(minSpace, minSpace, -1, 1);
+}
+
+void GridLayoutGroup::SetLayout(int axis) {
+    std::vector<RectTransform*> children = RectChildren();
+    int count = static_cast<int>(children.size());
+    if (axis == 0) {
+        // Widths first; positions are set with the heights.
+        for (RectTransform* c : children) {
+            Vector2 sd = c->sizeDelta();
+            c->SetSizeDelta({cellSize.x, sd.y});
+        }
+        return;
+    }
+    if (count == 0) return;
+    Rect own = OwnRect();
+    int cellCountX = 1, cellCountY = 1;
+    int cc = std::max(1, constraintCount);
+    if (constraint == Constraint::FixedColumnCount) {
+        cellCountX = cc;
+        cellCountY = count > cellCountX ? count / cellCountX + (count % cellCountX > 0 ? 1 : 0) : 1;
+    } else if (constraint == Constraint::FixedRowCount) {
+        cellCountY = cc;
+        cellCountX = count > cellCountY ? count / cellCountY + (count % cellCountY > 0 ? 1 : 0) : 1;
+    } else {
+        cellCountX = cellSize.x + spacing.x <= 0
+                         ? INT_MAX
+                         : std::max(1, static_cast<int>(std::floor((own.width - padding.horizontal() + spacing.x + 0.001f) /
+                                                                   (cellSize.x + spacing.x))));
+        cellCountY = cellSize.y + spacing.y <= 0
+                         ? INT_MAX
+                         : std::max(1, static_cast<int>(std::floor((own.height - padding.vertical() + spacing.y + 0.001f) /
+                                                                   (cellSize.y + spacing.y))));
+    }
+    int cornerX = static_cast<int>(startCorner) % 2;
+    int cornerY = static_cast<int>(startCorner) / 2;
+    int perMain, actualX, actualY;
+    if (startAxis == Axis::Horizontal) {
+        perMain = cellCountX;
+        actualX = std::clamp(cellCountX, 1, count);
+        actualY = std::clamp(cellCountY, 1, static_cast<int>(std::ceil(count / static_cast<float>(perMain))));
+    } else {
+        perMain = cellCountY;
+        actualY = std::clamp(cellCountY, 1, count);
+        actualX = std::clamp(cellCountX, 1, static_cast<int>(std::ceil(count / static_cast<float>(perMain))));
+    }
+    Vector2 required(actualX * cellSize.x + (actualX - 1) * spacing.x, actualY * cellSize.y + (actualY - 1) * spacing.y);
+    Vector2 start(GetStartOffset(0, required.x), GetStartOffset(1, required.y));
+    for (int i = 0; i < count; ++i) {
+        int px, py;
+        if (startAxis == Axis::Horizontal) {
+            px = i % perMain;
+            py = i / perMain;
+        } else {
+            px = i / perMain;
+            py = i % perMain;
+        }
+        if (cornerX == 1) px = actualX - 1 - px;
+        if (cornerY == 1) py = actualY - 1 - py;
+        SetChildAlongAxis(children[i], 0, start.x + (cellSize.x + spacing.x) * px, cellSize.x);
+        SetChildAlongAxis(children[i], 1, start.y + (cellSize.y + spacing.y) * py, cellSize.y);
+    }
+}
+
+// ---------------------------------------------------------------- fitter
+
+void ContentSizeFitter::SetLayout(int axis) {
+    FitMode mode = axis == 0 ? horizontalFit : verticalFit;
+    if (mode == FitMode::Unconstrained) return;
+    RectTransform* rt = gameObject()->rectTransform();
+    if (!rt) return;
+    // The group's own input must be current before it is read.
+    if (LayoutGroup* g = GroupOf(gameObject())) g->CalculateLayoutInput(axis);
+    float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis) : LayoutUtility::GetPreferredSize(rt, axis);
+    rt->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+// Draws a DrawList with an SDL renderer (a window's or a software one over a surface).
+// Pictures, text runs and CPU bitmaps are turned into textures once and kept while they are
+// in use; a picture that cannot be read is drawn as a labelled box and logged once.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/ui/DrawList.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class Painter {
+public:
+    explicit Painter(SDL_Renderer* renderer);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    // Clears the target with the list's clear colour and draws every item in order.
+    void Paint(const DrawList& list);
+    void Draw(const DrawItem& item);
+
+    // Size of a picture file in pixels (0, 0 when it cannot be read).
+    std::pair<int, int> PictureSize(const std::string& path);
+
+private:
+    struct BitmapEntry {
+        std::weak_ptr<const Bitmap> owner;
+        SDL_Texture* texture = nullptr;
+        uint64_t version = 0;
+        int w = 0, h = 0;
+    };
+    struct TextEntry {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        uint64_t lastUse = 0;
+    };
+
+    SDL_Texture* Picture(const std::string& path, bool gray, int* w, int* h);
+    SDL_Texture* Pixels(const std::shared_ptr<const Bitmap>& bitmap);
+    TextEntry* TextTexture(const std::string& text, int pixelSize, bool bold);
+
+    void DrawTextured(const DrawItem& item, SDL_Texture* texture);
+    void DrawRoundPanel(const DrawItem& item);
+    void DrawDisc(const DrawItem& item);
+    void DrawLabelBox(const DrawItem& item, const std::string& label);
+    void DrawText(const DrawItem& item);
+    void DrawPolyline(const DrawItem& item);
+    void DrawFill(const DrawItem& item);
+    void DrawOutline(const DrawItem& item, const std::vector<std::pair<float, float>>& uv,
+                     DrawColor color);
+
+    SDL_Renderer* renderer_;
+    std::map<std::string, std::tuple<SDL_Texture*, int, int>> pictures_;
+    std::set<std::string> missingLogged_;
+    std::map<const Bitmap*, BitmapEntry> bitmaps_;
+    std::map<std::tuple<std::string, int, bool>, TextEntry> texts_;
+    uint64_t frame_ = 0;
+};
+
+}  // namespace engine

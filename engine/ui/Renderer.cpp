@@ -1,0 +1,38 @@
+#include "engine/ui/Renderer.h"
+
+#include <algorithm>
+
+#include "engine/ui/SortingLayer.h"
+#include "engine/ui/UiRuntime.h"
+
+namespace engine {
+
+namespace {
+
+std::vector<Renderer*>& Registry() {
+    static std::vector<Renderer*> all;
+    return all;
+}
+
+}  // namespace
+
+Renderer::Renderer() { detail::EnsureUiRuntime(); }
+Renderer::Renderer(const Renderer& other) = default;
+Renderer::~Renderer() { std::erase(Registry(), this); }
+
+void Renderer::OnEnable() {
+    auto& r = Registry();
+    if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
+}
+
+void Renderer::OnDisable() { std::erase(Registry(), this); }
+
+int Renderer::sortingLayerValue() const { return SortingLayer::GetLayerValueFromName(sortingLayerName); }
+
+std::vector<Renderer*> Renderer::allRenderers() {
+    std::vector<Renderer*> out = Registry();
+    std::sort(out.begin(), out.end(), [](Renderer* a, Renderer* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#include "engine/ui/UiRuntime.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/platform/Device.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Input.h"
+
+namespace engine {
+
+namespace detail {
+void RunLayout();
+void RenderTextureCameras();
+void LinkUiRegistrations();
+}  // namespace detail
+
+namespace {
+
+std::function<void()>& Presenter() {
+    static std::function<void()> presenter;
+    return presenter;
+}
+
+template <class F>
+void Guarded(const char* what, F&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("UI ") + what + ": " + e.what());
+    } catch (...) {
+        Log::Error(std::string("UI ") + what + ": unknown error");
+    }
+}
+
+}  // namespace
+
+namespace detail {
+
+void EnsureUiRuntime() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    LinkUiRegistrations();
+    Engine::AddPhaseHook(FramePhase::Input, [] { Guarded("input", [] { Input::ApplyFrame(); }); });
+    Engine::AddPhaseHook(FramePhase::Render, [] { UiRuntime::RenderPhase(); });
+    Engine::AddResetHook([] { Input::Reset(); });
+}
+
+Vector2 ScreenPixels() {
+    return Vector2(static_cast<float>(Device::ScreenWidth()), static_cast<float>(Device::ScreenHeight()));
+}
+
+void CanvasUpdate() {
+    for (Canvas* c : Canvas::allCanvases())
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) c->UpdateRootPlacement();
+    RunLayout();
+}
+
+}  // namespace detail
+
+void UiRuntime::SetPresenter(std::function<void()> presenter) {
+    detail::EnsureUiRuntime();
+    Presenter() = std::move(presenter);
+}
+
+void UiRuntime::RenderPhase() {
+    Guarded("canvas update", [] { detail::CanvasUpdate(); });
+    Guarded("render textures", [] { detail::RenderTextureCameras(); });
+    if (Presenter()) Guarded("screen", [] { Presenter()(); });
+    for (Camera* cam : Camera::allCameras()) {
+        if (cam->targetTexture) continue;
+        Guarded("post-render", [cam] { cam->onPostRender.Raise(); });
+    }
+}
+
+}  // namespace engine

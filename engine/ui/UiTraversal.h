@@ -1,0 +1,47 @@
+#pragma once
+// The visible UI of a frame, in drawing order (back to front): every enabled graphic on an
+// active object under an enabled root canvas, with what the canvases, canvas groups and
+// masks above it say. The renderer draws this list; the event system hits it from the end.
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+class Graphic;
+class Camera;
+
+namespace detail {
+
+struct UiElement {
+    Graphic* graphic = nullptr;
+    const Canvas* rootCanvas = nullptr;
+    const Canvas* sortCanvas = nullptr;
+    Camera* camera = nullptr;  // null: overlay (world is screen pixels)
+    GroupState group;
+    bool clipped = false;
+    Rect clip;                 // screen pixels, y up
+    bool drawGraphic = true;   // false: a mask that hides its own graphic
+    int order = 0;
+};
+
+// Drawing order key of a canvas: camera depth (overlay in front of all), sorting layer,
+// sorting order.
+struct CanvasKey {
+    float cameraDepth = 0;
+    int layer = 0;
+    int sortingOrder = 0;
+};
+CanvasKey KeyOf(const Canvas* sortCanvas, const Camera* camera);
+bool KeyLess(const CanvasKey& a, const CanvasKey& b);
+
+std::vector<UiElement> CollectUi();
+
+// The rect's corners on the screen (y up): lower-left, upper-left, upper-right, lower-right.
+void ScreenCorners(const RectTransform* rt, const Camera* cam, Vector2 out[4]);
+// Axis-aligned screen bounds of a rect.
+Rect ScreenBounds(const RectTransform* rt, const Camera* cam);
+
+}  // namespace detail
+}  // namespace engine
