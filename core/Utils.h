@@ -14,6 +14,7 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/platform/DateTime.h"
+#include "engine/ui/EventSystem.h"
 
 // A step on the board: rows count upward, so Top is +1 in y.
 enum class Side {
@@ -104,6 +105,22 @@ public:
     static void Shuffle(std::vector<T>& list) {
         Shuffle(&list);
     }
+
+    // ---- engine objects (each does nothing for an absent or destroyed object) ----
+    // Every sprite renderer under the object, inactive children included.
+    static void EnableAllSpriteRenderer(engine::GameObject* obj);
+    // Every sprite renderer under the object, on active children only.
+    static void DisableAllSpriteRenderer(engine::GameObject* obj);
+    // The layer of the object and of every active child.
+    static void SetLayers(engine::GameObject* obj, int layer);
+    // Starts every active particle system under the object.
+    static void PlayChildrenParticleSystem(engine::GameObject* obj);
+    // Clears, rewinds and plays every active particle system under the object.
+    static void RestartChildrenParticleSystem(engine::GameObject* obj);
+    // True when more than one UI element lies under the screen point; false without a
+    // current event system.
+    static bool IsUGUIHit(engine::Vector2 screenPosition);
+    static inline std::vector<engine::RaycastResult> hitRayCastResult;
 
     // ---- strings and resources ----
     static std::string StringReplaceAt(const std::string& value, int index, char newchar);
