@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -33,6 +34,8 @@ bool EnsureInit() {
         s.initTried = true;
         s.initOk = TTF_WasInit() || TTF_Init() == 0;
         if (!s.initOk) Log::Error(std::string("Fonts: text engine unavailable: ") + TTF_GetError());
+        // The faces live for the whole run; give them back when it ends.
+        if (s.initOk) std::atexit([] { Fonts::CloseAll(); });
     }
     return s.initOk;
 }

@@ -168,7 +168,7 @@ bool LoopVerticalScrollRect::Measure(GameObject* cell, int index) {
 }
 
 void LoopVerticalScrollRect::UpdateCells() {
-    if (updating_ || !content.Get()) return;
+    if (updating_ || !filled_ || !content.Get()) return;
     updating_ = true;
     ResizeHeights();
     int n = static_cast<int>(heights_.size());
@@ -215,7 +215,22 @@ void LoopVerticalScrollRect::UpdateCells() {
     updating_ = false;
 }
 
+void LoopVerticalScrollRect::EnsureMeasured(int index) {
+    if (index < 0 || index >= static_cast<int>(heights_.size()) || heights_[index] >= 0) return;
+    // The item the list is placed by gets its cell first, so that its height (and the
+    // estimate for the others) is known before anything is placed.
+    GameObject* cell = GetCell(index);
+    if (!cell) {
+        cell = AcquireCell(index);
+        if (!cell) return;
+        live_.push_back({index, cell});
+        if (provideData) provideData(cell, index);
+    }
+    Measure(cell, index);
+}
+
 void LoopVerticalScrollRect::RefillCells(int startItem, float contentOffset) {
+    filled_ = true;
     PrepareContent();
     StopMovement();
     scrollTarget_ = -1;
@@ -223,10 +238,12 @@ void LoopVerticalScrollRect::RefillCells(int startItem, float contentOffset) {
     int n = static_cast<int>(heights_.size());
     if (n == 0) {
         ClearCells();
+        filled_ = true;
         UpdateContentSize();
         return;
     }
     int k = std::clamp(startItem, 0, n - 1);
+    EnsureMeasured(k);
     for (int pass = 0; pass < 4; ++pass) {
         float want = std::clamp(ItemOffset(k) + contentOffset, 0.0f, MaxViewStart());
         if (pass > 0 && std::fabs(want - ViewStart()) < 0.01f) break;
@@ -236,6 +253,7 @@ void LoopVerticalScrollRect::RefillCells(int startItem, float contentOffset) {
 }
 
 void LoopVerticalScrollRect::RefillCellsFromEnd(int endItem, float contentOffset) {
+    filled_ = true;
     PrepareContent();
     StopMovement();
     scrollTarget_ = -1;
@@ -243,10 +261,12 @@ void LoopVerticalScrollRect::RefillCellsFromEnd(int endItem, float contentOffset
     int n = static_cast<int>(heights_.size());
     if (n == 0) {
         ClearCells();
+        filled_ = true;
         UpdateContentSize();
         return;
     }
     int k = std::clamp(n - 1 - endItem, 0, n - 1);
+    EnsureMeasured(k);
     for (int pass = 0; pass < 4; ++pass) {
         float want = std::clamp(ItemOffset(k) + ItemHeight(k) - ViewLength() + contentOffset, 0.0f, MaxViewStart());
         if (pass > 0 && std::fabs(want - ViewStart()) < 0.01f) break;
@@ -261,6 +281,7 @@ void LoopVerticalScrollRect::ClearCells() {
     heights_.clear();
     measuredDefault_ = -1;
     liveStart_ = liveEnd_ = 0;
+    filled_ = false;
 }
 
 void LoopVerticalScrollRect::RefreshCells() {

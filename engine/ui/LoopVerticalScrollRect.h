@@ -4,6 +4,8 @@
 // cellTemplate, or a cell returned earlier) and go back through returnCell (default: hidden
 // and kept for reuse); provideData fills a cell for its item index.
 //
+// Nothing is shown before the first RefillCells / RefillCellsFromEnd.
+//
 // Items run from the start edge: the top edge of the viewport (item 0 at the top), or with
 // reverseDirection the bottom edge (item 0 at the bottom, the list growing upwards). An item
 // is as tall as its cell's rect after provideData; items never shown count as tall as the
@@ -54,7 +56,7 @@ public:
 
     void RefillCells(int startItem = 0, float contentOffset = 0);
     void RefillCellsFromEnd(int endItem = 0, float contentOffset = 0);
-    // Hands every cell back and forgets measured heights.
+    // Hands every cell back and forgets measured heights; the list is empty until refilled.
     void ClearCells();
     // Gives every live cell its data again.
     void RefreshCells();
@@ -94,6 +96,7 @@ private:
     void ReleaseCell(GameObject* cell);
     void PlaceCell(GameObject* cell, int index);
     bool Measure(GameObject* cell, int index);
+    void EnsureMeasured(int index);
     void StepScrollToCell();
 
     struct Live {
@@ -108,6 +111,7 @@ private:
     int scrollTarget_ = -1;
     float scrollSpeed_ = 0, scrollFactor_ = 1;
     bool updating_ = false;
+    bool filled_ = false;  // nothing is shown before the first refill
 };
 
 }  // namespace engine

@@ -1,0 +1,90 @@
+#include <cmath>
+
+#include "UiFixture.h"
+#include "engine/ui/Camera.h"
+
+using namespace engine;
+
+namespace {
+
+class CanvasScalerTest : public UiTest {};
+
+struct ScalerCase {
+    int w, h;
+    float match;
+    float scale;
+    float canvasW, canvasH;
+};
+
+TEST_F(CanvasScalerTest, MatchKeepsTheReferenceWidthOrHeight) {
+    const ScalerCase cases[] = {
+        {720, 1280, 0, 1.125f, 640, 1137.78f},      // narrower than the reference: width kept
+        {1080, 1920, 0, 1.6875f, 640, 1137.78f},
+        {768, 1024, 1, 0.901408f, 852.0f, 1136},     // a tablet: height kept
+        {640, 1136, 0.5f, 1, 640, 1136},             // the reference itself, any match
+        {1136, 640, 0.5f, 1, 1136, 640},             // landscape: the blend of both logs
+        {1280, 1280, 0.5f, 1.5015f, 852.5f, 852.5f}, // sqrt(2 x 1.1268)
+    };
+    for (const ScalerCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " match " + std::to_string(c.match));
+        Device::SetScreenSize(c.w, c.h);
+        GameObject* go = MakeCanvas("Canvas");
+        auto* scaler = go->AddComponent<CanvasScaler>();
+        scaler->matchWidthOrHeight = c.match;
+        Canvas::ForceUpdateCanvases();
+        Canvas* canvas = go->GetComponent<Canvas>();
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 2e-3f);
+        Rect r = go->rectTransform()->rect();
+        EXPECT_NEAR(r.width, c.canvasW, 0.5f);
+        EXPECT_NEAR(r.height, c.canvasH, 0.5f);
+        Object::DestroyImmediate(go);
+    }
+}
+
+TEST_F(CanvasScalerTest, AnchoredChildrenFollowTheScaledCanvas) {
+    Device::SetScreenSize(720, 1280);
+    GameObject* go = MakeCanvas("Canvas");
+    go->AddComponent<CanvasScaler>()->matchWidthOrHeight = 0;
+    // A bar stuck to the top edge, 100 units high, across the whole width.
+    GameObject* bar = GameObject::CreateUI("Bar", go->transform());
+    RectTransform* rt = bar->rectTransform();
+    rt->SetAnchorMin({0, 1});
+    rt->SetAnchorMax({1, 1});
+    rt->SetPivot({0.5f, 1});
+    rt->SetSizeDelta({0, 100});
+    rt->SetAnchoredPosition({0, 0});
+    Canvas::ForceUpdateCanvases();
+    Vector3 corners[4];
+    rt->GetWorldCorners(corners);
+    // Overlay canvases put world positions in screen pixels: 100 units are 112.5 pixels.
+    EXPECT_NEAR(corners[1].y, 1280, 0.01f);
+    EXPECT_NEAR(corners[0].y, 1280 - 112.5f, 0.01f);
+    EXPECT_NEAR(corners[0].x, 0, 0.01f);
+    EXPECT_NEAR(corners[3].x, 720, 0.01f);
+}
+
+TEST_F(CanvasScalerTest, CameraCanvasFillsTheCameraView) {
+    GameObject* camObj = GameObject::Create("UICamera");
+    camObj->transform()->SetPosition({100, 50, -10});
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->orthographicSize = 5;
+    GameObject* go = MakeCanvas("Canvas");
+    auto* canvas = go->GetComponent<Canvas>();
+    canvas->renderMode = RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = cam;
+    canvas->planeDistance = 20;
+    go->AddComponent<CanvasScaler>();
+    Canvas::ForceUpdateCanvases();
+    Vector3 corners[4];
+    go->rectTransform()->GetWorldCorners(corners);
+    // The view is 10 units high and 10 x 640 / 1136 wide, 20 units in front of the camera.
+    EXPECT_NEAR(corners[0].x, 100 - 5 * 640.0f / 1136.0f, 1e-3f);
+    EXPECT_NEAR(corners[0].y, 45, 1e-3f);
+    EXPECT_NEAR(corners[2].y, 55, 1e-3f);
+    EXPECT_NEAR(corners[0].z, 10, 1e-3f);
+    Vector2 screen = RectTransformUtility::WorldToScreenPoint(cam, corners[2]);
+    EXPECT_NEAR(screen.x, 640, 0.01f);
+    EXPECT_NEAR(screen.y, 1136, 0.01f);
+}
+
+}  // namespace

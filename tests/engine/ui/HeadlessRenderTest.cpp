@@ -1,0 +1,167 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "UiFixture.h"
+#include "engine/Resources.h"
+#include "engine/ui/Bitmap.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/SpriteRenderer.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Texture.h"
+#include "engine/ui/WindowFrontEnd.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+// Pixel of a surface in RGBA32; y counts from the top.
+Rgb PixelAt(SDL_Surface* s, int x, int y) {
+    const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+    return Rgb{p[0], p[1], p[2]};
+}
+
+bool Near(Rgb a, Rgb b, int tolerance = 12) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+class HeadlessRenderTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        dir = fs::temp_directory_path() / ("vex_ui_render_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        UiTest::TearDown();
+    }
+    fs::path dir;
+};
+
+TEST_F(HeadlessRenderTest, SceneOfWidgetsAndSpritesIsDrawnWhereTheyStand) {
+    const Rgb background{26, 51, 77};
+    GameObject* camObj = GameObject::Create("Main Camera");
+    camObj->SetTag("MainCamera");
+    camObj->transform()->SetPosition({0, 0, -10});
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->orthographicSize = 568;  // one world unit a pixel
+    cam->backgroundColor = Color(26 / 255.0f, 51 / 255.0f, 77 / 255.0f, 1);
+
+    // A red chip without a picture: a disc of 64 units at world (-200, -300).
+    GameObject* chip = GameObject::Create("Chip");
+    chip->transform()->SetPosition({-200, -300, 0});
+    auto* sr = chip->AddComponent<SpriteRenderer>();
+    sr->sprite = Sprite::Named("Sprites/Chip_R");
+
+    GameObject* canvas = MakeCanvas("Canvas");
+    MakeImage("Green", canvas, {-200, 400}, {150, 100}, Color(0, 1, 0, 1));
+    Image* bar = MakeImage("Bar", canvas, {100, 0}, {200, 100}, Color(0, 0, 1, 1));
+    bar->type = Image::Type::Filled;
+    bar->fillMethod = Image::FillMethod::Horizontal;
+    bar->fillAmount = 0.5f;
+    Image* panel = MakeImage("Panel", canvas, {200, 300}, {120, 120});
+    panel->sprite = Sprite::Named("UI/PanelFrame");
+    auto* label = MakeRect("Label", canvas, {0, -400}, {400, 100})->AddComponent<Text>();
+    label->text = "Hello";
+    label->fontSize = 60;
+    label->color = Color::white();
+    label->alignment = TextAnchor::MiddleCenter;
+    Frame();
+
+    fs::path file = dir / "frame.png";
+    ASSERT_TRUE(RenderToPng(file.string(), 640, 1136));
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* png = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->w, 640);
+    EXPECT_EQ(png->h, 1136);
+
+    // Screen y from the top = 1136 - y from the bottom; the canvas centre is (320, 568).
+    EXPECT_TRUE(Near(PixelAt(png, 5, 5), background));
+    EXPECT_TRUE(Near(PixelAt(png, 120, 168), {0, 255, 0}));            // green image
+    EXPECT_TRUE(Near(PixelAt(png, 360, 568), {0, 0, 255}));            // filled half of the bar
+    EXPECT_TRUE(Near(PixelAt(png, 500, 568), background));             // its empty half
+    Rgb disc = PixelAt(png, 120, 868 + 10);                            // the chip, below its highlight
+    EXPECT_GT(disc.r, 180);
+    EXPECT_LT(disc.g, 100);
+    EXPECT_TRUE(Near(PixelAt(png, 120 + 40, 868), background)) << "outside the 64-unit disc";
+    EXPECT_FALSE(Near(PixelAt(png, 520, 268), background)) << "the stand-in panel is drawn";
+
+    // The label: some light pixels inside its box, none far outside.
+    int light = 0;
+    for (int y = 918; y < 1018; ++y)
+        for (int x = 120; x < 520; ++x) {
+            Rgb p = PixelAt(png, x, y);
+            if (p.r > 200 && p.g > 200 && p.b > 200) ++light;
+            if (light > 50) break;
+        }
+    EXPECT_GT(light, 50);
+    SDL_FreeSurface(png);
+}
+
+TEST_F(HeadlessRenderTest, RenderToBitmapFollowsTheRequestedSize) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    canvas->AddComponent<CanvasScaler>()->matchWidthOrHeight = 0;
+    // A bar across the top 10% of the reference height.
+    GameObject* barObj = GameObject::CreateUI("Top", canvas->transform());
+    RectTransform* rt = barObj->rectTransform();
+    rt->SetAnchorMin({0, 1});
+    rt->SetAnchorMax({1, 1});
+    rt->SetPivot({0.5f, 1});
+    rt->SetSizeDelta({0, 113.6f});
+    barObj->AddComponent<Image>()->color = Color(1, 0, 0, 1);
+    Frame();
+    Bitmap bmp;
+    ASSERT_TRUE(RenderToBitmap(bmp, 320, 568));
+    EXPECT_EQ(bmp.width(), 320);
+    DrawColor top = bmp.At(160, 20), below = bmp.At(160, 80);
+    EXPECT_EQ(top.r, 255);
+    EXPECT_EQ(top.g, 0);
+    EXPECT_EQ(below.r, 0);
+    // The screen keeps its own size.
+    EXPECT_EQ(Device::ScreenWidth(), 640);
+    EXPECT_NEAR(canvas->GetComponent<Canvas>()->scaleFactor(), 1, 1e-4f);
+}
+
+TEST_F(HeadlessRenderTest, RenderTextureCameraKeepsItsMarks) {
+    GameObject* camObj = GameObject::Create("MaskCamera");
+    camObj->transform()->SetPosition({0, 0, -10});
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->orthographicSize = 50;
+    cam->clearFlags = CameraClearFlags::Nothing;
+    cam->cullingMask = 1 << 9;
+    cam->targetTexture = std::make_shared<RenderTexture>(100, 100);
+    int renders = 0;
+    cam->onPostRender.Add([&renders] { ++renders; });
+
+    GameObject* brush = GameObject::Create("Brush");
+    brush->SetLayer(9);
+    brush->transform()->SetPosition({-25, 25, 0});
+    auto* sr = brush->AddComponent<SpriteRenderer>();
+    sr->sprite = Sprite::Named("Brush");
+    sr->size = {10, 10};
+    Frame();
+    EXPECT_EQ(renders, 1);
+    brush->transform()->SetPosition({25, -25, 0});
+    Frame();
+    EXPECT_EQ(renders, 2);
+    auto bmp = cam->targetTexture->bitmap();
+    // Both marks are in the texture (rows from the top).
+    EXPECT_EQ(bmp->At(25, 25).a, 255);
+    EXPECT_EQ(bmp->At(75, 75).a, 255);
+    EXPECT_EQ(bmp->At(75, 25).a, 0);
+}
+
+}  // namespace

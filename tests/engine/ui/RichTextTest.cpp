@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/RichText.h"
+#include "engine/ui/TextLayout.h"
+
+using namespace engine;
+
+namespace {
+
+struct RunExpect {
+    std::string text;
+    bool colored;
+    Color color;
+};
+
+struct Case {
+    const char* input;
+    std::vector<RunExpect> runs;
+};
+
+TEST(RichTextTest, ColourTagsWithAndWithoutHash) {
+    const Color red(1, 0, 0, 1), white(1, 1, 1, 1), teal(0x59 / 255.0f, 0xDB / 255.0f, 0xEA / 255.0f, 1);
+    const Case cases[] = {
+        {"<color=#ff0000ff>7 </color>/12", {{"7 ", true, red}, {"/12", false, {}}}},
+        {"Period <color=ffffff>42</color>", {{"Period ", false, {}}, {"42", true, white}}},
+        {"<color=#FFE86A>3</color>", {{"3", true, Color(1, 0xE8 / 255.0f, 0x6A / 255.0f, 1)}}},
+        {"no. <color=59DBEA>9</color> draw", {{"no. ", false, {}}, {"9", true, teal}, {" draw", false, {}}}},
+        {"<color=green>ok</color>", {{"ok", true, Color(0, 0x80 / 255.0f, 0, 1)}}},
+        {"<color=\"#00000080\">half</color>", {{"half", true, Color(0, 0, 0, 0x80 / 255.0f)}}},
+        // Not tags: kept as written.
+        {"a < b > c", {{"a < b > c", false, {}}}},
+        {"<color=nonsense>x</color>", {{"<color=nonsense>x</color>", false, {}}}},
+        {"x</color>", {{"x</color>", false, {}}}},
+        {"<unknown>y", {{"<unknown>y", false, {}}}},
+        // Unclosed tags run to the end; nesting returns to the outer colour.
+        {"<color=red>a<color=#ffffff>b</color>c", {{"a", true, red}, {"b", true, white}, {"c", true, red}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        auto runs = RichText::Parse(c.input);
+        ASSERT_EQ(runs.size(), c.runs.size());
+        for (size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(runs[i].text, c.runs[i].text);
+            ASSERT_EQ(runs[i].color.has_value(), c.runs[i].colored);
+            if (c.runs[i].colored) {
+                EXPECT_EQ(*runs[i].color, c.runs[i].color);
+            }
+        }
+    }
+}
+
+TEST(RichTextTest, BoldAndSizeAndStrip) {
+    auto runs = RichText::Parse("<b>Big</b> <size=30>deal</size>");
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_TRUE(runs[0].bold);
+    EXPECT_FALSE(runs[1].bold);
+    ASSERT_TRUE(runs[2].size.has_value());
+    EXPECT_FLOAT_EQ(*runs[2].size, 30);
+    EXPECT_EQ(RichText::Strip("<color=#ff0000ff>7 </color>/12"), "7 /12");
+    EXPECT_EQ(RichText::Strip("<size=abc>x</size>"), "<size=abc>x</size>");
+}
+
+TEST(RichTextTest, LayoutColoursRunsAndKeepsTheWidgetAlpha) {
+    TextSettings s;
+    s.width = 500;
+    s.height = 100;
+    s.color = Color(0.2f, 0.2f, 0.2f, 0.5f);
+    TextLayoutResult r = TextLayout::Layout("<color=#ff0000>3</color>/5", s);
+    ASSERT_EQ(r.runs.size(), 2u);
+    EXPECT_EQ(r.runs[0].text, "3");
+    EXPECT_EQ(r.runs[0].color, Color(1, 0, 0, 0.5f));
+    EXPECT_EQ(r.runs[1].text, "/5");
+    EXPECT_EQ(r.runs[1].color, s.color);
+    EXPECT_GT(r.runs[1].x, r.runs[0].x);
+    // Without rich text the tags are text.
+    s.richText = false;
+    EXPECT_EQ(TextLayout::Layout("<b>x</b>", s).runs.at(0).text, "<b>x</b>");
+}
+
+TEST(RichTextTest, WrapsAtBlanksAndAligns) {
+    TextSettings s;
+    s.fontSize = 20;
+    float word = TextLayout::PreferredWidth("word", s);
+    ASSERT_GT(word, 0);
+    s.width = word * 2.5f;  // room for two words a line
+    s.height = 1000;
+    s.alignment = TextAnchor::UpperCenter;
+    TextLayoutResult r = TextLayout::Layout("word word word", s);
+    EXPECT_EQ(r.lineCount, 2);
+    ASSERT_EQ(r.runs.size(), 2u);
+    EXPECT_NEAR(r.runs[1].x, (s.width - word) / 2, 0.5f);
+    EXPECT_GT(r.runs[1].y, r.runs[0].y);
+    // Truncation drops the lines that do not fit the box.
+    s.truncate = true;
+    s.height = r.height * 0.6f;
+    EXPECT_EQ(TextLayout::Layout("word word word", s).lineCount, 1);
+    // Explicit breaks, and text without blanks breaking between characters.
+    s.truncate = false;
+    EXPECT_EQ(TextLayout::Layout("a\nb\n\nc", s).lineCount, 4);
+    s.width = TextLayout::PreferredWidth("红包红包", s) * 0.6f;
+    EXPECT_GE(TextLayout::Layout("红包红包红包", s).lineCount, 2);
+}
+
+}  // namespace

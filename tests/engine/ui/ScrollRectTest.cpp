@@ -1,0 +1,117 @@
+#include <cmath>
+#include <vector>
+
+#include "UiFixture.h"
+#include "engine/ui/ScrollRect.h"
+
+using namespace engine;
+
+namespace {
+
+// A 400 x 400 view over a 400 x 1200 column, scrolling vertically.
+class ScrollRectTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        GameObject* canvas = MakeCanvas("Canvas");
+        Image* view = MakeImage("View", canvas, {0, 0}, {400, 400});
+        view->gameObject()->AddComponent<RectMask2D>();
+        GameObject* contentObj = GameObject::CreateUI("Content", view->transform());
+        content = contentObj->rectTransform();
+        content->SetAnchorMin({0, 1});
+        content->SetAnchorMax({1, 1});
+        content->SetPivot({0.5f, 1});
+        content->SetSizeDelta({0, 1200});
+        content->SetAnchoredPosition({0, 0});
+        scroll = view->gameObject()->AddComponent<ScrollRect>();
+        scroll->content = content;
+        scroll->horizontal = false;
+        scroll->onValueChanged.AddListener([this](Vector2 p) { reported.push_back(p.y); });
+        Frame();
+    }
+
+    // Drags from the view's centre by `dy` pixels in `steps` frames, then lets go. The first
+    // move passes the drag threshold; the content follows the pointer from there.
+    void Drag(float dy, int steps) {
+        Vector2 press = At({0, 0});
+        Input::QueuePointerDown(press);
+        Frame();
+        Vector2 start(press.x, press.y + (dy >= 0 ? 11 : -11));
+        Input::QueuePointerMove(start);
+        Frame();
+        for (int i = 1; i <= steps; ++i) {
+            Input::QueuePointerMove({start.x, start.y + dy * i / steps});
+            Frame();
+        }
+        Input::QueuePointerUp({start.x, start.y + dy});
+        Frame();
+    }
+
+    float y() const { return content->anchoredPosition().y; }
+
+    RectTransform* content = nullptr;
+    ScrollRect* scroll = nullptr;
+    std::vector<float> reported;
+};
+
+TEST_F(ScrollRectTest, ClampedMovementStopsAtBothEnds) {
+    scroll->movementType = ScrollRect::MovementType::Clamped;
+    scroll->inertia = false;
+    Drag(300, 6);
+    EXPECT_NEAR(y(), 300, 0.01f);
+    Drag(2000, 10);
+    EXPECT_NEAR(y(), 800, 0.01f) << "the bottom of the column meets the bottom of the view";
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0, 1e-4f);
+    Drag(-5000, 10);
+    EXPECT_NEAR(y(), 0, 0.01f);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1, 1e-4f);
+}
+
+TEST_F(ScrollRectTest, ElasticMovementSpringsBackAfterRelease) {
+    scroll->movementType = ScrollRect::MovementType::Elastic;
+    scroll->inertia = false;
+    Drag(-300, 6);  // pull the top down past its end
+    EXPECT_LT(y(), 0);
+    EXPECT_GT(y(), -300) << "dragging past the end moves less than the pointer";
+    Frame(50);
+    EXPECT_NEAR(y(), 0, 0.01f);
+    EXPECT_EQ(scroll->velocity(), Vector2());
+}
+
+TEST_F(ScrollRectTest, InertiaCarriesOnAndSlowsDown) {
+    scroll->movementType = ScrollRect::MovementType::Clamped;
+    Drag(200, 4);
+    float atRelease = y();
+    float v1 = scroll->velocity().y;
+    EXPECT_GT(v1, 0);
+    Frame(5);
+    EXPECT_GT(y(), atRelease);
+    float v2 = scroll->velocity().y;
+    EXPECT_LT(v2, v1);
+    scroll->StopMovement();
+    float stopped = y();
+    Frame(5);
+    EXPECT_FLOAT_EQ(y(), stopped);
+}
+
+TEST_F(ScrollRectTest, NormalizedPositionAndValueChanged) {
+    scroll->SetVerticalNormalizedPosition(0.25f);
+    EXPECT_NEAR(y(), 600, 0.01f);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.25f, 1e-4f);
+    reported.clear();
+    Frame();
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_NEAR(reported[0], 0.25f, 1e-4f);
+    Frame(3);
+    EXPECT_EQ(reported.size(), 1u) << "nothing moved, nothing reported";
+}
+
+TEST_F(ScrollRectTest, ContentShorterThanTheViewCannotScroll) {
+    content->SetSizeDelta({0, 100});
+    scroll->movementType = ScrollRect::MovementType::Clamped;
+    Drag(300, 5);
+    EXPECT_NEAR(y(), 0, 0.01f);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0, 1e-4f);
+}
+
+}  // namespace
