@@ -46,14 +46,20 @@ public:
     FormatArg(std::string_view s) : kind_(Kind::Text), text_(s) {}
     FormatArg(const std::string& s) : kind_(Kind::Text), text_(s) {}
     // Any other type that formats itself: `std::string ToString(std::string_view format) const`
-    // (dates and times).
+    // (dates and times); without a format its ToString() is used when it has one.
     template <class T, std::enable_if_t<std::is_class_v<T> && !std::is_convertible_v<T, std::string_view> &&
                                             std::is_convertible_v<decltype(std::declval<const T&>().ToString(
                                                                       std::string_view{})),
                                                                   std::string>,
                                         int> = 0>
     FormatArg(const T& v)
-        : kind_(Kind::Custom), custom_([v](std::string_view f) { return std::string(v.ToString(f)); }) {}
+        : kind_(Kind::Custom), custom_([v](std::string_view f) {
+              // No format: the type's own default text when it has one.
+              if constexpr (requires { v.ToString(); }) {
+                  if (f.empty()) return std::string(v.ToString());
+              }
+              return std::string(v.ToString(f));
+          }) {}
 
     Kind kind() const { return kind_; }
 

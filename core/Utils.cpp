@@ -1,6 +1,7 @@
 #include "core/Utils.h"
 
 #include "core/Format.h"
+#include "engine/Log.h"
 #include "engine/Resources.h"
 
 using engine::DateTime;
@@ -149,3 +150,39 @@ std::string Utils::GetResourcesStringFile(std::string_view fileName) {
     auto text = engine::Resources::LoadText(fileName);
     return text ? *text : std::string();
 }
+
+std::map<std::string, engine::Json> Utils::JsonToDict(std::string_view strInputJson) {
+    std::map<std::string, engine::Json> dict;
+    auto json = engine::ParseJson(strInputJson, "JsonToDict");
+    if (!json) return dict;
+    if (!json->is_object()) {
+        engine::Log::Error("Utils: JsonToDict needs a JSON object");
+        return dict;
+    }
+    for (auto it = json->begin(); it != json->end(); ++it) dict[it.key()] = it.value();
+    return dict;
+}
+
+engine::WebForm Utils::JsonToWWWForm(std::string_view strInputJson) {
+    engine::WebForm form;
+    for (const auto& [key, value] : JsonToDict(strInputJson)) {
+        if (value.is_null()) continue;
+        std::string text;
+        if (value.is_string())
+            text = value.get<std::string>();
+        else if (value.is_boolean())
+            text = value.get<bool>() ? "True" : "False";
+        else if (value.is_number_integer())
+            text = Format("{0}", value.get<int64_t>());
+        else if (value.is_number())
+            text = Format("{0}", value.get<double>());
+        else
+            text = engine::WriteJson(value);
+        form.AddField(key, text);
+    }
+    if (form.Parts().empty()) form.AddField("this post is null", "0");
+    return form;
+}
+
+void Utils::CompressDirectory(const std::string&, const std::string&) {}
+void Utils::DecompressToDirectory(const std::string&, const std::string&) {}

@@ -3,6 +3,7 @@
 // sizes, motion helpers and waits, resources and engine objects.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,6 +15,8 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/platform/DateTime.h"
+#include "engine/platform/Json.h"
+#include "engine/platform/WebRequest.h"
 #include "engine/ui/EventSystem.h"
 
 // A step on the board: rows count upward, so Top is +1 in y.
@@ -126,4 +129,13 @@ public:
     static std::string StringReplaceAt(const std::string& value, int index, char newchar);
     // The text of a text resource; "" when it is missing.
     static std::string GetResourcesStringFile(std::string_view fileName);
+    // The members of a JSON object text; empty (and logged) for anything else.
+    static std::map<std::string, engine::Json> JsonToDict(std::string_view strInputJson);
+    // A form with one text field per member that has a value (null members are left out);
+    // a form that would be empty gets the field "this post is null" = "0".
+    static engine::WebForm JsonToWWWForm(std::string_view strInputJson);
+
+    // Archives are not used by this build: both do nothing.
+    static void CompressDirectory(const std::string& sInDir, const std::string& sOutFile);
+    static void DecompressToDirectory(const std::string& sCompressedFile, const std::string& sDir);
 };

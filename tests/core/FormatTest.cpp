@@ -6,6 +6,7 @@
 
 #include "core/Format.h"
 #include "engine/Log.h"
+#include "engine/platform/DateTime.h"
 
 namespace {
 
@@ -112,6 +113,9 @@ TEST(FormatTest, TypesThatFormatThemselves) {
         std::string ToString(std::string_view f) const { return f.empty() ? "now" : "at " + std::string(f); }
     };
     EXPECT_EQ(Format("{0} / {0:HH:mm}", Stamp{}), "now / at HH:mm");
+    engine::DateTime d(2024, 3, 7, 9, 5, 2);
+    EXPECT_EQ(Format("{0}", d), "2024-03-07 09:05:02");
+    EXPECT_EQ(Format("{0:yyyy-MM-dd} at {0:HH:mm}", d), "2024-03-07 at 09:05");
 }
 
 TEST(FormatTest, BadPlaceholdersStayAsWrittenAndLogOnce) {

@@ -231,3 +231,27 @@ TEST_F(SceneControlManagerTest, ModalOverlayFadesInAndOut) {
     EXPECT_FALSE(modal->gameObject()->activeSelf());
     EXPECT_EQ(modal->CurFadeState, FadeState::None);
 }
+
+TEST_F(SceneControlManagerTest, EditorSceneRegistersItselfAndPlaysItsOwnLevel) {
+    RegisterGameScenes();
+    engine::SceneManager::LoadScene("MapTool", engine::LoadSceneMode::Single);
+    engine::Engine::RunFrames(2);
+    EXPECT_EQ(Scenes()->CurrentSceneType, SceneType::MapTool);
+    ASSERT_EQ(Scenes()->dicAllSceneClass.count(SceneType::MapTool), 1u);
+
+    // A level being edited, not in the shipped tables: the game takes it as it stands.
+    MapData::main->gid = 4242;
+    Scenes()->LoadScene(SceneType::Game);
+    ASSERT_TRUE(WaitSwitchEnd());
+    EXPECT_EQ(Scenes()->CurrentSceneType, SceneType::Game);
+    EXPECT_EQ(Scenes()->OldSceneType, SceneType::MapTool);
+    EXPECT_TRUE(Info("GameMain: level 4242 starts"));
+    // The editor is kept for the way back from the test play.
+    engine::Ref<SceneClass> editor = Scenes()->dicAllSceneClass[SceneType::MapTool];
+    ASSERT_TRUE(editor);
+    EXPECT_FALSE(editor->gameObject()->activeSelf());
+    Scenes()->LoadScene(SceneType::MapTool);
+    ASSERT_TRUE(WaitSwitchEnd());
+    EXPECT_TRUE(editor->gameObject()->activeSelf());
+    EXPECT_EQ(Scenes()->CurrentScene, editor);
+}

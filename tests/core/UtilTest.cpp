@@ -92,8 +92,14 @@ TEST_F(UtilTest, RestImgKeepsThePictureWhenTheFileIsMissing) {
 }
 
 TEST_F(UtilTest, MoneyTextOfPoints) {
+    std::string saved = engine::Resources::DataFolder();
+    engine::Resources::SetDataFolder(std::string(VEX_SOURCE_DIR) + "/data");
+    LocalizeUtil::dictionary.clear();
+    LocalizeUtil::LoadLocalizeXML();
     // 10000 points are one unit of money.
     EXPECT_EQ(Util::SetRmbFormat(100), Format(LocalizeUtil::GetText("Text_exchange_rmb2"), 0.01));
     EXPECT_EQ(Util::SetRmbFormat(500), "\u2248 $0.05");
     EXPECT_EQ(Util::SetRmbFormat(25000), "\u2248 $2.5");
+    LocalizeUtil::dictionary.clear();
+    engine::Resources::SetDataFolder(saved);
 }

@@ -6,6 +6,7 @@
 
 #include "core/ConvertFormat.h"
 #include "core/Utils.h"
+#include "engine/Log.h"
 
 using engine::DateTime;
 using engine::DateTimeKind;
@@ -172,4 +173,25 @@ TEST(UtilsTest, ShuffleUsesTheSeededEngineSource) {
     Utils::Shuffle(one);
     EXPECT_EQ(one, std::vector<int>{5});
     Utils::Shuffle(static_cast<std::vector<int>*>(nullptr));
+}
+
+TEST(UtilsJsonTest, JsonObjectsToMapsAndForms) {
+    auto dict = Utils::JsonToDict(R"({"a": 1, "b": "x", "c": null})");
+    ASSERT_EQ(dict.size(), 3u);
+    EXPECT_EQ(dict["a"], 1);
+    EXPECT_EQ(dict["b"], "x");
+    engine::Log::SetConsole(false);
+    EXPECT_TRUE(Utils::JsonToDict("[1, 2]").empty());
+    EXPECT_TRUE(Utils::JsonToDict("{broken").empty());
+    engine::Log::SetConsole(true);
+
+    engine::WebForm form = Utils::JsonToWWWForm(R"({"uid": "7", "n": 3, "f": 0.5, "ok": true, "none": null})");
+    std::vector<std::pair<std::string, std::string>> fields;
+    for (const auto& p : form.Parts()) fields.emplace_back(p.name, p.value);
+    EXPECT_EQ(fields, (std::vector<std::pair<std::string, std::string>>{
+                          {"f", "0.5"}, {"n", "3"}, {"ok", "True"}, {"uid", "7"}}));
+    engine::WebForm empty = Utils::JsonToWWWForm(R"({"none": null})");
+    ASSERT_EQ(empty.Parts().size(), 1u);
+    EXPECT_EQ(empty.Parts()[0].name, "this post is null");
+    EXPECT_EQ(empty.Parts()[0].value, "0");
 }
