@@ -25,11 +25,21 @@ const Animator::State* Animator::Find(const std::string& name) const {
 
 bool Animator::HasState(const std::string& name) const { return Find(name) != nullptr; }
 
-void Animator::Awake() {
-    if (!current_.empty()) return;
-    if (!defaultState.empty() && Find(defaultState)) Enter(defaultState, 0);
-    else if (!states.empty()) Enter(states.front().name, 0);
+const std::string& Animator::DefaultName() const {
+    static const std::string none;
+    if (!defaultState.empty() && Find(defaultState)) return defaultState;
+    return states.empty() ? none : states.front().name;
 }
+
+const std::string& Animator::currentStateName() const { return current_.empty() ? DefaultName() : current_; }
+
+// States may be filled in after the component was added: the default state is entered on
+// first use.
+void Animator::EnsureState() {
+    if (current_.empty() && !DefaultName().empty()) Enter(DefaultName(), 0);
+}
+
+void Animator::Awake() { EnsureState(); }
 
 void Animator::Enter(const std::string& name, float normalizedTime) {
     const State* s = Find(name);
@@ -38,6 +48,7 @@ void Animator::Enter(const std::string& name, float normalizedTime) {
 }
 
 void Animator::SetTrigger(const std::string& name) {
+    EnsureState();
     triggers_[name] = true;
     Evaluate();
 }
@@ -47,6 +58,7 @@ bool Animator::IsTriggerSet(const std::string& name) const {
     return it != triggers_.end() && it->second;
 }
 void Animator::SetBool(const std::string& name, bool v) {
+    EnsureState();
     bools_[name] = v;
     Evaluate();
 }
@@ -75,8 +87,8 @@ void Animator::Play(const std::string& stateName, int, float normalizedTime) {
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const {
     AnimatorStateInfo info;
-    info.name = current_;
-    if (const State* s = Find(current_)) {
+    info.name = currentStateName();
+    if (const State* s = Find(info.name)) {
         info.length = s->length;
         info.loop = s->loop;
         info.normalizedTime = s->length > 0 ? time_ / s->length : 1.0f;
@@ -85,6 +97,8 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const {
 }
 
 void Animator::Evaluate() {
+    // Parameters may change while it is switched off; the states wait.
+    if (!isActiveAndEnabled()) return;
     // Transitions are tried in order; a trigger is used up by the transition it fires.
     for (int guard = 0; guard < 8; ++guard) {
         bool moved = false;
@@ -109,7 +123,7 @@ void Animator::Evaluate() {
 }
 
 void Animator::Advance(float dt) {
-    if (current_.empty()) Awake();
+    EnsureState();
     const State* s = Find(current_);
     if (!s) return;
     time_ += dt * speed;

@@ -76,7 +76,8 @@ public:
     // Enters a state by name at a normalized time; an unknown name logs and changes nothing.
     void Play(const std::string& stateName, int layer = -1, float normalizedTime = 0);
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
-    const std::string& currentStateName() const { return current_; }
+    // The state it is in (the default state until it has entered one).
+    const std::string& currentStateName() const;
     bool HasState(const std::string& name) const;
     // Advances by dt seconds (the frame does this by itself).
     void Advance(float dt);
@@ -96,6 +97,8 @@ protected:
 
 private:
     const State* Find(const std::string& name) const;
+    const std::string& DefaultName() const;
+    void EnsureState();
     void Enter(const std::string& name, float normalizedTime);
     void Evaluate();
 

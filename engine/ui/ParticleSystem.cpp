@@ -151,6 +151,7 @@ void ParticleSystem::Advance(float dt) {
     }
     std::erase_if(particles_, [](const Particle& q) { return q.age >= q.lifetime; });
 
+    if (burstDone_.size() != bursts.size()) burstDone_.resize(bursts.size(), false);
     if (emitting_) {
         float before = time_;
         time_ += dt;
@@ -169,7 +170,8 @@ void ParticleSystem::Advance(float dt) {
                     for (int i = 0; i < bursts[b].count; ++i) Spawn();
                 }
             }
-            while (local >= cycleLength) {
+            // Fixed steps that don't sum exactly still end the cycle on time.
+            while (local >= cycleLength - 1e-4f) {
                 if (!loop) {
                     emitting_ = false;
                     break;
