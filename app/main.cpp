@@ -1,37 +1,17 @@
-// The desktop game. For now every run is headless: the still empty game loop at a fixed
-// step of 1/50 s, until --seconds/--frames are used up or the game asks to quit.
-#include <chrono>
+// The desktop game: a window by default, headless with --headless (or without a display).
+// Sets up the data and persistent folders, the log file and the settings, boots the game's
+// scenes and hands the frame loop to the front end.
 #include <cstdio>
 #include <string>
-#include <thread>
 
 #include "app/CommandLine.h"
+#include "core/BootGame.h"
 #include "engine/Application.h"
-#include "engine/Engine.h"
 #include "engine/Log.h"
-
-namespace {
-
-constexpr double kFps = 50.0;
-
-int RunHeadless(const app::CommandLine& cl) {
-    const long long limit = cl.FrameLimit(kFps);
-    const auto step = std::chrono::duration<double>(1.0 / kFps);
-    auto next = std::chrono::steady_clock::now();
-    for (long long frame = 0; limit < 0 || frame < limit; ++frame) {
-        engine::Engine::RunFrame(1.0 / kFps);
-        if (engine::Application::quitRequested()) break;
-        if (limit < 0) {
-            // An open-ended run keeps real time instead of spinning a core.
-            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(step);
-            std::this_thread::sleep_until(next);
-        }
-    }
-    engine::Application::NotifyQuit();
-    return 0;
-}
-
-}  // namespace
+#include "engine/Resources.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Settings.h"
+#include "engine/ui/WindowFrontEnd.h"
 
 int main(int argc, char** argv) {
     app::CommandLine cl;
@@ -45,7 +25,25 @@ int main(int argc, char** argv) {
         std::printf("%s\n", app::Usage());
         return 0;
     }
-    engine::Log::Info("Vexmarrow");
-    if (!cl.headless) engine::Log::Info("The window front end comes later; running headless");
-    return RunHeadless(cl);
+
+    if (!cl.dataDir.empty()) engine::Resources::SetDataFolder(cl.dataDir);
+    if (!cl.homeDir.empty()) engine::Paths::SetPersistentDataPath(cl.homeDir);
+    const std::string home = engine::Paths::PersistentDataPath();
+    if (!engine::Log::OpenFile(home + "/vexmarrow.log")) {
+        engine::Log::Error("Vexmarrow cannot open the log file in " + home);
+    }
+    engine::Log::Info("Vexmarrow start: data " + engine::Resources::DataFolder() + ", home " + home);
+    engine::Settings::Load();
+
+    BootGame();
+
+    engine::FrontEndOptions options;
+    options.headless = cl.headless;
+    options.seconds = cl.seconds;
+    options.frames = cl.frames;
+    options.screenshot = cl.screenshot;
+    const int code = engine::RunWindowed(options);
+    engine::Log::Info("Vexmarrow end");
+    engine::Log::CloseFile();
+    return code;
 }
