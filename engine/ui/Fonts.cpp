@@ -18,7 +18,6 @@ struct FontState {
     std::string regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     std::string bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     bool initTried = false;
-    bool initOk = false;
     bool missingLogged = false;
     std::map<std::pair<int, bool>, TTF_Font*> faces;
 };
@@ -30,14 +29,17 @@ FontState& State() {
 
 bool EnsureInit() {
     auto& s = State();
-    if (!s.initTried) {
+    // The front end may shut the text engine down at the end of a run: open it again then.
+    if (TTF_WasInit()) return true;
+    if (TTF_Init() != 0) {
+        if (!s.initTried) Log::Error(std::string("Fonts: text engine unavailable: ") + TTF_GetError());
         s.initTried = true;
-        s.initOk = TTF_WasInit() || TTF_Init() == 0;
-        if (!s.initOk) Log::Error(std::string("Fonts: text engine unavailable: ") + TTF_GetError());
-        // The faces live for the whole run; give them back when it ends.
-        if (s.initOk) std::atexit([] { Fonts::CloseAll(); });
+        return false;
     }
-    return s.initOk;
+    if (!s.initTried) std::atexit([] { Fonts::CloseAll(); });  // the faces live for the whole run
+    s.initTried = true;
+    s.faces.clear();
+    return true;
 }
 
 int ClampSize(float pixelSize) {

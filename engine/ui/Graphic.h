@@ -7,6 +7,7 @@
 // Masks: a Mask or RectMask2D clips what is below it (drawing and pointer hits) to its own
 // rectangle; a Mask also shows its own graphic unless showMaskGraphic is false.
 // Shadow and Outline on a graphic draw offset copies of it in their effect colour.
+// An Image or RawImage with a cutout mask shows only where the mask is clear.
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@
 namespace engine {
 
 class Canvas;
+class Texture;
 
 // A named material; the only effect drawn is grey (names containing "Gray" or "Grey").
 struct Material {
@@ -36,6 +38,9 @@ public:
     Color color = Color::white();
     bool raycastTarget = true;
     std::shared_ptr<const Material> material;
+    // A scratch-off surface: where this texture (a render texture the player paints into)
+    // is opaque, the graphic is see-through. The mask covers the whole rect.
+    std::shared_ptr<Texture> cutoutMask;
 
     Color GetColor() const override { return color; }
     void SetColor(const Color& c) override { color = c; }

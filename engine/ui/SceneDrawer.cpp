@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/GameObject.h"
 #include "engine/ui/Camera.h"
@@ -99,6 +100,70 @@ DrawFill FillOf(Image::FillMethod m) {
     return DrawFill::None;
 }
 
+// Composites of graphics with a cutout mask, rebuilt when the mask or the source changes.
+struct Cutout {
+    Ref<engine::Graphic> owner;
+    std::shared_ptr<Bitmap> out;
+    const void* source = nullptr;
+    uint64_t sourceVersion = 0, maskVersion = 0;
+    bool used = false;
+};
+std::map<int, Cutout>& Cutouts() {
+    static std::map<int, Cutout> cache;
+    return cache;
+}
+
+std::shared_ptr<Texture2D> FileTexture(const std::string& path) {
+    static std::map<std::string, std::shared_ptr<Texture2D>> cache;
+    auto it = cache.find(path);
+    if (it != cache.end()) return it->second;
+    auto t = Texture2D::FromFile(path);
+    cache[path] = t;
+    return t;
+}
+
+// The item's picture with the mask's opaque parts made transparent, at the mask's size.
+void ApplyCutout(engine::Graphic* g, DrawItem& item) {
+    std::shared_ptr<Bitmap> mask = g->cutoutMask ? g->cutoutMask->bitmap() : nullptr;
+    if (!mask || mask->width() <= 0 || mask->height() <= 0) return;
+    std::shared_ptr<const Bitmap> src;
+    if (item.kind == DrawKind::Pixels) src = item.pixels;
+    else if (item.kind == DrawKind::Picture)
+        if (auto t = FileTexture(item.path)) src = t->bitmap();
+    Cutout& c = Cutouts()[g->GetInstanceID()];
+    c.used = true;
+    uint64_t sv = src ? src->version() : 0;
+    if (!c.out || c.owner.Get() != g || c.source != src.get() || c.sourceVersion != sv || c.maskVersion != mask->version()) {
+        int w = mask->width(), h = mask->height();
+        auto out = std::make_shared<Bitmap>(w, h);
+        uint8_t* dst = out->MutableData();
+        const uint8_t* m = mask->data();
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                DrawColor p{255, 255, 255, 255};
+                if (src && src->width() > 0 && src->height() > 0) {
+                    float u = item.uv.x + (x + 0.5f) / w * item.uv.w, v = item.uv.y + (y + 0.5f) / h * item.uv.h;
+                    p = src->At(std::min(src->width() - 1, static_cast<int>(u * src->width())),
+                                std::min(src->height() - 1, static_cast<int>(v * src->height())));
+                }
+                size_t i = (static_cast<size_t>(y) * w + x) * 4;
+                dst[i] = p.r;
+                dst[i + 1] = p.g;
+                dst[i + 2] = p.b;
+                dst[i + 3] = static_cast<uint8_t>(p.a * (255 - m[i + 3]) / 255);
+            }
+        }
+        c.owner = g;
+        c.out = out;
+        c.source = src.get();
+        c.sourceVersion = sv;
+        c.maskVersion = mask->version();
+    }
+    item.kind = DrawKind::Pixels;
+    item.pixels = c.out;
+    item.uv = DrawBox{0, 0, 1, 1};
+}
+
 struct Emitter {
     DrawList& out;
     float screenH;
@@ -152,6 +217,7 @@ struct Emitter {
         } else {
             return;
         }
+        if (g->cutoutMask) ApplyCutout(g, item);
         if (!PlaceOnQuad(corners, screenH, item)) return;
         EmitShadows(g, item, e, clip);
         Push(std::move(item), e.clipped, clip);
@@ -324,6 +390,7 @@ void SceneDrawer::BuildScreen(DrawList& out, Vector2 screen) {
     out.Clear();
     out.clear = DrawColor{0, 0, 0, 255};
     Emitter em{out, screen.y};
+    for (auto& [id, c] : Cutouts()) c.used = false;
     std::vector<detail::UiElement> ui = detail::CollectUi();
     bool first = true;
     for (Camera* cam : Camera::allCameras()) {
@@ -351,6 +418,7 @@ void SceneDrawer::BuildScreen(DrawList& out, Vector2 screen) {
     }
     for (const detail::UiElement& e : ui)
         if (!e.camera) em.Graphic(e);
+    std::erase_if(Cutouts(), [](const auto& entry) { return !entry.second.used; });
 }
 
 void SceneDrawer::RenderToTexture(Camera* cam) {

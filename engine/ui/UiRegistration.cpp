@@ -13,6 +13,7 @@
 #include "engine/ui/LineRenderer.h"
 #include "engine/ui/LoopVerticalScrollRect.h"
 #include "engine/ui/ParticleSystem.h"
+#include "engine/ui/Physics.h"
 #include "engine/ui/Physics2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -56,6 +57,7 @@ VEX_REGISTER_COMPONENT(TrailRenderer);
 VEX_REGISTER_COMPONENT(BoxCollider2D);
 VEX_REGISTER_COMPONENT(CircleCollider2D);
 VEX_REGISTER_COMPONENT(Rigidbody2D);
+VEX_REGISTER_COMPONENT(BoxCollider);
 
 namespace detail {
 // Referenced by the UI runtime so that this file, and its registrations, are linked in.

@@ -164,4 +164,54 @@ TEST_F(HeadlessRenderTest, RenderTextureCameraKeepsItsMarks) {
     EXPECT_EQ(bmp->At(75, 25).a, 0);
 }
 
+TEST_F(HeadlessRenderTest, CutoutMaskOpensTheSurfaceWherePainted) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    Image* under = MakeImage("Prize", canvas, {0, 0}, {200, 200}, Color(1, 1, 0, 1));
+    (void)under;
+    Image* surface = MakeImage("Surface", canvas, {0, 0}, {200, 200}, Color(0.5f, 0.5f, 0.5f, 1));
+    auto mask = std::make_shared<RenderTexture>(100, 100);
+    surface->cutoutMask = mask;
+    mask->bitmap()->StampRect(0, 0, 50, 100, DrawColor{255, 255, 255, 255});  // the left half scratched
+    Frame();
+    Bitmap bmp;
+    ASSERT_TRUE(RenderToBitmap(bmp, 640, 1136));
+    DrawColor left = bmp.At(320 - 50, 568), right = bmp.At(320 + 50, 568);
+    EXPECT_EQ(left.r, 255);
+    EXPECT_EQ(left.b, 0) << "the prize shows through the scratched half";
+    EXPECT_NEAR(right.r, 128, 2);
+    EXPECT_NEAR(right.b, 128, 2);
+}
+
+TEST_F(HeadlessRenderTest, FrontEndRunsItsFramesAndWritesTheScreenshot) {
+    // A virtual display: the window path runs without a real screen.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    GameObject* canvas = MakeCanvas("Canvas");
+    MakeImage("Red", canvas, {0, 0}, {640, 1136}, Color(1, 0, 0, 1));
+    int frames = 0;
+    struct Counter : Behaviour {
+        int* n = nullptr;
+        void Update() override { ++*n; }
+    };
+    GameObject::Create("Counter")->AddComponent<Counter>()->n = &frames;
+    for (bool headless : {true, false}) {
+        SCOPED_TRACE(headless ? "headless" : "window");
+        frames = 0;
+        FrontEndOptions o;
+        o.headless = headless;
+        o.frames = 3;
+        o.screenshot = (dir / (headless ? "headless.png" : "window.png")).string();
+        EXPECT_EQ(RunWindowed(o), 0);
+        EXPECT_EQ(frames, 3);
+        SDL_Surface* png = IMG_Load(o.screenshot.c_str());
+        ASSERT_NE(png, nullptr);
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
+        EXPECT_TRUE(Near(PixelAt(rgba, rgba->w / 2, rgba->h / 2), {255, 0, 0}));
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(png);
+    }
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_AUDIODRIVER");
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "UiFixture.h"
 #include "engine/Time.h"
+#include "engine/ui/Physics.h"
 #include "engine/ui/Physics2D.h"
 #include "engine/ui/SpriteRenderer.h"
 
@@ -126,6 +127,31 @@ TEST_F(Physics2DTest, KinematicBodiesAndTimeScaleZeroStandStill) {
     Time::SetTimeScale(0);
     Frame(10);
     EXPECT_FLOAT_EQ(ball->transform()->position().y, 10);
+}
+
+TEST_F(Physics2DTest, CameraRayHitsTheNearest3DBox) {
+    GameObject* camObj = GameObject::Create("Main Camera");
+    camObj->transform()->SetPosition({0, 0, -100});
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->orthographicSize = 568;
+    GameObject* ad = GameObject::Create("nativeAds");
+    ad->transform()->SetPosition({0, 100, 0});
+    auto* box = ad->AddComponent<BoxCollider>();
+    box->size = {647.5f, 360, 1};
+    GameObject* front = GameObject::Create("front");
+    front->transform()->SetPosition({300, 100, -5});
+    front->AddComponent<BoxCollider>()->size = {100, 100, 1};
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(cam->ScreenPointToRay({320, 568 + 100, 0}), hit));
+    EXPECT_EQ(hit.transform()->gameObject()->name(), "nativeAds");
+    EXPECT_NEAR(hit.point.z, -0.5f, 1e-3f);
+    ASSERT_TRUE(Physics::Raycast(cam->ScreenPointToRay({320 + 300, 568 + 100, 0}), hit));
+    EXPECT_EQ(hit.transform()->gameObject()->name(), "front") << "the nearer box along the ray";
+    EXPECT_FALSE(Physics::Raycast(cam->ScreenPointToRay({320, 568 + 300, 0}), hit));
+    EXPECT_FALSE(hit);
+    box->size = {10, 10, 1};
+    EXPECT_FALSE(Physics::Raycast(cam->ScreenPointToRay({320 + 100, 568 + 100, 0}), hit));
 }
 
 }  // namespace
