@@ -29,6 +29,11 @@ FontState& State() {
 
 bool EnsureInit() {
     auto& s = State();
+    static bool closeAtExit = false;
+    if (!closeAtExit) {
+        closeAtExit = true;
+        std::atexit([] { Fonts::CloseAll(); });  // the faces live for the whole run
+    }
     // The front end may shut the text engine down at the end of a run: open it again then.
     if (TTF_WasInit()) return true;
     if (TTF_Init() != 0) {
@@ -36,7 +41,6 @@ bool EnsureInit() {
         s.initTried = true;
         return false;
     }
-    if (!s.initTried) std::atexit([] { Fonts::CloseAll(); });  // the faces live for the whole run
     s.initTried = true;
     s.faces.clear();
     return true;

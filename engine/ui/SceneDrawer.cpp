@@ -189,7 +189,7 @@ struct Emitter {
         detail::ScreenCorners(rt, e.camera, corners);
 
         if (auto* text = dynamic_cast<engine::Text*>(g)) {
-            EmitText(*text, rt, corners, tint, e, clip, gray);
+            EmitText(*text, rt, corners, e, clip, gray);
             return;
         }
         DrawItem item;
@@ -263,8 +263,8 @@ struct Emitter {
         }
     }
 
-    void EmitText(engine::Text& text, RectTransform* rt, const Vector2 corners[4], const Color& tint,
-                  const detail::UiElement& e, const DrawBox& clip, bool gray) {
+    void EmitText(engine::Text& text, RectTransform* rt, const Vector2 corners[4], const detail::UiElement& e,
+                  const DrawBox& clip, bool gray) {
         Rect r = rt->rect();
         DrawItem frame;
         if (!PlaceOnQuad(corners, screenH, frame)) return;
@@ -273,7 +273,6 @@ struct Emitter {
         // The widget's colour is already in the runs; only the tint and the groups remain.
         Color extra = text.stateTint;
         extra.a *= e.group.alpha;
-        (void)tint;
         std::vector<DrawItem> runs;
         for (const LaidRun& run : layout.runs) {
             Vector3 local(r.xMin() + run.x, r.yMax() - run.y, 0);
