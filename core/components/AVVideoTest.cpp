@@ -1,0 +1,5 @@
+#include "core/components/AVVideoTest.h"
+
+#include "engine/TypeRegistry.h"
+
+VEX_REGISTER_COMPONENT(AVVideoTest);

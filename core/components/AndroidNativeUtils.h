@@ -1,0 +1,3 @@
+#pragma once
+// Native phone helpers; this build has none.
+class AndroidNativeUtils {};

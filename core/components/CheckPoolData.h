@@ -1,0 +1,5 @@
+#pragma once
+// Carried by some screen templates; it does nothing.
+#include "engine/Behaviour.h"
+
+class CheckPoolData : public engine::Behaviour {};

@@ -1,0 +1,48 @@
+#pragma once
+// Shakes an object's local scale around its start with a decaying sine and brings it back:
+// each axis whose target is not 0 swings by the gap to the target (toward its sign) and is
+// back on `from` at the end.
+#include "core/components/TweenComponent.h"
+#include "engine/Math.h"
+
+class TweenPunchScale : public TweenComponent {
+public:
+    engine::Vector3 from = engine::Vector3::one();
+    engine::Vector3 to = engine::Vector3::one();
+    engine::Vector3 vecGap;
+    engine::Vector3 vecAmplitude;
+    float m_fPeriod = 0.3f;
+    float m_fSpace = 0.0f;
+
+    TweenPunchScale() = default;
+    TweenPunchScale(const TweenPunchScale&) = default;
+
+    // The object's local scale; read and written straight on the transform.
+    engine::Vector3 value() const;
+    void SetValue(const engine::Vector3& v);
+    engine::Vector3 scale() const { return value(); }
+    void SetScale(const engine::Vector3& v) { SetValue(v); }
+
+    // Starts a punch of `duration` from the current scale toward `scale` on `go` (the
+    // component is added when missing). A duration of 0 or less shows the end at once and
+    // leaves the component disabled.
+    static TweenPunchScale* Begin(engine::GameObject* go, float duration, const engine::Vector3& scale);
+
+    void SetStartToCurrentValue() override { from = value(); }
+    void SetEndToCurrentValue() override { to = value(); }
+    void SetCurrentValueToStart() { SetValue(from); }
+    void SetCurrentValueToEnd() { SetValue(to); }
+
+    float punch(float amplitude, float factor);
+    void UpdatePunchScaleTargets(float factor);
+
+    template <class F>
+    static void DescribeFields(F& f) {
+        TweenComponent::DescribeFields(f);
+        f.Field("from", &TweenPunchScale::from);
+        f.Field("to", &TweenPunchScale::to);
+    }
+
+protected:
+    void OnUpdate(float factor, bool isFinished) override;
+};
