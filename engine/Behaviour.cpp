@@ -1,6 +1,7 @@
 #include "engine/Behaviour.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/EngineInternal.h"
 #include "engine/Time.h"
@@ -76,7 +77,7 @@ void Behaviour::InvokeRepeating(std::string_view name, float firstDelay, float r
 
 void Behaviour::InvokeRepeating(std::string name, float firstDelay, float rate,
                                 std::function<void()> fn) {
-    if (rate <= 0.0f) {
+    if (!(rate > 0.0f)) {
         Log::Error("InvokeRepeating '" + name + "' on '" + this->name() +
                    "': the rate must be above 0; it runs once");
         rate = 0.0f;
@@ -87,6 +88,12 @@ void Behaviour::InvokeRepeating(std::string name, float firstDelay, float rate,
 void Behaviour::Schedule(std::string name, float delay, float rate, std::function<void()> fn) {
     if (!fn) return;
     if (!IsAlive()) return;
+    if (std::isnan(delay)) {
+        // A NaN due time would break the order of every other invocation.
+        Log::Error("Invoke '" + name + "' on '" + this->name() +
+                   "': a delay of NaN runs in the next frame");
+        delay = 0.0f;
+    }
     Scheduler::Schedule(this, std::move(name), delay, rate, std::move(fn));
 }
 

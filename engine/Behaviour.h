@@ -22,7 +22,8 @@
 // Named invocations: Invoke(name, delay), InvokeRepeating(name, firstDelay, rate), either by
 // a method registered with RegisterInvokable or with the callable given. Rules:
 // - Scaled time. An invocation is due once Time::time reaches its due time (within 0.1 ms)
-//   and never in the frame it was scheduled (a delay of 0 runs in the next frame).
+//   and never in the frame it was scheduled (a delay of 0 runs in the next frame; so does a
+//   NaN one, logged).
 // - Due invocations run in step 5 after the routines, in the order they were scheduled.
 // - A repeating one first runs after firstDelay, then every rate seconds counted from its
 //   previous due time (no drift); it runs at most once per frame, catching up over frames.

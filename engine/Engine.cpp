@@ -199,17 +199,20 @@ void Engine::UnloadScene(Scene* scene) {
         Log::Error("The kept-across-scenes set can't be unloaded");
         return;
     }
-    for (GameObject* root : scene->GetRootGameObjects()) Kernel::DestroyNow(root);
-    Kernel::MarkUnloaded(scene);
-    if (k.active == scene) {
-        k.active = nullptr;
+    auto nextActive = [&k, scene] {
         for (auto& s : k.scenes) {
-            if (s.get() != k.kept && s->isLoaded()) {
-                k.active = s.get();
-                break;
-            }
+            if (s.get() != k.kept && s.get() != scene && s->isLoaded()) return s.get();
         }
+        return static_cast<Scene*>(nullptr);
+    };
+    // Objects that hooks make while the scene goes land in the next active scene; when
+    // there is none they land here and go with it.
+    if (k.active == scene) {
+        if (Scene* next = nextActive()) k.active = next;
     }
+    Kernel::DestroyRoots(scene);
+    Kernel::MarkUnloaded(scene);
+    if (k.active == scene) k.active = nextActive();
 }
 
 std::vector<Scene*> Engine::loadedScenes() {

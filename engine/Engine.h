@@ -62,7 +62,8 @@ public:
     static void SetActiveScene(Scene* scene);
     static Scene* activeScene();
     // Destroys the scene's roots at once (OnDisable/OnDestroy run) and marks it unloaded;
-    // the active scene then falls to the first loaded scene left.
+    // the active scene then falls to the first loaded scene left. That happens first, so
+    // objects the hooks create land there; a root a hook moves out of the scene lives on.
     static void UnloadScene(Scene* scene);
     // Loaded scenes in the order they were made (the kept-across-scenes set not included).
     static std::vector<Scene*> loadedScenes();

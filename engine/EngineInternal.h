@@ -116,6 +116,8 @@ struct Kernel {
     static void SetSceneTree(GameObject* go, Scene* s);
     static std::vector<GameObject*>& Roots(Scene* s) { return s->roots_; }
     static void MarkUnloaded(Scene* s) { s->loaded_ = false; }
+    // Destroys the scene's roots at once, and the roots their hooks add to it meanwhile.
+    static void DestroyRoots(Scene* s);
 
     // frame steps
     static void RunStarts();

@@ -87,6 +87,26 @@ void Kernel::RemoveRoot(Scene* s, GameObject* go) {
     if (it != s->roots_.end()) s->roots_.erase(it);
 }
 
+void Kernel::DestroyRoots(Scene* s) {
+    auto pending = [s](GameObject* root) {
+        // A hook may have moved it elsewhere (DontDestroyOnLoad) or be destroying it now.
+        return root->IsAlive() && !root->tearingDown_ && root->scene_ == s;
+    };
+    for (int round = 0; round < 16; ++round) {
+        bool any = false;
+        for (GameObject* root : s->GetRootGameObjects()) {
+            if (!pending(root)) continue;
+            any = true;
+            DestroyNow(root);
+        }
+        if (!any) return;
+    }
+    if (std::any_of(s->roots_.begin(), s->roots_.end(), pending)) {
+        Log::Error("Unloading scene \"" + s->name() +
+                   "\": its hooks kept making objects; some are left");
+    }
+}
+
 void Kernel::SetSceneTree(GameObject* go, Scene* s) {
     go->scene_ = s;
     for (Transform* child : go->transform_->children_) SetSceneTree(child->gameObject(), s);
@@ -297,6 +317,11 @@ void Kernel::DestroyObjectTree(GameObject* root) {
             RemoveRoot(g->scene_, g);
         }
         g->ReleaseHandle();
+        if (g->hasHoles_) {
+            // Its memory may go before the next compaction (a cleanup hook destroyed it).
+            std::erase(k.holedObjects, g);
+            g->hasHoles_ = false;
+        }
         if (g->objectIndex_ >= 0 && k.objects[g->objectIndex_].get() == g) {
             k.graveyard.push_back(std::move(k.objects[g->objectIndex_]));
             k.objectsDirty = true;

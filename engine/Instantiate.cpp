@@ -217,6 +217,7 @@ public:
         return it == map.end() ? source : it->second;
     }
     std::map<Object*, Object*> map;
+    GameObject* rootCopy = nullptr;  // undone when the copy fails half way
 };
 
 struct ComponentPair {
@@ -231,8 +232,12 @@ GameObject* CloneObjects(const GameObject& src, Transform* parent, CloneMapImpl&
     bool ui = src.rectTransform() != nullptr;
     GameObject* copy = ui ? GameObject::CreateUI(src.name(), parent)
                           : GameObject::Create(src.name(), parent);
-    if (root) copy->SetActive(false);
-    else copy->SetActive(src.activeSelf());
+    if (root) {
+        copy->SetActive(false);
+        map.rootCopy = copy;
+    } else {
+        copy->SetActive(src.activeSelf());
+    }
     copy->SetTag(src.tag());
     copy->SetLayer(src.layer());
     copy->transform()->CopyLocalFrom(*src.transform());
@@ -294,6 +299,20 @@ GameObject* CloneTree(const GameObject& original, Transform* parent, bool worldP
     return copy;
 }
 
+// A component constructor or copy that throws leaves no half-built copy behind.
+GameObject* SafeCloneTree(const GameObject& original, Transform* parent, bool worldPositionStays,
+                          CloneMapImpl& map) {
+    try {
+        return CloneTree(original, parent, worldPositionStays, map);
+    } catch (const std::exception& e) {
+        Log::Error("Instantiate: copy of '" + original.name() + "' failed: " + e.what());
+    } catch (...) {
+        Log::Error("Instantiate: copy of '" + original.name() + "' failed");
+    }
+    if (map.rootCopy && map.rootCopy->IsAlive()) Object::DestroyImmediate(map.rootCopy);
+    return nullptr;
+}
+
 }  // namespace
 
 GameObject* Instantiate(const Template& t, Transform* parent, bool worldPositionStays) {
@@ -319,6 +338,8 @@ GameObject* Instantiate(const Template& t, Transform* parent, bool worldPosition
         Log::Error("Instantiate: " + e.text);
     } catch (const std::exception& e) {
         Log::Error("Instantiate: " + t.source() + ": " + e.what());
+    } catch (...) {
+        Log::Error("Instantiate: " + t.source() + ": unknown exception");
     }
     b.Discard();
     return nullptr;
@@ -343,7 +364,7 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
         return nullptr;
     }
     CloneMapImpl map;
-    return CloneTree(*original, parent, worldPositionStays, map);
+    return SafeCloneTree(*original, parent, worldPositionStays, map);
 }
 
 Component* InstantiateComponent(const Component* original, Transform* parent,
@@ -357,7 +378,7 @@ Component* InstantiateComponent(const Component* original, Transform* parent,
         return nullptr;
     }
     CloneMapImpl map;
-    CloneTree(*original->gameObject(), parent, worldPositionStays, map);
+    if (!SafeCloneTree(*original->gameObject(), parent, worldPositionStays, map)) return nullptr;
     return dynamic_cast<Component*>(map.Map(const_cast<Component*>(original)));
 }
 
@@ -386,6 +407,10 @@ bool InstantiateScene(const Template& sceneFile, Scene* scene, std::vector<GameO
         return false;
     } catch (const std::exception& e) {
         Log::Error("Instantiate: " + sceneFile.source() + ": " + e.what());
+        b.Discard();
+        return false;
+    } catch (...) {
+        Log::Error("Instantiate: " + sceneFile.source() + ": unknown exception");
         b.Discard();
         return false;
     }

@@ -14,7 +14,8 @@
 // clone hook or its field table; references to objects inside the copied tree point to the
 // copies, others stay. Without a parent the copy is a root at the original's world placement;
 // with one it keeps the original's local placement under it, or its world placement when
-// worldPositionStays. A component that can be copied neither way is left out with an error.
+// worldPositionStays. A component that can be copied neither way is left out with an error;
+// a component constructor that throws (template or copy) gives one error line and no object.
 #include <memory>
 #include <type_traits>
 #include <vector>

@@ -176,16 +176,23 @@ GameObject* ObjectPool::Spawn(std::string_view name, const Vector3& position,
     }
     if (!go) {
         Sweep();
-        if (e->source) {
-            go = Instantiate(*e->source, transform());
-        } else if (e->original) {
-            go = Instantiate(e->original.Get(), transform());
-        } else {
+        if (!e->source && !e->original) {
             Log::Error("Spawn: template \"" + e->name + "\" of pool \"" + registeredName_ +
                        "\" is gone");
             return nullptr;
         }
-        if (!go) return nullptr;  // the reason is logged
+        // Built under an inactive holder, so that a new instance wakes placed and known to
+        // the pool, as a reused one does.
+        GameObject* holder = GameObject::Create("PoolSpawn", transform());
+        holder->SetActive(false);
+        go = e->source ? Instantiate(*e->source, holder->transform())
+                       : Instantiate(e->original.Get(), holder->transform());
+        if (go && go->IsAlive()) {
+            go->SetActive(false);
+            go->transform()->SetParent(transform(), false);
+        }
+        Object::DestroyImmediate(holder);
+        if (!go || !go->IsAlive()) return nullptr;  // the reason is logged
         e = &entries_[entryIndex];
         Instance fresh;
         fresh.obj = go;

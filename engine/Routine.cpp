@@ -1,6 +1,7 @@
 #include "engine/Routine.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/EngineInternal.h"
 #include "engine/Time.h"
@@ -251,14 +252,27 @@ void Scheduler::RunDue() {
         if (!t) continue;
         if (t->wait == RoutineTask::Wait::Predicate) {
             bool ready = false;
+            // Counts as running: a predicate that stops the routine or destroys its host
+            // must not free itself while it is being called.
+            t->running = true;
             try {
                 ready = t->predicate() != t->whileTrue;
             } catch (const std::exception& ex) {
                 Log::Error("Exception in the wait of " + Describe(*t) + ": " + ex.what());
+                t->running = false;
+                Finish(*t);
+                continue;
+            } catch (...) {
+                Log::Error("Exception in the wait of " + Describe(*t));
+                t->running = false;
                 Finish(*t);
                 continue;
             }
-            if (!Lookup(e)) continue;
+            t->running = false;
+            if (t->stopped) {
+                Finish(*t);
+                continue;
+            }
             if (!ready) {
                 s.polled.push_back(e);
                 continue;
@@ -328,6 +342,8 @@ void SetLeaf(RoutineTask* task, std::coroutine_handle<> h) {
     if (task) task->leaf = h;
 }
 
+bool Stopped(const RoutineTask* task) { return task && task->inUse && task->stopped; }
+
 bool AwaitNextFrame(RoutineTask* t, std::coroutine_handle<> h) {
     if (Scheduler::Register(t, h, RoutineTask::Wait::NextFrame)) {
         Scheduler::Get().nextFrame.push_back({t->seq, t->slot, t->ticket, Time::frameCount()});
@@ -343,6 +359,12 @@ bool AwaitEndOfFrame(RoutineTask* t, std::coroutine_handle<> h) {
 }
 
 bool AwaitSeconds(RoutineTask* t, std::coroutine_handle<> h, double seconds, bool realtime) {
+    if (std::isnan(seconds)) {
+        // A NaN due time would break the order of every other timed wait.
+        Log::Error("A wait of NaN seconds in " + (t ? Describe(*t) : std::string("a routine")) +
+                   " lasts one frame");
+        seconds = 0.0;
+    }
     auto w = realtime ? RoutineTask::Wait::Realtime : RoutineTask::Wait::Seconds;
     if (Scheduler::Register(t, h, w)) {
         Scheduler& s = Scheduler::Get();

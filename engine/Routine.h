@@ -15,8 +15,9 @@
 // - NextFrame, WaitSeconds, WaitSecondsRealtime, WaitUntil, WaitWhile and async operations
 //   resume in step 5, all due routines in the order they were started.
 // - WaitSeconds counts scaled time (Time::time), WaitSecondsRealtime unscaled time
-//   (Time::unscaledTime); a wait of 0 or less lasts one frame. A due time counts as reached
-//   within 0.1 ms, so fixed steps that don't sum exactly still end on the expected frame.
+//   (Time::unscaledTime); a wait of 0 or less lasts one frame, and so does a NaN one
+//   (logged). A due time counts as reached within 0.1 ms, so fixed steps that don't sum
+//   exactly still end on the expected frame.
 // - WaitUntil/WaitWhile test their predicate when awaited (a satisfied one doesn't wait) and
 //   then once per frame in step 5; async operations likewise: one already done doesn't wait,
 //   otherwise the routine resumes in step 5 of the frame the operation was marked done.
@@ -24,10 +25,14 @@
 //   (the same step) the inner ends. An exception of the inner reaches the outer there.
 // - A routine is owned by its host behaviour: stopping it, or deactivating or destroying the
 //   host's object, ends it; a stopped routine is never resumed. A routine that is running at
-//   that moment goes on until its next wait and ends there.
+//   that moment goes on until its next wait and ends there, even at a wait that is already
+//   satisfied or a nested routine (which then doesn't run).
 // - An exception that leaves a routine is logged with Log::Error and ends that routine only.
 // Pass lambdas to StartCoroutine rather than calling them: a lambda coroutine's captures live
 // in the lambda object, which the engine then keeps for as long as the routine runs.
+// A predicate that captures by value something with a destructor (a string, a shared_ptr) is
+// made as a named local before the co_await: g++ 12 destroys a lambda built inside a co_await
+// expression twice.
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -50,10 +55,16 @@ struct WaitSeconds {
 struct WaitSecondsRealtime {
     float seconds = 0.0f;
 };
+// These two have constructors on purpose: g++ 12 destroys an aggregate temporary of a
+// co_await expression twice, which frees a predicate's captures twice.
 struct WaitUntil {
+    WaitUntil() = default;
+    WaitUntil(std::function<bool()> pred) : predicate(std::move(pred)) {}
     std::function<bool()> predicate;
 };
 struct WaitWhile {
+    WaitWhile() = default;
+    WaitWhile(std::function<bool()> pred) : predicate(std::move(pred)) {}
     std::function<bool()> predicate;
 };
 
@@ -86,6 +97,9 @@ bool AwaitPredicate(RoutineTask* task, std::coroutine_handle<> h, std::function<
 bool AwaitOperation(RoutineTask* task, std::coroutine_handle<> h,
                     std::shared_ptr<AsyncOperation> keep, AsyncOperation* op);
 void SetLeaf(RoutineTask* task, std::coroutine_handle<> h);
+// True once the routine was stopped while it ran: its next wait ends it, even one that
+// would not suspend.
+bool Stopped(const RoutineTask* task);
 }  // namespace detail
 
 class Routine {
@@ -128,12 +142,17 @@ private:
         return WaitAwaiter<F>{std::move(f)};
     }
 
+    // The readiness tests below sit in await_suspend, where the task is known, so that a
+    // stopped routine ends at a wait that is already satisfied too.
     struct PredicateAwaiter {
         std::function<bool()> pred;
         bool whileTrue;
-        bool await_ready() { return !pred || pred() != whileTrue; }
+        bool await_ready() const noexcept { return false; }
         bool await_suspend(Handle h) {
-            return detail::AwaitPredicate(h.promise().task, h, std::move(pred), whileTrue);
+            detail::RoutineTask* task = h.promise().task;
+            if (detail::Stopped(task)) return true;
+            if (!pred || pred() != whileTrue) return false;
+            return detail::AwaitPredicate(task, h, std::move(pred), whileTrue);
         }
         void await_resume() const noexcept {}
     };
@@ -141,17 +160,22 @@ private:
     struct OperationAwaiter {
         std::shared_ptr<AsyncOperation> keep;
         AsyncOperation* op;
-        bool await_ready() const noexcept { return !op || op->isDone(); }
+        bool await_ready() const noexcept { return false; }
         bool await_suspend(Handle h) {
-            return detail::AwaitOperation(h.promise().task, h, std::move(keep), op);
+            detail::RoutineTask* task = h.promise().task;
+            if (detail::Stopped(task)) return true;
+            if (!op || op->isDone()) return false;
+            return detail::AwaitOperation(task, h, std::move(keep), op);
         }
         void await_resume() const noexcept {}
     };
 
     struct NestedAwaiter {
         Handle inner;
-        bool await_ready() const noexcept { return !inner || inner.done(); }
+        bool await_ready() const noexcept { return false; }
         std::coroutine_handle<> await_suspend(Handle outer) {
+            if (detail::Stopped(outer.promise().task)) return std::noop_coroutine();
+            if (!inner || inner.done()) return outer;
             inner.promise().task = outer.promise().task;
             inner.promise().continuation = outer;
             detail::SetLeaf(outer.promise().task, inner);

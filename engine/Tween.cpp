@@ -349,18 +349,20 @@ void Goto(TweenCore& c, float full, bool callbacks) {
         if (!c.killed) Invoke(c.onUpdate);
         if (complete && !wasComplete && !c.killed) Invoke(c.onComplete);
     }
-    if (complete && !wasComplete && c.waitOp && c.nested == false) c.waitOp->MarkDone();
+    if (complete && !wasComplete && c.waitOp) c.waitOp->MarkDone();
     if (callbacks && complete && !wasComplete && !c.nested && c.autoKill && c.complete) {
         KillCore(c, true);
     }
 }
 
 void Advance(TweenCore& c, float dt) {
-    if (c.killed || c.paused || c.complete || c.nested) return;
+    if (c.killed || c.nested) return;
+    // Paused and finished tweens too: one whose target is gone must not linger.
     if (TargetGone(c)) {
         KillCore(c, false);
         return;
     }
+    if (c.paused || c.complete) return;
     if (c.delayElapsed < c.delay) {
         c.delayElapsed += dt;
         if (c.delayElapsed < c.delay) return;
@@ -385,6 +387,8 @@ void Release(TweenCore& c) {
         item.callback = nullptr;
         if (item.tween) {
             item.tween->killed = true;
+            // A routine may wait for a tween inside the sequence.
+            if (item.tween->waitOp) item.tween->waitOp->MarkDone();
             Release(*item.tween);
         }
     }

@@ -21,7 +21,7 @@
 //   of every loop, OnComplete once at the very end, then the tween is killed (OnKill) unless
 //   SetAutoKill(false).
 // - A tween with a target object (SetTarget, set by the shortcuts) whose target is destroyed
-//   is killed at its next advance without any callback.
+//   is killed at its next advance without any callback, paused or finished ones too.
 // - Kill(false) stops where it is (OnKill runs); Kill(true) and Complete() jump to the end
 //   state first and run OnComplete. Complete() on endless loops ends the current loop.
 // - Inside a sequence a tween is driven by the sequence: its own delay counts as part of its
@@ -112,7 +112,8 @@ public:
     // Back to the start values, paused.
     void Rewind();
 
-    // An operation a routine can `co_await`: done once the tween completes or is killed.
+    // An operation a routine can `co_await`: done once the tween completes or is killed
+    // (inside a sequence: once the sequence has played it, or is killed).
     std::shared_ptr<AsyncOperation> WaitForCompletion();
 
     const std::shared_ptr<detail::TweenCore>& core() const { return core_; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,25 @@ TEST_F(InvokeTest, LongFramesCatchUpOneCallPerFrame) {
     Engine::RunFrame(0.0);
     Engine::RunFrame(0.0);
     EXPECT_EQ(client->beats, (std::vector<int>{1, 2, 3}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InvokeTest, NaNDelaysAndRatesAreReportedAndDisturbNoOtherInvocation) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<int> order;
+    for (int i = 0; i < 6; ++i) {
+        float delay = i == 2 ? nan : 0.02f * static_cast<float>(i + 1);
+        client->Invoke("Step", delay, [&order, i] { order.push_back(i); });
+    }
+    int repeats = 0;
+    client->InvokeRepeating("Odd", 0.02f, nan, [&] { ++repeats; });
+    Engine::RunFrames(10);
+    EXPECT_EQ(order, (std::vector<int>{0, 2, 1, 3, 4, 5})) << "the NaN delay runs in the next frame";
+    EXPECT_EQ(repeats, 1) << "a NaN rate runs once";
+    EXPECT_EQ(errors.size(), 2u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -292,6 +293,29 @@ TEST_F(LifecycleTest, HooksThatDeactivateDuringActivationWinAndNothingRunsTwice)
     EXPECT_FALSE(go->activeSelf());
     Frame();
     EXPECT_EQ(g_calls.size(), 2u) << "no Start for what is inactive at step 3";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, ACleanupHookMayDestroyAComponentAndThenItsObject) {
+    GameObject* go = GameObject::Create("Effect");
+    Probe* p = go->AddComponent<Probe>("fx");
+    go->AddComponent<Probe>("other");
+    Ref<GameObject> handle(go);
+    bool done = false;
+    int hook = Engine::AddPhaseHook(FramePhase::Cleanup, [&] {
+        if (done) return;
+        done = true;
+        Object::DestroyImmediate(p);   // leaves a hole in the object's component list
+        Object::DestroyImmediate(go);  // then the object goes before the hole is closed
+    });
+    Engine::RunFrames(3);
+    Engine::RemovePhaseHook(hook);
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "fx.OnDestroy"), 1);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "other.OnDestroy"), 1);
 }
 
 }  // namespace

@@ -235,3 +235,61 @@ TEST_F(PoolFilesTest, PoolFromATemplateRegistersAndLeavesWithItsObject) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records where it is when it wakes and when it is enabled.
+class PlacedChip : public Behaviour {
+public:
+    struct Seen {
+        std::string parent;
+        Vector3 position;
+        bool spawned = false;
+    };
+    std::vector<Seen> awake, enabled;
+
+protected:
+    Seen Now() const {
+        return {transform()->parent() ? transform()->parent()->name() : std::string(),
+                transform()->position(), PoolManager::IsSpawned(gameObject())};
+    }
+    void Awake() override { awake.push_back(Now()); }
+    void OnEnable() override { enabled.push_back(Now()); }
+};
+VEX_REGISTER_COMPONENT(PlacedChip);
+
+TEST_F(PoolManagerTest, ANewInstanceWakesPlacedAndKnownToItsPoolAsAReusedOneIs) {
+    blocks->AddTemplate(MakeTemplate(R"({"name": "Placed", "transform": {"position": [9, 9, 0]},
+        "components": [{"type": "PlacedChip"}]})"));
+    GameObject* original = GameObject::Create("PlacedCopy");
+    original->AddComponent<PlacedChip>();
+    original->SetActive(false);
+    blocks->AddTemplate(original);
+    GameObject* cell = GameObject::Create("Slot_2x3");
+    cell->transform()->SetPosition(Vector3(100, 0, 0));
+
+    for (const char* name : {"Placed", "PlacedCopy"}) {
+        GameObject* first = PoolManager::Spawn("Blocks", name, Vector3(68, 34, 0), {},
+                                               cell->transform());
+        ASSERT_NE(first, nullptr) << name;
+        PoolManager::Despawn(first);
+        GameObject* again = PoolManager::Spawn("Blocks", name, Vector3(-5, 7, 0), {},
+                                               cell->transform());
+        ASSERT_EQ(again, first) << name;
+        auto* chip = again->GetComponent<PlacedChip>();
+        ASSERT_EQ(chip->awake.size(), 1u) << name;
+        ASSERT_EQ(chip->enabled.size(), 2u) << name;
+        for (const PlacedChip::Seen& seen :
+             {chip->awake[0], chip->enabled[0], chip->enabled[1]}) {
+            EXPECT_EQ(seen.parent, "Slot_2x3") << name;
+            EXPECT_TRUE(seen.spawned) << name;
+        }
+        EXPECT_EQ(chip->awake[0].position, Vector3(68, 34, 0)) << name;
+        EXPECT_EQ(chip->enabled[0].position, Vector3(68, 34, 0)) << name;
+        EXPECT_EQ(chip->enabled[1].position, Vector3(-5, 7, 0)) << name;
+        EXPECT_EQ(blocks->transform()->childCount(), 0) << "no helper object is left behind";
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace

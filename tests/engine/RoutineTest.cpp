@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -327,6 +328,106 @@ TEST_F(RoutineTest, ARoutineThatDestroysItsHostAtOnceFinishesItsStepAndEnds) {
     Engine::RunFrames(3);
     EXPECT_EQ(seen, 7);
     EXPECT_FALSE(resumed);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RoutineTest, APredicateMayDestroyItsHostOrStopItsRoutineWhileItIsTested) {
+    // The captures live on the heap, so freeing them during the call would be caught.
+    enum Act { Destroy, Stop, Nothing };
+    for (Act act : {Destroy, Stop, Nothing}) {
+        GameObject* obj = GameObject::Create("Piece");
+        Ref<GameObject> handle(obj);
+        auto* h = obj->AddComponent<Host>();
+        std::string label(64, 'p');
+        bool trigger = false, resumed = false;
+        size_t seen = 0;
+        h->StartCoroutine([&, obj, h, label, act]() -> Routine {
+            // Named first: a lambda made inside the co_await expression is mishandled by g++ 12.
+            auto ready = [&, obj, h, label, act] {
+                if (!trigger) return false;
+                if (act == Destroy) Object::DestroyImmediate(obj);
+                if (act == Stop) h->StopAllCoroutines();
+                seen = label.size();
+                return true;
+            };
+            co_await WaitUntil{ready};
+            resumed = true;
+        });
+        Frame();
+        trigger = true;
+        Frame();
+        Engine::RunFrames(2);
+        EXPECT_EQ(seen, 64u) << "act " << act;
+        EXPECT_EQ(resumed, act == Nothing) << "act " << act;
+        EXPECT_EQ(handle.Get() != nullptr, act != Destroy) << "act " << act;
+        Object::DestroyImmediate(handle);
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(RoutineTest, AStoppedRoutineEndsAtItsNextWaitEvenOneAlreadySatisfied) {
+    struct Waits : Behaviour {
+        Routine Quick(int* runs) {
+            ++*runs;
+            co_return;
+        }
+    };
+    auto* w = go->AddComponent<Waits>();
+    auto done = std::make_shared<AsyncOperation>();
+    done->MarkDone();
+    enum Kind { Until, While, Operation, Nested };
+    for (Kind kind : {Until, While, Operation, Nested}) {
+        bool after = false;
+        int innerRuns = 0;
+        w->StartCoroutine([&, w, done, kind]() -> Routine {
+            w->StopAllCoroutines();  // as a piece that returns itself to its pool
+            switch (kind) {
+                case Until: co_await WaitUntil{[] { return true; }}; break;
+                case While: co_await WaitWhile{[] { return false; }}; break;
+                case Operation: co_await done; break;
+                case Nested: co_await w->Quick(&innerRuns); break;
+            }
+            after = true;
+        });
+        Frame();
+        EXPECT_FALSE(after) << "kind " << kind;
+        EXPECT_EQ(innerRuns, 0) << "kind " << kind;
+    }
+    // A routine that is not stopped goes straight through the same waits.
+    int innerRuns = 0;
+    bool through = false;
+    w->StartCoroutine([&, w, done]() -> Routine {
+        co_await WaitUntil{[] { return true; }};
+        co_await WaitWhile{[] { return false; }};
+        co_await done;
+        co_await w->Quick(&innerRuns);
+        through = true;
+    });
+    EXPECT_TRUE(through);
+    EXPECT_EQ(innerRuns, 1);
+}
+
+TEST_F(RoutineTest, ANaNWaitLastsOneFrameAndKeepsTheOtherWaitsInOrder) {
+    std::vector<int> order;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (int i = 0; i < 8; ++i) {
+        float seconds = i == 3 ? nan : 0.02f * static_cast<float>(i + 1);
+        bool realtime = i % 2 == 1;
+        host->StartCoroutine([&order, i, seconds, realtime]() -> Routine {
+            if (realtime) {
+                co_await WaitSecondsRealtime{seconds};
+            } else {
+                co_await WaitSeconds{seconds};
+            }
+            order.push_back(i);
+        });
+    }
+    Engine::RunFrames(10);
+    EXPECT_EQ(order, (std::vector<int>{0, 3, 1, 2, 4, 5, 6, 7}));
+    EXPECT_EQ(errors.size(), 1u);
 }
 
 }  // namespace

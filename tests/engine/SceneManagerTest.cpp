@@ -239,3 +239,73 @@ TEST_F(SceneManagerTest, FailedLoadsChangeNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a scene's objects do while the scene goes: one makes a new object, one keeps another.
+class Leaver : public Behaviour {
+public:
+    GameObject* keep = nullptr;
+
+protected:
+    void OnDestroy() override {
+        if (keep) {
+            Object::DontDestroyOnLoad(keep);
+        } else {
+            GameObject::Create("FlyingCoin");
+        }
+    }
+};
+
+TEST_F(SceneManagerTest, UnloadingTheActiveSceneLeavesNothingOfItsHooksInIt) {
+    ASSERT_TRUE(SceneManager::RegisterScene("Shop", 12, [](Scene*) {
+        GameObject::Create("Coins")->AddComponent<Leaver>();
+        GameObject* keeper = GameObject::Create("Keeper");
+        keeper->AddComponent<Leaver>()->keep = GameObject::Create("Wallet");
+    }));
+    Scene* lobby = SceneManager::LoadScene("Lobby");
+    Scene* shop = SceneManager::LoadScene("Shop", LoadSceneMode::Additive);
+    ASSERT_TRUE(SceneManager::SetActiveScene(shop));
+    Ref<GameObject> wallet = Root("Wallet");
+    ASSERT_TRUE(SceneManager::UnloadScene(shop));
+    EXPECT_EQ(shop->rootCount(), 0);
+    EXPECT_EQ(SceneManager::GetActiveScene(), lobby);
+    GameObject* coin = Root("FlyingCoin");
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(coin->scene(), lobby);
+    ASSERT_TRUE(wallet) << "moved out of the scene while it went";
+    EXPECT_EQ(wallet->scene(), Engine::dontDestroyOnLoadScene());
+    EXPECT_TRUE(errors.empty());
+}
+
+bool g_switchTail = false, g_switchResumed = false;
+
+class Switcher : public Behaviour {
+public:
+    int value = 3;
+    void Go() {
+        StartCoroutine([this]() -> Routine {
+            co_await NextFrame{};
+            SceneManager::LoadScene("Game");  // unloads this object's own scene
+            g_switchTail = value == 3 && gameObject()->name() == "Switcher";
+            co_await NextFrame{};
+            g_switchResumed = true;
+        });
+    }
+};
+
+TEST_F(SceneManagerTest, ARoutineThatUnloadsItsOwnSceneFinishesItsStepAndEnds) {
+    g_switchTail = g_switchResumed = false;
+    ASSERT_TRUE(SceneManager::RegisterScene("Splash", 13, [](Scene*) {
+        GameObject::Create("Switcher")->AddComponent<Switcher>()->Go();
+    }));
+    SceneManager::LoadScene("Splash");
+    Engine::RunFrames(4);
+    EXPECT_TRUE(g_switchTail);
+    EXPECT_FALSE(g_switchResumed);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Game");
+    EXPECT_EQ(Root("Switcher"), nullptr);
+    EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace

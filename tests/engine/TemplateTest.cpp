@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -463,6 +464,50 @@ TEST(TypeRegistryTest, NamesAreUniqueAndSpecsSplitOnASingleColon) {
     detail::SplitComponentSpec("Frame/Text", path, type);
     EXPECT_EQ(path, "Frame/Text");
     EXPECT_EQ(type, "");
+}
+
+}  // namespace
+
+namespace {
+
+// Throws from its constructors while `g_fragileThrows` says so (0: no, 1: a std exception,
+// 2: something else).
+int g_fragileThrows = 0;
+class Fragile : public Behaviour {
+public:
+    Fragile() { Throw(); }
+    Fragile(const Fragile& other) : Behaviour(other) { Throw(); }
+    VEX_COMPONENT_CLONE(Fragile)
+
+private:
+    static void Throw() {
+        if (g_fragileThrows == 1) throw std::runtime_error("out of memory");
+        if (g_fragileThrows == 2) throw 42;
+    }
+};
+VEX_REGISTER_COMPONENT(Fragile);
+
+TEST_F(TemplateTest, AComponentThatThrowsWhileBuiltLeavesNoHalfBuiltCopy) {
+    auto t = Parse(R"({"name": "Popup", "components": [{"type": "Label"}],
+        "children": [{"name": "Frame", "children": [{"name": "Part",
+        "components": [{"type": "Fragile"}]}]}]})");
+    ASSERT_NE(t, nullptr);
+    GameObject* live = Instantiate(*t);
+    ASSERT_NE(live, nullptr);
+    const size_t objects = Object::FindObjectsOfType<Transform>(true).size();
+    for (int mode : {1, 2}) {
+        errors.clear();
+        g_fragileThrows = mode;
+        GameObject* fromTemplate = nullptr;
+        GameObject* fromLive = nullptr;
+        EXPECT_NO_THROW(fromTemplate = Instantiate(*t)) << mode;
+        EXPECT_NO_THROW(fromLive = Instantiate(live)) << mode;
+        g_fragileThrows = 0;
+        EXPECT_EQ(fromTemplate, nullptr) << mode;
+        EXPECT_EQ(fromLive, nullptr) << mode;
+        EXPECT_EQ(errors.size(), 2u) << mode;
+        EXPECT_EQ(Object::FindObjectsOfType<Transform>(true).size(), objects) << mode;
+    }
 }
 
 }  // namespace

@@ -138,3 +138,53 @@ TEST_F(TweenEngineTest, ResetDropsTweensWithoutCallbacks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TweenEngineTest, PausedAndFinishedTweensOfADestroyedTargetAreKilledToo) {
+    GameObject* paused = GameObject::Create("Paused");
+    GameObject* finished = GameObject::Create("Finished");
+    int callbacks = 0;
+    Tween p = Tweens::LocalMoveX(paused->transform(), 5.0f, 1.0f).OnKill([&] { ++callbacks; });
+    Tween f = Tweens::LocalMoveX(finished->transform(), 5.0f, 0.02f)
+                  .SetAutoKill(false)
+                  .OnKill([&] { ++callbacks; });
+    auto waitP = p.WaitForCompletion();
+    auto waitF = f.WaitForCompletion();
+    p.Pause();
+    Frame();
+    ASSERT_TRUE(f.IsComplete());
+    ASSERT_TRUE(p.IsActive() && f.IsActive());
+    Object::DestroyImmediate(paused);
+    Object::DestroyImmediate(finished);
+    Frame();
+    EXPECT_FALSE(p.IsActive());
+    EXPECT_FALSE(f.IsActive());
+    EXPECT_TRUE(waitP->isDone()) << "a routine waiting on it goes on";
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+    EXPECT_EQ(callbacks, 0);
+}
+
+TEST_F(TweenEngineTest, WaitingForATweenInsideASequenceEndsWhenItEndsOrTheSequenceIsKilled) {
+    GameObject* chip = GameObject::Create("Chip");
+    struct Case {
+        bool killSequence;
+        int doneFrame;
+    } cases[] = {{false, 5}, {true, 3}};
+    for (const Case& c : cases) {
+        Tween first = Tweens::LocalMoveX(chip->transform(), 5.0f, 0.1f);
+        Sequence s = Tweens::NewSequence();
+        s.Append(first).AppendInterval(1.0f);
+        auto wait = first.WaitForCompletion();
+        int start = Time::frameCount(), doneAt = -1;
+        for (int i = 1; i <= 10 && doneAt < 0; ++i) {
+            if (c.killSequence && i == 3) s.Kill();
+            Frame();
+            if (wait->isDone()) doneAt = Time::frameCount() - start;
+        }
+        EXPECT_EQ(doneAt, c.doneFrame) << (c.killSequence ? "killed" : "played");
+        s.Kill();
+    }
+}
+
+}  // namespace
