@@ -17,6 +17,8 @@ public:
     // The loading overlay is not shown in this build: both do nothing.
     void ShowLoading() {}
     void HideLoading() {}
+    // No notch is detected on the devices this build supports.
+    static bool IsNotchScreen() { return false; }
 
     template <class F>
     static void DescribeFields(F& f) {
