@@ -1,0 +1,25 @@
+#pragma once
+// Replies of the level editor's loads and saves.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/level/PacketGameLevelData.h"
+#include "board/level/PacketGameMapData.h"
+#include "core/ResPacket.h"
+
+struct ResPacketLoadGameData : ResPacketBase {
+    std::vector<std::shared_ptr<PacketGameLevelData>> game;
+};
+
+struct ResPacketLoadMapData : ResPacketBase {
+    std::vector<std::shared_ptr<PacketGameMapData>> map;
+};
+
+struct ResPacketSaveGameData : ResPacketBase {
+    std::string mid;
+};
+
+struct ResPacketSaveMapData : ResPacketBase {
+    std::string mid;
+};

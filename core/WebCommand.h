@@ -1,0 +1,184 @@
+#pragma once
+// Commands of the game server: a request record wrapped with its address, completion
+// handler, time limit and serial number. A command is made by one of the makers of
+// WebCommand<T>, handed to the network manager, packed and dropped.
+//
+// Serial numbers are taken under a lock, so they stay unique when commands are made on
+// several threads: the first command made gets 1; a command that never passed MakeKey keeps -1.
+//
+// Completion (the contract a transport would honour; nothing calls Complete in this build
+// except a failed Pack):
+// 1. no handler: nothing;
+// 2. a handler tied to an engine object that has been destroyed: nothing;
+// 3. a reply that reports an error (IPacketBaseError) with crypt_fail 0 or less is dropped;
+// 4. otherwise the handler gets the reply (null when there is none).
+// A record that can't be packed leaves RequestString empty, logs one line and reaches the
+// handler as a null reply, so the caller knows that its request went nowhere.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "core/NetworkManager.h"
+#include "core/ReqPacket.h"
+#include "core/ResPacketLanguage.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Ref.h"
+
+// Markers of the original design; they carry nothing and nothing reads them.
+struct XOREncryptAttribute {};
+struct XORDecryptAttribute {};
+struct ProxyEventAttribute {};
+
+class WebCommandBase {
+public:
+    static inline int32_t GenKey = 0;
+    static inline std::mutex GenKeyLock;
+    static constexpr float DefaultTimeout = 10.0f;
+
+    std::string AES128Key;  // the packet key
+    int32_t CommandKey = -1;
+    std::map<std::string, std::string> dicFormTable;  // extra form fields; never filled
+    bool IgnoreNetworkOfflineCheck = false;
+    bool IgnoreNetworkOrder = false;
+    bool IsGameEndPacket = false;
+    bool IsGameStartPacket = false;
+    bool IsGameUseItemPacket = false;
+    bool IsRetComressed = false;
+    bool IsRetry = false;
+    std::shared_ptr<ReqPacketBase> reqBase;
+    bool requestBodyJson = false;
+    std::string RequestString;
+    std::vector<uint8_t> ResponseByteData;
+    std::string ResponseStringData;
+    float TimeOut = 0.0f;
+    std::string URL;
+
+    virtual ~WebCommandBase() = default;
+
+    virtual void Pack() {}
+    virtual void UnPack(bool /*compressed*/) {}
+    virtual void Complete() {}
+
+    // Store the reply and unpack it.
+    void SetResponseStringData(std::string data);
+    void SetResponseByteData(std::vector<uint8_t> bytes);
+
+    // The next serial number, under GenKeyLock.
+    void MakeKey();
+    // URL, the default time limit and the serial number.
+    void MakeParam(std::string url);
+    void AES128(std::string key);
+
+    // The text's UTF-16 code units, two bytes each, low byte first.
+    static std::vector<uint8_t> GetBytes(const std::string& str);
+
+    // The record as compact JSON text; false (and *error) when it can't be written.
+    static bool PackRecord(const ReqPacketBase* record, std::string& out, std::string* error);
+};
+
+template <class T>
+class WebCommand : public WebCommandBase {
+public:
+    // The completion callback. One made with an owner runs only while the owner lives.
+    class NetReqCompleteHandler {
+    public:
+        using Fn = std::function<void(std::shared_ptr<T>)>;
+
+        NetReqCompleteHandler() = default;
+        NetReqCompleteHandler(std::nullptr_t) {}
+        template <class F, class = std::enable_if_t<std::is_constructible_v<Fn, F> &&
+                                                    !std::is_same_v<std::decay_t<F>, NetReqCompleteHandler> &&
+                                                    !std::is_same_v<std::decay_t<F>, std::nullptr_t>>>
+        NetReqCompleteHandler(F fn) : fn_(std::move(fn)) {}
+        NetReqCompleteHandler(engine::Object* owner, Fn fn) : fn_(std::move(fn)), owner_(owner), owned_(true) {}
+
+        explicit operator bool() const { return static_cast<bool>(fn_); }
+        // False once the owner of an owned handler has been destroyed.
+        bool TargetAlive() const { return !owned_ || owner_.Get() != nullptr; }
+        void operator()(std::shared_ptr<T> res) const { fn_(std::move(res)); }
+
+    private:
+        Fn fn_;
+        engine::Ref<engine::Object> owner_;
+        bool owned_ = false;
+    };
+
+    NetReqCompleteHandler OnComplete;
+    std::shared_ptr<ReqPacketBase> req;
+    std::shared_ptr<T> res;
+    std::string SubUrl;
+
+    void Pack() override {
+        reqBase = req;
+        std::string error;
+        if (PackRecord(req.get(), RequestString, &error)) return;
+        engine::Log::Error("Game server request \"" + SubUrl + "\" not packed: " + error);
+        res.reset();
+        Complete();
+    }
+
+    void UnPack(bool /*compressed*/) override {}
+
+    void Complete() override {
+        if (!OnComplete) return;
+        if (!OnComplete.TargetAlive()) return;
+        if constexpr (std::is_base_of_v<IPacketBaseError, T>) {
+            if (res && res->IsError() && res->crypt_fail <= 0) return;
+        }
+        OnComplete(res);
+    }
+
+    // ---- makers ----
+    static std::shared_ptr<WebCommand> MakeForm(std::string subUrl, std::shared_ptr<ReqPacketBase> request,
+                                                NetReqCompleteHandler callback, bool testMapTool = false,
+                                                bool tryRetry = false, bool ignoreNetworkOrder = false) {
+        auto cmd = std::make_shared<WebCommand>();
+        cmd->SubUrl = subUrl;
+        cmd->OnComplete = std::move(callback);
+        cmd->req = std::move(request);
+        cmd->IsRetry = tryRetry;
+        cmd->requestBodyJson = false;
+        cmd->IgnoreNetworkOrder = ignoreNetworkOrder;
+        cmd->IsRetComressed = cmd->req && cmd->req->zip == 1;
+        NetworkManager* net = NetworkManager::Instance();
+        cmd->MakeParam((testMapTool ? net->MapToolURL : net->URL) + subUrl);
+        cmd->AES128(net->GetPacketKey());
+        return cmd;
+    }
+
+    static std::shared_ptr<WebCommand> MakeFormForMapTool(std::string subUrl, std::shared_ptr<ReqPacketBase> request,
+                                                          NetReqCompleteHandler callback, bool tryRetry = false) {
+        auto cmd = std::make_shared<WebCommand>();
+        cmd->SubUrl = subUrl;
+        cmd->OnComplete = std::move(callback);
+        cmd->req = std::move(request);
+        cmd->IsRetry = tryRetry;
+        cmd->requestBodyJson = false;
+        cmd->IsRetComressed = false;
+        NetworkManager* net = NetworkManager::Instance();
+        cmd->MakeParam(net->MapToolURL + subUrl + "?is_mobile=m");
+        cmd->AES128(net->GetPacketKey());
+        return cmd;
+    }
+
+    static std::shared_ptr<WebCommand> MakeCommand(std::string subUrl, std::shared_ptr<ReqPacketBase> request,
+                                                   NetReqCompleteHandler callback, bool tryRetry = false) {
+        auto cmd = std::make_shared<WebCommand>();
+        cmd->SubUrl = subUrl;
+        cmd->OnComplete = std::move(callback);
+        cmd->req = std::move(request);
+        cmd->IsRetry = tryRetry;
+        cmd->requestBodyJson = true;
+        NetworkManager* net = NetworkManager::Instance();
+        cmd->MakeParam(net->URL + subUrl);
+        cmd->AES128(net->GetPacketKey());
+        return cmd;
+    }
+};

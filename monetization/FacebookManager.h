@@ -1,0 +1,11 @@
+#pragma once
+// The social-network login manager.
+#include <string>
+
+#include "core/MonoSingleton.h"
+
+class FacebookManager : public MonoSingleton<FacebookManager> {
+public:
+    // The social-login access token; empty while nobody is logged in.
+    static inline std::string fbAccessToken;
+};
