@@ -12,6 +12,7 @@
 #include "engine/TypeRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "ui/UIManager.h"
 
 VEX_REGISTER_COMPONENT(UIDownloadEpisode);
 
@@ -24,6 +25,7 @@ void UIDownloadEpisode::SetData(int episodeNo, const std::string& bundleName, bo
         totalDependencyFileCount = 1 + static_cast<int>(manager->Manifest()->GetAllDependencies(bundleName).size());
     if (engine::GameObject* close = ObjCloseButton.Get()) close->SetActive(enableCloseButton);
     SetStateStart();
+    UIManager::Instance()->HideLoading();
     StartCoroutine([this] { return DownloadAssetBundle(); });
 }
 
