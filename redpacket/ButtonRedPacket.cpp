@@ -1,6 +1,7 @@
 #include "redpacket/ButtonRedPacket.h"
 
 #include "core/DataManager.h"
+#include "engine/Log.h"
 
 engine::Ref<ButtonRedPacket> ButtonRedPacket::instance;
 
@@ -13,3 +14,17 @@ void ButtonRedPacket::OnDestroy() {
 void ButtonRedPacket::UpdateSignState() {
     if (signTip) signTip->SetActive(DataManager::IsTodaySigned());
 }
+
+void ButtonRedPacket::SetActiveButton(bool flag) {
+    engine::Log::Info(std::string("SetActiveButton flag = ") + (flag ? "True" : "False"));
+    ButtonRedPacket* hub = instance.Get();
+    if (!hub) return;
+    if (flag)
+        hub->ShowButton();
+    else
+        hub->gameObject()->SetActive(false);
+}
+
+void ButtonRedPacket::ShowButton() {}
+
+void ButtonRedPacket::UpdatePointThreeBtn() {}

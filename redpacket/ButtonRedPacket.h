@@ -13,6 +13,13 @@ public:
 
     void UpdateSignState();
 
+    // Logs the flag; with a hub, true shows its entry buttons and false deactivates the hub.
+    static void SetActiveButton(bool flag);
+    // Shows the hub's entry buttons.
+    void ShowButton();
+    // Refreshes the small-cash button from the withdrawal options.
+    void UpdatePointThreeBtn();
+
 protected:
     void Awake() override;
     void OnDestroy() override;

@@ -1,0 +1,19 @@
+#pragma once
+// The scratch-card store. Here: the marquee texts it cuts out of the reward server's notice
+// list.
+#include <string>
+#include <vector>
+
+#include "engine/platform/Json.h"
+
+class ScratchCardData {
+public:
+    // The notice title that marks a scratch-card marquee text.
+    static constexpr const char* MATCH_HORSE = "获得刮卡";
+
+    static inline std::vector<std::string> hourseList;
+
+    // Empties hourseList, moves the "content" of every notice titled MATCH_HORSE into it and
+    // returns the other notices in their order.
+    static engine::Json FilterStratch(const engine::Json& list);
+};

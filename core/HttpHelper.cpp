@@ -1,0 +1,116 @@
+#include "core/HttpHelper.h"
+
+#include <exception>
+
+#include "core/Format.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+
+namespace {
+
+// A reset engine starts a new run: its runners are gone.
+void ForgetRunnersOnReset() {
+    static const int hook = engine::Engine::AddResetHook([] { HttpHelper::poolItemList.clear(); });
+    (void)hook;
+}
+
+}  // namespace
+
+void HttpHelperItem::Request(std::string url_, std::optional<engine::WebForm> formData_, HttpCallback callback_,
+                             std::string responseType_) {
+    url = std::move(url_);
+    formData = std::move(formData_);
+    callback = std::move(callback_);
+    responseType = std::move(responseType_);
+    isDone = false;
+    StartCoroutine("StartRequest", StartRequest());
+}
+
+engine::Routine HttpHelperItem::StartRequest() {
+    std::shared_ptr<engine::WebRequest> request =
+        formData ? engine::WebRequest::Post(url, *formData) : engine::WebRequest::Get(url);
+    request->Send();
+    co_await request;
+
+    HttpCallback done = std::move(callback);
+    callback = nullptr;
+    try {
+        if (!request->isDone() || !request->error().empty()) {
+            if (done) done(HttpReply(std::string("error")));
+        } else if (responseType == ResponseTypeInfo::BYTE) {
+            if (done) done(HttpReply(request->data()));
+        } else if (responseType == ResponseTypeInfo::TEXT) {
+            if (done) done(HttpReply(request->text()));
+        }
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("HttpHelper: a reply handler failed: ") + e.what());
+    } catch (...) {
+        engine::Log::Error("HttpHelper: a reply handler failed");
+    }
+    request.reset();
+    formData.reset();
+    StopCoroutine("StartRequest");
+    isDone = true;
+}
+
+HttpHelperItem* HttpHelper::GetOrCreateItem() {
+    ForgetRunnersOnReset();
+    for (const auto& item : poolItemList)
+        if (HttpHelperItem* runner = item.Get(); runner && runner->isDone) return runner;
+    engine::GameObject* host = engine::GameObject::Create("HttpHelperItem");
+    engine::Object::DontDestroyOnLoad(host);
+    HttpHelperItem* runner = host->AddComponent<HttpHelperItem>();
+    poolItemList.emplace_back(runner);
+    return runner;
+}
+
+void HttpHelper::Request(const std::string& url, const std::string& method, const HttpFormData& formData,
+                         HttpCallback callback, const std::string& responseType) {
+    HttpHelperItem* runner = GetOrCreateItem();
+    if (!runner) {
+        engine::Log::Error("HttpHelper: no request runner could be made");
+        return;
+    }
+    if (method == MethodTypeInfo::GET)
+        runner->Request(CreateGetData(url, formData), std::nullopt, std::move(callback), responseType);
+    else
+        runner->Request(url, CreatePostData(formData), std::move(callback), responseType);
+}
+
+std::string HttpHelper::TextOf(const HttpFormValue& value) {
+    struct Visitor {
+        std::string operator()(const std::string& s) const { return s; }
+        std::string operator()(int64_t v) const { return std::to_string(v); }
+        std::string operator()(double v) const { return FormatArg(v).ToString(); }
+        std::string operator()(bool v) const { return v ? "True" : "False"; }
+        std::string operator()(const std::vector<uint8_t>& bytes) const {
+            return std::string(bytes.begin(), bytes.end());
+        }
+    };
+    return std::visit(Visitor{}, value);
+}
+
+std::string HttpHelper::CreateGetData(const std::string& url, const HttpFormData& formData) {
+    std::string pairs;
+    for (const auto& [key, value] : formData) pairs += key + "=" + TextOf(value) + "&";
+    while (!pairs.empty() && pairs.back() == '&') pairs.pop_back();
+    return url + (url.find('?') == std::string::npos ? "?" : "&") + pairs;
+}
+
+engine::WebForm HttpHelper::CreatePostData(const HttpFormData& formData) {
+    engine::WebForm form;
+    for (const auto& [key, value] : formData) {
+        if (const auto* bytes = std::get_if<std::vector<uint8_t>>(&value))
+            form.AddBinaryData(key, *bytes);
+        else
+            form.AddField(key, TextOf(value));
+    }
+    return form;
+}
+
+bool HttpHelper::IsBusy() {
+    for (const auto& item : poolItemList)
+        if (const HttpHelperItem* runner = item.Get(); runner && !runner->isDone) return true;
+    return false;
+}

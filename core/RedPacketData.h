@@ -1,0 +1,284 @@
+#pragma once
+// The reward-server client: one component on an object kept for the whole run
+// (`RedPacketData::Instance`). It holds the session with the reward server (server list,
+// maintenance test, the server's switch of the cash features, the wait for attribution data,
+// login, heartbeat, server clock, notices, version offer) and carries every request of every
+// feature the same way: a JSON body with the common keys, RC4-enciphered with the request
+// password as upper-case hex in the one form field "data", POSTed to the server's URL prefix
+// plus an endpoint file name; the plain JSON reply is read through ReplyMap, and "error"
+// replies go through the shared recovery RestartLogin by "status".
+//
+// Settings ("reward.*"):
+//   encryptPassword          the request password shared with the server
+//   isOfficial, isPrintLog   official or test server list; traffic logging (both off by default)
+//   officialServerListHost,  host[:port] of the server list; the list is fetched over https,
+//   testServerListHost       plain http only for a host named in testHosts
+//   testHosts                host names (no port) that may be spoken to over plain http
+// The URL prefix a server list hands out is used only when it is https, or http on a
+// loopback or test host. Session secrets ("sid", "openId", "unionId", tokens) never reach the
+// log: logged replies are redacted.
+//
+// The request groups of the ad rules (monetization/), the cash economy (redpacket/) and the
+// activities (activities/) are methods of this class defined in those folders.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "activities/RedPacketTaskModel.h"
+#include "activities/SignInfo.h"
+#include "core/ReplyMap.h"
+#include "engine/Behaviour.h"
+#include "engine/Event.h"
+#include "engine/Ref.h"
+#include "engine/platform/Json.h"
+#include "redpacket/ModelRedPacketItem.h"
+#include "redpacket/RecordItem.h"
+
+// Parameterless refresh callback of the data stores' change events.
+using RefreshViewHandle = std::function<void()>;
+
+class RedPacketData : public engine::Behaviour {
+public:
+    using ReplyAction = std::function<void(const ReplyMap&)>;
+
+    static inline engine::Ref<RedPacketData> Instance;
+
+    // ---- fields ----
+    engine::Event<> TaskRefresh;
+    engine::Event<> SignRefresh;
+    std::string GetServerListUrl;
+    std::string AppID;
+    std::string Version = "1.0";
+    bool isOfficial = false;
+    bool isPrintLog = false;
+    std::string deviceID;
+    std::string sid;
+    int score = 0;
+    int ScoreSessionIndex = 0;
+    int playerExchangeTimes = 1;
+    std::string unionId;
+    int playerId = 0;
+    int requestCount = 0;
+    bool isLogin = false;
+    std::string EncryptPWD;
+    bool isAuth = false;
+    bool isBan = true;
+    int initScore = 0;
+    bool isFirstLogin = false;
+    std::vector<RecordItem> recordList;
+    int AdsTotalTimesEveryDay = 50;
+    int AdsLeftTimesEveryDay = 0;
+    int AdsTimeInterval = 20;
+    bool isBanWatchAds = false;
+    std::string serverTime;
+    bool isBanLogin = true;
+    std::string inviteCode;
+    std::string parentInviteCode;
+    std::string wxshareLink;
+    bool isPromptUpdate = false;
+    bool IsLimitCond = false;
+    bool IsTaskDataRec = false;
+    int _intPlayerTicket = 0;
+    bool requestSettlePreGuess = false;
+    bool _isSendLogin = false;
+    int _intWebStatus = 0;
+    bool _bIsWebStatus = false;
+    bool isAdsClick = false;
+    std::string _urlPrefix;
+    bool _isWhite = false;
+    float interstitialAdRate = 0.4f;
+    float advInterstitialRate = 0.3f;
+    float marqueeSpeed = 1.0f;
+    int marqueeInterval = 180;
+    std::vector<std::string> noticeList;
+    bool wheelEnable = false;
+    int scoreLimit = 65000;
+    bool bannerReplaceNative = false;
+    bool isTodaySigned = false;
+    std::map<int, float> scoreProbability;
+    std::vector<RedPacketTaskModel> taskLisk;
+    std::map<int, SignInfo> signList;
+    std::map<int, ModelRedPacketItem> redpacketData;
+    int _serverTime = 0;
+    bool _bIsServerUpdate = false;
+    static constexpr int MAX_TIME = 86400;
+
+    // Ad-source orders (set by the ad rules).
+    static inline std::vector<std::string> _adsShowSortList;
+    static inline std::vector<std::string> _bannerShowSortList;
+    static inline std::vector<std::string> _nativeShowSortList;
+    static inline std::vector<std::string> _interstitialShowSortList;
+
+    // ---- constants ----
+    static constexpr const char* OfficialChannelId = "quorvanegame";
+    static constexpr const char* TestChannelId = "quorvanegametest";
+    static constexpr const char* ServerListPath = "/usercenter/getserverlist.php";
+
+    // Endpoint templates: "{0}" is replaced by the URL prefix as the server sent it.
+    static constexpr const char* LoginUrl = "{0}login.php";
+    static constexpr const char* EventUrl = "{0}event.php";
+    static constexpr const char* RedeemUrl = "{0}redeem.php";
+    static constexpr const char* GetRecordListUrl = "{0}getredeemrecord.php";
+    static constexpr const char* HeartBeatUrl = "{0}heartbeat.php";
+    static constexpr const char* QueryBanUrl = "{0}queryredeemban.php";
+    static constexpr const char* CheckUrl = "{0}queryauthentication.php";
+    static constexpr const char* SignUrl = "{0}sign.php";
+    static constexpr const char* SignDataUrl = "{0}getsigndata.php";
+    static constexpr const char* GetWheelDataUrl = "{0}getwheeldata.php";
+    static constexpr const char* WheelUrl = "{0}rotatewheel.php";
+    static constexpr const char* GetLevePrizeUrl = "{0}getlevelprizedata.php";
+    static constexpr const char* ClaimLevelPrizeUrl = "{0}claimlevelprize.php";
+    static constexpr const char* GetQuizUrl = "{0}getguessdata.php";
+    static constexpr const char* SubmitNumberUrl = "{0}submitnumber.php";
+    static constexpr const char* GetQuizHistoryUrl = "{0}getguesswinningrecord.php";
+    static constexpr const char* GetLimitedCondUrl = "{0}getlimitedcond.php";
+    static constexpr const char* WechatBindUrl = "{0}bindweixin.php";
+    static constexpr const char* GetInviteUrl = "{0}getinvitedata.php";
+    static constexpr const char* GetInvitePrizeUrl = "{0}getcommissionprizerecord.php";
+    static constexpr const char* BindInviteCodeUrl = "{0}bindinvitecode.php";
+    static constexpr const char* ClaimInvitePrizeUrl = "{0}claimcommissionprize.php";
+    static constexpr const char* WatchVideoUrl = "{0}watchvideo.php";
+    static constexpr const char* GetVideoBuffUrl = "{0}getvideobuffdata.php";
+    static constexpr const char* SettlepreguessUrl = "{0}settlepreguess.php";
+    static constexpr const char* UpdateEventUrl = "{0}updateevent.php";
+    static constexpr const char* GetTreasureDataUrl = "{0}getcatchdata.php";
+    static constexpr const char* ExchangerChatchNumUrl = "{0}exchangecatchnumber.php";
+    static constexpr const char* SetTlepreCatchUrl = "{0}settleprecatch.php";
+    static constexpr const char* GetCatchWinRecordUrl = "{0}getcatchwinningrecord.php";
+    static constexpr const char* GetPreCatchUrl = "{0}getprecatch.php";
+    static constexpr const char* AnnouncementUrl = "{0}/getnoticelist.php";
+    static constexpr const char* GetVersionUpdateUrl = "{0}/queryversionupdate.php";
+    static constexpr const char* RebornScoreUrl = "{0}/rebornscore.php";
+    static constexpr const char* GetBonusUrl = "{0}/getbonusdata.php";
+    static constexpr const char* GetRankingUrl = "{0}/getrankinglist.php";
+    static constexpr const char* CompoundPieceUrl = "{0}/createbonuspiece.php";
+    static constexpr const char* ClaimDailyBonusUrl = "{0}/claimdailybonusprize.php";
+    static constexpr const char* RedeemBonusUrl = "{0}/redeembonus.php";
+    static constexpr const char* ClainPointUrl = "{0}/claimpoint.php";
+    static constexpr const char* ScratchDataUrl = "{0}/getscratchdata.php";
+    static constexpr const char* ScratchCardUrl = "{0}/scratchcard.php";
+    static constexpr const char* ClaimScratchUrl = "{0}/claimscratchprize.php";
+    static constexpr const char* ExchangeScratchUrl = "{0}/redeemscratch.php";
+    static constexpr const char* ExchangeRecordScratchUrl = "{0}/getredeemscratchrecord.php";
+    static constexpr const char* CashSignDataUrl = "{0}/getcashsigndata.php";
+    static constexpr const char* CashSignUrl = "{0}/cashsign.php";
+    static constexpr const char* ChallengeDataUrl = "{0}/getchallengedata.php";
+    static constexpr const char* SignUpChallengeUrl = "{0}/signupchallenge.php";
+    static constexpr const char* FightCardChallengeUrl = "{0}/checkinchallenge.php";
+    static constexpr const char* ClaimChallengeRewardUrl = "{0}/claimchallengeprize.php";
+    static constexpr const char* ExchangeChallengeRewardUrl = "{0}/redeemchallenge.php";
+    static constexpr const char* ChallengeExchangeRecordUrl = "{0}/getredeemchallengerecord.php";
+    static constexpr const char* GetPieceCollectData = "{0}/getpiececollectdata.php";
+    static constexpr const char* GetPieceFromPool = "{0}/getpiecefrompool.php";
+    static constexpr const char* RotateCollectWheel = "{0}/rotatecollectwheel.php";
+    static constexpr const char* RedeemPiecePrize = "{0}/redeempieceprize.php";
+    static constexpr const char* PhoneSign = "{0}/phonesign.php";
+    static constexpr const char* PhoneWheel = "{0}/rotatephonewheel.php";
+    static constexpr const char* HeadImgUrl = "{0}";
+
+    // ---- session ----
+    void Init();
+    void SendGetServerListRequest();
+    void SendQueryBanRequest();
+    void InitLogin(bool isPopUpdate);
+    void ReInitLogin() { InitLogin(false); }
+    void SendHeartBbeatRequest();
+    void HeartBeat() { SendHeartBbeatRequest(); }
+    void SendGetdAnnouncement();
+    void SendGetVersionUpdate();
+    engine::Routine WaitAFTrackerCallback();
+    void StartServerceTime(const std::string& time);
+    engine::Routine UpdateServeceTime();
+
+    std::string BuildGetServerListJson(const std::string& appId, const std::string& deviceId) const;
+    static std::string BuildQueryBanJson(const std::string& appId, const std::string& version);
+    static std::string BuildLoginJson(const std::string& appId, const std::string& deviceId,
+                                      const std::string& version, const std::string& channel);
+    std::string GetChannelId() const;
+
+    int GetServerTime() const { return _serverTime; }
+    bool IsLogin() const { return isLogin; }
+    bool IsFirstLogin() const { return isFirstLogin; }
+    void SetFirstLogin(bool state) { isFirstLogin = state; }
+    int GetPalyerId() const { return playerId; }
+    void SetRedPacketEntry(bool _isBan) { isBan = _isBan; }
+
+    // The server-list address from the settings ("" when its host is not set or unusable).
+    static std::string BuildServerListUrl(bool official);
+    // A URL prefix of the server list is used only when this holds.
+    static bool IsAllowedUrlPrefix(std::string_view prefix);
+    // Plain http is allowed to this host name: a host named in "reward.testHosts".
+    static bool IsTestHost(std::string_view hostName);
+
+    // ---- transport ----
+    static std::string BuildCommonJson(const std::string& appId, const std::string& deviceId,
+                                       const std::string& sessionid);
+    static std::string BuildHearBeatJson(const std::string& appId, const std::string& deviceId,
+                                         const std::string& sid);
+    // The three common keys of this session, then the pairs of dict1 (an object, or null).
+    std::string BuildLoginJson(const engine::Json& dict1) const;
+    void HttpRequest(const std::string& url, const std::string& loginJson, ReplyAction successAction,
+                     ReplyAction failAction);
+    void PhoneHttpRequest(const std::string& url, const std::string& loginJson, ReplyAction successAction,
+                          ReplyAction failAction);
+    // Shared recovery by "status": -6 maintenance, -5 the server's message, -4 a new login.
+    void RestartLogin(const ReplyMap& dict);
+    void SystemMaintenance();
+    void CloseRedPacked();
+    std::string GetUrl(std::string_view url) const;
+    std::string GetHeadImgUrl(const std::string& headUrl) const;
+    bool BanSendHttp() const { return isBanLogin || _bIsWebStatus; }
+    bool GetRedPacketEntry() const { return !isBan && !isBanLogin && !_bIsWebStatus; }
+    bool GetIsBanLogin() const { return isBanLogin; }
+    bool WebMaintenanceStatus() const { return _bIsWebStatus; }
+    static bool IsChineseRedPacket() { return false; }
+
+    // The inline sender's path: enciphers the body, POSTs it as "data" to the address and
+    // hands the reply text (or "error") to onReply while the client exists. False, with one
+    // log line, when the body cannot be enciphered.
+    bool PostRequest(const std::string& address, const std::string& body,
+                     std::function<void(const std::string&)> onReply);
+    // Reply logging: LogReply always, PrintReply only with the print switch on; both redact.
+    void LogReply(std::string_view prefix, std::string_view text) const;
+    void PrintReply(std::string_view prefix, std::string_view text) const;
+    // The text with the values of secret keys ("sid", "openId", "unionId", tokens, passwords)
+    // replaced by "***".
+    static std::string RedactSecrets(std::string_view text);
+
+    // ---- ad rules (monetization/) ----
+    static void SetDefaultAdsList();
+
+    // ---- cash economy (redpacket/) ----
+    void ScoreEvent();
+    void SetRedpacketData(const engine::Json& list);
+    int UpdateScore(int newAp, int index, const engine::Json& list, bool isflag);
+
+    // ---- activities (activities/) ----
+    static void SendPlayerEvent(int targetType, int finshCountID, int targetExtra, int finishCount);
+    void SendPlayerEventRequest(int targetType, int finshCountID, int targetExtra, int finishCount);
+    void SendLoginEvent();
+    static std::string BuildPlayerEventJson(const std::string& appId, const std::string& deviceId,
+                                            const std::string& sid, int targetType, int targetId, int targetExtra,
+                                            int finishCount);
+    void SendGetTaskListRequest();
+    void SetTaskList(const engine::Json& taskData);
+    void SendSignDataRequest(bool bIsUpdate);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void OnServerListReply(const std::string& text);
+    void OnQueryBanReply(const std::string& text);
+    void OnLoginReply(const std::string& text, bool isPopUpdate);
+    void OnHeartBeatReply(const std::string& text);
+    void OnAnnouncementReply(const std::string& text);
+    void OnVersionUpdateReply(const std::string& text);
+    // One more unreadable reply of the start-up chain: the step again in 10 s, at most four
+    // times in a row.
+    void RetryChainStep(const std::string& name, std::function<void()> step);
+};

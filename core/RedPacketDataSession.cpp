@@ -1,0 +1,421 @@
+// The reward-server session: start-up chain, login, heartbeat, notices, version offer and
+// the server clock.
+#include <arpa/inet.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "activities/ScratchCardData.h"
+#include "core/DataManager.h"
+#include "core/LocalSaveMgr.h"
+#include "core/LocalizeUtil.h"
+#include "core/RedPacketData.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/TypeRegistry.h"
+#include "engine/platform/DateTime.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/Settings.h"
+#include "monetization/AppsFlyerTrackerCallbacks.h"
+#include "monetization/AppsflyerMgr.h"
+#include "monetization/WechatManager.h"
+#include "redpacket/ButtonRedPacket.h"
+#include "ui/ViewContoller.h"
+
+VEX_REGISTER_COMPONENT(RedPacketData);
+
+namespace {
+
+constexpr float kRetryDelay = 10.0f;
+constexpr int kMaxRetries = 4;
+constexpr float kHeartBeatFirst = 1.0f;
+constexpr float kHeartBeatRate = 360.0f;
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+
+// The host name of "host[:port]" or "[v6]:port", without brackets and port.
+std::string HostNameOf(std::string_view authority) {
+    if (!authority.empty() && authority.front() == '[') {
+        size_t close = authority.find(']');
+        return close == std::string_view::npos ? std::string() : std::string(authority.substr(1, close - 1));
+    }
+    size_t colon = authority.find(':');
+    if (colon != std::string_view::npos && authority.find(':', colon + 1) != std::string_view::npos)
+        return std::string(authority);  // a bare IPv6 address
+    return std::string(authority.substr(0, colon));
+}
+
+bool IsLoopback(const std::string& host) {
+    if (Lower(host) == "localhost") return true;
+    in_addr v4{};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    if (inet_pton(AF_INET6, host.c_str(), &v6) == 1) return IN6_IS_ADDR_LOOPBACK(&v6);
+    return false;
+}
+
+// host[:port] as the settings give it: no scheme, path, query, user part or blanks.
+bool IsPlainAuthority(std::string_view authority) {
+    if (authority.empty()) return false;
+    for (char c : authority)
+        if (c == '/' || c == '?' || c == '#' || c == '@' || c == '\\' || c <= ' ' || c == 0x7f) return false;
+    return !HostNameOf(authority).empty();
+}
+
+}  // namespace
+
+// ---- creation ----
+
+void RedPacketData::Awake() {
+    AppID = engine::Device::AppId();
+    Version = engine::Device::AppVersion();
+    Instance = this;
+    engine::Object::DontDestroyOnLoad(gameObject());
+    isOfficial = engine::Settings::GetBool("reward.isOfficial", false);
+    isPrintLog = engine::Settings::GetBool("reward.isPrintLog", false);
+    EncryptPWD = engine::Settings::GetString("reward.encryptPassword", "");
+    if (EncryptPWD.empty()) engine::Log::Error("RedPacketData: the setting reward.encryptPassword is not set");
+    Init();
+    SetDefaultAdsList();
+    SendGetServerListRequest();
+}
+
+void RedPacketData::OnDestroy() {
+    if (Instance.Get() == this) Instance = nullptr;
+}
+
+void RedPacketData::Init() {
+    deviceID = engine::Device::UniqueDeviceId();
+    playerExchangeTimes = 1;
+    recordList.clear();
+    taskLisk.clear();
+    redpacketData.clear();
+}
+
+// ---- addresses ----
+
+bool RedPacketData::IsTestHost(std::string_view hostName) {
+    std::optional<engine::Json> hosts = engine::Settings::Get("reward.testHosts");
+    if (!hosts || !hosts->is_array()) return false;
+    const std::string wanted = Lower(hostName);
+    for (const engine::Json& h : *hosts)
+        if (h.is_string() && Lower(h.get<std::string>()) == wanted) return true;
+    return false;
+}
+
+std::string RedPacketData::BuildServerListUrl(bool official) {
+    const char* key = official ? "reward.officialServerListHost" : "reward.testServerListHost";
+    std::string authority = engine::Settings::GetString(key, "");
+    if (!IsPlainAuthority(authority)) {
+        engine::Log::Error(std::string("RedPacketData: the setting ") + key +
+                           (authority.empty() ? " is not set" : " is not a host[:port]") +
+                           "; no server list is requested");
+        return "";
+    }
+    const bool plain = IsTestHost(HostNameOf(authority));
+    return std::string(plain ? "http://" : "https://") + authority + ServerListPath;
+}
+
+bool RedPacketData::IsAllowedUrlPrefix(std::string_view prefix) {
+    std::string lower = Lower(prefix.substr(0, 8));
+    bool https = lower.rfind("https://", 0) == 0;
+    bool http = !https && lower.rfind("http://", 0) == 0;
+    if (!https && !http) return false;
+    std::string_view rest = prefix.substr(https ? 8 : 7);
+    std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+    if (!IsPlainAuthority(authority)) return false;
+    if (https) return true;
+    std::string host = HostNameOf(authority);
+    return IsLoopback(host) || IsTestHost(host);
+}
+
+std::string RedPacketData::GetChannelId() const {
+    return isOfficial ? OfficialChannelId : TestChannelId;
+}
+
+// ---- bodies ----
+
+std::string RedPacketData::BuildGetServerListJson(const std::string& appId, const std::string& deviceId) const {
+    engine::Json body = engine::Json::object();
+    body["appId"] = appId;
+    body["deviceId"] = deviceId;
+    body["serviceId"] = "scorecenter";
+    body["channelId"] = GetChannelId();
+    body["version"] = Version;
+    return engine::WriteJson(body);
+}
+
+std::string RedPacketData::BuildQueryBanJson(const std::string& appId, const std::string& version) {
+    engine::Json body = engine::Json::object();
+    body["appId"] = appId;
+    body["version"] = version;
+    return engine::WriteJson(body);
+}
+
+std::string RedPacketData::BuildLoginJson(const std::string& appId, const std::string& deviceId,
+                                          const std::string& version, const std::string& channel) {
+    engine::Json body = engine::Json::object();
+    body["appId"] = appId;
+    body["deviceId"] = deviceId;
+    body["version"] = version;
+    body["channel"] = channel;
+    return engine::WriteJson(body);
+}
+
+// ---- start-up chain ----
+
+void RedPacketData::RetryChainStep(const std::string& name, std::function<void()> step) {
+    ++requestCount;
+    if (requestCount <= kMaxRetries) Invoke(name, kRetryDelay, std::move(step));
+}
+
+void RedPacketData::SendGetServerListRequest() {
+    GetServerListUrl = BuildServerListUrl(isOfficial);
+    if (GetServerListUrl.empty()) return;
+    PostRequest(GetServerListUrl, BuildGetServerListJson(AppID, deviceID),
+                [this](const std::string& text) { OnServerListReply(text); });
+}
+
+void RedPacketData::OnServerListReply(const std::string& text) {
+    LogReply("服务器列表 jsonString:", text);
+    std::optional<ReplyMap> reply = ReplyMap::Parse(text);
+    if (!reply) {
+        engine::Log::Error("Http Request None");
+        AppsflyerMgr::TrackEvent("请求服务器列表失败1", RedactSecrets(text));
+        RetryChainStep("SendGetServerListRequest", [this] { SendGetServerListRequest(); });
+        return;
+    }
+    requestCount = 0;
+    ReplyMap::Handle("RedPacketData server list", *reply, [this](const ReplyMap& r) {
+        if (!r.Has("result") || r.Text("result") != "success") return;
+        if (r.Has("serverList") && !r.List("serverList").empty()) {
+            ReplyMap first(r.List("serverList").front());
+            _intWebStatus = first.Int("status");
+            std::string prefix = first.Text("urlPrefix");
+            if (!IsAllowedUrlPrefix(prefix)) {
+                engine::Log::Error(
+                    "RedPacketData: the server list's URL prefix is refused (only https, or http on a loopback "
+                    "or test host); the session stops");
+                return;
+            }
+            _urlPrefix = prefix;
+            _isWhite = r.Bool("isWhite");
+            _bIsWebStatus = _intWebStatus == 2 && !_isWhite;
+            if (_bIsWebStatus) {
+                ViewContoller::ShowMessageUI(LocalizeUtil::GetText("Text_option_title"),
+                                             LocalizeUtil::GetText("Text_webMaintance"), 30, "", nullptr);
+            } else {
+                engine::Log::Info("server is nomal or is white");
+                SendQueryBanRequest();
+            }
+        }
+        SendGetVersionUpdate();
+    });
+}
+
+void RedPacketData::SendQueryBanRequest() {
+    PostRequest(GetUrl(QueryBanUrl), BuildQueryBanJson(AppID, Version),
+                [this](const std::string& text) { OnQueryBanReply(text); });
+}
+
+void RedPacketData::OnQueryBanReply(const std::string& text) {
+    LogReply("请求红包开关", text);
+    std::optional<ReplyMap> reply = ReplyMap::Parse(text);
+    if (!reply) {
+        engine::Log::Error("Http Request None");
+        AppsflyerMgr::TrackEvent("请求红包开关失败1", RedactSecrets(text));
+        RetryChainStep("SendQueryBanRequest", [this] { SendQueryBanRequest(); });
+        return;
+    }
+    requestCount = 0;
+    ReplyMap::Handle("RedPacketData ban query", *reply, [this](const ReplyMap& r) {
+        if (!r.Has("result")) return;
+        std::string result = r.Text("result");
+        if (result == "success") {
+            isBan = r.JsonBool("isBan");
+            if (!isBan) StartCoroutine(WaitAFTrackerCallback());
+        } else if (result == "error") {
+            engine::Log::Info("QueryBan Error");
+            if (r.Has("status")) AppsflyerMgr::TrackEvent("请求红包开关失败2", r.Text("status"));
+            RestartLogin(r);
+        }
+    });
+}
+
+engine::Routine RedPacketData::WaitAFTrackerCallback() {
+    co_await engine::WaitUntil{[] { return AppsFlyerTrackerCallbacks::HasChannelData(); }};
+    InitLogin(true);
+}
+
+void RedPacketData::InitLogin(bool isPopUpdate) {
+    _isSendLogin = true;
+    const std::string body = BuildLoginJson(AppID, deviceID, Version, AppsFlyerTrackerCallbacks::GetMediaSource());
+    if (!PostRequest(GetUrl(LoginUrl), body,
+                     [this, isPopUpdate](const std::string& text) { OnLoginReply(text, isPopUpdate); }))
+        _isSendLogin = false;
+}
+
+void RedPacketData::OnLoginReply(const std::string& text, bool isPopUpdate) {
+    LogReply("请求登录红包返回", text);
+    _isSendLogin = false;
+    std::optional<ReplyMap> reply = ReplyMap::Parse(text);
+    if (!reply) {
+        engine::Log::Error("Http Request None");
+        AppsflyerMgr::TrackEvent("请求登录红包失败1", RedactSecrets(text));
+        RetryChainStep("ReInitLogin", [this] { ReInitLogin(); });
+        return;
+    }
+    requestCount = 0;
+    ReplyMap::Handle("RedPacketData login", *reply, [this, isPopUpdate](const ReplyMap& r) {
+        if (!r.Has("result")) return;
+        if (r.Text("result") != "success") {
+            const int status = r.Int("status");
+            isBanLogin = status == -5 || status == -4;
+            engine::Log::Info("loginFailed");
+            AppsflyerMgr::TrackEvent("请求登录红包失败2", r.Text("status"));
+            if (status == -6) SystemMaintenance();
+            return;
+        }
+        isLogin = true;
+        isBanLogin = false;
+        serverTime = r.JsonText("serverTime");
+        DataManager::UpdateServerTime(serverTime);
+        sid = r.Text("sid");
+        playerId = r.Int("playerId");
+        score = r.Int("score");
+        ScoreSessionIndex = r.Int("msgId");
+        ScoreEvent();
+        playerExchangeTimes = r.Int("redeemCount");
+        if (r.Has("redpacketList")) SetRedpacketData(r.List("redpacketList"));
+        // Sent before the pending invocations are cancelled below, so it is never dropped.
+        SendLoginEvent();
+        initScore = r.Int("initScore");
+        isFirstLogin = r.Bool("firstLogin");
+        StartServerceTime(serverTime);
+        unionId = r.Text("unionId");
+        const std::string nickname = r.Text("nickname");
+        const std::string headImgUrl = r.Text("headImgUrl");
+        LocalSaveMgr::UpdateFirstLogin(isFirstLogin);
+        if (unionId.empty() && engine::PlayerPrefs::HasKey("wx_unionid"))
+            unionId = engine::PlayerPrefs::GetString("wx_unionid");
+        const std::string openId = r.Has("openId") ? r.Text("openId") : std::string();
+        WechatManager::SetUserInfo(unionId, nickname, headImgUrl, openId);
+        WechatManager::openPublicUrlString = r.Text("wxshareUrl");
+        isPromptUpdate = isPopUpdate && r.Bool("promptUpdate");
+        if (r.Has("ticket")) _intPlayerTicket = r.Int("ticket");
+        AppsflyerMgr::TrackEvent("请求登录红包成功", "1");
+        CancelInvoke();
+        InvokeRepeating("HeartBeat", kHeartBeatFirst, kHeartBeatRate, [this] { HeartBeat(); });
+        ButtonRedPacket::SetActiveButton(true);
+        SendSignDataRequest(false);
+    });
+}
+
+// ---- heartbeat, notices, version ----
+
+void RedPacketData::SendHeartBbeatRequest() {
+    if (isBanLogin || _bIsWebStatus) return;
+    PostRequest(GetUrl(HeartBeatUrl), BuildCommonJson(AppID, deviceID, sid),
+                [this](const std::string& text) { OnHeartBeatReply(text); });
+}
+
+void RedPacketData::OnHeartBeatReply(const std::string& text) {
+    PrintReply("jsonString:", text);
+    std::optional<ReplyMap> reply = ReplyMap::Parse(text);
+    if (!reply) {
+        engine::Log::Error("Http Request None");
+        return;
+    }
+    ReplyMap::Handle("RedPacketData heartbeat", *reply, [this](const ReplyMap& r) {
+        if (!r.Has("result")) return;
+        if (r.Text("result") != "success") {
+            engine::Log::Info("loginFailed");
+            RestartLogin(r);
+            return;
+        }
+        const bool claimCommission = r.Bool("requestClaimCommissionPrize");
+        (void)claimCommission;  // acted on in the Chinese mode only, which is never active
+        if (r.Bool("requestGetNoticeList")) SendGetdAnnouncement();
+        if (r.Bool("requestUpdateEvent")) SendGetTaskListRequest();
+    });
+}
+
+void RedPacketData::SendGetdAnnouncement() {
+    if (isBanLogin) return;
+    PostRequest(GetUrl(AnnouncementUrl), BuildCommonJson(AppID, deviceID, sid),
+                [this](const std::string& text) { OnAnnouncementReply(text); });
+}
+
+void RedPacketData::OnAnnouncementReply(const std::string& text) {
+    PrintReply("jsonString:", text);
+    std::optional<ReplyMap> reply = ReplyMap::Parse(text);
+    if (!reply) {
+        engine::Log::Error("Http Request None");
+        return;
+    }
+    ReplyMap::Handle("RedPacketData notice list", *reply, [this](const ReplyMap& r) {
+        if (!r.Has("result")) return;
+        const std::string result = r.Text("result");
+        if (result == "error") {
+            engine::Log::Info("QueryBan Error");
+            return;
+        }
+        if (result != "success") return;
+        if (r.Has("marqueeSpeed")) marqueeSpeed = r.Float("marqueeSpeed");
+        if (r.Has("marqueeInterval")) marqueeInterval = r.Int("marqueeInterval");
+        if (r.Has("msgId")) ScoreSessionIndex = r.Int("msgId");
+        noticeList.clear();
+        engine::Json notices = r.List("noticeList");
+        if (!notices.empty()) notices = ScratchCardData::FilterStratch(notices);
+        for (const engine::Json& notice : notices) noticeList.push_back(ReplyMap(notice).Text("content"));
+    });
+}
+
+void RedPacketData::SendGetVersionUpdate() {
+    PostRequest(GetUrl(GetVersionUpdateUrl), BuildQueryBanJson(AppID, Version),
+                [this](const std::string& text) { OnVersionUpdateReply(text); });
+}
+
+void RedPacketData::OnVersionUpdateReply(const std::string& text) {
+    PrintReply("jsonString:", text);
+    std::optional<ReplyMap> reply = ReplyMap::Parse(text);
+    if (!reply) {
+        engine::Log::Error("Http Request None");
+        return;
+    }
+    ReplyMap::Handle("RedPacketData version offer", *reply, [](const ReplyMap& r) {
+        if (!r.Has("result") || r.Text("result") != "success" || !r.Has("isUpdate") || !r.Has("downloadUrl"))
+            return;
+        const std::string content = r.Text("content");
+        if (!r.Bool("isUpdate")) return;
+        if (ViewContoller* layer = ViewContoller::_instance.Get())
+            layer->CreateView(ENUM_VIEWS::UpdateVersion, {{"url", r.Text("downloadUrl")}, {"content", content}});
+    });
+}
+
+// ---- server clock ----
+
+void RedPacketData::StartServerceTime(const std::string& time) {
+    std::optional<engine::DateTime> when = engine::DateTime::Parse(time);
+    if (!when) {
+        engine::Log::Error("RedPacketData: the server time is not a date and time; the clock is left as it is");
+        return;
+    }
+    _serverTime = when->Hour() * 3600 + when->Minute() * 60 + when->Second();
+    if (_bIsServerUpdate) return;
+    _bIsServerUpdate = true;
+    StartCoroutine(UpdateServeceTime());
+}
+
+engine::Routine RedPacketData::UpdateServeceTime() {
+    while (_bIsServerUpdate && GetRedPacketEntry()) {
+        ++_serverTime;
+        if (_serverTime >= MAX_TIME) _serverTime -= MAX_TIME;
+        co_await engine::WaitSeconds{1.0f};
+    }
+}

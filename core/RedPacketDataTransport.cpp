@@ -1,0 +1,241 @@
+// The reward-server request transport: common bodies, the enciphered form request, the two
+// generic senders, the shared recovery and the gates.
+#include <algorithm>
+#include <cctype>
+
+#include "core/CryptoBase.h"
+#include "core/HttpHelper.h"
+#include "core/LocalizeUtil.h"
+#include "core/RedPacketData.h"
+#include "engine/Log.h"
+#include "redpacket/ButtonRedPacket.h"
+#include "ui/ViewContoller.h"
+
+namespace {
+
+bool IsSecretKey(std::string key) {
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (key == "sid" || key == "openid" || key == "unionid") return true;
+    for (const char* part : {"token", "password", "secret", "pwd"})
+        if (key.find(part) != std::string::npos) return true;
+    return false;
+}
+
+// The end (one past the closing quote) of the JSON string that starts at `open`, or npos.
+size_t StringEnd(std::string_view text, size_t open) {
+    for (size_t i = open + 1; i < text.size(); ++i) {
+        if (text[i] == '\\') {
+            ++i;
+        } else if (text[i] == '"') {
+            return i + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
+size_t SkipBlanks(std::string_view text, size_t i) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) ++i;
+    return i;
+}
+
+void ShowServerMessage(const std::string& retMsg) {
+    ViewContoller::ShowMessageUI(LocalizeUtil::GetText("Text_option_title"), retMsg, 30, "", nullptr);
+}
+
+}  // namespace
+
+// ---- bodies ----
+
+std::string RedPacketData::BuildCommonJson(const std::string& appId, const std::string& deviceId,
+                                           const std::string& sessionid) {
+    engine::Json body = engine::Json::object();
+    body["appId"] = appId;
+    body["deviceId"] = deviceId;
+    body["sid"] = sessionid;
+    return engine::WriteJson(body);
+}
+
+std::string RedPacketData::BuildHearBeatJson(const std::string& appId, const std::string& deviceId,
+                                             const std::string& sid) {
+    return BuildCommonJson(appId, deviceId, sid);
+}
+
+std::string RedPacketData::BuildLoginJson(const engine::Json& dict1) const {
+    engine::Json body = engine::Json::object();
+    body["appId"] = AppID;
+    body["deviceId"] = deviceID;
+    body["sid"] = sid;
+    if (dict1.is_object()) {
+        for (auto it = dict1.begin(); it != dict1.end(); ++it) {
+            if (body.contains(it.key())) {
+                // The session's own keys are never replaced by a request's.
+                engine::Log::Error("RedPacketData: a request body repeats the common key \"" + it.key() +
+                                   "\"; the session's value is kept");
+                continue;
+            }
+            body[it.key()] = it.value();
+        }
+    } else if (!dict1.is_null()) {
+        engine::Log::Error("RedPacketData: request fields must be an object; only the common keys are sent");
+    }
+    return engine::WriteJson(body);
+}
+
+// ---- addresses ----
+
+std::string RedPacketData::GetUrl(std::string_view url) const {
+    std::string out(url);
+    size_t at = out.find("{0}");
+    while (at != std::string::npos) {
+        out.replace(at, 3, _urlPrefix);
+        at = out.find("{0}", at + _urlPrefix.size());
+    }
+    return out;
+}
+
+std::string RedPacketData::GetHeadImgUrl(const std::string& headUrl) const {
+    if (headUrl.find("http") != std::string::npos) return headUrl;
+    return _urlPrefix + headUrl;
+}
+
+// ---- sending ----
+
+bool RedPacketData::PostRequest(const std::string& address, const std::string& body,
+                                std::function<void(const std::string&)> onReply) {
+    std::optional<std::string> hex =
+        CryptoBase::Instance().Encrypt(body, EncryptPWD, CryptoBase::EncoderMode::HexEncoder);
+    if (!hex) {
+        engine::Log::Error("RedPacketData: a request cannot be enciphered (no request password); it is not sent");
+        return false;
+    }
+    engine::Ref<RedPacketData> self(this);
+    HttpHelper::Request(
+        address, MethodTypeInfo::POST, HttpFormData{{"data", *hex}},
+        [self, onReply = std::move(onReply)](const HttpReply& reply) {
+            if (!self) return;  // the client is gone
+            const std::string* text = std::get_if<std::string>(&reply);
+            onReply(text ? *text : std::string("error"));
+        },
+        ResponseTypeInfo::TEXT);
+    return true;
+}
+
+void RedPacketData::HttpRequest(const std::string& url, const std::string& loginJson, ReplyAction successAction,
+                                ReplyAction failAction) {
+    PostRequest(GetUrl(url), loginJson,
+                [this, successAction = std::move(successAction), failAction = std::move(failAction)](
+                    const std::string& text) {
+                    PrintReply("jsonString:", text);
+                    std::optional<ReplyMap> reply = ReplyMap::Parse(text);
+                    if (!reply) {
+                        engine::Log::Error("Http Request None");
+                        return;
+                    }
+                    ReplyMap::Handle("RedPacketData request", *reply, [&](const ReplyMap& r) {
+                        if (!r.Has("result")) return;
+                        if (r.Text("result") == "success") {
+                            if (successAction) successAction(r);
+                        } else if (failAction) {
+                            failAction(r);
+                        }
+                    });
+                });
+}
+
+void RedPacketData::PhoneHttpRequest(const std::string& url, const std::string& loginJson,
+                                     ReplyAction successAction, ReplyAction failAction) {
+    PostRequest(GetUrl(url), loginJson,
+                [successAction = std::move(successAction), failAction = std::move(failAction)](
+                    const std::string& text) {
+                    engine::Log::Error("jsonString:" + RedactSecrets(text));
+                    std::optional<ReplyMap> reply = ReplyMap::Parse(text);
+                    if (!reply) return;
+                    ReplyMap::Handle("RedPacketData request", *reply, [&](const ReplyMap& r) {
+                        if (!r.Has("result")) return;
+                        if (r.Text("result") == "success") {
+                            if (successAction) successAction(r);
+                            return;
+                        }
+                        if (failAction) failAction(r);
+                        if (r.Has("state") && r.Int("state") == -5 && r.Has("retMsg")) {
+                            const std::string retMsg = r.Text("retMsg");
+                            if (!retMsg.empty()) ShowServerMessage(retMsg);
+                        }
+                    });
+                });
+}
+
+// ---- recovery ----
+
+void RedPacketData::RestartLogin(const ReplyMap& dict) {
+    if (!dict.Has("status")) return;
+    const int status = dict.Int("status");
+    if (status == -6) {
+        SystemMaintenance();
+    } else if (status == -5) {
+        if (!dict.Has("retMsg")) return;
+        const std::string retMsg = dict.Text("retMsg");
+        if (!retMsg.empty()) ShowServerMessage(retMsg);
+    } else if (status == -4) {
+        InitLogin(false);
+    }
+}
+
+void RedPacketData::SystemMaintenance() {
+    if (!_bIsWebStatus)
+        ViewContoller::ShowMessageUI(LocalizeUtil::GetText("Text_option_title"),
+                                     LocalizeUtil::GetText("raiders_result7"), 30, "", nullptr);
+    _intWebStatus = 2;
+    _bIsWebStatus = true;
+    CloseRedPacked();
+}
+
+void RedPacketData::CloseRedPacked() {
+    ButtonRedPacket::SetActiveButton(false);
+    if (ViewContoller* layer = ViewContoller::_instance.Get()) layer->StopLoading();
+}
+
+// ---- logging ----
+
+std::string RedPacketData::RedactSecrets(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] != '"') {
+            out.push_back(text[i++]);
+            continue;
+        }
+        size_t keyEnd = StringEnd(text, i);
+        if (keyEnd == std::string_view::npos) {
+            out.append(text.substr(i));
+            break;
+        }
+        std::string_view key = text.substr(i + 1, keyEnd - i - 2);
+        out.append(text.substr(i, keyEnd - i));
+        i = keyEnd;
+        size_t colon = SkipBlanks(text, i);
+        if (colon >= text.size() || text[colon] != ':' || !IsSecretKey(std::string(key))) continue;
+        size_t value = SkipBlanks(text, colon + 1);
+        out.append(text.substr(i, value - i));
+        if (value < text.size() && text[value] == '"') {
+            size_t valueEnd = StringEnd(text, value);
+            out.append("\"***\"");
+            i = valueEnd == std::string_view::npos ? text.size() : valueEnd;
+        } else {
+            size_t valueEnd = text.find_first_of(",}] \t\r\n", value);
+            if (valueEnd == std::string_view::npos) valueEnd = text.size();
+            if (valueEnd > value) out.append("***");
+            i = valueEnd;
+        }
+    }
+    return out;
+}
+
+void RedPacketData::LogReply(std::string_view prefix, std::string_view text) const {
+    engine::Log::Info(std::string(prefix) + RedactSecrets(text));
+}
+
+void RedPacketData::PrintReply(std::string_view prefix, std::string_view text) const {
+    if (isPrintLog) LogReply(prefix, text);
+}

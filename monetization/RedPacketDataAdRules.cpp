@@ -1,0 +1,10 @@
+// The reward-server client's ad rules.
+#include "core/RedPacketData.h"
+#include "monetization/OrvikAdManager.h"
+
+void RedPacketData::SetDefaultAdsList() {
+    _adsShowSortList = {OrvikAdManager::AdsName_Ironsource};
+    _bannerShowSortList = {OrvikAdManager::AdsName_Ironsource};
+    _nativeShowSortList = {"Admob"};
+    _interstitialShowSortList = {OrvikAdManager::AdsName_Ironsource};
+}

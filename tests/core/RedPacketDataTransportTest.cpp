@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RewardSessionFixture.h"
+#include "core/ReplyMap.h"
+
+namespace {
+
+using nlohmann::json;
+
+ReplyMap Map(const std::string& text) {
+    return *ReplyMap::Parse(text);
+}
+
+}  // namespace
+
+// ---- the shared recovery ----
+
+struct RecoveryCase {
+    const char* name;
+    json reply;
+    int newLogins;
+    const char* message;  // content shown, or null
+    bool banLogin;
+};
+
+class SharedRecovery : public RewardSessionTest, public ::testing::WithParamInterface<RecoveryCase> {};
+
+TEST_P(SharedRecovery, ActsOnTheStatusOfAnErrorReply) {
+    const RecoveryCase& c = GetParam();
+    RedPacketData* client = LoggedIn();
+    ASSERT_TRUE(client->IsLogin());
+    AnswerOnce("heartbeat.php", c.reply);
+    Advance(1.02);
+    EXPECT_EQ(Count("heartbeat.php"), 1);
+    EXPECT_EQ(Count("login.php"), 1 + c.newLogins);
+    EXPECT_EQ(client->GetIsBanLogin(), c.banLogin);
+    if (c.message)
+        EXPECT_TRUE(AnyLineWith(std::string("ViewContoller.CreateView 9 content=") + c.message + " font=30 tip= title=Notice"));
+    else
+        EXPECT_FALSE(AnyLineWith("ViewContoller.CreateView 9"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SharedRecovery,
+    ::testing::Values(RecoveryCase{"expiredAsText", {{"result", "error"}, {"status", "-4"}}, 1, nullptr, false},
+                      RecoveryCase{"expired", {{"result", "error"}, {"status", -4}}, 1, nullptr, false},
+                      RecoveryCase{"message", {{"result", "error"}, {"status", -5}, {"retMsg", "Slow down"}}, 0,
+                                   "Slow down", false},
+                      RecoveryCase{"emptyMessage", {{"result", "error"}, {"status", -5}, {"retMsg", ""}}, 0, nullptr,
+                                   false},
+                      RecoveryCase{"otherStatus", {{"result", "error"}, {"status", -3}}, 0, nullptr, false},
+                      RecoveryCase{"noStatus", {{"result", "error"}}, 0, nullptr, false},
+                      RecoveryCase{"unreadableStatus", {{"result", "error"}, {"status", "soon"}}, 0, nullptr, false},
+                      RecoveryCase{"maintenance", {{"result", "fail"}, {"status", -6}}, 0,
+                                   "The server is under maintenance. Cash rewards are paused for now, please come "
+                                   "back later.",
+                                   false}),
+    [](const ::testing::TestParamInfo<RecoveryCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RewardSessionTest, TwoMaintenanceRepliesShowTheMessageOnceAndHideTheHubTwice) {
+    engine::GameObject* hub = engine::GameObject::Create("ButtonRedPacket");
+    hub->AddComponent<ButtonRedPacket>();
+    RedPacketData* client = LoggedIn();
+    ASSERT_TRUE(hub->activeSelf());
+    client->RestartLogin(Map(R"({"result":"error","status":-6})"));
+    client->RestartLogin(Map(R"({"result":"error","status":"-6"})"));
+    EXPECT_EQ(LinesWith("ViewContoller.CreateView 9"), 1);
+    EXPECT_EQ(LinesWith("SetActiveButton flag = False"), 2);
+    EXPECT_FALSE(hub->activeSelf());
+    EXPECT_TRUE(client->WebMaintenanceStatus());
+    EXPECT_EQ(client->_intWebStatus, 2);
+    EXPECT_FALSE(client->GetRedPacketEntry());
+    // Every gated sender is silent from now on.
+    Advance(400);
+    EXPECT_EQ(Count("heartbeat.php"), 0);
+}
+
+TEST_F(RewardSessionTest, AnUnreadableStatusEndsTheHandlerWithOneLine) {
+    RedPacketData* client = LoggedIn();
+    AnswerOnce("heartbeat.php", {{"result", "error"}, {"status", "soon"}});
+    Advance(1.02);
+    EXPECT_EQ(LinesWith("RedPacketData heartbeat: reply value \"status\" is not a 32-bit integer"), 1);
+    EXPECT_FALSE(AnyLineWith("soon\""));
+    EXPECT_TRUE(client->IsLogin());
+}
+
+// ---- addresses ----
+
+TEST_F(RewardSessionTest, EndpointTemplatesUseThePrefixAsTheServerSendsIt) {
+    AnswerGarbage("getserverlist.php");
+    RedPacketData* client = StartClient();
+    client->_urlPrefix = "http://h.example/api/";
+    EXPECT_EQ(client->GetUrl(RedPacketData::HeartBeatUrl), "http://h.example/api/heartbeat.php");
+    EXPECT_EQ(client->GetUrl(RedPacketData::AnnouncementUrl), "http://h.example/api//getnoticelist.php");
+    client->_urlPrefix = "http://h.example/api";
+    EXPECT_EQ(client->GetUrl(RedPacketData::HeartBeatUrl), "http://h.example/apiheartbeat.php");
+    EXPECT_EQ(client->GetUrl(RedPacketData::AnnouncementUrl), "http://h.example/api/getnoticelist.php");
+    client->_urlPrefix = "";
+    EXPECT_EQ(client->GetUrl(RedPacketData::GetVersionUpdateUrl), "/queryversionupdate.php");
+    client->_urlPrefix = "https://cdn.example/";
+    EXPECT_EQ(client->GetHeadImgUrl("https://img.example/a.png"), "https://img.example/a.png");
+    EXPECT_EQ(client->GetHeadImgUrl("head/7.png"), "https://cdn.example/head/7.png");
+}
+
+TEST_F(RewardSessionTest, WithoutAServerListTheVersionQueryGoesToTheBareFileNameAndFails) {
+    Answer("getserverlist.php", {{"result", "success"}});
+    RedPacketData* client = LoggedIn();
+    EXPECT_EQ(client->_urlPrefix, "");
+    EXPECT_EQ(Count("queryredeemban.php"), 0);
+    EXPECT_EQ(LinesWith("Http Request None"), 1);
+}
+
+// ---- bodies ----
+
+TEST_F(RewardSessionTest, BodiesStartWithTheCommonKeysInOrder) {
+    EXPECT_EQ(RedPacketData::BuildCommonJson("app", "dev", "s1"), R"({"appId":"app","deviceId":"dev","sid":"s1"})");
+    EXPECT_EQ(RedPacketData::BuildHearBeatJson("app", "dev", "s1"), R"({"appId":"app","deviceId":"dev","sid":"s1"})");
+    EXPECT_EQ(RedPacketData::BuildPlayerEventJson("app", "dev", "s1", 100, 2001, 0, 1),
+              R"({"appId":"app","deviceId":"dev","sid":"s1","targetType":100,"targetId":2001,"targetExtra":0,)"
+              R"("finishCount":1})");
+    EXPECT_EQ(RedPacketData::BuildLoginJson("app", "dev", "1.2.0", "Organic"),
+              R"({"appId":"app","deviceId":"dev","version":"1.2.0","channel":"Organic"})");
+
+    AnswerGarbage("getserverlist.php");
+    RedPacketData* client = StartClient();
+    client->sid = "s9";
+    engine::Json fields = engine::Json::object();
+    fields["type"] = 2;
+    fields["unionId"] = "u";
+    fields["sid"] = "forged";
+    const std::string body = client->BuildLoginJson(fields);
+    EXPECT_EQ(body, R"({"appId":")" + client->AppID + R"(","deviceId":")" + client->deviceID +
+                        R"(","sid":"s9","type":2,"unionId":"u"})");
+    EXPECT_EQ(LinesWith("repeats the common key \"sid\""), 1);
+    EXPECT_EQ(client->BuildLoginJson(engine::Json()),
+              R"({"appId":")" + client->AppID + R"(","deviceId":")" + client->deviceID + R"(","sid":"s9"})");
+}
+
+// ---- the generic senders ----
+
+TEST_F(RewardSessionTest, HttpRequestCallsTheFailActionForEveryResultButSuccess) {
+    RedPacketData* client = LoggedIn();
+    std::vector<std::string> calls;
+    auto send = [&](bool withFail) {
+        client->HttpRequest(
+            RedPacketData::GetBonusUrl, client->BuildLoginJson(engine::Json::object()),
+            [&](const ReplyMap& r) { calls.push_back("ok:" + r.Text("v")); },
+            withFail ? RedPacketData::ReplyAction([&](const ReplyMap& r) { calls.push_back("fail:" + r.Text("result")); })
+                     : nullptr);
+        Settle();
+    };
+    AnswerOnce("getbonusdata.php", {{"result", "success"}, {"v", 1}});
+    send(true);
+    AnswerOnce("getbonusdata.php", {{"result", "error"}, {"status", -4}});
+    send(true);
+    AnswerOnce("getbonusdata.php", {{"result", "busy"}});
+    send(true);
+    AnswerOnce("getbonusdata.php", {{"v", 2}});
+    send(true);
+    AnswerOnce("getbonusdata.php", {{"result", "error"}});
+    send(false);
+    AnswerOnce("getbonusdata.php", "no json");
+    send(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"ok:1", "fail:error", "fail:busy"}));
+    // No shared recovery here: the -4 reply started no login.
+    EXPECT_EQ(Count("login.php"), 1);
+    EXPECT_EQ(LinesWith("Http Request None"), 1);
+    EXPECT_EQ(Count("getbonusdata.php"), 6);
+}
+
+TEST_F(RewardSessionTest, PhoneHttpRequestShowsTheServerMessageAfterTheFailAction) {
+    RedPacketData* client = LoggedIn();
+    int messagesAtFail = -1;
+    AnswerOnce("phonesign.php", {{"result", "error"}, {"state", -5}, {"retMsg", "Come back tomorrow"}});
+    client->PhoneHttpRequest(RedPacketData::PhoneSign, client->BuildLoginJson(engine::Json::object()), nullptr,
+                             [&](const ReplyMap&) { messagesAtFail = LinesWith("ViewContoller.CreateView 9"); });
+    Settle();
+    EXPECT_EQ(messagesAtFail, 0);
+    EXPECT_TRUE(AnyLineWith("ViewContoller.CreateView 9 content=Come back tomorrow"));
+    // Logged whatever the print switch says, and redacted.
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(Logged("jsonString:{\"result\":\"error\""));
+
+    AnswerOnce("phonesign.php", {{"result", "error"}, {"state", -5}, {"retMsg", ""}});
+    client->PhoneHttpRequest(RedPacketData::PhoneSign, client->BuildLoginJson(engine::Json::object()), nullptr,
+                             nullptr);
+    Settle();
+    EXPECT_EQ(LinesWith("ViewContoller.CreateView 9"), 1);
+}
+
+// ---- redaction ----
+
+TEST(RedPacketDataRedaction, SecretValuesAreReplaced) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {R"({"sid":"abc","score":5})", R"({"sid":"***","score":5})"},
+        {R"({ "openId" : "o\"x", "unionId":"u"})", R"({ "openId" : "***", "unionId":"***"})"},
+        {R"({"access_token":"t","refreshToken":"r","nickname":"sid"})",
+         R"({"access_token":"***","refreshToken":"***","nickname":"sid"})"},
+        {R"({"Sid":12345,"list":["sid"]})", R"({"Sid":***,"list":["sid"]})"},
+        {R"(error)", R"(error)"},
+        {R"({"sid":"unterminated)", R"({"sid":"***")"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RedPacketData::RedactSecrets(c.in), c.out) << c.in;
+}
