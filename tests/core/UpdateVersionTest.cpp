@@ -1,3 +1,4 @@
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ class UpdateVersionTest : public CoreEngineTest {
 protected:
     void SetUp() override {
         CoreEngineTest::SetUp();
+        savedTexts_ = LocalizeUtil::dictionary;
         LocalizeUtil::SetContentByKey("download", "Download");
         LocalizeUtil::SetContentByKey("description_21", "New version");
         UpdateVersion::OpenUrl = [this](const std::string& link) { opened.push_back(link); };
@@ -22,6 +24,7 @@ protected:
     }
     void TearDown() override {
         UpdateVersion::OpenUrl = nullptr;
+        LocalizeUtil::dictionary = savedTexts_;
         CoreEngineTest::TearDown();
     }
 
@@ -42,6 +45,9 @@ protected:
 
     UpdateVersion* view = nullptr;
     std::vector<std::string> opened;
+
+private:
+    std::map<std::string, std::string, std::less<>> savedTexts_;
 };
 
 TEST_F(UpdateVersionTest, TheViewShowsTheMessageAndTheDownloadButtonText) {
