@@ -2,8 +2,12 @@
 
 #include <limits>
 
+#include "core/GlobalSetting.h"
+#include "core/LocalDataManager.h"
+#include "core/NetRequest.h"
 #include "core/PlayerDataManager.h"
 #include "core/SceneControlManager.h"
+#include "core/ServerDataTable.h"
 #include "core/Utils.h"
 #include "engine/Log.h"
 #include "engine/platform/DateTime.h"
@@ -11,6 +15,8 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "monetization/AppEventCommonParameters.h"
 #include "monetization/AppEventManager.h"
+#include "ui/LobbyManager.h"
+#include "ui/PopupManager.h"
 
 void GameDataLoadManager::MoveToLobbyScene() {
     int last = engine::PlayerPrefs::GetInt("LastLoginTime", 0);
@@ -30,4 +36,77 @@ void GameDataLoadManager::MoveToLobbyScene() {
     SceneControlManager::Instance()->LoadScene(next, SceneChangeEffect::Color);
 }
 
-void GameDataLoadManager::StartLoadData() {}
+void GameDataLoadManager::StartLoadData() {
+    NetRequestLoadGameTable::RequestCheckTableVersion(
+        {this, [this](std::shared_ptr<ResPacketCheckTableVersion> reply) { WaitNetworkCheckTableVersion(reply); }});
+}
+
+void GameDataLoadManager::WaitNetworkCheckTableVersion(std::shared_ptr<ResPacketCheckTableVersion> reply) {
+    ResPacketCheckTableVersion local = LocalDataManager::GetTableVersion().value_or(ResPacketCheckTableVersion{});
+    ServerDataTable::Instance()->InitTable();
+    engine::PlayerPrefs::SetInt("LastVer", GlobalSetting::ConfigData.AppVersionNumber);
+    engine::PlayerPrefs::Save();
+    if (!reply || reply->m_DATA_VERSION.empty()) return;
+
+    std::string names;
+    for (const auto& entry : reply->m_DATA_VERSION) {
+        bool current = false;
+        for (const auto& mine : local.m_DATA_VERSION) {
+            if (mine.table_name == entry.table_name && mine.table_version >= entry.table_version) current = true;
+        }
+        if (current && LocalDataManager::ExistLocalTableFile(entry.table_name)) continue;
+        if (!names.empty()) names += ",";
+        names += entry.table_name;
+    }
+    if (names.empty()) return;
+    LocalDataManager::SaveTableVersion(*reply);
+    NetRequestLoadGameTable::Request(
+        {this, [this](std::shared_ptr<ResPacketLoadGameTable> tables) { WaitNetworkLoadSpecCommonTable(tables); }},
+        "\"" + names + "\"");
+}
+
+void GameDataLoadManager::WaitNetworkLoadSpecCommonTable(std::shared_ptr<ResPacketLoadGameTable> reply) {
+    const int oldMaxLevel = ServerDataTable::MAX_LEVEL;
+    ServerDataTable* tables = ServerDataTable::Instance();
+    tables->SetTable(std::move(reply));
+    tables->LoadTableFromLocalFile();
+    waitOpenPopupNewLevel = false;
+
+    PlayerDataManager* profile = PlayerDataManager::Instance();
+    if (profile->AllLevelCleared && profile->CurrentLevelNo < ServerDataTable::MAX_LEVEL) {
+        profile->AllLevelCleared = false;
+        ++profile->CurrentLevelNo;
+        profile->SaveCurrentLevel();
+        engine::EncryptedPrefs::Save();
+        waitOpenPopupNewLevel = true;
+    } else if (oldMaxLevel < ServerDataTable::MAX_LEVEL && profile->CurrentLevelNo >= oldMaxLevel - 20) {
+        waitOpenPopupNewLevel = true;
+    }
+    StartCoroutine([this] { return waitLobbyScene(); });
+}
+
+engine::Routine GameDataLoadManager::waitLobbyScene() {
+    co_await engine::WaitUntil{[] {
+        SceneControlManager* scenes = SceneControlManager::instance.Get();
+        return scenes && scenes->CurrentSceneType == SceneType::Lobby;
+    }};
+    co_await engine::NextFrame{};
+    LobbyManager::Instance()->OnEventRecvLevelData();
+    if (waitOpenPopupNewLevel) {
+        engine::Ref<GameDataLoadManager> self = this;
+        auto closed = [self] {
+            if (GameDataLoadManager* manager = self.Get()) manager->OnEventCloseNewLevelPopup();
+        };
+        PopupManager::Instance()->OpenCommonPopup(PopupType::PopupCommonInfo, "Enjoy", "New Level Updated.", closed,
+                                                  closed, nullptr, true, false);
+        waitOpenPopupNewLevel = false;
+    }
+}
+
+void GameDataLoadManager::OnEventCloseNewLevelPopup() {
+    if (LobbyLoadedLevelBallCount >= ServerDataTable::MAX_LEVEL) return;
+    PopupManager::Instance()->CloseAllPopup(false);
+    SceneControlManager* scenes = SceneControlManager::Instance();
+    scenes->RemoveCurrentScene();
+    scenes->LoadScene(SceneType::Lobby, SceneChangeEffect::None);
+}

@@ -70,7 +70,7 @@ TEST_F(ShippedTextsTest, LanguageKeysOfTheCodeHaveTextsInEveryLanguage) {
     // GetLangValue / GetLangValueParam / SetLangValue / SetLangValueParam with a key literal
     // (as the first argument, or after the text element), and the keys of LocalizingText.
     auto keys = KeysIn(kSourceFolders,
-                       std::regex(R"re((?:GetLangValue|GetLangValueParam|SetLangValue|SetLangValueParam)\(\s*(?:[A-Za-z_][\w.>\-]*\s*,\s*)?"([^"]+)"\s*[,)])re"),
+                       std::regex(R"re((?:GetLangValue|GetLangValueParam|SetLangValue|SetLangValueParam)\(\s*(?:[A-Za-z_][\w.>\-]*(?:\(\))?\s*,\s*)?"([^"]+)"\s*[,)])re"),
                        {".cpp", ".h"});
     auto templateKeys = KeysIn({"data"}, std::regex(R"re("StringKey"\s*:\s*"([^"]+)")re"), {".json"});
     keys.insert(templateKeys.begin(), templateKeys.end());
