@@ -1,6 +1,8 @@
 // The desktop game: a window by default, headless with --headless (or without a display).
 // Sets up the data and persistent folders, the log file and the settings, boots the game's
 // scenes and hands the frame loop to the front end.
+#include <SDL.h>
+
 #include <cstdio>
 #include <string>
 
@@ -34,6 +36,10 @@ int main(int argc, char** argv) {
     }
     engine::Log::Info("Vexmarrow start: data " + engine::Resources::DataFolder() + ", home " + home);
     engine::Settings::Load();
+
+    if (!cl.headless) {
+        engine::Application::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+    }
 
     BootGame();
 

@@ -5,6 +5,7 @@
 
 #include "core/LocalizeUtil.h"
 #include "core/SoundSFX.h"
+#include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/TypeRegistry.h"
 #include "engine/ui/Text.h"
@@ -42,7 +43,7 @@ void UpdateVersion::GoDownload() {
         return;
     }
     if (OpenUrl) OpenUrl(url);
-    else engine::Log::Info("UpdateVersion: open " + url);
+    else engine::Application::OpenURL(url);
 }
 
 bool UpdateVersion::IsOpenableUrl(const std::string& link) {

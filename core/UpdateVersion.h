@@ -17,8 +17,8 @@ public:
     engine::Ref<engine::Text> content;
     std::string url;
 
-    // Hands a link to the system. The desktop has no system browser hand-off, so the default
-    // only logs the link; the front end or a test may replace it.
+    // Hands a link to the system; unset, it goes to the application's browser hand-off.
+    // Tests may replace it.
     static inline std::function<void(const std::string&)> OpenUrl;
 
     // Title for the id, the parameter "content" as the message, the parameter "url" kept.

@@ -1,6 +1,7 @@
 #include "engine/Application.h"
 
 #include "engine/EngineInternal.h"
+#include "engine/Log.h"
 
 namespace engine {
 namespace {
@@ -20,7 +21,24 @@ struct AppState {
     bool paused = false;
     bool focused = true;
     std::string platform = DefaultPlatform();
+    std::string lastOpenedUrl;
 };
+
+// The opener belongs to the front end, not to a run: it survives engine resets.
+std::function<bool(const std::string&)>& Opener() {
+    static std::function<bool(const std::string&)> opener;
+    return opener;
+}
+
+bool HasOpenableScheme(const std::string& url) {
+    for (unsigned char c : url) {
+        if (c <= 0x20 || c == 0x7F) return false;
+    }
+    for (const char* scheme : {"https://", "http://", "market://"}) {
+        if (url.rfind(scheme, 0) == 0 && url.size() > std::char_traits<char>::length(scheme)) return true;
+    }
+    return false;
+}
 
 AppState& S() {
     static AppState s;
@@ -50,6 +68,23 @@ void Application::SetFocused(bool focused) {
 }
 
 void Application::NotifyQuit() { detail::Kernel::Broadcast(detail::Kernel::AppEvent::Quit, true); }
+
+bool Application::OpenURL(const std::string& url) {
+    S().lastOpenedUrl = url;
+    if (!HasOpenableScheme(url)) {
+        Log::Error("Application: refused to open a link that is not http(s) or a store link");
+        return false;
+    }
+    if (!Opener()) {
+        Log::Info("Application: no browser to open " + url);
+        return false;
+    }
+    return Opener()(url);
+}
+
+void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) { Opener() = std::move(opener); }
+
+const std::string& Application::lastOpenedUrl() { return S().lastOpenedUrl; }
 
 void Application::Reset() {
     std::string platform = S().platform;
