@@ -272,7 +272,11 @@ GameObject* CloneTree(const GameObject& original, Transform* parent, bool worldP
                       CloneMapImpl& map) {
     std::vector<ComponentPair> pairs;
     bool local = parent && !worldPositionStays;
-    GameObject* copy = CloneObjects(original, local ? parent : nullptr, map, pairs, true);
+    // A parent inside the original would take the copy into the tree being copied.
+    bool inside = parent && parent->IsChildOf(original.transform());
+    GameObject* copy =
+        CloneObjects(original, local && !inside ? parent : nullptr, map, pairs, true);
+    if (local && inside) copy->transform()->SetParent(parent, false);
     if (!local) {
         Transform* t = copy->transform();
         t->SetPosition(original.transform()->position());

@@ -319,3 +319,34 @@ TEST_F(LifecycleTest, ACleanupHookMayDestroyAComponentAndThenItsObject) {
 }
 
 }  // namespace
+
+namespace {
+
+// While its tree goes, makes two more children of the root; the first of them, when it goes
+// in turn, moves the second to the front of the root's children.
+struct LateChildren : Behaviour {
+    void OnDestroy() override {
+        Transform* root = transform()->root();
+        GameObject* mover = GameObject::Create("Mover", root);
+        GameObject* moved = GameObject::Create("Moved", root);
+        latecomer = moved;
+        mover->AddComponent<FrontMover>()->target = moved;
+    }
+    struct FrontMover : Behaviour {
+        GameObject* target = nullptr;
+        void OnDestroy() override { target->transform()->SetAsFirstSibling(); }
+    };
+    static inline Ref<GameObject> latecomer;
+};
+
+TEST_F(LifecycleTest, ChildrenAddedOrReorderedWhileATreeGoesGoWithIt) {
+    GameObject* board = GameObject::Create("Board");
+    GameObject::Create("Cell", *board)->AddComponent<LateChildren>();
+    Object::DestroyImmediate(board);
+    EXPECT_FALSE(LateChildren::latecomer) << "left alive under a destroyed parent";
+    EXPECT_EQ(GameObject::Find("Mover"), nullptr);
+    Engine::RunFrames(2);
+    EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace

@@ -511,3 +511,27 @@ TEST_F(TemplateTest, AComponentThatThrowsWhileBuiltLeavesNoHalfBuiltCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TemplateTest, ACopyPlacedInsideItsOwnOriginalCopiesTheTreeAsItWas) {
+    GameObject* list = GameObject::Create("List");
+    GameObject* row = GameObject::Create("Row", *list);
+    GameObject::Create("Icon", *row)->AddComponent<Label>()->text = "gem";
+    row->transform()->SetLocalPosition(Vector3(0, -40, 0));
+    for (Transform* parent : {list->transform(), row->transform()}) {
+        GameObject* copy = Instantiate(parent == list->transform() ? list : row, parent);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->transform()->parent(), parent);
+        Transform* icon = copy->transform()->Find(parent == list->transform() ? "Row/Icon" : "Icon");
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->GetComponent<Label>()->text, "gem");
+        Object::DestroyImmediate(copy);
+    }
+    EXPECT_EQ(list->transform()->childCount(), 1);
+    EXPECT_EQ(row->transform()->childCount(), 1);
+    EXPECT_EQ(Object::FindObjectsOfType<Label>().size(), 1u);
+    EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace
