@@ -199,7 +199,9 @@ TEST_F(PlayerDataManagerTest, UpdateLevelScore) {
         }
         EXPECT_EQ(p->GetStarNumByLevel(c.gid), c.expectStars);
         // A newly unlocked level starts at zero.
-        if (c.expectCurrent > c.current) EXPECT_EQ(scores[c.expectCurrent - 1], 0);
+        if (c.expectCurrent > c.current) {
+            EXPECT_EQ(scores[c.expectCurrent - 1], 0);
+        }
         EXPECT_EQ(scores[2], c.gid == 3 ? c.expectScore : 5000);
     }
 }
