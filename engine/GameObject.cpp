@@ -327,31 +327,20 @@ void Kernel::DestroyObjectTree(GameObject* root) {
             k.objectsDirty = true;
         }
     }
-    // Children added to the tree by the hooks above go with it. Their own hooks may add
-    // more or reorder siblings, so walk the tree again until nothing is left.
-    for (int pass = 0;; ++pass) {
-        bool found = false;
+    // Children added to the tree by the hooks above go with it. The hooks of those may
+    // reorder siblings under the walk, so walk again until a pass finds none; nothing new
+    // can join, as every object of the tree is released by now.
+    for (bool found = true; found;) {
+        found = false;
         for (size_t gi = 0; gi < order.size(); ++gi) {
             auto& kids = order[gi]->transform_->children_;
             for (size_t ci = 0; ci < kids.size(); ++ci) {
                 GameObject* c = kids[ci]->gameObject();
                 if (!c->IsAlive() || c->tearingDown_) continue;
                 found = true;
-                if (pass < 16) {
-                    DestroyObjectTree(c);
-                } else {
-                    // Hooks that never stop adding: let the newcomer live on as a root
-                    // rather than under a destroyed parent.
-                    Log::Error("'" + c->name_ + "' was added to '" + order[gi]->name_ +
-                               "' while it was destroyed; it is left as a root");
-                    kids.erase(kids.begin() + static_cast<std::ptrdiff_t>(ci--));
-                    c->transform_->parent_ = nullptr;
-                    AddRoot(c->scene_, c);
-                    UpdateActiveTree(c);
-                }
+                DestroyObjectTree(c);
             }
         }
-        if (!found || pass >= 16) break;
     }
 }
 
