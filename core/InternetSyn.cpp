@@ -1,5 +1,160 @@
 #include "core/InternetSyn.h"
 
-#include "engine/Log.h"
+#include <chrono>
+#include <thread>
+#include <utility>
 
-void InternetSyn::synTimeLegal() { engine::Log::Info("InternetSyn: network-time sync requested"); }
+#include "core/DataManager.h"
+#include "core/RuntimeHelper.h"
+#include "core/TimeManager.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Settings.h"
+#include "engine/platform/TcpClient.h"
+
+namespace {
+
+constexpr const char* kTimeFormat = "yyyy-MM-dd HH:mm:ss";
+constexpr auto kPauseBeforeEnd = std::chrono::milliseconds(100);
+
+// Each engine run has its own generation; a worker of an earlier one posts nothing.
+std::atomic<uint64_t>& Generation() {
+    static std::atomic<uint64_t> generation{1};
+    return generation;
+}
+
+void CountResets() {
+    static const int hook = engine::Engine::AddResetHook([] { ++Generation(); });
+    (void)hook;
+}
+
+// Runs the action on the main thread unless the engine was reset since the worker began.
+void PostFromWorker(uint64_t generation, RuntimeHelper::Action action) {
+    if (Generation().load() != generation) return;
+    RuntimeHelper::RunOnMainThread(std::move(action));
+}
+
+void LogFromWorker(uint64_t generation, engine::LogLevel level, std::string line) {
+    PostFromWorker(generation, [level, line = std::move(line)] { engine::Log::Write(level, line); });
+}
+
+// One round: the date-time text, or nullopt.
+std::optional<std::string> GetInternetTime(const InternetSyn::Servers& servers, uint64_t generation) {
+    engine::TcpClient socket;
+    for (const std::string& host : servers.hosts) {
+        if (!socket.Connect(host, servers.port, servers.connectTimeoutMs)) continue;
+        LogFromWorker(generation, engine::LogLevel::Error, " host = " + host);
+        break;
+    }
+    if (!socket.IsConnected()) {
+        LogFromWorker(generation, engine::LogLevel::Error, "Time server connection failed! ");
+        return std::nullopt;
+    }
+    std::string reply;
+    bool complete = socket.ReceiveAll(reply, servers.receiveTimeoutMs, 1 << 16);
+    std::string error = socket.error();
+    socket.Close();
+    if (!complete) {
+        LogFromWorker(generation, engine::LogLevel::Error, "InternetSyn: receiving failed: " + error);
+        return std::nullopt;
+    }
+    std::optional<engine::DateTime> when = InternetSyn::ParseDaytimeReply(reply);
+    if (!when) {
+        LogFromWorker(generation, engine::LogLevel::Error, "InternetSyn: the time server's reply is unreadable");
+        return std::nullopt;
+    }
+    std::string text = when->ToString(kTimeFormat);
+    LogFromWorker(generation, engine::LogLevel::Error, " InternetSyn " + text);
+    return text;
+}
+
+void StartSync();
+
+// On the main thread: the outcome of one sync.
+void FinishTimeSyn(bool legal, const std::string& internetTime) {
+    if (!legal) {
+        TimeManager::DelayExcuteAction(InternetSyn::RetryDelaySeconds, [] { StartSync(); });
+        return;
+    }
+    std::optional<engine::DateTime> when = engine::DateTime::Parse(internetTime);
+    if (!when) return;
+    if (DataManager::IsInternetTimeInit())
+        DataManager::UpdatePassTime(*when);
+    else
+        DataManager::InitFirstLoginTime(when->ToString(kTimeFormat));
+}
+
+void StartSync() {
+    std::make_shared<InternetSyn>()->synTimeLegal();
+}
+
+}  // namespace
+
+struct InternetSyn::Worker {
+    std::atomic<bool> alive{true};
+};
+
+InternetSyn::Servers InternetSyn::ReadServers() {
+    Servers servers;
+    if (std::optional<engine::Json> hosts = engine::Settings::Get("networkTime.hosts"); hosts && hosts->is_array())
+        for (const engine::Json& h : *hosts)
+            if (h.is_string()) servers.hosts.push_back(h.get<std::string>());
+    servers.port = engine::Settings::GetInt("networkTime.port", servers.port);
+    servers.connectTimeoutMs = engine::Settings::GetInt("networkTime.connectTimeoutMs", servers.connectTimeoutMs);
+    servers.receiveTimeoutMs = engine::Settings::GetInt("networkTime.receiveTimeoutMs", servers.receiveTimeoutMs);
+    return servers;
+}
+
+void InternetSyn::synTimeLegal() {
+    CountResets();
+    Servers servers = ReadServers();
+    if (servers.hosts.empty()) {
+        engine::Log::Info("InternetSyn: no time servers in the settings; network time is off");
+        return;
+    }
+    engine::Log::Info("InternetSyn: network-time sync started");
+    const uint64_t generation = Generation().load();
+    auto worker = std::make_shared<Worker>();
+    receiveThread = worker;
+    // A background worker: it is never joined, so it can't keep the app from ending.
+    std::thread([servers = std::move(servers), generation, worker] {
+        std::optional<std::string> time;
+        for (int round = 0; round < MaxRounds && !time; ++round) time = GetInternetTime(servers, generation);
+        const bool legal = time.has_value();
+        PostFromWorker(generation, [legal, text = time.value_or("")] { FinishTimeSyn(legal, text); });
+        std::this_thread::sleep_for(kPauseBeforeEnd);
+        worker->alive = false;
+    }).detach();
+}
+
+void InternetSyn::StopThread() {
+    receiveThread.reset();
+}
+
+bool InternetSyn::IsRunning() const {
+    return receiveThread && receiveThread->alive;
+}
+
+bool InternetSyn::NetAvailable() {
+    return engine::Device::InternetReachability() != engine::Reachability::NotReachable;
+}
+
+std::optional<engine::DateTime> InternetSyn::ParseDaytimeReply(std::string_view reply) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    while (true) {
+        size_t space = reply.find(' ', start);
+        parts.push_back(reply.substr(start, space == std::string_view::npos ? reply.npos : space - start));
+        if (space == std::string_view::npos) break;
+        start = space + 1;
+    }
+    if (parts.size() < 3) return std::nullopt;
+    std::string date(parts[1]);
+    if (date.rfind("20", 0) != 0 || date.rfind("20-", 0) == 0) date = "20" + date;
+    std::string text = date + " " + std::string(parts[2]);
+    // Only a full date and time of day is taken (the parser would also accept a date alone).
+    std::optional<engine::DateTime> when = engine::DateTime::Parse(text);
+    if (!when || parts[2].find(':') == std::string_view::npos) return std::nullopt;
+    return when;
+}

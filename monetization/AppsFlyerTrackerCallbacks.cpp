@@ -31,10 +31,12 @@ std::string TextField(const engine::Json& record, const char* key) {
 }  // namespace
 
 bool AppsFlyerTrackerCallbacks::HasChannelData() {
+    ForgetRunOnReset();
     return isCallBack || engine::PlayerPrefs::HasKey(MediaSourceKey);
 }
 
 std::string AppsFlyerTrackerCallbacks::GetMediaSource() {
+    ForgetRunOnReset();
     if (isCallBack) return media_source;
     return engine::PlayerPrefs::GetString(MediaSourceKey, Organic);
 }
@@ -64,6 +66,7 @@ void AppsFlyerTrackerCallbacks::OnDestroy() {
 }
 
 void AppsFlyerTrackerCallbacks::didReceiveConversionData(const std::string& conversionData) {
+    ForgetRunOnReset();
     isCallBack = true;
     engine::Log::Info("AppsFlyerTrackerCallbacks:: got conversion data = " + conversionData);
     engine::Json record = engine::Json::parse(conversionData, nullptr, false);

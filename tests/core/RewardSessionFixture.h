@@ -72,6 +72,8 @@ protected:
             lines_.push_back(line);
         });
 
+        AppsFlyerTrackerCallbacks::isCallBack = false;
+        AppsFlyerTrackerCallbacks::media_source = AppsFlyerTrackerCallbacks::Organic;
         engine::Settings::Set("reward.encryptPassword", kPassword);
         engine::Settings::Set("reward.isOfficial", false);
         engine::Settings::Set("reward.isPrintLog", false);

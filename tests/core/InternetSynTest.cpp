@@ -1,0 +1,272 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "StoreFixture.h"
+#include "core/DataManager.h"
+#include "core/IRVManager.h"
+#include "core/InternetSyn.h"
+#include "core/RuntimeHelper.h"
+#include "core/TimeManager.h"
+#include "engine/GameObject.h"
+#include "engine/platform/Device.h"
+
+namespace {
+
+// A daytime server on a loopback port: every connection gets the reply and is closed, or,
+// when silent, is held open without a byte until the server stops.
+class DaytimeServer {
+public:
+    explicit DaytimeServer(std::string reply, bool silent = false) : reply_(std::move(reply)), silent_(silent) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(fd_, 16);
+        socklen_t len = sizeof addr;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~DaytimeServer() {
+        stop_ = true;
+        thread_.join();
+        for (int fd : held_) ::close(fd);
+        ::close(fd_);
+    }
+    int Port() const { return port_; }
+    int Connections() const { return connections_; }
+
+private:
+    void Serve() {
+        while (!stop_) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 20) != 1) continue;
+            int client = ::accept(fd_, nullptr, nullptr);
+            if (client < 0) continue;
+            ++connections_;
+            if (silent_) {
+                held_.push_back(client);
+                continue;
+            }
+            (void)!::write(client, reply_.data(), reply_.size());
+            ::close(client);
+        }
+    }
+
+    std::string reply_;
+    bool silent_;
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> connections_{0};
+    std::vector<int> held_;
+    std::thread thread_;
+};
+
+// A port on which nothing listens.
+int ClosedPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+const char* kNistLine = "\n61391 26-12-17 08:05:09 50 0 0 616.8 UTC(NIST) * \n";
+
+class InternetSynTest : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        listener_ = engine::Log::AddListener([this](engine::LogLevel, const std::string& line) {
+            std::lock_guard lock(mutex_);
+            lines_.push_back(line);
+        });
+        RuntimeHelper::Init();
+        engine::GameObject::Create("TimeManager")->AddComponent<TimeManager>();
+        engine::Settings::Set("networkTime.connectTimeoutMs", 500);
+        engine::Settings::Set("networkTime.receiveTimeoutMs", 300);
+    }
+    void TearDown() override {
+        engine::Log::RemoveListener(listener_);
+        engine::Settings::Load();
+        StoreTest::TearDown();
+    }
+
+    static void Servers(std::vector<std::string> hosts, int port) {
+        engine::Settings::Set("networkTime.hosts", engine::Json(hosts));
+        engine::Settings::Set("networkTime.port", port);
+    }
+    // Frames of no game time until the condition holds (bounded real time).
+    static bool Wait(const std::function<bool()>& done, double realSeconds = 5.0) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            engine::Engine::RunFrame(0.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        engine::Engine::RunFrames(2, 0.0);
+        return true;
+    }
+    int LinesWith(const std::string& part) {
+        std::lock_guard lock(mutex_);
+        int n = 0;
+        for (const auto& l : lines_) n += l.find(part) != std::string::npos;
+        return n;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> lines_;
+    int listener_ = 0;
+};
+
+}  // namespace
+
+TEST(InternetSynReply, DateAndTimeComeFromTheSecondAndThirdParts) {
+    struct Case {
+        const char* reply;
+        const char* expected;  // null: no result
+    } cases[] = {
+        {"\n61391 26-12-17 08:05:09 50 0 0 616.8 UTC(NIST) * \n", "2026-12-17 08:05:09"},
+        {"x 2026-12-17 08:05:09", "2026-12-17 08:05:09"},
+        {"x 20-01-02 03:04:05\r\n", "2020-01-02 03:04:05"},
+        {"x 26-12-17 23:59:59 extra", "2026-12-17 23:59:59"},
+        {"only two", nullptr},
+        {"x 26-12-17", nullptr},
+        {"Thu Dec 17 08:05:09 2026", nullptr},
+        {"x 26-13-40 08:05:09", nullptr},
+        {"x  26-12-17 08:05:09", nullptr},  // a double space makes an empty part
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        std::optional<engine::DateTime> when = InternetSyn::ParseDaytimeReply(c.reply);
+        if (!c.expected) {
+            EXPECT_FALSE(when) << c.reply;
+            continue;
+        }
+        ASSERT_TRUE(when) << c.reply;
+        EXPECT_EQ(when->ToString(), c.expected);
+    }
+}
+
+TEST_F(InternetSynTest, FirstSyncStoresTheFirstInternetTimeLaterOnesMoveThePassTime) {
+    {
+        DaytimeServer server(kNistLine);
+        Servers({"127.0.0.1"}, server.Port());
+        InternetSyn sync;
+        sync.synTimeLegal();
+        ASSERT_TRUE(Wait([] { return DataManager::IsInternetTimeInit(); }));
+        EXPECT_EQ(engine::PlayerPrefs::GetString(DataManager::InternetFirstSaveTimeKey), "2026-12-17 08:05:09");
+        EXPECT_EQ(LinesWith(" InternetSyn 2026-12-17 08:05:09"), 1);
+        EXPECT_EQ(LinesWith(" host = 127.0.0.1"), 1);
+        EXPECT_EQ(server.Connections(), 1);
+    }
+    DaytimeServer later("\n61391 26-12-17 08:05:19 50 0 0 616.8 UTC(NIST) * \n");
+    Servers({"127.0.0.1"}, later.Port());
+    InternetSyn sync;
+    sync.synTimeLegal();
+    ASSERT_TRUE(Wait([&] { return LinesWith(" InternetSyn 2026-12-17 08:05:19") == 1 && !sync.IsRunning(); }));
+    EXPECT_EQ(engine::PlayerPrefs::GetString(DataManager::InternetFirstSaveTimeKey), "2026-12-17 08:05:09");
+    // The subscription clock: the first login time plus the internet time passed since.
+    EXPECT_EQ(DataManager::subscribeTime.ToString(), "2024-03-07 10:00:10");
+}
+
+TEST_F(InternetSynTest, AnUnresolvableServerIsSkippedWithinTheRound) {
+    DaytimeServer server(kNistLine);
+    Servers({"", "127.0.0.1"}, server.Port());
+    InternetSyn sync;
+    sync.synTimeLegal();
+    ASSERT_TRUE(Wait([] { return DataManager::IsInternetTimeInit(); }));
+    EXPECT_EQ(server.Connections(), 1);
+    EXPECT_EQ(LinesWith("Time server connection failed!"), 0);
+}
+
+TEST_F(InternetSynTest, WithoutAnyServerTheSyncFailsFastAndStartsAgainFiveSecondsLater) {
+    Servers({"127.0.0.1"}, ClosedPort());
+    InternetSyn sync;
+    const auto started = std::chrono::steady_clock::now();
+    sync.synTimeLegal();
+    ASSERT_TRUE(Wait([&] { return !sync.IsRunning(); }, 3.0));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_EQ(LinesWith("Time server connection failed! "), InternetSyn::MaxRounds);
+    EXPECT_EQ(LinesWith("network-time sync started"), 1);
+    engine::Engine::RunFor(4.9);
+    EXPECT_EQ(LinesWith("network-time sync started"), 1);
+    engine::Engine::RunFor(0.2);
+    EXPECT_EQ(LinesWith("network-time sync started"), 2);
+    ASSERT_TRUE(Wait([&] { return LinesWith("Time server connection failed! ") == 2 * InternetSyn::MaxRounds; }));
+    EXPECT_FALSE(DataManager::IsInternetTimeInit());
+}
+
+TEST_F(InternetSynTest, ShortRepliesGiveNoResultAndTheSyncIsRepeated) {
+    DaytimeServer server("two parts");
+    Servers({"127.0.0.1"}, server.Port());
+    InternetSyn sync;
+    sync.synTimeLegal();
+    ASSERT_TRUE(Wait([&] { return !sync.IsRunning(); }, 3.0));
+    EXPECT_EQ(server.Connections(), InternetSyn::MaxRounds);
+    EXPECT_EQ(LinesWith("reply is unreadable"), InternetSyn::MaxRounds);
+    engine::Engine::RunFor(5.02);
+    EXPECT_EQ(LinesWith("network-time sync started"), 2);
+    ASSERT_TRUE(Wait([&] { return server.Connections() == 2 * InternetSyn::MaxRounds; }));
+}
+
+TEST_F(InternetSynTest, ASilentServerNeverBlocksTheMainThread) {
+    DaytimeServer server("", true);
+    Servers({"127.0.0.1"}, server.Port());
+    InternetSyn sync;
+    const auto started = std::chrono::steady_clock::now();
+    sync.synTimeLegal();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(100));
+    EXPECT_TRUE(sync.IsRunning());
+    ASSERT_TRUE(Wait([&] { return !sync.IsRunning(); }, 4.0));
+    EXPECT_EQ(LinesWith("receiving failed"), InternetSyn::MaxRounds);
+}
+
+TEST_F(InternetSynTest, AWorkerOfAResetEngineEndsWithoutPosting) {
+    DaytimeServer server("", true);
+    Servers({"127.0.0.1"}, server.Port());
+    InternetSyn sync;
+    sync.synTimeLegal();
+    engine::Engine::Reset();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    while (sync.IsRunning() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(sync.IsRunning());
+    EXPECT_EQ(LinesWith("Using RunOnMainThread without initializing Helper."), 0);
+    EXPECT_EQ(LinesWith("receiving failed"), 0);
+}
+
+TEST_F(InternetSynTest, AnEmptyServerListTurnsTheSyncOff) {
+    Servers({}, 13);
+    InternetSyn sync;
+    sync.synTimeLegal();
+    EXPECT_FALSE(sync.IsRunning());
+    EXPECT_EQ(LinesWith("network time is off"), 1);
+}
+
+TEST_F(InternetSynTest, TheNetworkCheckAlwaysReportsAVerifiedConnection) {
+    EXPECT_EQ(IRVManager::Instance()->CurrentNetStatus(), IRVManager::NetworkVerified);
+    engine::Device::SetInternetReachability(engine::Reachability::NotReachable);
+    EXPECT_FALSE(InternetSyn::NetAvailable());
+    EXPECT_EQ(IRVManager::Instance()->CurrentNetStatus(), 4);
+    engine::Device::SetInternetReachability(engine::Reachability::ViaLocalNetwork);
+    EXPECT_TRUE(InternetSyn::NetAvailable());
+}
