@@ -14,6 +14,7 @@ struct QueueState {
     std::mutex mutex;
     std::vector<MainThread::Action> waiting;
     MainThread::Poster poster;
+    bool handingOver = false;  // SetPoster is passing the waiting posts on
     std::atomic<bool> empty{true};
 };
 
@@ -36,7 +37,7 @@ void MainThread::Post(Action action) {
     Poster poster;
     {
         std::lock_guard lock(s.mutex);
-        if (!s.poster) {
+        if (!s.poster || s.handingOver) {
             s.waiting.push_back(std::move(action));
             s.empty = false;
             return;
@@ -52,12 +53,24 @@ void MainThread::SetPoster(Poster poster) {
     {
         std::lock_guard lock(s.mutex);
         s.poster = poster;
-        if (poster) {
-            handOver.swap(s.waiting);
-            s.empty = true;
-        }
+        if (!poster) return;
+        handOver.swap(s.waiting);
+        s.empty = true;
+        s.handingOver = true;
     }
-    for (auto& action : handOver) poster(std::move(action));
+    // Posts made while the waiting ones are passed on wait too and follow them, so the
+    // installed queue gets everything in posting order.
+    while (true) {
+        for (auto& action : handOver) poster(std::move(action));
+        handOver.clear();
+        std::lock_guard lock(s.mutex);
+        if (s.waiting.empty()) {
+            s.handingOver = false;
+            return;
+        }
+        handOver.swap(s.waiting);
+        s.empty = true;
+    }
 }
 
 void MainThread::RunPending() {

@@ -70,3 +70,24 @@ TEST(MainThread, AnInstalledPosterTakesOverWaitingPostsInOrder) {
     engine::FrameHooks::Run();
     EXPECT_EQ(ran.back(), 4) << "back on the built-in queue";
 }
+
+TEST(MainThread, APostMadeDuringTheHandOverFollowsTheWaitingPosts) {
+    std::vector<int> ran;
+    MainThread::Post([&] { ran.push_back(1); });
+    MainThread::Post([&] { ran.push_back(2); });
+    std::vector<MainThread::Action> queue;
+    bool postedMeanwhile = false;
+    MainThread::SetPoster([&](MainThread::Action a) {
+        queue.push_back(std::move(a));
+        // Stands for a worker thread that posts while the waiting posts are being handed over.
+        if (!postedMeanwhile) {
+            postedMeanwhile = true;
+            MainThread::Post([&] { ran.push_back(3); });
+        }
+    });
+    MainThread::Post([&] { ran.push_back(4); });
+    MainThread::SetPoster({});
+    for (auto& a : queue) a();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(MainThread::PendingCount(), 0u);
+}
