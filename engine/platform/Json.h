@@ -99,8 +99,9 @@ void Read(const Json& j, T& out, const std::string& path) {
         } else if (j.is_number_float()) {
             // 3.0 is read as 3; 3.5 is not an integer.
             double v = j.get<double>();
+            // The bound is max() + 1, a power of two and so exact; a 64-bit max() rounds up to it.
             if (std::isfinite(v) && v == std::trunc(v) && v >= static_cast<double>(L::min()) &&
-                v <= static_cast<double>(L::max())) {
+                v < static_cast<double>(L::max()) + 1.0) {
                 out = static_cast<T>(v);
                 ok = true;
             }

@@ -92,14 +92,21 @@ T Typed(std::string_view path, T fallback, std::string_view expected) {
         ok = value->is_boolean();
         if (ok) out = value->get<bool>();
     } else if constexpr (std::is_integral_v<T>) {
-        if (value->is_number_integer()) {
+        using L = std::numeric_limits<T>;
+        if (value->is_number_unsigned()) {
+            // Above the signed range it would wrap when read as int64_t.
+            uint64_t v = value->get<uint64_t>();
+            ok = v <= static_cast<uint64_t>(L::max());
+            if (ok) out = static_cast<T>(v);
+        } else if (value->is_number_integer()) {
             int64_t v = value->get<int64_t>();
-            ok = v >= std::numeric_limits<T>::min() && v <= std::numeric_limits<T>::max();
+            ok = v >= L::min() && v <= L::max();
             if (ok) out = static_cast<T>(v);
         } else if (value->is_number_float()) {
+            // The bound is max() + 1, a power of two and so exact; a 64-bit max() rounds up to it.
             double v = value->get<double>();
-            ok = v == std::trunc(v) && v >= static_cast<double>(std::numeric_limits<T>::min()) &&
-                 v <= static_cast<double>(std::numeric_limits<T>::max());
+            ok = v == std::trunc(v) && v >= static_cast<double>(L::min()) &&
+                 v < static_cast<double>(L::max()) + 1.0;
             if (ok) out = static_cast<T>(v);
         }
     } else if constexpr (std::is_floating_point_v<T>) {

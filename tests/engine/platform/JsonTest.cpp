@@ -92,6 +92,7 @@ TEST(JsonRecord, WrongTypesGiveTheDefaultAndALogLineNeverAnException) {
         {R"({"i": "5"})", "i"},
         {R"({"i": 2.5})", "i"},
         {R"({"i": 3000000000})", "i"},
+        {R"({"big": 9223372036854775808.0})", "big"},
         {R"({"b": 1})", "b"},
         {R"({"s": 12})", "s"},
         {R"({"f": "1.0"})", "f"},

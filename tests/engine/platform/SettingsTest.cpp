@@ -87,6 +87,32 @@ TEST_F(SettingsTest, TypedLookupsFallBackAndLogAWrongTypeOnce) {
     EXPECT_EQ(errors.Count(), 4u) << "\"n\" read wrongly twice still logs once";
 }
 
+TEST_F(SettingsTest, IntegersBeyondTheTypeGiveTheDefault) {
+    Settings::LoadJson(Json::parse(R"({
+        "maxU64": 18446744073709551615, "two63": 9223372036854775808,
+        "two63f": 9223372036854775808.0, "minI64f": -9223372036854775808.0, "maxU32": 4294967295
+    })"));
+    struct Case {
+        const char* path;
+        int64_t asInt;
+        int64_t asInt64;
+    };
+    const Case cases[] = {
+        {"maxU64", -7, -7},
+        {"two63", -7, -7},
+        {"two63f", -7, -7},
+        {"minI64f", -7, INT64_MIN},
+        {"maxU32", -7, 4294967295},
+    };
+    ErrorLog errors;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(Settings::GetInt(c.path, -7), c.asInt);
+        EXPECT_EQ(Settings::GetInt64(c.path, -7), c.asInt64);
+    }
+    EXPECT_EQ(errors.Count(), 5u) << "one line per path";
+}
+
 TEST_F(SettingsTest, SetWritesInMemoryOnly) {
     Settings::Set("http.timeout", 1);
     Settings::Set("new.section.value", "v");
