@@ -140,6 +140,8 @@ struct SoundDetail {
                     } catch (const std::exception& e) {
                         Log::Error(std::string("SoundManager: the end callback of ") + src->clip_ +
                                    " failed: " + e.what());
+                    } catch (...) {
+                        Log::Error("SoundManager: the end callback of " + src->clip_ + " failed");
                     }
                 }
             }

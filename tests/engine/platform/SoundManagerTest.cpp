@@ -107,6 +107,19 @@ TEST_F(SoundManagerTest, DelayedAndPlainEffectsFollowUpdateTime) {
     EXPECT_EQ(SoundManager::PlayingCount(), 0);
 }
 
+TEST_F(SoundManagerTest, AThrowingEndCallbackIsLoggedAndTheOthersStillEnd) {
+    platform_test::ErrorLog errors;
+    int ended = 0;
+    SoundManager::PlaySFX("QM_ingame_sfx_shuffle", false, 0, [] { throw std::runtime_error("bad end"); });
+    SoundManager::PlaySFX("QM_ingame_sfx_click", false, 0, [] { throw 7; });
+    SoundManager::PlaySFX("QM_ingame_obj_jelly", false, 0, [&] { ++ended; });
+    EXPECT_NO_THROW(SoundManager::Update(2));
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(SoundManager::PlayingCount(), 0);
+    EXPECT_EQ(errors.Count(), 2u);
+    EXPECT_TRUE(errors.Contains("bad end"));
+}
+
 TEST_F(SoundManagerTest, CappedEffectsLimitCopiesPerCapId) {
     EXPECT_EQ(SoundManager::GroupName("QM_ingame_obj_jelly"), "jelly");
     EXPECT_EQ(SoundManager::GroupName("QM_ingame_sfx_click"), "QM_ingame_sfx_click");
