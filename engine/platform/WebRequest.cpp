@@ -65,6 +65,18 @@ public:
             curl_multi_remove_handle(multi_, easy);
             Finish(*request, result);
         }
+        // Progress of the transfers still running: bytes of the body so far over its announced
+        // length (a body of unknown length stays at 0 until done).
+        for (auto& [easy, request] : active_) {
+            curl_off_t got = 0, total = -1;
+            curl_easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &got);
+            curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+            if (total > 0) {
+                request->SetProgress(
+                    std::clamp(static_cast<float>(static_cast<double>(got) / static_cast<double>(total)), 0.0f,
+                               1.0f));
+            }
+        }
     }
 
 private:

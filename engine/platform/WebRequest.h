@@ -6,7 +6,8 @@
 //     auto req = WebRequest::Get(url, {{"a", "1"}})->Send();
 //     ... later: req->isDone(), req->error(), req->responseCode(), req->text()
 //
-// error() is empty on success; a transport failure, a timeout, an abort or an HTTP status of
+// progress() follows the received bytes of a body whose length the reply announces (0 until
+// done otherwise). error() is empty on success; a transport failure, a timeout, an abort or an HTTP status of
 // 400 and above sets it (the status and reply of an HTTP error stay readable). TLS peers are
 // verified; redirects are followed (http and https only). A transfer that takes longer than
 // the setting "http.timeout" (seconds, default 30) ends with an error. With the traffic log

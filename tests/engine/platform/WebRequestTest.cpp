@@ -71,6 +71,19 @@ protected:
             released_.wait_for(lock, std::chrono::seconds(10), [this] { return release_; });
             res.set_content("late", "text/plain");
         });
+        // A body of known length, sent in two halves with a pause between them.
+        server_.Get("/halves", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(1000, "application/octet-stream",
+                                     [this](size_t offset, size_t, httplib::DataSink& sink) {
+                                         if (offset > 0) {
+                                             std::unique_lock lock(mutex_);
+                                             released_.wait_for(lock, std::chrono::seconds(10),
+                                                                [this] { return release_; });
+                                         }
+                                         std::string half(500, offset == 0 ? 'a' : 'b');
+                                         return sink.write(half.data(), half.size());
+                                     });
+        });
         // One request per connection, so that stopping the server never waits on an idle one.
         server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
@@ -238,6 +251,27 @@ TEST_F(WebRequestTest, AbortEndsATransferAtOnce) {
     unsent->Send();
     EXPECT_TRUE(unsent->isDone());
     EXPECT_EQ(unsent->error(), "Request aborted");
+}
+
+TEST_F(WebRequestTest, ProgressFollowsTheBytesOfABodyOfKnownLength) {
+    auto req = WebRequest::Get(Url("/halves"))->Send();
+    EXPECT_EQ(req->progress(), 0.0f);
+    auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (req->progress() == 0.0f && !req->isDone() && Clock::now() < deadline) {
+        engine::FrameHooks::Run();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(req->isDone()) << "the second half is held back";
+    EXPECT_FLOAT_EQ(req->progress(), 0.5f);
+    {
+        std::lock_guard lock(mutex_);
+        release_ = true;
+    }
+    released_.notify_all();
+    ASSERT_TRUE(RunUntilDone(req));
+    EXPECT_EQ(req->error(), "");
+    EXPECT_EQ(req->data().size(), 1000u);
+    EXPECT_FLOAT_EQ(req->progress(), 1.0f);
 }
 
 TEST_F(WebRequestTest, ARequestIsSentOnceAndDroppedHandlesStillFinish) {
