@@ -10,6 +10,22 @@
 #include "engine/platform/Settings.h"
 
 namespace engine {
+namespace {
+
+// The address without credentials or query, which may carry secrets.
+std::string LoggableUrl(const std::string& url) {
+    std::string out = url.substr(0, url.find_first_of("?#"));
+    size_t scheme = out.find("://");
+    size_t hostStart = scheme == std::string::npos ? 0 : scheme + 3;
+    size_t at = out.find('@', hostStart);
+    size_t slash = out.find('/', hostStart);
+    if (at != std::string::npos && (slash == std::string::npos || at < slash)) {
+        out.erase(hostStart, at + 1 - hostStart);
+    }
+    return out;
+}
+
+}  // namespace
 
 // The one multi handle of the app; lives for the whole run (it is never destroyed, so no
 // transfer outlives it at exit).
@@ -72,9 +88,8 @@ public:
             curl_easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &got);
             curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
             if (total > 0) {
-                request->SetProgress(
-                    std::clamp(static_cast<float>(static_cast<double>(got) / static_cast<double>(total)), 0.0f,
-                               1.0f));
+                request->SetProgress(std::clamp(
+                    static_cast<float>(static_cast<double>(got) / static_cast<double>(total)), 0.0f, 1.0f));
             }
         }
     }
@@ -105,19 +120,6 @@ private:
                       std::to_string(request.body_.size()) + " bytes)");
         }
         request.MarkDone();
-    }
-
-    // The address without credentials or query, which may carry secrets.
-    static std::string LoggableUrl(const std::string& url) {
-        std::string out = url.substr(0, url.find_first_of("?#"));
-        size_t scheme = out.find("://");
-        size_t hostStart = scheme == std::string::npos ? 0 : scheme + 3;
-        size_t at = out.find('@', hostStart);
-        size_t slash = out.find('/', hostStart);
-        if (at != std::string::npos && (slash == std::string::npos || at < slash)) {
-            out.erase(hostStart, at + 1 - hostStart);
-        }
-        return out;
     }
 
     CURLM* multi_ = nullptr;
@@ -244,7 +246,7 @@ std::shared_ptr<WebRequest> WebRequest::PostJson(std::string url, std::string js
 
 void WebRequest::SetRequestHeader(std::string name, std::string value) {
     if (sent_) {
-        Log::Error("HTTP: a header was set after the request to " + url_ + " was sent; ignored");
+        Log::Error("HTTP: a header was set after the request to " + LoggableUrl(url_) + " was sent; ignored");
         return;
     }
     requestHeaders_.emplace_back(std::move(name), std::move(value));
@@ -253,7 +255,7 @@ void WebRequest::SetRequestHeader(std::string name, std::string value) {
 std::shared_ptr<WebRequest> WebRequest::Send() {
     auto self = shared_from_this();
     if (sent_) {
-        Log::Error("HTTP: the request to " + url_ + " was already sent");
+        Log::Error("HTTP: the request to " + LoggableUrl(url_) + " was already sent");
         return self;
     }
     sent_ = true;

@@ -98,11 +98,8 @@ TEST_F(SettingsTest, IntegersBeyondTheTypeGiveTheDefault) {
         int64_t asInt64;
     };
     const Case cases[] = {
-        {"maxU64", -7, -7},
-        {"two63", -7, -7},
-        {"two63f", -7, -7},
-        {"minI64f", -7, INT64_MIN},
-        {"maxU32", -7, 4294967295},
+        {"maxU64", -7, -7},         {"two63", -7, -7},          {"two63f", -7, -7},
+        {"minI64f", -7, INT64_MIN}, {"maxU32", -7, 4294967295},
     };
     ErrorLog errors;
     for (const Case& c : cases) {

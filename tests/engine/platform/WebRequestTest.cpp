@@ -73,16 +73,15 @@ protected:
         });
         // A body of known length, sent in two halves with a pause between them.
         server_.Get("/halves", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_content_provider(1000, "application/octet-stream",
-                                     [this](size_t offset, size_t, httplib::DataSink& sink) {
-                                         if (offset > 0) {
-                                             std::unique_lock lock(mutex_);
-                                             released_.wait_for(lock, std::chrono::seconds(10),
-                                                                [this] { return release_; });
-                                         }
-                                         std::string half(500, offset == 0 ? 'a' : 'b');
-                                         return sink.write(half.data(), half.size());
-                                     });
+            res.set_content_provider(
+                1000, "application/octet-stream", [this](size_t offset, size_t, httplib::DataSink& sink) {
+                    if (offset > 0) {
+                        std::unique_lock lock(mutex_);
+                        released_.wait_for(lock, std::chrono::seconds(10), [this] { return release_; });
+                    }
+                    std::string half(500, offset == 0 ? 'a' : 'b');
+                    return sink.write(half.data(), half.size());
+                });
         });
         // One request per connection, so that stopping the server never waits on an idle one.
         server_.set_keep_alive_max_count(1);
@@ -304,6 +303,19 @@ TEST_F(WebRequestTest, TheTrafficLogLeavesOutQueriesAndCredentials) {
         EXPECT_EQ(line.find("pw@"), std::string::npos) << line;
     }
     EXPECT_NE(lines.back().find("/echo -> 200"), std::string::npos) << lines.back();
+}
+
+TEST_F(WebRequestTest, MisuseLinesLeaveOutTheQuery) {
+    ErrorLog errors;
+    auto req = WebRequest::Get(Url("/echo"), {{"secret", "app-secret-value"}})->Send();
+    req->Send();
+    req->SetRequestHeader("X-Late", "1");
+    ASSERT_TRUE(RunUntilDone(req));
+    ASSERT_EQ(errors.Count(), 2u);
+    for (const auto& line : errors.Lines()) {
+        EXPECT_EQ(line.find("app-secret-value"), std::string::npos) << line;
+        EXPECT_NE(line.find("/echo"), std::string::npos) << line;
+    }
 }
 
 TEST(WebRequestEncoding, EscapeKeepsOnlyUnreservedBytes) {
