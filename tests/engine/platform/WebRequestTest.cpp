@@ -256,7 +256,7 @@ TEST_F(WebRequestTest, ProgressFollowsTheBytesOfABodyOfKnownLength) {
     auto req = WebRequest::Get(Url("/halves"))->Send();
     EXPECT_EQ(req->progress(), 0.0f);
     auto deadline = Clock::now() + std::chrono::seconds(5);
-    while (req->progress() == 0.0f && !req->isDone() && Clock::now() < deadline) {
+    while (req->progress() < 0.5f && !req->isDone() && Clock::now() < deadline) {
         engine::FrameHooks::Run();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
