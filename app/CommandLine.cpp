@@ -1,10 +1,14 @@
 #include "app/CommandLine.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
 
 namespace app {
+namespace {
+constexpr double kMaxSeconds = 365.0 * 24 * 3600;
+}  // namespace
 
 long long CommandLine::FrameLimit(double fps) const {
     if (frames >= 0) return frames;
@@ -45,16 +49,18 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             if (!takeValue()) return false;
             char* end = nullptr;
             double s = std::strtod(value.c_str(), &end);
-            if (value.empty() || *end != '\0' || !std::isfinite(s) || s < 0.0) {
-                error = "--seconds needs a number of seconds of 0 or more, not '" + value + "'";
+            // A year of frames is the longest bounded run; beyond that the frame count overflows.
+            if (value.empty() || *end != '\0' || !std::isfinite(s) || s < 0.0 || s > kMaxSeconds) {
+                error = "--seconds needs a number of seconds from 0 to one year, not '" + value + "'";
                 return false;
             }
             out.seconds = s;
         } else if (name == "--frames") {
             if (!takeValue()) return false;
             char* end = nullptr;
+            errno = 0;
             long long n = std::strtoll(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || n < 0) {
+            if (value.empty() || *end != '\0' || n < 0 || errno == ERANGE) {
                 error = "--frames needs a whole number of 0 or more, not '" + value + "'";
                 return false;
             }

@@ -82,6 +82,8 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithAReason) {
         {{"--seconds", "soon"}, "'soon'"},
         {{"--seconds", "nan"}, "'nan'"},
         {{"--seconds", "inf"}, "'inf'"},
+        {{"--frames", "99999999999999999999"}, "'99999999999999999999'"},
+        {{"--seconds", "1e300"}, "'1e300'"},
         {{"--seconds", "--frames"}, "'--frames'"},
         {{"--headless=1"}, "unknown argument '--headless=1'"},
         {{"--fullscreen"}, "unknown argument '--fullscreen'"},
