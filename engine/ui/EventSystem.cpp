@@ -25,6 +25,9 @@ bool Contains(const std::vector<Ref<GameObject>>& list, GameObject* go) {
 
 }  // namespace
 
+Camera* PointerEventData::pressEventCamera() const { return pointerPressRaycast.camera.Get(); }
+Camera* PointerEventData::enterEventCamera() const { return pointerCurrentRaycast.camera.Get(); }
+
 EventSystem::EventSystem() { detail::EnsureUiRuntime(); }
 EventSystem::EventSystem(const EventSystem& other) : Behaviour(other), pixelDragThreshold(other.pixelDragThreshold) {}
 EventSystem::~EventSystem() { std::erase(Registry(), this); }
@@ -37,7 +40,19 @@ void EventSystem::OnEnable() {
 
 void EventSystem::OnDisable() {
     std::erase(Registry(), this);
-    // A press that was under way is forgotten: no click can come from it later.
+    // What the pointer held is let go, so that nothing stays pressed, dragged or highlighted
+    // through the lockout; no click can come from the press later. An event system that is
+    // being destroyed goes with its scene and sends nothing.
+    data_.eligibleForClick = false;
+    if (isBeingDestroyed()) data_ = PointerEventData{};
+    if (GameObject* press = data_.pointerPress.Get())
+        ExecuteEvents::Execute<IPointerUpHandler>(press, [this](IPointerUpHandler& h) { h.OnPointerUp(data_); });
+    if (GameObject* drag = data_.pointerDrag.Get(); drag && data_.dragging)
+        ExecuteEvents::Execute<IEndDragHandler>(drag, [this](IEndDragHandler& h) { h.OnEndDrag(data_); });
+    data_.pointerPress = nullptr;
+    data_.pointerDrag = nullptr;
+    data_.dragging = false;
+    HandleEnterExit(nullptr);
     data_ = PointerEventData{};
     primed_ = false;
 }
@@ -94,17 +109,18 @@ void EventSystem::Update() {
 
     std::vector<RaycastResult> hits = RaycastScreen(pos);
     data_.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
-    GameObject* currentOver = data_.pointerCurrentRaycast.gameObject.Get();
+    // Read through the handle at every step: a handler may destroy what the pointer is over.
+    const Ref<GameObject> over = data_.pointerCurrentRaycast.gameObject;
 
-    HandleEnterExit(currentOver);
-    if (Input::GetMouseButtonDown(0)) ProcessPress(currentOver);
-    if (Input::GetMouseButtonUp(0)) ProcessRelease(currentOver);
-    if (Input::GetMouseButton(0)) ProcessDrag();
-    if (data_.scrollDelta.sqrMagnitude() > 0 && currentOver)
-        ExecuteEvents::ExecuteHierarchy<IScrollHandler>(currentOver, [this](IScrollHandler& h) { h.OnScroll(data_); });
+    HandleEnterExit(over.Get());
+    if (Input::GetMouseButtonDown(0) && current() == this) ProcessPress(over);
+    if (Input::GetMouseButtonUp(0) && current() == this) ProcessRelease(over);
+    if (Input::GetMouseButton(0) && current() == this) ProcessDrag();
+    if (data_.scrollDelta.sqrMagnitude() > 0 && over.Get() && current() == this)
+        ExecuteEvents::ExecuteHierarchy<IScrollHandler>(over.Get(), [this](IScrollHandler& h) { h.OnScroll(data_); });
 }
 
-void EventSystem::ProcessPress(GameObject* currentOver) {
+void EventSystem::ProcessPress(const Ref<GameObject>& over) {
     data_.eligibleForClick = true;
     data_.delta = Vector2();
     data_.dragging = false;
@@ -113,36 +129,36 @@ void EventSystem::ProcessPress(GameObject* currentOver) {
     data_.pointerPressRaycast = data_.pointerCurrentRaycast;
 
     // A press elsewhere takes the selection away from the selected object.
-    if (ExecuteEvents::GetEventHandler<ISelectHandler>(currentOver) != selected_.Get()) SetSelectedGameObject(nullptr);
+    if (ExecuteEvents::GetEventHandler<ISelectHandler>(over.Get()) != selected_.Get()) SetSelectedGameObject(nullptr);
 
-    GameObject* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
-        currentOver, [this](IPointerDownHandler& h) { h.OnPointerDown(data_); });
-    if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(currentOver);
+    Ref<GameObject> pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+        over.Get(), [this](IPointerDownHandler& h) { h.OnPointerDown(data_); });
+    if (!pressed.Get()) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over.Get());
 
     float now = Time::unscaledTime();
-    if (pressed && pressed == data_.lastPress.Get() && now - data_.clickTime < 0.3f) ++data_.clickCount;
+    if (pressed.Get() && pressed.Get() == data_.lastPress.Get() && now - data_.clickTime < 0.3f) ++data_.clickCount;
     else data_.clickCount = 1;
     data_.clickTime = now;
 
     data_.pointerPress = pressed;
-    data_.rawPointerPress = currentOver;
+    data_.rawPointerPress = over;
     data_.lastPress = pressed;
-    data_.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(currentOver);
+    data_.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(over.Get());
     if (GameObject* drag = data_.pointerDrag.Get())
         ExecuteEvents::Execute<IInitializePotentialDragHandler>(
             drag, [this](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data_); });
 }
 
-void EventSystem::ProcessRelease(GameObject* currentOver) {
+void EventSystem::ProcessRelease(const Ref<GameObject>& over) {
     if (GameObject* press = data_.pointerPress.Get())
         ExecuteEvents::Execute<IPointerUpHandler>(press, [this](IPointerUpHandler& h) { h.OnPointerUp(data_); });
 
-    GameObject* upHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(currentOver);
+    GameObject* upHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over.Get());
     GameObject* press = data_.pointerPress.Get();
     if (press && press == upHandler && data_.eligibleForClick) {
         ExecuteEvents::Execute<IPointerClickHandler>(press, [this](IPointerClickHandler& h) { h.OnPointerClick(data_); });
-    } else if (data_.pointerDrag.Get() && data_.dragging && currentOver) {
-        ExecuteEvents::ExecuteHierarchy<IDropHandler>(currentOver, [this](IDropHandler& h) { h.OnDrop(data_); });
+    } else if (data_.pointerDrag.Get() && data_.dragging && over.Get()) {
+        ExecuteEvents::ExecuteHierarchy<IDropHandler>(over.Get(), [this](IDropHandler& h) { h.OnDrop(data_); });
     }
     data_.eligibleForClick = false;
     data_.pointerPress = nullptr;
@@ -175,7 +191,8 @@ void EventSystem::ProcessDrag() {
 }
 
 void EventSystem::HandleEnterExit(GameObject* currentOver) {
-    if (currentOver == data_.pointerEnter.Get()) return;
+    // When the entered object went away, its parents are still hovered and due their exit.
+    if (currentOver == data_.pointerEnter.Get() && (currentOver || data_.hovered.empty())) return;
     std::vector<Ref<GameObject>> path;
     for (Transform* t = currentOver ? currentOver->transform() : nullptr; t; t = t->parent())
         path.emplace_back(t->gameObject());

@@ -16,7 +16,11 @@
 // - enter and exit as the pointer moves between objects (and their parents);
 // - scroll wheel to the first scroll handler up from the hit.
 // A handler is a component implementing one of the interfaces below; every enabled one on
-// the handling object is called.
+// the handling object is called, unless an earlier handler of the same event destroyed or
+// switched it off.
+//
+// Disabling the event system lets go of the pointer: the pressed object gets its pointer up
+// (no click), a drag under way its end drag, and the hovered objects their exit.
 #include <string>
 #include <vector>
 
@@ -32,10 +36,11 @@ class Graphic;
 
 enum class InputButton { Left = 0, Right = 1, Middle = 2 };
 
+// Handles, not pointers: a press keeps its result while objects come and go.
 struct RaycastResult {
     Ref<GameObject> gameObject;
-    Graphic* graphic = nullptr;
-    Camera* camera = nullptr;  // the canvas camera; null for overlay canvases
+    Ref<Graphic> graphic;
+    Ref<Camera> camera;  // the canvas camera; null for overlay canvases
     Vector2 screenPosition;
     int depth = 0;             // 0 is the frontmost
     bool isValid() const { return gameObject.Get() != nullptr; }
@@ -62,8 +67,8 @@ public:
     RaycastResult pointerPressRaycast;
     std::vector<Ref<GameObject>> hovered;
 
-    Camera* pressEventCamera() const { return pointerPressRaycast.camera; }
-    Camera* enterEventCamera() const { return pointerCurrentRaycast.camera; }
+    Camera* pressEventCamera() const;
+    Camera* enterEventCamera() const;
     bool IsPointerMoving() const { return delta.sqrMagnitude() > 0; }
     bool used = false;
     void Use() { used = true; }
@@ -129,9 +134,17 @@ public:
     static bool Execute(GameObject* go, F&& fn) {
         if (!go || !go->activeInHierarchy()) return false;
         bool any = false;
-        for (H* h : Handlers<H>(go)) {
-            fn(*h);
-            any = true;
+        std::vector<Ref<Component>> handlers;
+        for (H* h : Handlers<H>(go)) handlers.emplace_back(dynamic_cast<Component*>(h));
+        for (const Ref<Component>& ref : handlers) {
+            // A handler before this one may have destroyed or switched off this one.
+            Component* c = ref.Get();
+            if (!c) continue;
+            if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->isActiveAndEnabled()) continue;
+            if (H* h = dynamic_cast<H*>(c)) {
+                fn(*h);
+                any = true;
+            }
         }
         return any;
     }
@@ -199,8 +212,8 @@ protected:
     void Update() override;
 
 private:
-    void ProcessPress(GameObject* current);
-    void ProcessRelease(GameObject* current);
+    void ProcessPress(const Ref<GameObject>& over);
+    void ProcessRelease(const Ref<GameObject>& over);
     void ProcessDrag();
     void HandleEnterExit(GameObject* current);
 

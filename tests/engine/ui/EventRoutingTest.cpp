@@ -3,6 +3,7 @@
 
 #include "UiFixture.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/ScrollRect.h"
 
 using namespace engine;
 
@@ -245,6 +246,149 @@ TEST_F(EventRoutingTest, RaycastAllListsTargetsFrontFirst) {
     EXPECT_EQ(hits[0].gameObject->name(), "Front");
     EXPECT_EQ(hits[1].gameObject->name(), "Back");
     EXPECT_TRUE(EventSystem::RaycastScreen(At({0, 500})).empty());
+}
+
+// A click handler that destroys its own object at once, as a close button might.
+class DestroyOnClick : public Behaviour, public IPointerClickHandler {
+public:
+    int* calls = nullptr;
+    void OnPointerClick(PointerEventData&) override {
+        if (calls) ++*calls;
+        Object::DestroyImmediate(gameObject());
+    }
+};
+
+class CountClicks : public Behaviour, public IPointerClickHandler {
+public:
+    int* calls = nullptr;
+    void OnPointerClick(PointerEventData&) override {
+        if (calls) ++*calls;
+    }
+};
+
+TEST_F(EventRoutingTest, HandlerOfAnObjectDestroyedByAnEarlierHandlerIsNotCalled) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    Image* panel = MakeImage("Panel", canvas, {0, 0}, {200, 200});
+    int first = 0, second = 0;
+    panel->gameObject()->AddComponent<DestroyOnClick>()->calls = &first;
+    panel->gameObject()->AddComponent<CountClicks>()->calls = &second;
+    Frame();
+    Click(At({0, 0}));
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0) << "its object was destroyed before its turn";
+    Frame(2);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(EventRoutingTest, PressCameraDestroyedDuringADragIsNotUsedLater) {
+    GameObject* camObj = GameObject::Create("UICamera");
+    camObj->transform()->SetPosition({0, 0, -10});
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->orthographicSize = 568;
+    GameObject* canvas = MakeCanvas("Canvas");
+    canvas->GetComponent<Canvas>()->renderMode = RenderMode::ScreenSpaceCamera;
+    canvas->GetComponent<Canvas>()->worldCamera = cam;
+    Image* view = MakeImage("View", canvas, {0, 0}, {400, 400});
+    GameObject* contentObj = GameObject::CreateUI("Content", view->transform());
+    contentObj->rectTransform()->SetSizeDelta({400, 1200});
+    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+    scroll->content = contentObj->rectTransform();
+    scroll->horizontal = false;
+    Frame();
+
+    Input::QueuePointerDown(At({0, 0}));
+    Frame();
+    Input::QueuePointerMove(At({0, 20}));
+    Frame();
+    ASSERT_TRUE(scroll->isDragging());
+    ASSERT_NE(eventSystem->pointer().pressEventCamera(), nullptr);
+    // The camera goes (a scene switch) while the finger is still down.
+    Object::Destroy(camObj);
+    Frame(2);
+    EXPECT_EQ(eventSystem->pointer().pressEventCamera(), nullptr);
+    Input::QueuePointerMove(At({0, 60}));
+    Frame();
+    Input::QueuePointerUp(At({0, 60}));
+    Frame();
+    EXPECT_FALSE(scroll->isDragging());
+}
+
+TEST_F(EventRoutingTest, ParentIsExitedWhenTheHoveredChildGoesAway) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    std::vector<std::string> log;
+    GameObject* panel = MakeRect("Panel", canvas, {0, 0}, {300, 300});
+    panel->AddComponent<Probe>()->log = &log;
+    Image* child = MakeImage("Child", panel, {0, 0}, {100, 100});
+    Frame();
+    Input::QueuePointerMove(At({0, 0}));
+    Frame();
+    Object::Destroy(child->gameObject());
+    Frame(2);
+    std::vector<std::string> expected{"Panel:enter", "Panel:exit"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(EventRoutingTest, LockoutDuringAPressReleasesWhatThePressHeld) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    int clicks = 0;
+    Button* button = MakeButton("Button", canvas, {0, -300}, {200, 80}, &clicks);
+    std::vector<std::string> log;
+    button->gameObject()->AddComponent<Probe>()->log = &log;
+    Frame();
+
+    Input::QueuePointerDown(At({0, -300}));
+    Frame();
+    ASSERT_EQ(button->currentSelectionState(), Selectable::SelectionState::Pressed);
+    eventSystem->SetEnabled(false);
+    Input::QueuePointerUp(At({0, -300}));
+    Frame(2);
+    std::vector<std::string> expected{"Button:enter", "Button:down", "Button:up", "Button:exit"};
+    EXPECT_EQ(log, expected);
+    EXPECT_NE(button->currentSelectionState(), Selectable::SelectionState::Pressed);
+    EXPECT_EQ(clicks, 0);
+
+    // A scroll view dragged when input is locked ends its drag and springs back.
+    Image* view = MakeImage("View", canvas, {0, 200}, {400, 400});
+    GameObject* contentObj = GameObject::CreateUI("Content", view->transform());
+    RectTransform* content = contentObj->rectTransform();
+    content->SetAnchorMin({0, 1});
+    content->SetAnchorMax({1, 1});
+    content->SetPivot({0.5f, 1});
+    content->SetSizeDelta({0, 1200});
+    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+    scroll->content = content;
+    scroll->horizontal = false;
+    scroll->inertia = false;
+    eventSystem->SetEnabled(true);
+    Frame();
+    Input::QueuePointerDown(At({0, 200}));
+    Frame();
+    for (int i = 1; i <= 5; ++i) {
+        Input::QueuePointerMove(At({0, 200.0f - 40 * i}));
+        Frame();
+    }
+    ASSERT_TRUE(scroll->isDragging());
+    ASSERT_LT(content->anchoredPosition().y, 0);
+    eventSystem->SetEnabled(false);
+    Frame(60);
+    EXPECT_FALSE(scroll->isDragging());
+    EXPECT_NEAR(content->anchoredPosition().y, 0, 0.01f);
+}
+
+TEST_F(EventRoutingTest, TurnedAndScaledButtonIsHitInsideItsOwnRect) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    int clicks = 0;
+    Button* b = MakeButton("Turned", canvas, {0, 0}, {200, 40}, &clicks);
+    b->transform()->SetLocalEulerAngles({0, 0, 90});
+    b->transform()->SetLocalScale({2, 1, 1});
+    Frame();
+    // Now 400 tall and 40 wide on the screen.
+    Click(At({0, 190}));
+    EXPECT_EQ(clicks, 1);
+    Click(At({0, -190}));
+    EXPECT_EQ(clicks, 2);
+    Click(At({30, 0}));
+    EXPECT_EQ(clicks, 2);
 }
 
 }  // namespace
