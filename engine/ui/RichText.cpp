@@ -64,7 +64,7 @@ std::optional<Color> RichText::ParseColor(std::string_view value) {
         auto byte = [&](size_t i) { return (HexDigit(hex[i]) * 16 + HexDigit(hex[i + 1])) / 255.0f; };
         return Color(byte(0), byte(2), byte(4), hex.size() == 8 ? byte(6) : 1.0f);
     }
-    if (allHex && value.front() == '#' && (hex.size() == 3 || hex.size() == 4)) {
+    if (allHex && (hex.size() == 3 || hex.size() == 4)) {
         auto nib = [&](size_t i) { return HexDigit(hex[i]) * 17 / 255.0f; };
         return Color(nib(0), nib(1), nib(2), hex.size() == 4 ? nib(3) : 1.0f);
     }
@@ -140,7 +140,12 @@ std::vector<RichRun> RichText::Parse(std::string_view text) {
             }
             if (handled) stack.emplace_back(name, before);
         }
-        if (!handled) append(text.substr(i, close - i + 1));
+        if (!handled) {
+            // Only the bracket is text: a real tag may start right after it ("HP<50% <b>").
+            append(text.substr(i, 1));
+            ++i;
+            continue;
+        }
         i = close + 1;
     }
     return runs;

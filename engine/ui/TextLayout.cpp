@@ -14,7 +14,9 @@ enum class TokenKind { Word, Space, Break };
 struct Token {
     TokenKind kind;
     std::string text;
-    int style;  // index into the run list
+    int style;            // index into the run list
+    bool joined = false;  // goes on the word before it: a style change inside a word
+    bool joinable = false;
 };
 
 // Length in bytes of the UTF-8 sequence that starts with `c`.
@@ -39,8 +41,12 @@ std::vector<Token> Tokenize(const std::vector<RichRun>& runs) {
     for (size_t r = 0; r < runs.size(); ++r) {
         const std::string& s = runs[r].text;
         std::string word;
+        bool wordStartsRun = false;
         auto flush = [&] {
-            if (!word.empty()) tokens.push_back({TokenKind::Word, word, static_cast<int>(r)});
+            if (!word.empty()) {
+                bool joined = wordStartsRun && !tokens.empty() && tokens.back().joinable;
+                tokens.push_back({TokenKind::Word, word, static_cast<int>(r), joined, true});
+            }
             word.clear();
         };
         for (size_t i = 0; i < s.size();) {
@@ -58,6 +64,7 @@ std::vector<Token> Tokenize(const std::vector<RichRun>& runs) {
                 flush();
                 tokens.push_back({TokenKind::Word, std::string(ch), static_cast<int>(r)});
             } else {
+                if (word.empty()) wordStartsRun = i == 0;
                 word.append(ch);
             }
             i += n;
@@ -117,7 +124,10 @@ TextLayoutResult TextLayout::Layout(const std::string& text, const TextSettings&
     };
     bool wrapped = false;  // the current line began by a wrap: leading blanks are dropped
 
-    for (const Token& t : Tokenize(runs)) {
+    const std::vector<Token> tokens = Tokenize(runs);
+    bool wholeWord = false;  // the word being placed fits a line and is kept in one piece
+    for (size_t ti = 0; ti < tokens.size(); ++ti) {
+        const Token& t = tokens[ti];
         Line& line = lines.back();
         if (t.kind == TokenKind::Break) {
             lines.emplace_back();
@@ -130,7 +140,17 @@ TextLayoutResult TextLayout::Layout(const std::string& text, const TextSettings&
             continue;
         }
         float w = measure(t.text, t.style);
-        if (st.wrap && st.width > 0 && hasWord(line) && lineWidth(line) + w > st.width + 0.01f) {
+        // A word split by style changes wraps as a whole.
+        float whole = w;
+        if (!t.joined) {
+            for (size_t tj = ti + 1; tj < tokens.size() && tokens[tj].joined; ++tj)
+                whole += measure(tokens[tj].text, tokens[tj].style);
+            wholeWord = !(st.wrap && st.width > 0) || whole <= st.width + 0.01f;
+        } else if (wholeWord) {
+            line.pieces.push_back({t.text, t.style, w, false});
+            continue;
+        }
+        if (st.wrap && st.width > 0 && hasWord(line) && lineWidth(line) + whole > st.width + 0.01f) {
             while (!line.pieces.empty() && line.pieces.back().space) line.pieces.pop_back();
             lines.emplace_back();
             wrapped = true;

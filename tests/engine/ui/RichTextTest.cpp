@@ -101,4 +101,57 @@ TEST(RichTextTest, WrapsAtBlanksAndAligns) {
     EXPECT_GE(TextLayout::Layout("红包红包红包", s).lineCount, 2);
 }
 
+TEST(RichTextTest, StrayAngleBracketDoesNotSwallowTheNextTag) {
+    const Color red(1, 0, 0, 1), white(1, 1, 1, 1);
+    const Case cases[] = {
+        {"HP<50% <color=red>low</color>", {{"HP<50% ", false, {}}, {"low", true, red}}},
+        {"<<color=#fff>x</color>", {{"<", false, {}}, {"x", true, white}}},
+        {"1 < 2 <color=F00>no</color>", {{"1 < 2 ", false, {}}, {"no", true, red}}},
+        {"a<b", {{"a<b", false, {}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        auto runs = RichText::Parse(c.input);
+        ASSERT_EQ(runs.size(), c.runs.size());
+        for (size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(runs[i].text, c.runs[i].text);
+            ASSERT_EQ(runs[i].color.has_value(), c.runs[i].colored);
+            if (c.runs[i].colored) {
+                EXPECT_EQ(*runs[i].color, c.runs[i].color);
+            }
+        }
+    }
+    EXPECT_EQ(RichText::Strip("<<b>x</b>"), "<x");
+}
+
+TEST(RichTextTest, ShortHexWorksWithAndWithoutHash) {
+    const Color red(1, 0, 0, 1);
+    EXPECT_EQ(RichText::ParseColor("#F00"), red);
+    EXPECT_EQ(RichText::ParseColor("F00"), red);
+    EXPECT_EQ(RichText::ParseColor("f008"), Color(1, 0, 0, 0x88 / 255.0f));
+    EXPECT_EQ(RichText::ParseColor("red"), red);
+    EXPECT_FALSE(RichText::ParseColor("F0").has_value());
+    EXPECT_FALSE(RichText::ParseColor("#GG0000").has_value());
+}
+
+TEST(RichTextTest, WordSplitByAColourTagWrapsAsOneWord) {
+    TextSettings s;
+    s.fontSize = 20;
+    s.height = 1000;
+    // Room for "aaaa 12" but not for "aaaa 12345678": the number moves down whole.
+    s.width = TextLayout::PreferredWidth("aaaa 1234", s);
+    TextLayoutResult r = TextLayout::Layout("aaaa 12<color=#ffffff>345</color>678", s);
+    EXPECT_EQ(r.lineCount, 2);
+    ASSERT_EQ(r.runs.size(), 4u);
+    EXPECT_EQ(r.runs[0].text, "aaaa");
+    EXPECT_EQ(r.runs[1].text, "12");
+    EXPECT_EQ(r.runs[2].text, "345");
+    EXPECT_EQ(r.runs[3].text, "678");
+    EXPECT_NEAR(r.runs[1].x, 0, 0.01f);
+    EXPECT_GT(r.runs[1].y, r.runs[0].y);
+    EXPECT_FLOAT_EQ(r.runs[2].y, r.runs[1].y);
+    EXPECT_FLOAT_EQ(r.runs[3].y, r.runs[1].y);
+    EXPECT_NEAR(r.runs[2].x, r.runs[1].width, 0.01f);
+}
+
 }  // namespace
