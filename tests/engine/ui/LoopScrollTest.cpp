@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "engine/Template.h"
 #include "engine/ui/LoopVerticalScrollRect.h"
 
 using namespace engine;
@@ -158,6 +159,117 @@ TEST_F(LoopScrollTest, ScrollToCellEndsAtTheEndOfTheList) {
     ASSERT_TRUE(Engine::RunUntil([this] { return !list->isScrollingToCell(); }, 5));
     EXPECT_EQ(list->itemEnd(), 20);
     EXPECT_NEAR(-content->anchoredPosition().y, 20 * 500 - 1136, 0.01f);
+}
+
+// A full-screen list of 30 items running down from the top edge, every cell a copy of one
+// 150-unit template, 10 units apart.
+class TopDownListTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        GameObject* canvas = MakeCanvas("Canvas");
+        Image* view = MakeImage("View", canvas, {0, 0}, {640, 1136});
+        view->gameObject()->AddComponent<RectMask2D>();
+        GameObject* contentObj = GameObject::CreateUI("Content", view->transform());
+        content = contentObj->rectTransform();
+        content->SetAnchorMin({0, 1});
+        content->SetAnchorMax({1, 1});
+        content->SetPivot({0.5f, 1});
+        content->SetSizeDelta({0, 0});
+        viewRect = view->rectTransform();
+        list = view->gameObject()->AddComponent<LoopVerticalScrollRect>();
+        list->content = content;
+        list->totalCount = 30;
+        list->spacing = 10;
+        list->movementType = ScrollRect::MovementType::Clamped;
+        list->inertia = false;
+        std::string error;
+        list->cellTemplate = Template::Parse(
+            R"({"name": "Row", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                 "sizeDelta": [0, 150]}, "components": [{"type": "Image"}]})",
+            "Prefabs/Row", &error);
+        EXPECT_NE(list->cellTemplate, nullptr) << error;
+        list->provideData = [](GameObject* c, int index) { c->SetName("Row " + std::to_string(index)); };
+        Frame();
+    }
+
+    // Top and bottom edges of an item's cell in the view's coordinates (its centre is 0).
+    std::pair<float, float> EdgesInView(int index) {
+        GameObject* cell = list->GetCell(index);
+        EXPECT_NE(cell, nullptr) << "item " << index << " has no cell";
+        if (!cell) return {0, 0};
+        Vector3 corners[4];
+        cell->rectTransform()->GetWorldCorners(corners);
+        return {viewRect->InverseTransformPoint(corners[1]).y, viewRect->InverseTransformPoint(corners[0]).y};
+    }
+
+    // Every live cell stands where its item belongs and shows that item.
+    void ExpectCellsInPlace() {
+        ASSERT_LT(list->itemStart(), list->itemEnd());
+        for (int i = list->itemStart(); i < list->itemEnd(); ++i) {
+            SCOPED_TRACE("item " + std::to_string(i));
+            GameObject* cell = list->GetCell(i);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_TRUE(cell->activeInHierarchy());
+            EXPECT_EQ(cell->name(), "Row " + std::to_string(i));
+            float top = 568 - (i * 160.0f - content->anchoredPosition().y);
+            EXPECT_NEAR(EdgesInView(i).first, top, 0.01f);
+        }
+        int shown = 0;
+        for (Transform* t : content->children())
+            if (t->gameObject()->activeSelf()) ++shown;
+        EXPECT_EQ(shown, list->itemEnd() - list->itemStart()) << "no stray cells are shown";
+    }
+
+    RectTransform* content = nullptr;
+    RectTransform* viewRect = nullptr;
+    LoopVerticalScrollRect* list = nullptr;
+};
+
+TEST_F(TopDownListTest, RefillFromTheStartPutsTheItemAtTheTopEdge) {
+    list->RefillCells(0);
+    EXPECT_EQ(list->itemStart(), 0);
+    EXPECT_EQ(list->itemEnd(), 8);  // 7 whole rows and the top of the eighth
+    EXPECT_NEAR(EdgesInView(0).first, 568, 0.01f);
+    EXPECT_NEAR(EdgesInView(1).first, 568 - 160, 0.01f);
+    ExpectCellsInPlace();
+
+    list->RefillCells(10);
+    EXPECT_EQ(list->itemStart(), 10);
+    EXPECT_NEAR(EdgesInView(10).first, 568, 0.01f);
+    ExpectCellsInPlace();
+}
+
+TEST_F(TopDownListTest, RefillFromTheEndPutsTheItemAtTheBottomEdge) {
+    list->RefillCellsFromEnd(0);
+    EXPECT_EQ(list->itemEnd(), 30);
+    EXPECT_NEAR(EdgesInView(29).second, -568, 0.01f);
+    EXPECT_NEAR(content->rect().height, 30 * 150 + 29 * 10, 0.01f);
+    ExpectCellsInPlace();
+
+    list->RefillCellsFromEnd(4);  // item 25 at the bottom edge
+    EXPECT_NEAR(EdgesInView(25).second, -568, 0.01f);
+    ExpectCellsInPlace();
+
+    // Near the start the list can't move further down: item 0 stays at the top.
+    list->RefillCellsFromEnd(27);
+    EXPECT_EQ(list->itemStart(), 0);
+    EXPECT_NEAR(EdgesInView(0).first, 568, 0.01f);
+    ExpectCellsInPlace();
+}
+
+TEST_F(TopDownListTest, ScrollingBothWaysRecyclesTheTemplateCopies) {
+    list->RefillCellsFromEnd(0);
+    // Back towards the start in uneven steps, then down again.
+    for (float step : {-333.0f, -1000.0f, -77.0f, -1500.0f, 400.0f, 999.0f, -2500.0f}) {
+        SCOPED_TRACE(step);
+        Vector2 p = content->anchoredPosition();
+        content->SetAnchoredPosition({p.x, std::max(0.0f, p.y + step)});
+        Frame();
+        ExpectCellsInPlace();
+    }
+    EXPECT_EQ(list->itemStart(), 0);
+    EXPECT_LE(static_cast<int>(content->children().size()), 10) << "cells are used again, not made anew";
 }
 
 }  // namespace
