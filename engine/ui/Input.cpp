@@ -140,6 +140,12 @@ void Input::ApplyFrame() {
         bool stop = false;
         switch (q.kind) {
             case QueuedKind::MouseMove:
+                // The frame of a press or release shows where it happened; moves made after
+                // it are seen on the next frame.
+                if (!changedButtons.empty() && q.position != s.mouse) {
+                    stop = true;
+                    break;
+                }
                 s.mouse = q.position;
                 break;
             case QueuedKind::Scroll:

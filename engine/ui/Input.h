@@ -3,7 +3,9 @@
 // events at any time; they take effect in frame step 2, so every behaviour of a frame sees
 // the same input. Each press and each release is seen on a frame of its own: when a queued
 // event would undo a transition already made in this frame (a button released in the frame
-// it went down), it and everything after it wait for the next frame.
+// it went down), it and everything after it wait for the next frame. Likewise a pointer move
+// queued after a press or release waits, so that the frame of the press or release shows
+// where it happened.
 //
 // Screen positions are pixels with the origin at the bottom-left corner, y upwards. The left
 // mouse button also acts as the first touch (finger 0), as on a phone, where a touch also

@@ -1,3 +1,7 @@
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "UiFixture.h"
 
 using namespace engine;
@@ -67,6 +71,34 @@ TEST_F(InputTest, ResetForgetsHeldState) {
     EXPECT_FALSE(Input::GetMouseButton(0));
     EXPECT_FALSE(Input::GetKey(KeyCode::A));
     EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(InputTest, PressAndReleaseAreSeenWhereTheyHappened) {
+    // A press at one place and a release at another, all queued within one long frame.
+    Input::QueuePointerDown({10, 20});
+    Input::QueuePointerUp({300, 400});
+    Frame();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::mousePosition(), Vector3(10, 20, 0));
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(10, 20));
+    Frame();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_EQ(Input::mousePosition(), Vector3(300, 400, 0));
+
+    // Two taps at two places during one stalled frame stay two taps at their places.
+    Input::QueuePointerDown({50, 50});
+    Input::QueuePointerUp({50, 50});
+    Input::QueuePointerDown({500, 900});
+    Input::QueuePointerUp({500, 900});
+    std::vector<std::pair<std::string, Vector3>> seen;
+    for (int i = 0; i < 4; ++i) {
+        Frame();
+        seen.emplace_back(Input::GetMouseButtonDown(0) ? "down" : Input::GetMouseButtonUp(0) ? "up" : "-",
+                          Input::mousePosition());
+    }
+    std::vector<std::pair<std::string, Vector3>> expected{
+        {"down", {50, 50, 0}}, {"up", {50, 50, 0}}, {"down", {500, 900, 0}}, {"up", {500, 900, 0}}};
+    EXPECT_EQ(seen, expected);
 }
 
 }  // namespace
