@@ -391,4 +391,38 @@ TEST_F(EventRoutingTest, TurnedAndScaledButtonIsHitInsideItsOwnRect) {
     EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(EventRoutingTest, NestedCanvasSortsWithItsParentUnlessItOverridesSorting) {
+    GameObject* low = MakeCanvas("Low", 0);
+    GameObject* high = MakeCanvas("High", 10);
+    int popup = 0, cover = 0;
+    GameObject* nested = MakeRect("Nested", low, {0, 0}, {300, 300});
+    auto* nestedCanvas = nested->AddComponent<Canvas>();
+    nestedCanvas->sortingOrder = 100;  // ignored while it sorts with its parent
+    MakeButton("Popup", nested, {0, 0}, {200, 200}, &popup);
+    MakeButton("Cover", high, {0, 0}, {200, 200}, &cover);
+    Frame();
+    Click(At({0, 0}));
+    EXPECT_EQ(cover, 1);
+    EXPECT_EQ(popup, 0);
+
+    nestedCanvas->overrideSorting = true;
+    Click(At({0, 0}));
+    EXPECT_EQ(popup, 1);
+    EXPECT_EQ(cover, 1);
+
+    // A group above the whole canvas still counts.
+    GameObject* holder = GameObject::CreateUI("Holder");
+    auto* group = holder->AddComponent<CanvasGroup>();
+    low->transform()->SetParent(holder->transform(), false);
+    group->blocksRaycasts = false;
+    Frame();
+    Click(At({0, 0}));
+    EXPECT_EQ(cover, 2);
+    EXPECT_EQ(popup, 1);
+    // ignoreParentGroups on the nested canvas's own group lets it take the pointer again.
+    nested->AddComponent<CanvasGroup>()->ignoreParentGroups = true;
+    Click(At({0, 0}));
+    EXPECT_EQ(popup, 2);
+}
+
 }  // namespace

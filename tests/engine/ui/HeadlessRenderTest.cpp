@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -9,6 +10,8 @@
 #include "engine/Resources.h"
 #include "engine/ui/Bitmap.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/SceneDrawer.h"
+#include "engine/ui/SortingLayer.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Texture.h"
@@ -212,6 +215,103 @@ TEST_F(HeadlessRenderTest, FrontEndRunsItsFramesAndWritesTheScreenshot) {
     }
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("SDL_AUDIODRIVER");
+}
+
+TEST_F(HeadlessRenderTest, DrawOrderFollowsCamerasLayersOrdersDepthAndCanvases) {
+    SortingLayer::SetLayers({"Background", "Default", "Foreground"});
+    auto makeCam = [](const char* name, float depth, CameraClearFlags clear) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetPosition({0, 0, -10});
+        auto* cam = go->AddComponent<Camera>();
+        cam->orthographicSize = 568;
+        cam->depth = depth;
+        cam->clearFlags = clear;
+        return cam;
+    };
+    // Made in the reverse of their drawing order, so that creation order can't pass the test.
+    Camera* upper = makeCam("Upper", 2, CameraClearFlags::Depth);
+    Camera* lower = makeCam("Lower", 1, CameraClearFlags::SolidColor);
+    upper->cullingMask = 1 << 8;
+    lower->cullingMask = ~(1 << 8);
+    auto sprite = [](const char* name, const char* layer, int order, float z, int objectLayer = 0) {
+        GameObject* go = GameObject::Create(name);
+        go->SetLayer(objectLayer);
+        go->transform()->SetPosition({0, 0, z});
+        auto* sr = go->AddComponent<SpriteRenderer>();
+        sr->sprite = Sprite::Named(std::string("Sprites/") + name);
+        sr->sortingLayerName = layer;
+        sr->sortingOrder = order;
+    };
+    sprite("OnUpper", "Background", -100, 0, 8);
+    sprite("Front", "Foreground", -5, 0);
+    sprite("NearOrder10", "Default", 10, -1);
+    sprite("MidOrder10", "Default", 10, 0);
+    sprite("FarOrder10", "Default", 10, 5);
+    sprite("Order2", "Default", 2, -50);
+    sprite("Back", "Background", 100, -9);
+
+    GameObject* overlay = MakeCanvas("Overlay", -10);
+    MakeImage("OverlayPanel", overlay, {0, 0}, {10, 10})->sprite = Sprite::Named("UI/OverlayPanel");
+    GameObject* camCanvas = MakeCanvas("LowerCanvas", 50);
+    camCanvas->GetComponent<Canvas>()->renderMode = RenderMode::ScreenSpaceCamera;
+    camCanvas->GetComponent<Canvas>()->worldCamera = lower;
+    MakeImage("LowerPanel", camCanvas, {0, 0}, {10, 10})->sprite = Sprite::Named("UI/LowerPanel");
+    Frame();
+
+    DrawList list;
+    SceneDrawer::BuildScreen(list, Vector2(640, 1136));
+    std::vector<std::string> drawn;
+    for (const DrawItem& item : list.items)
+        if (!item.path.empty()) drawn.push_back(item.path);
+    std::vector<std::string> expected{"Back",        "Order2", "FarOrder10", "MidOrder10",  "NearOrder10",
+                                      "Front",       "LowerPanel", "OnUpper", "OverlayPanel"};
+    EXPECT_EQ(drawn, expected);
+    SortingLayer::SetLayers({"Default"});
+}
+
+TEST_F(HeadlessRenderTest, FilledImagesShowTheirPartByMethodOriginAndDirection) {
+    struct FillCase {
+        Image::FillMethod method;
+        int origin;
+        bool clockwise;
+        float amount;
+        std::vector<std::pair<float, float>> shown, hidden;  // points of the image, 0..1, y up
+    };
+    using M = Image::FillMethod;
+    const FillCase cases[] = {
+        {M::Horizontal, 1, true, 0.3f, {{0.85f, 0.5f}}, {{0.6f, 0.5f}, {0.1f, 0.5f}}},
+        {M::Vertical, 1, true, 0.3f, {{0.5f, 0.85f}}, {{0.5f, 0.6f}}},
+        {M::Radial360, 2, true, 0.25f, {{0.75f, 0.75f}}, {{0.25f, 0.75f}, {0.75f, 0.25f}, {0.25f, 0.25f}}},
+        {M::Radial360, 0, false, 0.25f, {{0.75f, 0.25f}}, {{0.25f, 0.25f}, {0.75f, 0.75f}}},
+        {M::Radial360, 0, true, 0.75f, {{0.25f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}}, {{0.75f, 0.25f}}},
+        {M::Radial90, 0, true, 0.5f, {{0.2f, 0.8f}}, {{0.8f, 0.2f}}},
+        {M::Radial90, 1, true, 0.5f, {{0.8f, 0.8f}}, {{0.2f, 0.2f}}},
+        {M::Radial180, 0, true, 0.5f, {{0.25f, 0.3f}}, {{0.75f, 0.3f}}},
+        {M::Radial180, 1, true, 0.5f, {{0.5f, 0.75f}}, {{0.5f, 0.25f}}},
+        // Out of range amounts: above 1 is full, nothing-a-number is empty.
+        {M::Radial360, 0, true, 1.7f, {{0.2f, 0.2f}, {0.8f, 0.8f}}, {}},
+        {M::Radial360, 0, true, std::nanf(""), {}, {{0.2f, 0.2f}, {0.8f, 0.8f}, {0.5f, 0.9f}}},
+        {M::Horizontal, 0, true, std::nanf(""), {}, {{0.2f, 0.5f}, {0.8f, 0.5f}}},
+    };
+    GameObject* canvas = MakeCanvas("Canvas");
+    Image* img = MakeImage("Fill", canvas, {0, 0}, {200, 200}, Color(1, 0, 0, 1));
+    img->type = Image::Type::Filled;
+    for (const FillCase& c : cases) {
+        SCOPED_TRACE("method " + std::to_string(static_cast<int>(c.method)) + " origin " + std::to_string(c.origin) +
+                     (c.clockwise ? " cw " : " ccw ") + std::to_string(c.amount));
+        img->fillMethod = c.method;
+        img->fillOrigin = c.origin;
+        img->fillClockwise = c.clockwise;
+        img->fillAmount = c.amount;
+        Frame();
+        Bitmap bmp;
+        ASSERT_TRUE(RenderToBitmap(bmp, 640, 1136));
+        auto at = [&bmp](std::pair<float, float> p) {
+            return bmp.At(static_cast<int>(220 + p.first * 200), static_cast<int>(668 - p.second * 200));
+        };
+        for (auto p : c.shown) EXPECT_EQ(at(p).r, 255) << p.first << ", " << p.second << " shown";
+        for (auto p : c.hidden) EXPECT_EQ(at(p).r, 0) << p.first << ", " << p.second << " hidden";
+    }
 }
 
 }  // namespace

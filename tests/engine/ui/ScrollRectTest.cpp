@@ -114,4 +114,37 @@ TEST_F(ScrollRectTest, ContentShorterThanTheViewCannotScroll) {
     EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0, 1e-4f);
 }
 
+TEST_F(ScrollRectTest, ViewAtRestOnAScaledCanvasReportsNothing) {
+    // A phone screen: the canvas is scaled and the view sits at an uneven place on it.
+    Device::SetScreenSize(1080, 2340);
+    GameObject* canvas = MakeCanvas("Scaled");
+    canvas->AddComponent<CanvasScaler>()->matchWidthOrHeight = 0.5f;
+    Image* view = MakeImage("View", canvas, {37.3f, -121.7f}, {413.7f, 389.1f});
+    GameObject* contentObj = GameObject::CreateUI("Content", view->transform());
+    RectTransform* c = contentObj->rectTransform();
+    c->SetAnchorMin({0, 1});
+    c->SetAnchorMax({1, 1});
+    c->SetPivot({0.5f, 1});
+    c->SetSizeDelta({0, 1234.5f});
+    auto* s = view->gameObject()->AddComponent<ScrollRect>();
+    s->content = c;
+    s->horizontal = false;
+    int changes = 0;
+    s->onValueChanged.AddListener([&changes](Vector2) { ++changes; });
+    for (float end : {1.0f, 0.0f, 0.37f}) {
+        SCOPED_TRACE(end);
+        for (auto type : {ScrollRect::MovementType::Elastic, ScrollRect::MovementType::Clamped}) {
+            s->movementType = type;
+            s->SetVerticalNormalizedPosition(end);
+            Frame(30);
+            Vector2 rest = c->anchoredPosition();
+            changes = 0;
+            Frame(30);
+            EXPECT_EQ(changes, 0) << "a view at rest reports no movement";
+            EXPECT_EQ(c->anchoredPosition(), rest);
+            EXPECT_EQ(s->velocity(), Vector2());
+        }
+    }
+}
+
 }  // namespace
