@@ -67,6 +67,9 @@ protected:
             received_.clear();
             lines_.clear();
         }
+        // The requests that follow a login answer nothing unless a test says otherwise.
+        for (const char* name : {"event.php", "getsigndata.php", "updateevent.php"})
+            Answer(name, {{"result", "none"}});
         allListener_ = engine::Log::AddListener([](engine::LogLevel, const std::string& line) {
             std::lock_guard lock(mutex_);
             lines_.push_back(line);
@@ -191,6 +194,8 @@ private:
     static void Wrap(const std::string& name) {
         const rewardserver::Endpoint* found = server_->Endpoints().Find(name);
         rewardserver::EndpointOptions options = found ? found->options : rewardserver::EndpointOptions{};
+        // The requests after a login answer "none" by default whatever the session.
+        if (name == "event.php" || name == "getsigndata.php" || name == "updateevent.php") options.session = false;
         rewardserver::EndpointHandler original = found ? found->handler : rewardserver::EndpointHandler{};
         originals_[name] = original;
         server_->Endpoints().Add(name, options, [name, original](rewardserver::EndpointCall& call) {

@@ -4,6 +4,7 @@ namespace rewardserver {
 
 void RegisterAllEndpoints(EndpointTable& table) {
     RegisterSessionEndpoints(table);
+    RegisterLoginFollowUpEndpoints(table);
 }
 
 }  // namespace rewardserver

@@ -7,6 +7,9 @@ namespace rewardserver {
 // Server list, ban switch, login, heartbeat, notices, version offer and the time page.
 void RegisterSessionEndpoints(EndpointTable& table);
 
+// The login event, sign-in data and task list the client asks after its login.
+void RegisterLoginFollowUpEndpoints(EndpointTable& table);
+
 // All groups; a new group adds its registration function here.
 void RegisterAllEndpoints(EndpointTable& table);
 
