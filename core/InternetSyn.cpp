@@ -1,6 +1,7 @@
 #include "core/InternetSyn.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 #include <utility>
 
@@ -24,8 +25,12 @@ std::atomic<uint64_t>& Generation() {
     return generation;
 }
 
+// An engine reset, or the end of the program, makes the running workers stale.
 void CountResets() {
-    static const int hook = engine::Engine::AddResetHook([] { ++Generation(); });
+    static const int hook = [] {
+        std::atexit([] { ++Generation(); });
+        return engine::Engine::AddResetHook([] { ++Generation(); });
+    }();
     (void)hook;
 }
 

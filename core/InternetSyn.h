@@ -7,7 +7,7 @@
 // to the local records (DataManager); a failed sync schedules a new one 5 s later through
 // the delayed-action timer (TimeManager; dropped without it). The worker touches nothing
 // but that queue: its log lines are posted too. A worker of an engine that has since been
-// reset ends without posting.
+// reset, or of a program that is ending, ends without posting.
 //
 // Settings ("networkTime.*"): hosts (the servers, in order; an empty list turns the sync
 // off), port (13), connectTimeoutMs and receiveTimeoutMs (2000 each).
