@@ -45,10 +45,16 @@ void EventSystem::OnDisable() {
     // being destroyed goes with its scene and sends nothing.
     data_.eligibleForClick = false;
     if (isBeingDestroyed()) data_ = PointerEventData{};
-    if (GameObject* press = data_.pointerPress.Get())
+    if (GameObject* press = data_.pointerPress.Get(); press && upPending_) {
+        upPending_ = false;
         ExecuteEvents::Execute<IPointerUpHandler>(press, [this](IPointerUpHandler& h) { h.OnPointerUp(data_); });
-    if (GameObject* drag = data_.pointerDrag.Get(); drag && data_.dragging)
+    }
+    upPending_ = false;
+    if (GameObject* drag = data_.pointerDrag.Get(); drag && endDragPending_) {
+        endDragPending_ = false;
         ExecuteEvents::Execute<IEndDragHandler>(drag, [this](IEndDragHandler& h) { h.OnEndDrag(data_); });
+    }
+    endDragPending_ = false;
     data_.pointerPress = nullptr;
     data_.pointerDrag = nullptr;
     data_.dragging = false;
@@ -133,6 +139,12 @@ void EventSystem::ProcessPress(const Ref<GameObject>& over) {
 
     Ref<GameObject> pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
         over.Get(), [this](IPointerDownHandler& h) { h.OnPointerDown(data_); });
+    if (current() != this) {
+        // The press itself switched input off: it is let go at once.
+        if (GameObject* p = pressed.Get())
+            ExecuteEvents::Execute<IPointerUpHandler>(p, [this](IPointerUpHandler& h) { h.OnPointerUp(data_); });
+        return;
+    }
     if (!pressed.Get()) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over.Get());
 
     float now = Time::unscaledTime();
@@ -141,6 +153,7 @@ void EventSystem::ProcessPress(const Ref<GameObject>& over) {
     data_.clickTime = now;
 
     data_.pointerPress = pressed;
+    upPending_ = pressed.Get() != nullptr;
     data_.rawPointerPress = over;
     data_.lastPress = pressed;
     data_.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(over.Get());
@@ -150,7 +163,9 @@ void EventSystem::ProcessPress(const Ref<GameObject>& over) {
 }
 
 void EventSystem::ProcessRelease(const Ref<GameObject>& over) {
-    if (GameObject* press = data_.pointerPress.Get())
+    bool upDue = upPending_;
+    upPending_ = false;
+    if (GameObject* press = data_.pointerPress.Get(); press && upDue)
         ExecuteEvents::Execute<IPointerUpHandler>(press, [this](IPointerUpHandler& h) { h.OnPointerUp(data_); });
 
     GameObject* upHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over.Get());
@@ -163,8 +178,10 @@ void EventSystem::ProcessRelease(const Ref<GameObject>& over) {
     data_.eligibleForClick = false;
     data_.pointerPress = nullptr;
     data_.rawPointerPress = nullptr;
-    if (GameObject* drag = data_.pointerDrag.Get(); drag && data_.dragging)
+    if (GameObject* drag = data_.pointerDrag.Get(); drag && data_.dragging && endDragPending_) {
+        endDragPending_ = false;
         ExecuteEvents::Execute<IEndDragHandler>(drag, [this](IEndDragHandler& h) { h.OnEndDrag(data_); });
+    }
     data_.dragging = false;
     data_.pointerDrag = nullptr;
 }
@@ -176,11 +193,18 @@ void EventSystem::ProcessDrag() {
         float dist = Vector2::Distance(data_.pressPosition, data_.position);
         if (data_.useDragThreshold && dist < static_cast<float>(pixelDragThreshold)) return;
         ExecuteEvents::Execute<IBeginDragHandler>(drag, [this](IBeginDragHandler& h) { h.OnBeginDrag(data_); });
+        if (current() != this) {
+            // Input was switched off as the drag began: the drag ends where it began.
+            ExecuteEvents::Execute<IEndDragHandler>(drag, [this](IEndDragHandler& h) { h.OnEndDrag(data_); });
+            return;
+        }
         data_.dragging = true;
+        endDragPending_ = true;
         // A press that turned into a drag is no click.
         data_.eligibleForClick = false;
     }
-    if (GameObject* press = data_.pointerPress.Get(); press && press != drag) {
+    if (GameObject* press = data_.pointerPress.Get(); press && press != drag && upPending_) {
+        upPending_ = false;
         ExecuteEvents::Execute<IPointerUpHandler>(press, [this](IPointerUpHandler& h) { h.OnPointerUp(data_); });
         data_.eligibleForClick = false;
         data_.pointerPress = nullptr;

@@ -220,6 +220,8 @@ private:
     PointerEventData data_;
     Ref<GameObject> selected_;
     bool primed_ = false;  // the pointer position has been read once
+    bool upPending_ = false;  // the pressed object has not had its pointer up yet
+    bool endDragPending_ = false;  // the drag under way has not had its end yet
 };
 
 }  // namespace engine

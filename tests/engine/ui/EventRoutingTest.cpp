@@ -425,4 +425,44 @@ TEST_F(EventRoutingTest, NestedCanvasSortsWithItsParentUnlessItOverridesSorting)
     EXPECT_EQ(popup, 2);
 }
 
+// Switches the event system off from inside a pointer handler, as a screen does that waits
+// for a reply before taking input again.
+class LockOn : public Behaviour, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+public:
+    bool onDown = false;
+    std::vector<std::string>* log = nullptr;
+    void OnPointerDown(PointerEventData&) override {
+        log->push_back("down");
+        if (onDown) EventSystem::current()->SetEnabled(false);
+    }
+    void OnPointerUp(PointerEventData&) override { log->push_back("up"); }
+    void OnPointerClick(PointerEventData&) override {
+        log->push_back("click");
+        if (!onDown) EventSystem::current()->SetEnabled(false);
+    }
+};
+
+TEST_F(EventRoutingTest, HandlerThatLocksInputGetsEachEventOnce) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    for (bool onDown : {false, true}) {
+        SCOPED_TRACE(onDown ? "locked on the press" : "locked on the click");
+        eventSystem->SetEnabled(true);
+        Image* img = MakeImage("Send", canvas, {0, 0}, {200, 80});
+        auto* selectable = img->gameObject()->AddComponent<Selectable>();
+        std::vector<std::string> log;
+        auto* lock = img->gameObject()->AddComponent<LockOn>();
+        lock->onDown = onDown;
+        lock->log = &log;
+        Frame();
+        Click(At({0, 0}));
+        Frame(2);
+        std::vector<std::string> expected = onDown ? std::vector<std::string>{"down", "up"}
+                                                   : std::vector<std::string>{"down", "up", "click"};
+        EXPECT_EQ(log, expected);
+        EXPECT_FALSE(eventSystem->enabled());
+        EXPECT_NE(selectable->currentSelectionState(), Selectable::SelectionState::Pressed);
+        Object::DestroyImmediate(img->gameObject());
+    }
+}
+
 }  // namespace

@@ -161,6 +161,24 @@ TEST_F(LoopScrollTest, ScrollToCellEndsAtTheEndOfTheList) {
     EXPECT_NEAR(-content->anchoredPosition().y, 20 * 500 - 1136, 0.01f);
 }
 
+TEST_F(LoopScrollTest, FromTheFarEndBackToTheStartEveryCellIsInPlace) {
+    list->RefillCellsFromEnd(0);
+    EXPECT_EQ(list->itemEnd(), 20);
+    for (float step : {700.0f, 1300.0f, 90.0f, 2600.0f, -800.0f, 5000.0f}) {
+        SCOPED_TRACE(step);
+        // Growing upwards: the content moves up to bring the start back into view.
+        Vector2 p = content->anchoredPosition();
+        content->SetAnchoredPosition({p.x, std::min(0.0f, p.y + step)});
+        Frame();
+        float viewStart = -content->anchoredPosition().y;
+        for (int i = list->itemStart(); i < list->itemEnd(); ++i)
+            EXPECT_NEAR(BottomInView(i), -568 + i * 500 - viewStart, 0.01f) << "item " << i;
+    }
+    EXPECT_EQ(list->itemStart(), 0);
+    EXPECT_NEAR(BottomInView(0), -568, 0.01f);
+    EXPECT_LE(created, 4) << "cells are used again, not made anew";
+}
+
 // A full-screen list of 30 items running down from the top edge, every cell a copy of one
 // 150-unit template, 10 units apart.
 class TopDownListTest : public UiTest {
