@@ -67,7 +67,10 @@ KeyCode MapKey(SDL_Keycode k) {
 
 // Draws the scene into a software renderer over a new surface of the given size.
 SDL_Surface* DrawOffscreen(int width, int height) {
-    if (width <= 0 || height <= 0) return nullptr;
+    if (width <= 0 || height <= 0) {
+        Log::Error("Screenshot: no picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
+        return nullptr;
+    }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         Log::Error(std::string("Screenshot: no surface: ") + SDL_GetError());

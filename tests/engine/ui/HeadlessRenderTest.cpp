@@ -314,4 +314,14 @@ TEST_F(HeadlessRenderTest, FilledImagesShowTheirPartByMethodOriginAndDirection) 
     }
 }
 
+TEST_F(HeadlessRenderTest, ScreenshotOfNoSizeFailsWithOneLogLine) {
+    errors.clear();
+    EXPECT_FALSE(RenderToPng((dir / "none.png").string(), 0, 100));
+    EXPECT_EQ(errors.size(), 1u);
+    Bitmap bmp;
+    EXPECT_FALSE(RenderToBitmap(bmp, 320, -1));
+    EXPECT_EQ(errors.size(), 2u);
+    EXPECT_FALSE(fs::exists(dir / "none.png"));
+}
+
 }  // namespace
