@@ -1,6 +1,7 @@
 #include "engine/ui/RichText.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 namespace engine {
@@ -133,7 +134,7 @@ std::vector<RichRun> RichText::Parse(std::string_view text) {
                 std::string v(Unquote(value));
                 char* end = nullptr;
                 float n = std::strtof(v.c_str(), &end);
-                if (!v.empty() && end && *end == '\0' && n > 0) {
+                if (!v.empty() && end && *end == '\0' && n > 0 && std::isfinite(n)) {
                     style.size = n;
                     handled = true;
                 }

@@ -1,6 +1,7 @@
 #pragma once
 // Lays text out in a box: rich-text runs, line breaks at "\n", word wrap at blanks (a word
-// wider than the box, and text without blanks such as Chinese, breaks between characters),
+// that changes style midway wraps as one word; a word wider than the box, and text without
+// blanks such as Chinese, breaks between characters),
 // line spacing and the nine alignments. Units are the widget's layout units; the box's
 // origin is its top-left corner and y grows downwards.
 #include <string>

@@ -58,6 +58,8 @@ TEST(RichTextTest, BoldAndSizeAndStrip) {
     EXPECT_FLOAT_EQ(*runs[2].size, 30);
     EXPECT_EQ(RichText::Strip("<color=#ff0000ff>7 </color>/12"), "7 /12");
     EXPECT_EQ(RichText::Strip("<size=abc>x</size>"), "<size=abc>x</size>");
+    EXPECT_EQ(RichText::Strip("<size=inf>x</size>"), "<size=inf>x</size>");
+    EXPECT_EQ(RichText::Strip("<size=0>x"), "<size=0>x");
 }
 
 TEST(RichTextTest, LayoutColoursRunsAndKeepsTheWidgetAlpha) {
