@@ -217,6 +217,10 @@ void EventSystem::ProcessDrag() {
 void EventSystem::HandleEnterExit(GameObject* currentOver) {
     // When the entered object went away, its parents are still hovered and due their exit.
     if (currentOver == data_.pointerEnter.Get() && (currentOver || data_.hovered.empty())) return;
+    // A handler may switch input off; letting go then exits what is hovered at that moment,
+    // so the list is kept current as objects are exited and entered.
+    bool live = current() == this;
+    auto lockedOut = [this, live] { return live && current() != this; };
     std::vector<Ref<GameObject>> path;
     for (Transform* t = currentOver ? currentOver->transform() : nullptr; t; t = t->parent())
         path.emplace_back(t->gameObject());
@@ -225,14 +229,18 @@ void EventSystem::HandleEnterExit(GameObject* currentOver) {
     for (const Ref<GameObject>& h : old) {
         GameObject* go = h.Get();
         if (!go || Contains(path, go)) continue;
+        std::erase_if(data_.hovered, [go](const Ref<GameObject>& r) { return r.Get() == go; });
         ExecuteEvents::Execute<IPointerExitHandler>(go, [this](IPointerExitHandler& x) { x.OnPointerExit(data_); });
+        if (lockedOut()) return;
     }
     data_.pointerEnter = currentOver;
     // Enter the new ones, from the top of the hierarchy down.
     for (auto it = path.rbegin(); it != path.rend(); ++it) {
         GameObject* go = it->Get();
         if (!go || Contains(old, go)) continue;
+        data_.hovered.insert(data_.hovered.begin(), *it);
         ExecuteEvents::Execute<IPointerEnterHandler>(go, [this](IPointerEnterHandler& x) { x.OnPointerEnter(data_); });
+        if (lockedOut()) return;
     }
     data_.hovered = path;
 }

@@ -465,4 +465,30 @@ TEST_F(EventRoutingTest, HandlerThatLocksInputGetsEachEventOnce) {
     }
 }
 
+// Switches input off when the pointer comes over it.
+class LockOnEnter : public Behaviour, public IPointerEnterHandler {
+public:
+    void OnPointerEnter(PointerEventData&) override { EventSystem::current()->SetEnabled(false); }
+};
+
+TEST_F(EventRoutingTest, LockoutInsideAnEnterExitsEachHoveredObjectOnce) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    std::vector<std::string> log;
+    Image* left = MakeImage("Left", canvas, {-150, 0}, {100, 100});
+    left->gameObject()->AddComponent<Probe>()->log = &log;
+    GameObject* panel = MakeRect("Panel", canvas, {150, 0}, {200, 200});
+    panel->AddComponent<Probe>()->log = &log;
+    panel->AddComponent<LockOnEnter>();
+    Image* inner = MakeImage("Inner", panel, {0, 0}, {100, 100});
+    inner->gameObject()->AddComponent<Probe>()->log = &log;
+    Frame();
+    Input::QueuePointerMove(At({-150, 0}));
+    Frame();
+    Input::QueuePointerMove(At({150, 0}));
+    Frame(2);
+    std::vector<std::string> expected{"Left:enter", "Left:exit", "Panel:enter", "Panel:exit"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(EventSystem::current(), nullptr);
+}
+
 }  // namespace
