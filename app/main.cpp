@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -14,6 +15,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/WindowFrontEnd.h"
+#include "sdk/AttributionSdk.h"
 
 int main(int argc, char** argv) {
     app::CommandLine cl;
@@ -40,6 +42,12 @@ int main(int argc, char** argv) {
     if (!cl.headless) {
         engine::Application::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     }
+
+    // The desktop build has no attribution service: its stand-in reports an organic install at
+    // once, so that the reward session can log in.
+    auto attribution = std::make_shared<sdk::FakeAttributionSdk>();
+    attribution->SetConversionData(R"({"af_status":"Organic"})");
+    sdk::AttributionSdk::Install(attribution);
 
     BootGame();
 

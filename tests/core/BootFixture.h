@@ -1,6 +1,8 @@
 #pragma once
 // The game's scenes registered on a clean engine, with fresh stores, the shipped data and a
 // fixed clock (2024-03-07 10:00:00, UTC+0). Records the boot's information lines.
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,11 +14,20 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/platform/EncryptedPrefs.h"
+#include "engine/platform/Settings.h"
+#include "tools/reward-server/RewardServer.h"
 
 class BootTest : public StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
+        // The boot starts the network-time sync and the reward session: no time servers, and
+        // the session talks to the suite's own reward server on loopback.
+        for (const char* key : kIsolatedSettings) saved_.push_back(engine::Settings::Get(key));
+        engine::Settings::Set("networkTime.hosts", engine::Json::array());
+        engine::Settings::Set("reward.isOfficial", false);
+        engine::Settings::Set("reward.testServerListHost", "127.0.0.1:" + std::to_string(server_->Port()));
+        engine::Settings::Set("reward.encryptPassword", kServerPassword);
         infoListener_ = engine::Log::AddListener([this](engine::LogLevel level, const std::string& line) {
             if (level != engine::LogLevel::Info) return;
             infos.push_back(line);
@@ -25,6 +36,9 @@ protected:
     }
     void TearDown() override {
         engine::Log::RemoveListener(infoListener_);
+        for (size_t i = 0; i < saved_.size(); ++i)
+            if (saved_[i]) engine::Settings::Set(kIsolatedSettings[i], *saved_[i]);
+        saved_.clear();
         StoreTest::TearDown();
     }
 
@@ -56,6 +70,21 @@ protected:
         return false;
     }
 
+    static constexpr const char* kServerPassword = "boot-test-pass1";
+    static constexpr const char* kIsolatedSettings[] = {"networkTime.hosts", "reward.isOfficial",
+                                                        "reward.testServerListHost", "reward.encryptPassword"};
+    static void SetUpTestSuite() {
+        rewardserver::RewardServer::Options options;
+        options.settings.encryptPassword = kServerPassword;
+        server_ = std::make_unique<rewardserver::RewardServer>(std::move(options));
+        server_->Start(0);
+    }
+    static void TearDownTestSuite() {
+        server_->Stop();
+        server_.reset();
+    }
+    static inline std::unique_ptr<rewardserver::RewardServer> server_;
+    std::vector<std::optional<engine::Json>> saved_;
     std::vector<std::string> infos;
     std::vector<int> infoFrames;  // the frame of each line
 
