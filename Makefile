@@ -2,7 +2,6 @@
 JOBS ?= $(shell nproc)
 TEST_DIR := build/test
 REL_DIR := build/release
-PORT ?= 18780
 HEADLESS ?=
 
 .PHONY: all deps build test run bench clean
@@ -23,7 +22,7 @@ test: deps
 		ctest --output-on-failure -j $(JOBS) --timeout 300
 
 run: build
-	@bash scripts/run.sh "$(REL_DIR)" "$(PORT)" "$(HEADLESS)"
+	@bash scripts/run.sh "$(REL_DIR)" "$(HEADLESS)"
 
 bench: deps
 	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEX_TESTS=OFF -DVEX_BENCH=ON >/dev/null

@@ -3,7 +3,10 @@
 # the server when the game ends. Without a display, or with HEADLESS set, the game runs
 # headless for a few seconds.
 set -u
-build_dir=$1; port=$2; headless=${3:-}
+build_dir=$1; headless=${2:-}
+# The game finds the local server through its settings (reward.testServerListHost).
+port=$(sed -n 's/.*"testServerListHost": *"[^":]*:\([0-9][0-9]*\)".*/\1/p' data/settings.json | head -n 1)
+port=${port:-18780}
 home_dir=${VEX_HOME:-}
 
 server_pid=""

@@ -255,7 +255,9 @@ bool LimitReached(const FrontEndOptions& o, long long frames, double seconds) {
 int RunHeadless(const FrontEndOptions& o) {
     double fps = o.headlessFps > 0 ? o.headlessFps : 50;
     double dt = 1.0 / fps;
-    bool limited = o.frames >= 0 || o.seconds >= 0;
+    // A frame count runs as fast as it can (scripted runs, screenshots); a run bounded by
+    // seconds, or unbounded, keeps real time so that network replies and timers line up.
+    bool asFastAsItCan = o.frames >= 0;
     long long frames = 0;
     double elapsed = 0;
     auto next = Clock::now();
@@ -264,7 +266,7 @@ int RunHeadless(const FrontEndOptions& o) {
         ++frames;
         elapsed += dt;
         if (Application::quitRequested()) break;
-        if (!limited) {
+        if (!asFastAsItCan) {
             next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt));
             std::this_thread::sleep_until(next);
         }

@@ -8,8 +8,8 @@
 // when the window closes, the game quits or the frame or time limit is reached.
 //
 // Headless (options.headless, or no display to open a window on) runs the same loop without
-// a window or sound at a fixed step of 1 / headlessFps, as fast as it can when limited and
-// in real time otherwise.
+// a window or sound at a fixed step of 1 / headlessFps: as fast as it can when limited by a
+// frame count, in real time otherwise (a --seconds run lasts that many seconds).
 //
 // With a screenshot path the last frame is written as PNG when the loop ends (headless too).
 // RenderToPng draws the current scene at any size through a software renderer; it needs no
