@@ -413,10 +413,10 @@ std::string FormatArgs(std::string_view format, std::span<const FormatArg> args)
             ok = widthDigit && width <= 10000;
             if (neg) width = -width;
         }
-        std::string_view spec;
+        std::string_view formatSpec;
         if (ok && p < item.size()) {
             if (item[p] == ':')
-                spec = item.substr(p + 1);
+                formatSpec = item.substr(p + 1);
             else
                 ok = false;
         }
@@ -428,7 +428,7 @@ std::string FormatArgs(std::string_view format, std::span<const FormatArg> args)
             fail("missing argument");
             continue;
         }
-        std::string text = args[index].ToString(spec);
+        std::string text = args[index].ToString(formatSpec);
         size_t w = static_cast<size_t>(width < 0 ? -width : width);
         if (text.size() < w) {
             if (width > 0)

@@ -1,5 +1,5 @@
 #pragma once
-// Records of the spec tables: the shipped files under "table/" and the game server's table
+// Records of the shop, item and option tables: the shipped files under "table/" and the game server's table
 // replies share them. The JSON keys are the field names.
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
 #pragma once
-// The spec tables the game ships, which the game server could replace: the coin shop, the
+// The tables the game ships, which the game server could replace: the coin shop, the
 // in-game shop, the option table, the level and map tables (handed to the level data model)
 // and the language table of the puzzle screens; with their look-ups.
 //

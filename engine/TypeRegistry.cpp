@@ -33,12 +33,12 @@ int HexDigit(char c) {
 }
 
 // "Path:Type.Method" / "Path.Method" -> its parts.
-bool SplitCallSpec(const std::string& spec, std::string& path, std::string& type,
+bool SplitCallSpec(const std::string& target, std::string& path, std::string& type,
                    std::string& method) {
-    auto dot = spec.rfind('.');
-    if (dot == std::string::npos || dot + 1 >= spec.size()) return false;
-    method = spec.substr(dot + 1);
-    detail::SplitComponentSpec(std::string_view(spec).substr(0, dot), path, type);
+    auto dot = target.rfind('.');
+    if (dot == std::string::npos || dot + 1 >= target.size()) return false;
+    method = target.substr(dot + 1);
+    detail::SplitComponentSpec(std::string_view(target).substr(0, dot), path, type);
     return true;
 }
 
@@ -96,18 +96,18 @@ std::vector<std::string> TypeRegistry::Names() {
 
 namespace detail {
 
-void SplitComponentSpec(std::string_view spec, std::string& path, std::string& type) {
+void SplitComponentSpec(std::string_view target, std::string& path, std::string& type) {
     // The separator is a single ':'; "::" belongs to a namespaced type name.
-    for (size_t i = 0; i < spec.size(); ++i) {
-        if (spec[i] != ':') continue;
-        bool doubleColon = (i + 1 < spec.size() && spec[i + 1] == ':') ||
-                           (i > 0 && spec[i - 1] == ':');
+    for (size_t i = 0; i < target.size(); ++i) {
+        if (target[i] != ':') continue;
+        bool doubleColon = (i + 1 < target.size() && target[i + 1] == ':') ||
+                           (i > 0 && target[i - 1] == ':');
         if (doubleColon) continue;
-        path = std::string(spec.substr(0, i));
-        type = std::string(spec.substr(i + 1));
+        path = std::string(target.substr(0, i));
+        type = std::string(target.substr(i + 1));
         return;
     }
-    path = std::string(spec);
+    path = std::string(target);
     type.clear();
 }
 
@@ -222,17 +222,17 @@ Component* PickComponent(GameObject* go, const std::string& typeName,
     return nullptr;
 }
 
-bool BindCall(PersistentCall& out, const nlohmann::json& spec, std::type_index eventParams,
+bool BindCall(PersistentCall& out, const nlohmann::json& target, std::type_index eventParams,
               BindContext& ctx, std::string* error) {
     std::string path, type, method;
     nlohmann::json arg;
     bool hasArg = false;
-    if (spec.is_string()) {
-        if (!SplitCallSpec(spec.get<std::string>(), path, type, method)) {
+    if (target.is_string()) {
+        if (!SplitCallSpec(target.get<std::string>(), path, type, method)) {
             return Fail(error, "expected \"Path:Type.Method\"");
         }
-    } else if (spec.is_object()) {
-        for (auto& [key, value] : spec.items()) {
+    } else if (target.is_object()) {
+        for (auto& [key, value] : target.items()) {
             if (key == "target" || key == "component" || key == "method") {
                 if (!value.is_string()) return Fail(error, "\"" + key + "\" must be a text");
                 if (key == "target") path = value.get<std::string>();

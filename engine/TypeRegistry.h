@@ -82,7 +82,7 @@ public:
 };
 
 // "Path:Type" -> path and type; a "::" inside the type name is kept.
-void SplitComponentSpec(std::string_view spec, std::string& path, std::string& type);
+void SplitComponentSpec(std::string_view target, std::string& path, std::string& type);
 
 }  // namespace detail
 
@@ -233,7 +233,7 @@ bool ReadTemplate(const nlohmann::json& v, std::shared_ptr<const Template>& out,
 // `typeName` names (any when empty) and that `accepts`.
 Component* PickComponent(GameObject* go, const std::string& typeName,
                          const std::function<bool(Component*)>& accepts, std::string* error);
-bool BindCall(PersistentCall& out, const nlohmann::json& spec, std::type_index eventParams,
+bool BindCall(PersistentCall& out, const nlohmann::json& target, std::type_index eventParams,
               BindContext& ctx, std::string* error);
 // Reads a record's JSON object through its table.
 bool ReadRecord(const TypeInfo& info, void* obj, const nlohmann::json& v, BindContext& ctx,
