@@ -34,18 +34,25 @@ void CountResets() {
     (void)hook;
 }
 
-// Runs the action on the main thread unless the engine was reset since the worker began.
-void PostFromWorker(uint64_t generation, RuntimeHelper::Action action) {
-    if (Generation().load() != generation) return;
-    RuntimeHelper::RunOnMainThread(std::move(action));
+// What a worker began under: the engine run and the main-thread dispatcher.
+struct WorkerRun {
+    uint64_t generation;
+    uint64_t dispatcherEpoch;
+};
+
+// Runs the action on the main thread unless the engine was reset or the dispatcher went away
+// since the worker began.
+void PostFromWorker(const WorkerRun& run, RuntimeHelper::Action action) {
+    if (Generation().load() != run.generation) return;
+    RuntimeHelper::RunOnMainThreadFrom(run.dispatcherEpoch, std::move(action));
 }
 
-void LogFromWorker(uint64_t generation, engine::LogLevel level, std::string line) {
+void LogFromWorker(const WorkerRun& generation, engine::LogLevel level, std::string line) {
     PostFromWorker(generation, [level, line = std::move(line)] { engine::Log::Write(level, line); });
 }
 
 // One round: the date-time text, or nullopt.
-std::optional<std::string> GetInternetTime(const InternetSyn::Servers& servers, uint64_t generation) {
+std::optional<std::string> GetInternetTime(const InternetSyn::Servers& servers, const WorkerRun& generation) {
     engine::TcpClient socket;
     for (const std::string& host : servers.hosts) {
         if (!socket.Connect(host, servers.port, servers.connectTimeoutMs)) continue;
@@ -119,7 +126,7 @@ void InternetSyn::synTimeLegal() {
         return;
     }
     engine::Log::Info("InternetSyn: network-time sync started");
-    const uint64_t generation = Generation().load();
+    const WorkerRun generation{Generation().load(), RuntimeHelper::DispatcherEpoch()};
     auto worker = std::make_shared<Worker>();
     receiveThread = worker;
     // A background worker: it is never joined, so it can't keep the app from ending.

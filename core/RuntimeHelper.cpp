@@ -50,7 +50,11 @@ RuntimeHelper* RuntimeHelper::Instance() {
 
 void RuntimeHelper::SetDispatcher(RuntimeHelper* helper) {
     mInstance = helper;
-    hasDispatcher_ = helper != nullptr;
+    {
+        std::lock_guard lock(queueLock_);
+        if (hasDispatcher_ && !helper) ++dispatcherEpoch_;
+        hasDispatcher_ = helper != nullptr;
+    }
     if (helper)
         engine::MainThread::SetPoster([](engine::MainThread::Action a) { RunOnMainThread(std::move(a)); });
     else
@@ -61,6 +65,24 @@ void RuntimeHelper::RunOnMainThread(Action action) {
     if (!action) throw std::invalid_argument("action");
     if (mIsDummy) return;
     std::lock_guard lock(queueLock_);
+    if (!hasDispatcher_) {
+        engine::Log::Error("Using RunOnMainThread without initializing Helper.");
+        return;
+    }
+    mToMainThreadQueue.push_back(std::move(action));
+    mIsToMainThreadQueueEmpty = false;
+}
+
+uint64_t RuntimeHelper::DispatcherEpoch() {
+    std::lock_guard lock(queueLock_);
+    return dispatcherEpoch_;
+}
+
+void RuntimeHelper::RunOnMainThreadFrom(uint64_t epoch, Action action) {
+    if (!action) throw std::invalid_argument("action");
+    if (mIsDummy) return;
+    std::lock_guard lock(queueLock_);
+    if (epoch != dispatcherEpoch_) return;
     if (!hasDispatcher_) {
         engine::Log::Error("Using RunOnMainThread without initializing Helper.");
         return;
@@ -181,6 +203,7 @@ void RuntimeHelper::ResetState() {
         std::lock_guard lock(queueLock_);
         mToMainThreadQueue.clear();
         mIsToMainThreadQueueEmpty = true;
+        if (hasDispatcher_) ++dispatcherEpoch_;
         hasDispatcher_ = false;
     }
     mInstance.Reset();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // The main-thread queue: the only way from a worker thread to the main thread. Any thread
 // posts an action (RunOnMainThread); once per frame the dispatcher moves every waiting action
 // out of the locked list and runs them on the main thread, in posting order, with no lock
@@ -39,6 +40,12 @@ public:
     // a dispatcher the action is dropped with the error "Using RunOnMainThread without
     // initializing Helper.".
     static void RunOnMainThread(Action action);
+    // The dispatcher's lifetime count, raised whenever the dispatcher goes away. A worker
+    // thread takes it when it starts and posts through RunOnMainThreadFrom, so that its posts
+    // are dropped quietly once the dispatcher it began under is gone (an engine reset), with
+    // no window between the check and the post.
+    static uint64_t DispatcherEpoch();
+    static void RunOnMainThreadFrom(uint64_t epoch, Action action);
 
     // An action that, when called, posts `act` with the arguments it was given; for a null
     // `act` one shared action that does nothing.
@@ -90,6 +97,7 @@ private:
     static inline std::mutex queueLock_;
     static inline std::vector<Action> mToMainThreadQueue;  // guarded by queueLock_
     static inline std::atomic<bool> hasDispatcher_{false};
+    static inline uint64_t dispatcherEpoch_ = 0;  // guarded by queueLock_
     static inline std::vector<Registered> mPauseCallbackQueue;
     static inline std::vector<Registered> mFocusCallbackQueue;
     static inline int nextCallbackId_ = 1;
