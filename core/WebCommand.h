@@ -139,46 +139,43 @@ public:
     static std::shared_ptr<WebCommand> MakeForm(std::string subUrl, std::shared_ptr<ReqPacketBase> request,
                                                 NetReqCompleteHandler callback, bool testMapTool = false,
                                                 bool tryRetry = false, bool ignoreNetworkOrder = false) {
-        auto cmd = std::make_shared<WebCommand>();
-        cmd->SubUrl = subUrl;
-        cmd->OnComplete = std::move(callback);
-        cmd->req = std::move(request);
-        cmd->IsRetry = tryRetry;
-        cmd->requestBodyJson = false;
+        auto cmd = Create(subUrl, std::move(request), std::move(callback), tryRetry, false);
         cmd->IgnoreNetworkOrder = ignoreNetworkOrder;
         cmd->IsRetComressed = cmd->req && cmd->req->zip == 1;
         NetworkManager* net = NetworkManager::Instance();
-        cmd->MakeParam((testMapTool ? net->MapToolURL : net->URL) + subUrl);
-        cmd->AES128(net->GetPacketKey());
+        cmd->Seal((testMapTool ? net->MapToolURL : net->URL) + subUrl);
         return cmd;
     }
 
     static std::shared_ptr<WebCommand> MakeFormForMapTool(std::string subUrl, std::shared_ptr<ReqPacketBase> request,
                                                           NetReqCompleteHandler callback, bool tryRetry = false) {
-        auto cmd = std::make_shared<WebCommand>();
-        cmd->SubUrl = subUrl;
-        cmd->OnComplete = std::move(callback);
-        cmd->req = std::move(request);
-        cmd->IsRetry = tryRetry;
-        cmd->requestBodyJson = false;
+        auto cmd = Create(subUrl, std::move(request), std::move(callback), tryRetry, false);
         cmd->IsRetComressed = false;
-        NetworkManager* net = NetworkManager::Instance();
-        cmd->MakeParam(net->MapToolURL + subUrl + "?is_mobile=m");
-        cmd->AES128(net->GetPacketKey());
+        cmd->Seal(NetworkManager::Instance()->MapToolURL + subUrl + "?is_mobile=m");
         return cmd;
     }
 
     static std::shared_ptr<WebCommand> MakeCommand(std::string subUrl, std::shared_ptr<ReqPacketBase> request,
                                                    NetReqCompleteHandler callback, bool tryRetry = false) {
+        auto cmd = Create(subUrl, std::move(request), std::move(callback), tryRetry, true);
+        cmd->Seal(NetworkManager::Instance()->URL + subUrl);
+        return cmd;
+    }
+
+private:
+    static std::shared_ptr<WebCommand> Create(const std::string& subUrl, std::shared_ptr<ReqPacketBase> request,
+                                              NetReqCompleteHandler callback, bool tryRetry, bool bodyJson) {
         auto cmd = std::make_shared<WebCommand>();
         cmd->SubUrl = subUrl;
         cmd->OnComplete = std::move(callback);
         cmd->req = std::move(request);
         cmd->IsRetry = tryRetry;
-        cmd->requestBodyJson = true;
-        NetworkManager* net = NetworkManager::Instance();
-        cmd->MakeParam(net->URL + subUrl);
-        cmd->AES128(net->GetPacketKey());
+        cmd->requestBodyJson = bodyJson;
         return cmd;
+    }
+    // Packs the request for its address and enciphers it with the packet key.
+    void Seal(const std::string& url) {
+        MakeParam(url);
+        AES128(NetworkManager::Instance()->GetPacketKey());
     }
 };
