@@ -6,32 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "engine/platform/PrefsFacade.h"
 #include "engine/platform/PrefsStore.h"
 
 namespace engine {
 
 class EncryptedStore;
 
-class PlayerPrefs {
+class PlayerPrefs : public PrefsFacade<PlayerPrefs> {
 public:
-    static int GetInt(std::string_view key, int fallback = 0) { return Store().GetInt(key, fallback); }
-    static float GetFloat(std::string_view key, float fallback = 0.0f) {
-        return Store().GetFloat(key, fallback);
-    }
-    static std::string GetString(std::string_view key, std::string_view fallback = "") {
-        return Store().GetString(key, fallback);
-    }
-    static bool GetBool(std::string_view key, bool fallback = false) {
-        return Store().GetBool(key, fallback);
-    }
-    static void SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
-    static void SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
-    static void SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
-    static void SetBool(std::string_view key, bool value) { Store().SetBool(key, value); }
-    static bool HasKey(std::string_view key) { return Store().HasKey(key); }
-    static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
     static void DeleteAll() { Store().DeleteAll(); }
-    static bool Save() { return Store().Save(); }
 
     // The bound store (opening the current persistent folder's store when needed).
     static PrefsStore& Store();
