@@ -16,14 +16,8 @@ class LoopScrollTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        GameObject* canvas = MakeCanvas("Canvas");
-        Image* view = MakeImage("View", canvas, {0, 0}, {640, 1136});
-        view->gameObject()->AddComponent<RectMask2D>();
-        GameObject* contentObj = GameObject::CreateUI("Content", view->transform());
-        content = contentObj->rectTransform();
-        content->SetAnchorMin({0, 0});
-        content->SetAnchorMax({1, 0});
-        content->SetSizeDelta({0, 0});
+        auto [view, viewContent] = MakeMaskedView({640, 1136}, true);
+        content = viewContent;
         viewRect = view->rectTransform();
         list = view->gameObject()->AddComponent<LoopVerticalScrollRect>();
         list->content = content;
@@ -185,15 +179,8 @@ class TopDownListTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        GameObject* canvas = MakeCanvas("Canvas");
-        Image* view = MakeImage("View", canvas, {0, 0}, {640, 1136});
-        view->gameObject()->AddComponent<RectMask2D>();
-        GameObject* contentObj = GameObject::CreateUI("Content", view->transform());
-        content = contentObj->rectTransform();
-        content->SetAnchorMin({0, 1});
-        content->SetAnchorMax({1, 1});
-        content->SetPivot({0.5f, 1});
-        content->SetSizeDelta({0, 0});
+        auto [view, viewContent] = MakeMaskedView({640, 1136});
+        content = viewContent;
         viewRect = view->rectTransform();
         list = view->gameObject()->AddComponent<LoopVerticalScrollRect>();
         list->content = content;

@@ -13,14 +13,8 @@ class ScrollRectTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        GameObject* canvas = MakeCanvas("Canvas");
-        Image* view = MakeImage("View", canvas, {0, 0}, {400, 400});
-        view->gameObject()->AddComponent<RectMask2D>();
-        GameObject* contentObj = GameObject::CreateUI("Content", view->transform());
-        content = contentObj->rectTransform();
-        content->SetAnchorMin({0, 1});
-        content->SetAnchorMax({1, 1});
-        content->SetPivot({0.5f, 1});
+        auto [view, viewContent] = MakeMaskedView({400, 400});
+        content = viewContent;
         content->SetSizeDelta({0, 1200});
         content->SetAnchoredPosition({0, 0});
         scroll = view->gameObject()->AddComponent<ScrollRect>();

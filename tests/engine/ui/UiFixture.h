@@ -64,6 +64,25 @@ protected:
         return img;
     }
 
+    // A masked view of the given size on a new canvas, with an empty content object anchored
+    // along its top edge (pivot on that edge) or, with `atBottom`, along its bottom edge.
+    struct MaskedView {
+        engine::Image* view;
+        engine::RectTransform* content;
+    };
+    static MaskedView MakeMaskedView(engine::Vector2 size, bool atBottom = false) {
+        engine::GameObject* canvas = MakeCanvas("Canvas");
+        engine::Image* view = MakeImage("View", canvas, {0, 0}, size);
+        view->gameObject()->AddComponent<engine::RectMask2D>();
+        engine::RectTransform* content = engine::GameObject::CreateUI("Content", view->transform())->rectTransform();
+        const float edge = atBottom ? 0.0f : 1.0f;
+        content->SetAnchorMin({0, edge});
+        content->SetAnchorMax({1, edge});
+        if (!atBottom) content->SetPivot({0.5f, 1});
+        content->SetSizeDelta({0, 0});
+        return {view, content};
+    }
+
     // A button that counts its clicks in `counter`.
     static engine::Button* MakeButton(const std::string& name, engine::GameObject* parent, engine::Vector2 center,
                                       engine::Vector2 size, int* counter) {
