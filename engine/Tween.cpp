@@ -17,6 +17,7 @@ namespace engine {
 using detail::SequenceItem;
 using detail::TweenCore;
 using detail::TweenKind;
+using detail::ToValue;
 using detail::TweenValue;
 
 namespace {
@@ -467,32 +468,6 @@ bool MatchesObject(const TweenCore& c, const Object* target) {
     return (c.targetId == id && c.targetId != 0) || (c.ownerId == id && c.ownerId != 0);
 }
 
-TweenValue ToValue(float f) {
-    TweenValue v;
-    v.v[0] = f;
-    return v;
-}
-TweenValue ToValue(const Vector2& x) {
-    TweenValue v;
-    v.v[0] = x.x;
-    v.v[1] = x.y;
-    return v;
-}
-TweenValue ToValue(const Vector3& x) {
-    TweenValue v;
-    v.v[0] = x.x;
-    v.v[1] = x.y;
-    v.v[2] = x.z;
-    return v;
-}
-TweenValue ToValue(const Color& x) {
-    TweenValue v;
-    v.v[0] = x.r;
-    v.v[1] = x.g;
-    v.v[2] = x.b;
-    v.v[3] = x.a;
-    return v;
-}
 
 void SetFromValue(const std::shared_ptr<TweenCore>& c, const TweenValue& value, uint8_t dims,
                   bool relative) {

@@ -18,6 +18,14 @@ struct TweenValue {
     float v[4] = {0, 0, 0, 0};
 };
 
+// Values in and out of the tweened four floats.
+inline TweenValue ToValue(float f) { return {{f, 0, 0, 0}}; }
+inline TweenValue ToValue(const Vector2& x) { return {{x.x, x.y, 0, 0}}; }
+inline TweenValue ToValue(const Vector3& x) { return {{x.x, x.y, x.z, 0}}; }
+inline TweenValue ToValue(const Color& x) { return {{x.r, x.g, x.b, x.a}}; }
+inline Vector2 ToV2(const TweenValue& v) { return {v.v[0], v.v[1]}; }
+inline Vector3 ToV3(const TweenValue& v) { return {v.v[0], v.v[1], v.v[2]}; }
+
 enum class TweenKind : uint8_t { Value, Shake, Punch, Sequence };
 
 struct SequenceItem {

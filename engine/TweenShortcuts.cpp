@@ -11,25 +11,12 @@ namespace engine {
 
 using detail::TweenCore;
 using detail::TweenKind;
+using detail::ToV2;
+using detail::ToV3;
 using detail::TweenValue;
 
 namespace {
 
-TweenValue V3(const Vector3& v) {
-    TweenValue out;
-    out.v[0] = v.x;
-    out.v[1] = v.y;
-    out.v[2] = v.z;
-    return out;
-}
-TweenValue V2(const Vector2& v) {
-    TweenValue out;
-    out.v[0] = v.x;
-    out.v[1] = v.y;
-    return out;
-}
-Vector3 ToV3(const TweenValue& v) { return {v.v[0], v.v[1], v.v[2]}; }
-Vector2 ToV2(const TweenValue& v) { return {v.v[0], v.v[1]}; }
 
 // A value tween on a component; a null component gives a handle that does nothing.
 std::shared_ptr<TweenCore> NewOn(Component* c, TweenKind kind, uint8_t dims, float duration) {
@@ -62,29 +49,29 @@ Tween TransformTween(Transform* t, Place place, const Vector3& to, float duratio
                      bool snapping) {
     auto core = NewOn(t, TweenKind::Value, 3, duration);
     if (!core) return Tween();
-    core->given = V3(to);
+    core->given = detail::ToValue(to);
     core->axisMask = mask;
     core->snapping = snapping;
     switch (place) {
         case Place::World:
-            core->get = [t] { return V3(t->position()); };
+            core->get = [t] { return detail::ToValue(t->position()); };
             core->set = [t](const TweenValue& v) { t->SetPosition(ToV3(v)); };
             break;
         case Place::Local:
-            core->get = [t] { return V3(t->localPosition()); };
+            core->get = [t] { return detail::ToValue(t->localPosition()); };
             core->set = [t](const TweenValue& v) { t->SetLocalPosition(ToV3(v)); };
             break;
         case Place::Scale:
-            core->get = [t] { return V3(t->localScale()); };
+            core->get = [t] { return detail::ToValue(t->localScale()); };
             core->set = [t](const TweenValue& v) { t->SetLocalScale(ToV3(v)); };
             break;
         case Place::WorldAngles:
-            core->get = [t] { return V3(t->eulerAngles()); };
+            core->get = [t] { return detail::ToValue(t->eulerAngles()); };
             core->set = [t](const TweenValue& v) { t->SetEulerAngles(ToV3(v)); };
             core->rotation = true;
             break;
         case Place::LocalAngles:
-            core->get = [t] { return V3(t->localEulerAngles()); };
+            core->get = [t] { return detail::ToValue(t->localEulerAngles()); };
             core->set = [t](const TweenValue& v) { t->SetLocalEulerAngles(ToV3(v)); };
             core->rotation = true;
             break;
@@ -98,14 +85,14 @@ Tween RectTween(RectTransform* t, RectValue what, const Vector2& to, float durat
                 bool snapping) {
     auto core = NewOn(t, TweenKind::Value, 2, duration);
     if (!core) return Tween();
-    core->given = V2(to);
+    core->given = detail::ToValue(to);
     core->axisMask = mask;
     core->snapping = snapping;
     if (what == RectValue::Anchored) {
-        core->get = [t] { return V2(t->anchoredPosition()); };
+        core->get = [t] { return detail::ToValue(t->anchoredPosition()); };
         core->set = [t](const TweenValue& v) { t->SetAnchoredPosition(ToV2(v)); };
     } else {
-        core->get = [t] { return V2(t->sizeDelta()); };
+        core->get = [t] { return detail::ToValue(t->sizeDelta()); };
         core->set = [t](const TweenValue& v) { t->SetSizeDelta(ToV2(v)); };
     }
     return Tween(core);
@@ -115,10 +102,10 @@ Tween PathTween(Transform* t, TweenKind kind, bool scale, float duration) {
     auto core = NewOn(t, kind, 3, duration);
     if (!core) return Tween();
     if (scale) {
-        core->get = [t] { return V3(t->localScale()); };
+        core->get = [t] { return detail::ToValue(t->localScale()); };
         core->set = [t](const TweenValue& v) { t->SetLocalScale(ToV3(v)); };
     } else {
-        core->get = [t] { return V3(t->localPosition()); };
+        core->get = [t] { return detail::ToValue(t->localPosition()); };
         core->set = [t](const TweenValue& v) { t->SetLocalPosition(ToV3(v)); };
     }
     return Tween(core);
