@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "StoreFixture.h"
@@ -28,8 +29,10 @@ protected:
         engine::Settings::Set("reward.isOfficial", false);
         engine::Settings::Set("reward.testServerListHost", "127.0.0.1:" + std::to_string(server_->Port()));
         engine::Settings::Set("reward.encryptPassword", kServerPassword);
-        infoListener_ = engine::Log::AddListener([this](engine::LogLevel level, const std::string& line) {
-            if (level != engine::LogLevel::Info) return;
+        // The boot's lines come from the main thread; the reward server logs from its own.
+        infoListener_ = engine::Log::AddListener([this, main = std::this_thread::get_id()](
+                                                     engine::LogLevel level, const std::string& line) {
+            if (level != engine::LogLevel::Info || std::this_thread::get_id() != main) return;
             infos.push_back(line);
             infoFrames.push_back(engine::Time::frameCount());
         });

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -25,8 +26,10 @@ protected:
 
     void SetUp() override {
         engine::Log::SetConsole(false);
-        listener_ = engine::Log::AddListener([this](engine::LogLevel level, const std::string& line) {
-            if (level == engine::LogLevel::Error) errors.push_back(line);
+        // Lines of other threads (an in-process server) are not the test's own and would race.
+        listener_ = engine::Log::AddListener([this, main = std::this_thread::get_id()](
+                                                 engine::LogLevel level, const std::string& line) {
+            if (level == engine::LogLevel::Error && std::this_thread::get_id() == main) errors.push_back(line);
         });
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         root_ = std::filesystem::temp_directory_path() /
