@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <functional>
 #include <regex>
 #include <thread>
 
@@ -34,16 +35,15 @@ void ExpectKeys(const json& body, std::initializer_list<std::pair<const char*, K
 
 using RewardServerTest = RewardServerFixture;
 
-TEST_F(RewardServerTest, ServerListByGetAndByPost) {
-    HttpReply get =
-        Get("/usercenter/getserverlist.php?appId=com.example.app&deviceId=dev-1&serviceId=scorecenter"
-            "&channelId=quorvanegametest&version=1.0");
+TEST_F(RewardServerTest, ServerListByPostEncipheredOrPlain) {
     HttpReply post = Post("/usercenter/getserverlist.php", {{"appId", "com.example.app"},
                                                             {"deviceId", "dev-1"},
                                                             {"serviceId", "scorecenter"},
                                                             {"channelId", "quorvanegametest"},
                                                             {"version", "1.0"}});
-    for (const HttpReply& r : {get, post}) {
+    HttpReply plain = Read(client_->Post("/usercenter/getserverlist.php",
+                                         httplib::Params{{"appId", "com.example.app"}, {"deviceId", "dev-1"}}));
+    for (const HttpReply& r : {post, plain}) {
         ASSERT_EQ(r.status, 200);
         EXPECT_EQ(r.Result(), "success");
         ExpectKeys(r.body, {{"isWhite", Kind::Boolean}, {"serverList", Kind::List}});
@@ -117,6 +117,56 @@ TEST_F(RewardServerTest, TimePageAnswersUtcOnA24HourClock) {
         ASSERT_EQ(r.status, 200) << r.text;
         EXPECT_EQ(r.body["t"], "03/04/2026 17:06:07");
     }
+}
+
+// Only POST is served, and GET for the time page that is downloaded; the rest gets 405
+// before anything is read or changed.
+TEST_F(RewardServerTest, OtherMethodsGet405WithAllow) {
+    std::string sid = Login("dev-1")["sid"];
+    server_->Switches().SetBan(true);
+    httplib::Headers token = {{"X-Test-Token", kToken}};
+    using Call = std::function<httplib::Result(const char*)>;
+    const std::pair<const char*, Call> methods[] = {
+        {"GET", [&](const char* p) { return client_->Get(p, token); }},
+        {"PUT", [&](const char* p) { return client_->Put(p, token, "{}", "application/json"); }},
+        {"DELETE", [&](const char* p) { return client_->Delete(p, token); }},
+        {"PATCH", [&](const char* p) { return client_->Patch(p, token, "{}", "application/json"); }},
+        {"OPTIONS", [&](const char* p) { return client_->Options(p, token); }},
+        {"HEAD", [&](const char* p) { return client_->Head(p, token); }},
+    };
+    const std::pair<const char*, const char*> paths[] = {
+        {"/login.php?deviceId=dev-1", "POST"},
+        {"/usercenter/getserverlist.php?appId=a&deviceId=dev-1", "POST"},
+        {"/heartbeat.php?deviceId=dev-1&sid=x", "POST"},
+        {"/__test/reset", "POST"},
+        {"/nosuchthing.php", "POST"},
+        {"/gettime.php", "GET, POST"},
+    };
+    for (const auto& [path, allow] : paths) {
+        for (const auto& [method, call] : methods) {
+            if (std::string(method) == "GET" && std::string(allow) == "GET, POST") continue;
+            SCOPED_TRACE(std::string(method) + " " + path);
+            httplib::Result res = call(path);
+            ASSERT_TRUE(res);
+            EXPECT_EQ(res->status, 405);
+            EXPECT_EQ(res->get_header_value("Allow"), allow);
+            if (std::string(method) != "HEAD") {
+                EXPECT_EQ(Read(res).Result(), "error") << res->body;
+            }
+        }
+    }
+    // The GET to the reset switch changed nothing; the session and the login still work.
+    EXPECT_TRUE(server_->Switches().Ban());
+    EXPECT_EQ(Post("/heartbeat.php", SessionBody("dev-1", sid)).Result(), "success");
+    EXPECT_EQ(Get("/gettime.php").status, 200);
+}
+
+TEST_F(RewardServerTest, TestSwitchesWhenOffAreUnknownForEveryMethod) {
+    auto settings = TestSettings();
+    settings.adminToken.clear();
+    StartServer(settings);
+    EXPECT_EQ(Admin("reset", json::object()).status, 404);
+    EXPECT_EQ(Get("/__test/reset").status, 404);
 }
 
 TEST_F(RewardServerTest, EveryPrefixAndSlashFormReachesTheEndpoint) {
@@ -327,19 +377,19 @@ TEST(RewardServerStartTest, RefusesNonLoopbackHostsAndMissingPassword) {
     engine::Log::SetConsole(false);
     for (const char* host : {"0.0.0.0", "::", "192.168.1.10", "example.com"}) {
         SCOPED_TRACE(host);
-        RewardServer server({TestSettings(), ":memory:", host, {}});
+        RewardServer server({TestSettings(), ":memory:", host, {}, {}});
         EXPECT_EQ(server.Start(0), 0);
         EXPECT_NE(server.Error().find("loopback"), std::string::npos);
     }
     auto settings = TestSettings();
     settings.encryptPassword.clear();
-    RewardServer noPassword({settings, ":memory:", "127.0.0.1", {}});
+    RewardServer noPassword({settings, ":memory:", "127.0.0.1", {}, {}});
     EXPECT_EQ(noPassword.Start(0), 0);
 
-    RewardServer first({TestSettings(), ":memory:", "127.0.0.1", {}});
+    RewardServer first({TestSettings(), ":memory:", "127.0.0.1", {}, {}});
     int port = first.Start(0);
     ASSERT_GT(port, 0);
-    RewardServer second({TestSettings(), ":memory:", "127.0.0.1", {}});
+    RewardServer second({TestSettings(), ":memory:", "127.0.0.1", {}, {}});
     EXPECT_EQ(second.Start(port), 0) << "the port is taken";
     engine::Log::SetConsole(true);
 }

@@ -23,8 +23,8 @@ namespace rewardserver {
 struct EndpointCall {
     std::string_view endpoint;  // file name, e.g. "login.php"
     std::string_view method;    // "GET" or "POST"
-    // The deciphered request object; for a request without "data" (plain GET) its query or
-    // form fields as texts.
+    // The deciphered request object; for a request without "data" (plain fields) its query
+    // or form fields as texts.
     const nlohmann::json& body;
     // The checked session's player (session endpoints only).
     std::optional<Player> player;
@@ -62,8 +62,10 @@ struct EndpointOptions {
     bool session = false;
     // Still served during maintenance to devices that are not white-listed.
     bool duringMaintenance = false;
-    // May come without "data" (GET with query fields, or a plain form).
+    // May come without "data": its query or form fields as they stand.
     bool plainFields = false;
+    // Also answers GET (the time page is downloaded); every other endpoint takes POST only.
+    bool get = false;
 };
 
 using EndpointHandler = std::function<Reply(EndpointCall&)>;

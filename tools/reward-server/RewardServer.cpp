@@ -2,8 +2,13 @@
 
 #include <arpa/inet.h>
 #include <httplib.h>
+#include <netdb.h>
 #include <openssl/crypto.h>
 #include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "engine/Log.h"
 #include "engine/platform/Rc4.h"
@@ -14,7 +19,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr size_t kMaxRequestBytes = 1 << 20;
 constexpr const char* kTestPrefix = "__test/";
 constexpr const char* kGarbageBody = "<html><body>Service temporarily unavailable</body></html>";
 
@@ -43,6 +47,36 @@ bool SameSecret(const std::string& a, const std::string& b) {
 
 std::string Dump(const json& body) {
     return body.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+bool IsTestPath(std::string_view path) {
+    return path.substr(0, std::char_traits<char>::length(kTestPrefix)) == kTestPrefix;
+}
+
+void SetReply(httplib::Response& res, const Reply& reply) {
+    res.status = reply.httpStatus;
+    res.set_content(Dump(reply.body), "application/json; charset=utf-8");
+}
+
+// Why `host:port` cannot be bound (an errno value), found by trying it; 0 when it can be now.
+int BindError(const std::string& host, int port) {
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 || !found) return EADDRNOTAVAIL;
+    int error = 0;
+    int sock = socket(found->ai_family, found->ai_socktype, found->ai_protocol);
+    if (sock < 0) {
+        error = errno;
+    } else {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        if (bind(sock, found->ai_addr, found->ai_addrlen) != 0) error = errno;
+        close(sock);
+    }
+    freeaddrinfo(found);
+    return error;
 }
 
 }  // namespace
@@ -79,9 +113,14 @@ bool RewardServer::Running() const {
     return http_ && http_->is_running();
 }
 
+size_t RewardServer::OpenConnections() const {
+    return http_ ? http_->OpenConnections() : 0;
+}
+
 int RewardServer::Start(int port) {
     if (Running()) return port_;
     error_.clear();
+    portInUse_ = false;
     if (!IsLoopbackHost(options_.host)) {
         error_ = "host " + options_.host + " is not a loopback address; the server binds loopback only";
         return 0;
@@ -99,24 +138,64 @@ int RewardServer::Start(int port) {
         if (!store_) return 0;
     }
 
-    auto http = std::make_unique<httplib::Server>();
-    http->set_payload_max_length(kMaxRequestBytes);
-    http->set_keep_alive_timeout(2);
-    http->set_read_timeout(5);
+    auto http = std::make_unique<HttpFront>(options_.limits);
     // Address reuse for quick restarts, but no shared port: a second server on a taken port
     // must fail instead of splitting the traffic.
     http->set_socket_options([](socket_t sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
-    auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
-    http->Get(".*", handler);
-    http->Post(".*", handler);
+    http->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        return RefuseMethod(req, res) ? httplib::Server::HandlerResponse::Handled
+                                      : httplib::Server::HandlerResponse::Unhandled;
+    });
+    http->Get(".*", [this](const httplib::Request& req, httplib::Response& res) { Handle(req, req.params, "", res); });
+    // The body is read here, not by the library, whose form reader stops at 8 KB: the one
+    // limit is HttpLimits::maxBodyBytes, applied before a request reaches a worker.
+    http->Post(".*", httplib::Server::HandlerWithContentReader([this](const httplib::Request& req,
+                                                                      httplib::Response& res,
+                                                                      const httplib::ContentReader& reader) {
+        httplib::Params fields = req.params;
+        std::string body;
+        bool read = false;
+        if (req.is_multipart_form_data()) {
+            auto part = fields.end();
+            read = reader(
+                [&](const httplib::MultipartFormData& header) {
+                    part = fields.emplace(header.name, std::string());
+                    return true;
+                },
+                [&](const char* data, size_t size) {
+                    if (part != fields.end()) part->second.append(data, size);
+                    return true;
+                });
+        } else {
+            read = reader([&](const char* data, size_t size) {
+                body.append(data, size);
+                return true;
+            });
+            if (read && req.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded"))
+                httplib::detail::parse_query_text(body, fields);
+        }
+        if (!read) {
+            SetReply(res, BadRequest("the request body is unreadable"));
+            engine::Log::Info("reward-server: " + req.method + " " + LogPath(req.path) + " 400 (unreadable body)");
+            return;
+        }
+        Handle(req, fields, body, res);
+    }));
 
     int bound = port == 0 ? http->bind_to_any_port(options_.host)
                           : (http->bind_to_port(options_.host, port) ? port : -1);
     if (bound <= 0) {
-        error_ = "cannot bind " + options_.host + ":" + std::to_string(port);
+        int why = port == 0 ? 0 : BindError(options_.host, port);
+        portInUse_ = why == EADDRINUSE;
+        if (portInUse_) {
+            error_ = "port " + std::to_string(port) + " on " + options_.host + " is in use by another program";
+        } else {
+            error_ = "cannot listen on " + options_.host + ":" + std::to_string(port) +
+                     (why ? std::string(": ") + std::strerror(why) : std::string());
+        }
         return 0;
     }
     {
@@ -145,6 +224,7 @@ void RewardServer::Stop() {
     stopSignal_.notify_all();
     if (http_) http_->stop();
     if (thread_.joinable()) thread_.join();
+    if (http_) http_->StopConnections();
     http_.reset();
 }
 
@@ -154,15 +234,33 @@ void RewardServer::WaitDelay(double seconds) {
     stopSignal_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopping_; });
 }
 
-void RewardServer::Handle(const httplib::Request& req, httplib::Response& res) {
+bool RewardServer::RefuseMethod(const httplib::Request& req, httplib::Response& res) {
+    std::string_view path = TrimSlashes(req.path);
+    bool test = IsTestPath(path);
+    if (test && options_.settings.adminToken.empty()) {
+        // The switches are off: no such paths, whatever the method.
+        SetReply(res, Reply{404, {{"result", "error"}, {"retMsg", "unknown request"}}});
+    } else {
+        const Endpoint* endpoint = test ? nullptr : endpoints_.Find(LastSegment(path));
+        bool takesGet = endpoint && endpoint->options.get;
+        if (req.method == "POST" || (takesGet && req.method == "GET")) return false;
+        SetReply(res, Reply{405, {{"result", "error"}, {"retMsg", "method " + req.method + " not allowed"}}});
+        res.set_header("Allow", takesGet ? "GET, POST" : "POST");
+    }
+    engine::Log::Info("reward-server: " + LogPath(req.method) + " " + LogPath(req.path) + " " +
+                      std::to_string(res.status) + (res.status == 405 ? " (method not allowed)" : ""));
+    return true;
+}
+
+void RewardServer::Handle(const httplib::Request& req, const httplib::Params& fields, const std::string& body,
+                          httplib::Response& res) {
     auto started = std::chrono::steady_clock::now();
     std::string note;
     std::string_view path = TrimSlashes(req.path);
     Reply reply;
-    if (path.substr(0, std::char_traits<char>::length(kTestPrefix)) == kTestPrefix) {
-        reply = HandleTestSwitch(req, path.substr(std::char_traits<char>::length(kTestPrefix)));
-        res.status = reply.httpStatus;
-        res.set_content(Dump(reply.body), "application/json; charset=utf-8");
+    if (IsTestPath(path)) {
+        reply = HandleTestSwitch(req, body, path.substr(std::char_traits<char>::length(kTestPrefix)));
+        SetReply(res, reply);
     } else {
         TestSwitches::Outcome outcome = switches_.TakeOutcome();
         WaitDelay(switches_.Delay());
@@ -175,9 +273,8 @@ void RewardServer::Handle(const httplib::Request& req, httplib::Response& res) {
             res.status = 200;
             res.set_content(kGarbageBody, "text/html");
         } else {
-            reply = Dispatch(req, LastSegment(path), note);
-            res.status = reply.httpStatus;
-            res.set_content(Dump(reply.body), "application/json; charset=utf-8");
+            reply = Dispatch(fields, req.method, LastSegment(path), note);
+            SetReply(res, reply);
         }
     }
     auto ms =
@@ -187,7 +284,8 @@ void RewardServer::Handle(const httplib::Request& req, httplib::Response& res) {
                       std::to_string(res.status) + " " + std::to_string(ms) + " ms" + note);
 }
 
-Reply RewardServer::Dispatch(const httplib::Request& req, std::string_view name, std::string& note) {
+Reply RewardServer::Dispatch(const httplib::Params& fields, std::string_view method, std::string_view name,
+                             std::string& note) {
     const Endpoint* endpoint = endpoints_.Find(name);
     if (!endpoint) {
         note = " (unknown request)";
@@ -196,11 +294,7 @@ Reply RewardServer::Dispatch(const httplib::Request& req, std::string_view name,
 
     json body = json::object();
     std::optional<std::string> data;
-    if (req.has_param("data")) {
-        data = req.get_param_value("data");
-    } else if (req.has_file("data")) {
-        data = req.get_file_value("data").content;
-    }
+    if (auto field = fields.find("data"); field != fields.end()) data = field->second;
     if (data) {
         std::optional<std::string> text =
             engine::Rc4::DecryptText(*data, options_.settings.encryptPassword, engine::Rc4::Coding::Hex);
@@ -210,7 +304,7 @@ Reply RewardServer::Dispatch(const httplib::Request& req, std::string_view name,
             return BadRequest("data is not a readable request");
         }
     } else if (endpoint->options.plainFields) {
-        for (const auto& [key, value] : req.params) body[key] = value;
+        for (const auto& [key, value] : fields) body[key] = value;
     } else {
         note = " (no data)";
         return BadRequest("data missing");
@@ -232,7 +326,7 @@ Reply RewardServer::Dispatch(const httplib::Request& req, std::string_view name,
             return Failure(-4, "Please log in again.");
         }
     }
-    EndpointCall call{name,      req.method, body, player, *store_, options_.settings,
+    EndpointCall call{name,      method,     body, player, *store_, options_.settings,
                       switches_, urlPrefix_, Now()};
     try {
         return endpoint->handler(call);
@@ -244,7 +338,7 @@ Reply RewardServer::Dispatch(const httplib::Request& req, std::string_view name,
     return Reply{500, {{"result", "error"}, {"retMsg", "server error"}}};
 }
 
-Reply RewardServer::HandleTestSwitch(const httplib::Request& req, std::string_view name) {
+Reply RewardServer::HandleTestSwitch(const httplib::Request& req, const std::string& body, std::string_view name) {
     const std::string& token = options_.settings.adminToken;
     if (token.empty()) return Reply{404, {{"result", "error"}, {"retMsg", "unknown request"}}};
     if (!IsLoopbackHost(req.remote_addr))
@@ -252,7 +346,7 @@ Reply RewardServer::HandleTestSwitch(const httplib::Request& req, std::string_vi
     if (!SameSecret(req.get_header_value("X-Test-Token"), token)) {
         return Reply{403, {{"result", "error"}, {"retMsg", "bad token"}}};
     }
-    json args = req.body.empty() ? json::object() : json::parse(req.body, nullptr, false);
+    json args = body.empty() ? json::object() : json::parse(body, nullptr, false);
     std::string error;
     if (args.is_discarded() || !switches_.Apply(name, args, error)) {
         return BadRequest(error.empty() ? "arguments are not JSON" : error);

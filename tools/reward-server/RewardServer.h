@@ -1,12 +1,14 @@
 #pragma once
 // The local reward server: speaks the reward server's protocol on a loopback address.
 //
-// Every request is a POST whose form field "data" holds the RC4-enciphered JSON body as
-// upper-case hex text (password: the setting "reward.encryptPassword"); replies are plain
-// JSON. The server list and the time page also answer a GET with query fields. Endpoints are
-// found by the last path segment (see Endpoint.h). Paths under "/__test/" are the test
-// switches (see TestSwitches.h): loopback peers only, with the header "X-Test-Token" equal to
-// the setting "rewardServer.adminToken"; they are off when that setting is empty.
+// Every request is a POST whose form field "data" (URL-encoded or multipart form) holds the
+// RC4-enciphered JSON body as upper-case hex text (password: the setting
+// "reward.encryptPassword"); replies are plain JSON. Only the time page also answers a GET;
+// any other method gets 405 with an Allow header. Endpoints are found by the last path
+// segment (see Endpoint.h). Paths under "/__test/" are the test switches (see TestSwitches.h):
+// loopback peers only, with the header "X-Test-Token" equal to the setting
+// "rewardServer.adminToken"; they are off when that setting is empty. Connection limits,
+// deadlines and the body limit (kMaxRequestBodyBytes) are in HttpFront.h.
 //
 // Start serves on a thread of its own (HTTP workers run requests, one at a time through the
 // handlers); Stop ends it and wakes delayed replies. Tests run it in-process on port 0.
@@ -20,15 +22,10 @@
 #include <thread>
 
 #include "tools/reward-server/Endpoint.h"
+#include "tools/reward-server/HttpFront.h"
 #include "tools/reward-server/RewardStore.h"
 #include "tools/reward-server/ServerSettings.h"
 #include "tools/reward-server/TestSwitches.h"
-
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}  // namespace httplib
 
 namespace rewardserver {
 
@@ -41,6 +38,7 @@ public:
         std::string host = "127.0.0.1";
         // Source of "now" for the replies; the system clock when empty.
         std::function<std::chrono::system_clock::time_point()> clock;
+        HttpLimits limits;
     };
 
     explicit RewardServer(Options options);
@@ -58,6 +56,10 @@ public:
     // What the server list hands out: "http://host:port/".
     std::string UrlPrefix() const;
     const std::string& Error() const { return error_; }
+    // True when the last Start failed because another program holds the port.
+    bool PortInUse() const { return portInUse_; }
+    // Connections open now.
+    size_t OpenConnections() const;
 
     TestSwitches& Switches() { return switches_; }
     // Valid once Start has opened it.
@@ -66,18 +68,23 @@ public:
     EndpointTable& Endpoints() { return endpoints_; }
 
 private:
-    void Handle(const httplib::Request& req, httplib::Response& res);
-    Reply Dispatch(const httplib::Request& req, std::string_view name, std::string& note);
-    Reply HandleTestSwitch(const httplib::Request& req, std::string_view name);
+    // Refuses methods the path does not take, before any body is read.
+    bool RefuseMethod(const httplib::Request& req, httplib::Response& res);
+    void Handle(const httplib::Request& req, const httplib::Params& fields, const std::string& body,
+                httplib::Response& res);
+    Reply Dispatch(const httplib::Params& fields, std::string_view method, std::string_view name,
+                   std::string& note);
+    Reply HandleTestSwitch(const httplib::Request& req, const std::string& body, std::string_view name);
     void WaitDelay(double seconds);
     std::chrono::system_clock::time_point Now() const;
 
     Options options_;
     std::string error_;
+    bool portInUse_ = false;
     std::unique_ptr<RewardStore> store_;
     TestSwitches switches_;
     EndpointTable endpoints_;
-    std::unique_ptr<httplib::Server> http_;
+    std::unique_ptr<HttpFront> http_;
     std::thread thread_;
     int port_ = 0;
     std::string urlPrefix_;

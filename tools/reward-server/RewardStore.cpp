@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 #include <sqlite3.h>
 
+#include "engine/Log.h"
 #include "engine/platform/Rc4.h"
 
 namespace rewardserver {
@@ -39,6 +40,24 @@ public:
 private:
     sqlite3_stmt* stmt_ = nullptr;
 };
+
+// Callers answer only "could not be stored"; the reason goes to the log.
+void LogFailure(sqlite3* db, std::string_view what) {
+    engine::Log::Error("reward-server: database write failed (" + std::string(what) + "): " + sqlite3_errmsg(db));
+}
+
+// Runs a change; false after logging SQLite's reason.
+bool Change(sqlite3* db, Statement& st, std::string_view what) {
+    if (st.Step() == SQLITE_DONE) return true;
+    LogFailure(db, what);
+    return false;
+}
+
+bool ExecChange(sqlite3* db, const std::string& sql, std::string_view what) {
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    LogFailure(db, what);
+    return false;
+}
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS players (
@@ -99,6 +118,22 @@ std::unique_ptr<RewardStore> RewardStore::Open(const std::string& path, std::str
         error = "cannot prepare database " + path + ": " + store->LastError();
         return nullptr;
     }
+    // A file this process may not write opens read-only without a word, and every login
+    // would fail later: refuse now. A write that is rolled back also proves that the folder
+    // takes the journal.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        error = "database " + path + " is read-only; the server must be able to write it";
+        return nullptr;
+    }
+    bool writable = store->Exec("SAVEPOINT open_check");
+    if (writable) {
+        writable = store->Exec("CREATE TABLE open_check (x)");
+        if (!writable) error = "database " + path + " cannot be written: " + store->LastError();
+        store->Exec("ROLLBACK TO open_check; RELEASE open_check");
+    } else {
+        error = "database " + path + " cannot be written: " + store->LastError();
+    }
+    if (!writable) return nullptr;
     return store;
 }
 
@@ -120,7 +155,7 @@ bool RewardStore::Exec(const char* sql) {
 bool RewardStore::Transaction(const std::function<bool()>& fn) {
     std::lock_guard lock(mutex_);
     std::string name = "sp" + std::to_string(savepointDepth_);
-    if (!Exec(("SAVEPOINT " + name).c_str())) return false;
+    if (!ExecChange(db_, "SAVEPOINT " + name, "begin")) return false;
     ++savepointDepth_;
     bool keep = false;
     try {
@@ -131,7 +166,7 @@ bool RewardStore::Transaction(const std::function<bool()>& fn) {
         throw;
     }
     --savepointDepth_;
-    if (keep && Exec(("RELEASE " + name).c_str())) return true;
+    if (keep && ExecChange(db_, "RELEASE " + name, "commit")) return true;
     Exec(("ROLLBACK TO " + name + "; RELEASE " + name).c_str());
     return false;
 }
@@ -156,7 +191,7 @@ std::optional<Player> RewardStore::FindOrCreate(std::string_view deviceId, int64
     if (auto found = FindByDevice(deviceId)) return found;
     Statement st(db_, "INSERT INTO players (device_id, score, created_at) VALUES (?1, ?2, ?3)");
     st.Bind(1, deviceId).Bind(2, initScore).Bind(3, nowSeconds);
-    if (st.Step() != SQLITE_DONE) return std::nullopt;
+    if (!Change(db_, st, "new player")) return std::nullopt;
     return FindByDevice(deviceId);
 }
 
@@ -166,7 +201,7 @@ bool RewardStore::BeginSession(int64_t playerId, std::string_view sid, int64_t n
                  "UPDATE players SET sid_hash = ?2, login_count = login_count + 1, last_login_at = ?3 "
                  "WHERE player_id = ?1");
     st.Bind(1, playerId).Bind(2, Sha256Hex(sid)).Bind(3, nowSeconds);
-    return st.Step() == SQLITE_DONE && sqlite3_changes(db_) == 1;
+    return Change(db_, st, "session") && sqlite3_changes(db_) == 1;
 }
 
 bool RewardStore::SessionMatches(int64_t playerId, std::string_view sid) {
@@ -192,7 +227,7 @@ std::optional<Player> RewardStore::ChangeScore(int64_t playerId, int64_t delta) 
                      "UPDATE players SET score = score + ?2, msg_id = msg_id + 1 "
                      "WHERE player_id = ?1 AND score + ?2 >= 0");
         st.Bind(1, playerId).Bind(2, delta);
-        if (st.Step() != SQLITE_DONE || sqlite3_changes(db_) != 1) return false;
+        if (!Change(db_, st, "balance") || sqlite3_changes(db_) != 1) return false;
         result = FindById(playerId);
         return result.has_value();
     });
@@ -213,14 +248,14 @@ bool RewardStore::SetValue(int64_t playerId, std::string_view key, std::string_v
                  "INSERT INTO player_values (player_id, key, value) VALUES (?1, ?2, ?3) "
                  "ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value");
     st.Bind(1, playerId).Bind(2, key).Bind(3, value);
-    return st.Step() == SQLITE_DONE;
+    return Change(db_, st, "player value");
 }
 
 bool RewardStore::DeleteValue(int64_t playerId, std::string_view key) {
     std::lock_guard lock(mutex_);
     Statement st(db_, "DELETE FROM player_values WHERE player_id = ?1 AND key = ?2");
     st.Bind(1, playerId).Bind(2, key);
-    return st.Step() == SQLITE_DONE;
+    return Change(db_, st, "player value removal");
 }
 
 }  // namespace rewardserver

@@ -31,7 +31,9 @@ struct Player {
 
 class RewardStore {
 public:
-    // Opens or creates the database (":memory:" for a private one). nullptr and `error` on failure.
+    // Opens or creates the database (":memory:" for a private one). nullptr and a one-line
+    // `error` naming the file on failure, a file that cannot be written included. Every failed
+    // write later is logged with SQLite's reason.
     static std::unique_ptr<RewardStore> Open(const std::string& path, std::string& error);
     ~RewardStore();
     RewardStore(const RewardStore&) = delete;

@@ -137,7 +137,7 @@ void RegisterSessionEndpoints(EndpointTable& table) {
     table.Add("heartbeat.php", {.session = true}, HeartBeat);
     table.Add("getnoticelist.php", {.session = true}, NoticeList);
     table.Add("queryversionupdate.php", {.duringMaintenance = true}, VersionUpdate);
-    table.Add("gettime.php", {.duringMaintenance = true, .plainFields = true}, Time);
+    table.Add("gettime.php", {.duringMaintenance = true, .plainFields = true, .get = true}, Time);
 }
 
 }  // namespace rewardserver

@@ -3,58 +3,27 @@
 #include <pthread.h>
 #include <signal.h>
 
-#include <charconv>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/Log.h"
+#include "tools/reward-server/CommandLine.h"
 #include "tools/reward-server/RewardServer.h"
 
-namespace {
-
-int Usage(const std::string& why) {
-    std::fprintf(stderr,
-                 "reward-server: %s\n"
-                 "usage: reward-server --port P --db FILE [--settings FILE] [--host ADDRESS]\n"
-                 "  --port P          port to listen on (0 = any free port)\n"
-                 "  --db FILE         SQLite database of the players (\":memory:\" for none)\n"
-                 "  --settings FILE   settings file (default data/settings.json)\n"
-                 "  --host ADDRESS    loopback address to bind (default 127.0.0.1)\n",
-                 why.c_str());
-    return 2;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    std::string portText, dbPath, settingsPath = "data/settings.json", host = "127.0.0.1";
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") return Usage("the local reward server");
-        if (i + 1 >= argc) return Usage("missing value after " + arg);
-        std::string value = argv[++i];
-        if (arg == "--port") {
-            portText = value;
-        } else if (arg == "--db") {
-            dbPath = value;
-        } else if (arg == "--settings") {
-            settingsPath = value;
-        } else if (arg == "--host") {
-            host = value;
-        } else {
-            return Usage("unknown option " + arg);
-        }
-    }
-    int port = -1;
-    auto [end, ec] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
-    if (portText.empty() || ec != std::errc() || end != portText.data() + portText.size() || port < 0 ||
-        port > 65535) {
-        return Usage("--port needs a number from 0 to 65535");
-    }
-    if (dbPath.empty()) return Usage("--db is required");
-
     std::string error;
-    auto settings = rewardserver::LoadServerSettings(settingsPath, error);
+    auto line = rewardserver::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!line) {
+        std::fprintf(stderr, "reward-server: %s (reward-server --help shows the usage)\n", error.c_str());
+        return 2;
+    }
+    if (line->help) {
+        std::fputs(rewardserver::UsageText().c_str(), stdout);
+        return 0;
+    }
+
+    auto settings = rewardserver::LoadServerSettings(line->settingsPath, error);
     if (!settings) {
         engine::Log::Error("reward-server: " + error);
         return 1;
@@ -68,12 +37,16 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
-    rewardserver::RewardServer server({*settings, dbPath, host, {}});
-    if (server.Start(port) == 0) {
-        engine::Log::Error("reward-server: " + server.Error());
+    rewardserver::RewardServer::Options options;
+    options.settings = *settings;
+    options.dbPath = line->dbPath;
+    options.host = line->host;
+    rewardserver::RewardServer server(std::move(options));
+    if (server.Start(line->port) == 0) {
+        engine::Log::Error("reward-server: " + rewardserver::StartFailureText(server));
         return 1;
     }
-    engine::Log::Info("reward-server: serving " + server.UrlPrefix() + " (database " + dbPath + ")");
+    engine::Log::Info("reward-server: serving " + server.UrlPrefix() + " (database " + line->dbPath + ")");
 
     int received = 0;
     sigwait(&stopSignals, &received);
