@@ -13,7 +13,6 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -150,8 +149,6 @@ int main(int argc, char** argv) {
         close(s.fd);
     }
 
-    if (std::getenv("LOADCHECK_TIMES"))
-        for (long long t : times) std::fprintf(stderr, "%lld ", t);
     std::vector<long long> sorted = times;
     std::sort(sorted.begin(), sorted.end());
     long long slowest = sorted.empty() ? 0 : sorted.back();
