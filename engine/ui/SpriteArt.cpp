@@ -165,8 +165,8 @@ void CollectSprites(const TemplateNode& node, float scale, std::vector<std::tupl
         if (!SpriteArt::IsVector(sprite->file)) continue;
         float w = node.isRect ? node.sizeDelta[0] : 0, h = node.isRect ? node.sizeDelta[1] : 0;
         // Stretched rects and sliced images are sized at draw time: their own size is the guess.
-        bool sliced = c.fields.contains("type") && c.fields["type"].is_number() && c.fields["type"].get<int>() != 0 &&
-                      c.fields["type"].get<int>() != 3;
+        auto type = c.fields.find("imageType");
+        bool sliced = type != c.fields.end() && type->is_number() && type->get<int>() != 0 && type->get<int>() != 3;
         if (w <= 0 || h <= 0 || sliced || node.anchorMin != node.anchorMax) {
             auto n = SpriteArt::NativeSize(sprite->file);
             if (!n) continue;
