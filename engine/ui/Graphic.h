@@ -130,8 +130,8 @@ public:
 // A two-colour vertical blend over a text or image, replacing its colour: the top edge takes
 // the blend from bottomColor to topColor at Offset + 0.5, the bottom edge the blend from
 // topColor to bottomColor at 1.5 - Offset (each clamped to 0..1). Offset 0.5 gives the two
-// colours as they are; a smaller one pulls both ends toward the middle mix. On text each run
-// is blended over its own line.
+// colours as they are; a smaller one pulls the top toward the middle mix, a larger one the
+// bottom. On text each run is blended over its own line.
 class Gradient : public Behaviour {
 public:
     Gradient() = default;

@@ -221,11 +221,15 @@ struct Emitter {
         }
         if (g->cutoutMask) ApplyCutout(g, item);
         if (!PlaceOnQuad(corners, screenH, item)) return;
+        DrawBox whole = item.box;
         std::vector<DrawItem> pieces;
         auto* img = dynamic_cast<Image*>(g);
         if (img && (img->type == Image::Type::Sliced || img->type == Image::Type::Tiled)) pieces = Slice(*img, rt, item);
         if (pieces.empty()) pieces.push_back(std::move(item));
-        for (const DrawItem& p : pieces) EmitShadows(g, p, e, clip);
+        // Effect distances are layout units, like the rect: scaled as it is to the screen.
+        Rect r = rt->rect();
+        float unit = r.width > 0 ? whole.w / r.width : (r.height > 0 ? whole.h / r.height : 1);
+        for (const DrawItem& p : pieces) EmitShadows(g, p, e, clip, unit);
         for (DrawItem& p : pieces) {
             ApplyGradient(g, e, p);
             Push(std::move(p), e.clipped, clip);
