@@ -83,8 +83,32 @@ void BM_ArtStarterSet(benchmark::State& state) {
         total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
     }
     double ms = state.iterations() ? total / double(state.iterations()) : 0;
+    for (size_t i = 0; i < files.size(); ++i) {
+        SpriteArt::Clear();
+        auto t0 = std::chrono::steady_clock::now();
+        SpriteArt::NativeSize(files[i]);
+        auto t1 = std::chrono::steady_clock::now();
+        SpriteArt::Raster(files[i], StarterSet()[i].w, StarterSet()[i].h);
+        auto t2 = std::chrono::steady_clock::now();
+        std::printf("  %-32s %4dx%-4d parse %.3f ms, draw %.3f ms\n", StarterSet()[i].path, StarterSet()[i].w,
+                    StarterSet()[i].h, std::chrono::duration<double, std::milli>(t1 - t0).count(),
+                    std::chrono::duration<double, std::milli>(t2 - t1).count());
+    }
     state.counters["set_ms"] = ms;
-    std::printf("starter set at 720x1280 sizes (%zu sprites, parsed and drawn): %.3f ms (budget 50 ms)\n", files.size(), ms);
+    std::printf("starter set at 720x1280 sizes (%zu sprites, parsed and drawn one by one): %.3f ms\n", files.size(), ms);
+    // As a scene load makes them: all at once, in parallel.
+    std::vector<RasterRequest> requests;
+    for (size_t i = 0; i < files.size(); ++i) requests.push_back({files[i], StarterSet()[i].w, StarterSet()[i].h});
+    double parallel = 0;
+    const int rounds = 10;
+    for (int r = 0; r < rounds; ++r) {
+        SpriteArt::Clear();
+        auto begin = std::chrono::steady_clock::now();
+        SpriteArt::RasterMany(requests);
+        parallel += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    }
+    state.counters["set_parallel_ms"] = parallel / rounds;
+    std::printf("starter set at 720x1280 sizes, pre-rendered together: %.3f ms (budget 50 ms)\n", parallel / rounds);
     Log::SetConsole(true);
 }
 BENCHMARK(BM_ArtStarterSet)->Unit(benchmark::kMillisecond);
@@ -133,12 +157,33 @@ void BM_SpriteFrame(benchmark::State& state) {
         DrawList list;
         SceneDrawer::BuildScreen(list, Vector2(720, 1280));
         painter.Paint(list);  // the bitmaps and text textures are made here, once
+        double build = 0, paint = 0;
         for (auto _ : state) {
+            auto t0 = std::chrono::steady_clock::now();
             SceneDrawer::BuildScreen(list, Vector2(720, 1280));
+            auto t1 = std::chrono::steady_clock::now();
             painter.Paint(list);
             SDL_RenderFlush(renderer);
+            auto t2 = std::chrono::steady_clock::now();
+            build += std::chrono::duration<double, std::milli>(t1 - t0).count();
+            paint += std::chrono::duration<double, std::milli>(t2 - t1).count();
         }
+        double n = state.iterations() ? double(state.iterations()) : 1;
+        std::printf("frame of 300 cached sprites and 50 text runs, software renderer: %.3f ms "
+                    "(scene walk %.3f, painting %.3f; budget 2 ms)\n",
+                    (build + paint) / n, build / n, paint / n);
         state.counters["items"] = static_cast<double>(list.items.size());
+        // Where the painting goes: the clear alone, the sprites, the text runs.
+        for (DrawKind kind : {DrawKind::Fill, DrawKind::Picture, DrawKind::Text}) {
+            DrawList part;
+            for (const DrawItem& item : list.items)
+                if (item.kind == kind) part.items.push_back(item);
+            auto t0 = std::chrono::steady_clock::now();
+            for (int i = 0; i < 50; ++i) painter.Paint(part);
+            SDL_RenderFlush(renderer);
+            std::printf("  %zu items of kind %d: %.3f ms\n", part.items.size(), static_cast<int>(kind),
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / 50);
+        }
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);

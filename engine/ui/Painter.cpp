@@ -412,7 +412,43 @@ DrawItem FilledBox(const DrawItem& item) {
 
 }  // namespace
 
+// An upright picture without fill or blend is a plain copy: far cheaper than triangles in the
+// software renderer, and exact at 1:1 (vector pictures are made at the size shown).
+bool Painter::CopyUpright(const DrawItem& item, SDL_Texture* texture) {
+    if (item.angle != 0 || item.gradient || item.fill != DrawFill::None || item.box.w <= 0 || item.box.h <= 0)
+        return false;
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+    SDL_Rect src{static_cast<int>(std::lround(item.uv.x * tw)), static_cast<int>(std::lround(item.uv.y * th)),
+                 static_cast<int>(std::lround(item.uv.w * tw)), static_cast<int>(std::lround(item.uv.h * th))};
+    if (src.w <= 0 || src.h <= 0) return true;
+    SDL_FRect dst{item.box.x, item.box.y, item.box.w, item.box.h};
+    // Within a pixel of the source size it is drawn unscaled: a scaled, blended copy takes the
+    // software renderer's slow path, and the picture stays crisp.
+    if (std::fabs(dst.w - src.w) <= 1.01f && std::fabs(dst.h - src.h) <= 1.01f) {
+        dst.x = std::round(dst.x + (dst.w - src.w) / 2);
+        dst.y = std::round(dst.y + (dst.h - src.h) / 2);
+        dst.w = static_cast<float>(src.w);
+        dst.h = static_cast<float>(src.h);
+    }
+    // Changing a texture's tint makes the renderer flush what it queued: only when tinted.
+    bool tinted = !(item.color == DrawColor{255, 255, 255, 255});
+    if (tinted) {
+        SDL_SetTextureColorMod(texture, item.color.r, item.color.g, item.color.b);
+        SDL_SetTextureAlphaMod(texture, item.color.a);
+    }
+    int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
+    if (flip) SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    else SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    if (tinted) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    return true;
+}
+
 void Painter::DrawTextured(const DrawItem& item, SDL_Texture* texture) {
+    if (CopyUpright(item, texture)) return;
     RenderFan(renderer_, texture, item, FillRegion(item), item.color, item.uv.x, item.uv.y, item.uv.x + item.uv.w,
               item.uv.y + item.uv.h);
 }
@@ -506,12 +542,16 @@ void Painter::DrawText(const DrawItem& item) {
     if (!e || !e->texture) return;
     DrawItem copy = item;
     float k = item.fontPixels / size;
+    if (std::fabs(k - 1) < 0.05f) k = 1;  // the whole-pixel face, drawn 1:1
     // The outlined run is larger by the ring on every side.
     copy.box.x -= outline * k;
     copy.box.y -= outline * k;
     copy.box.w = e->w * k;
     copy.box.h = e->h * k;
     copy.fill = DrawFill::None;
+    copy.uv = DrawBox{0, 0, 1, 1};
+    copy.flipX = copy.flipY = false;
+    if (CopyUpright(copy, e->texture)) return;
     std::vector<UV> quad{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     RenderFan(renderer_, e->texture, copy, quad, item.color, 0, 0, 1, 1);
 }

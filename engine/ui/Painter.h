@@ -62,6 +62,7 @@ private:
                            int outline);
 
     void DrawTextured(const DrawItem& item, SDL_Texture* texture);
+    bool CopyUpright(const DrawItem& item, SDL_Texture* texture);
     void DrawRoundPanel(const DrawItem& item);
     void DrawDisc(const DrawItem& item);
     void DrawLabelBox(const DrawItem& item, const std::string& label);

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -190,29 +191,106 @@ std::optional<Vector2> SpriteArt::NativeSize(const std::string& file) {
     return Vector2(static_cast<float>(p.width), static_cast<float>(p.height));
 }
 
-bool SpriteArt::Render(const std::string& file, int width, int height, Bitmap& out, std::string* error) {
-    const Parsed& p = Parse(file, error);
-    if (!p.handle) return false;
+namespace {
+
+// Draws a parsed drawing stretched over width x height; touches no shared state, so worker
+// threads may call it, each with a handle of its own.
+bool DrawHandle(RsvgHandle* handle, double nativeW, double nativeH, int width, int height, Bitmap& out,
+                std::string* error) {
     if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
         if (error) *error = "size out of range";
         return false;
     }
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, width / p.width, height / p.height);
-    RsvgRectangle viewport{0, 0, p.width, p.height};
+    cairo_scale(cr, width / nativeW, height / nativeH);
+    RsvgRectangle viewport{0, 0, nativeW, nativeH};
     GError* err = nullptr;
-    bool ok = rsvg_handle_render_document(p.handle, cr, &viewport, &err);
-    if (!ok) {
-        std::string why = err && err->message ? err->message : "render failed";
-        Log::Error("SpriteArt: cannot draw \"" + file + "\": " + why);
-        if (error) *error = why;
-    }
+    bool ok = rsvg_handle_render_document(handle, cr, &viewport, &err);
+    if (!ok && error) *error = err && err->message ? err->message : "render failed";
     if (err) g_error_free(err);
     cairo_destroy(cr);
     if (ok) CopyOut(surface, out);
     cairo_surface_destroy(surface);
     return ok;
+}
+
+}  // namespace
+
+bool SpriteArt::Render(const std::string& file, int width, int height, Bitmap& out, std::string* error) {
+    const Parsed& p = Parse(file, error);
+    if (!p.handle) return false;
+    std::string why;
+    bool ok = DrawHandle(p.handle, p.width, p.height, width, height, out, &why);
+    if (!ok) {
+        Log::Error("SpriteArt: cannot draw \"" + file + "\": " + why);
+        if (error) *error = why;
+    }
+    return ok;
+}
+
+int SpriteArt::RasterMany(const std::vector<RasterRequest>& requests, int threads) {
+    auto& s = State();
+    struct Job {
+        std::string file;
+        int w, h;
+        double nativeW, nativeH;
+        std::shared_ptr<Bitmap> bitmap;
+        std::string error;
+    };
+    std::vector<Job> jobs;
+    std::set<std::tuple<std::string, int, int>> queued;
+    for (const RasterRequest& r : requests) {
+        if (r.width <= 0 || r.height <= 0) continue;
+        auto key = std::make_tuple(r.file, CacheSize(r.width), CacheSize(r.height));
+        if (auto it = s.rasters.find(key); it != s.rasters.end()) {
+            it->second.lastUse = s.frame;
+            continue;
+        }
+        if (!queued.insert(key).second) continue;
+        const Parsed& p = Parse(r.file, nullptr);  // a broken file is reported here, once
+        if (!p.handle) continue;
+        jobs.push_back(Job{r.file, std::get<1>(key), std::get<2>(key), p.width, p.height, nullptr, {}});
+    }
+    if (jobs.empty()) return 0;
+    auto work = [&jobs](size_t first, size_t step) {
+        for (size_t i = first; i < jobs.size(); i += step) {
+            Job& j = jobs[i];
+            GError* err = nullptr;
+            RsvgHandle* h = rsvg_handle_new_from_file(j.file.c_str(), &err);
+            if (err) g_error_free(err);
+            if (!h) {
+                j.error = "does not parse";
+                continue;
+            }
+            rsvg_handle_set_dpi(h, 96);
+            auto bmp = std::make_shared<Bitmap>();
+            if (DrawHandle(h, j.nativeW, j.nativeH, j.w, j.h, *bmp, &j.error)) j.bitmap = bmp;
+            g_object_unref(h);
+        }
+    };
+    size_t n = std::clamp<size_t>(threads > 0 ? static_cast<size_t>(threads) : std::thread::hardware_concurrency(), 1,
+                                  std::min<size_t>(jobs.size(), 8));
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < n; ++t) pool.emplace_back(work, t, n);
+    work(0, n);
+    for (std::thread& t : pool) t.join();
+    int made = 0;
+    for (Job& j : jobs) {
+        if (!j.bitmap) {
+            Log::Error("SpriteArt: cannot draw \"" + j.file + "\": " + j.error);
+            continue;
+        }
+        Entry e;
+        e.bitmap = j.bitmap;
+        e.lastUse = s.frame;
+        e.bytes = static_cast<size_t>(j.bitmap->width()) * j.bitmap->height() * 4;
+        s.bytes += e.bytes;
+        s.rasters.emplace(std::make_tuple(j.file, j.w, j.h), e);
+        ++made;
+    }
+    Evict();
+    return made;
 }
 
 int SpriteArt::CacheSize(int pixels) {
@@ -258,24 +336,22 @@ SpriteBorder SpriteArt::Border(const Sprite* sprite) {
 }
 
 int SpriteArt::Prerender(const DrawList& list) {
-    auto& s = State();
-    size_t before = s.rasters.size();
+    std::vector<RasterRequest> wanted;
     for (const DrawItem& item : list.items) {
         if (item.kind != DrawKind::Picture || !IsVector(item.path)) continue;
         int w = item.rasterW > 0 ? item.rasterW : static_cast<int>(std::lround(std::fabs(item.box.w)));
         int h = item.rasterH > 0 ? item.rasterH : static_cast<int>(std::lround(std::fabs(item.box.h)));
-        Raster(item.path, w, h);
+        wanted.push_back({item.path, w, h});
     }
-    return static_cast<int>(s.rasters.size() - before);
+    return RasterMany(wanted);
 }
 
 int SpriteArt::Prerender(const Template& tmpl, float pixelScale) {
-    std::vector<std::tuple<std::string, int, int>> wanted;
-    for (const TemplateNode& root : tmpl.roots()) CollectSprites(root, pixelScale, wanted);
-    auto& s = State();
-    size_t before = s.rasters.size();
-    for (auto& [file, w, h] : wanted) Raster(file, w, h);
-    return static_cast<int>(s.rasters.size() - before);
+    std::vector<std::tuple<std::string, int, int>> found;
+    for (const TemplateNode& root : tmpl.roots()) CollectSprites(root, pixelScale, found);
+    std::vector<RasterRequest> wanted;
+    for (auto& [file, w, h] : found) wanted.push_back({file, w, h});
+    return RasterMany(wanted);
 }
 
 void SpriteArt::NextFrame() { ++State().frame; }

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 
@@ -26,6 +27,11 @@ class Bitmap;
 struct DrawList;
 struct Sprite;
 class Template;
+
+struct RasterRequest {
+    std::string file;
+    int width = 0, height = 0;
+};
 
 struct SpriteBorder {
     float left = 0, bottom = 0, right = 0, top = 0;
@@ -46,6 +52,10 @@ public:
     // The cached bitmap of the file at about that size (see above); null for a broken file
     // or a size of nothing.
     static std::shared_ptr<const Bitmap> Raster(const std::string& file, int width, int height);
+    // Makes the bitmaps of all requests that are not cached yet, drawing them on up to
+    // `threads` threads at once (0: one per core, at most 8); returns how many were made.
+    // Broken files are reported once, as by Raster.
+    static int RasterMany(const std::vector<RasterRequest>& requests, int threads = 0);
     // The size a request is rounded to.
     static int CacheSize(int pixels);
 
@@ -53,7 +63,7 @@ public:
     static SpriteBorder Border(const Sprite* sprite);
 
     // Makes the bitmaps of every vector picture in a frame's draw list (the first frame of a
-    // scene, built while it loads); returns how many were made.
+    // scene, built while it loads), in parallel; returns how many were made.
     static int Prerender(const DrawList& list);
     // Makes the bitmaps of every sprite a template names, each at its rect's size (its
     // drawing's own size where the rect has none) times pixelScale; returns how many.
