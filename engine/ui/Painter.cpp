@@ -422,15 +422,17 @@ bool Painter::CopyUpright(const DrawItem& item, SDL_Texture* texture) {
     SDL_Rect src{static_cast<int>(std::lround(item.uv.x * tw)), static_cast<int>(std::lround(item.uv.y * th)),
                  static_cast<int>(std::lround(item.uv.w * tw)), static_cast<int>(std::lround(item.uv.h * th))};
     if (src.w <= 0 || src.h <= 0) return true;
-    SDL_FRect dst{item.box.x, item.box.y, item.box.w, item.box.h};
-    // Within a pixel of the source size it is drawn unscaled: a scaled, blended copy takes the
-    // software renderer's slow path, and the picture stays crisp.
-    if (std::fabs(dst.w - src.w) <= 1.01f && std::fabs(dst.h - src.h) <= 1.01f) {
-        dst.x = std::round(dst.x + (dst.w - src.w) / 2);
-        dst.y = std::round(dst.y + (dst.h - src.h) / 2);
+    // Whole pixels, edge by edge, so that the pieces of a sliced image meet without a seam.
+    float x0 = std::round(item.box.x), y0 = std::round(item.box.y);
+    SDL_FRect dst{x0, y0, std::round(item.box.x + item.box.w) - x0, std::round(item.box.y + item.box.h) - y0};
+    // A whole picture within a pixel of its source size is drawn unscaled: a scaled, blended
+    // copy takes the software renderer's slow path, and the picture stays crisp.
+    bool piece = item.rasterW > 0;
+    if (!piece && std::fabs(dst.w - src.w) <= 1.01f && std::fabs(dst.h - src.h) <= 1.01f) {
         dst.w = static_cast<float>(src.w);
         dst.h = static_cast<float>(src.h);
     }
+    if (dst.w <= 0 || dst.h <= 0) return true;
     // Changing a texture's tint makes the renderer flush what it queued: only when tinted.
     bool tinted = !(item.color == DrawColor{255, 255, 255, 255});
     if (tinted) {

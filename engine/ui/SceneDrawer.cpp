@@ -130,6 +130,8 @@ void ApplyCutout(engine::Graphic* g, DrawItem& item) {
     if (!mask || mask->width() <= 0 || mask->height() <= 0) return;
     std::shared_ptr<const Bitmap> src;
     if (item.kind == DrawKind::Pixels) src = item.pixels;
+    else if (item.kind == DrawKind::Picture && SpriteArt::IsVector(item.path))
+        src = SpriteArt::Raster(item.path, mask->width(), mask->height());
     else if (item.kind == DrawKind::Picture)
         if (auto t = FileTexture(item.path)) src = t->bitmap();
     Cutout& c = Cutouts()[g->GetInstanceID()];
