@@ -168,6 +168,9 @@ Painter::~Painter() {
 
 void Painter::Paint(const DrawList& list) {
     ++frame_;
+    // The vector pictures this frame shows for the first time are made together, in parallel,
+    // rather than one by one as they are met.
+    SpriteArt::Prerender(list);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, list.clear.r, list.clear.g, list.clear.b, list.clear.a);
     SDL_RenderSetClipRect(renderer_, nullptr);

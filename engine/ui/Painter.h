@@ -1,7 +1,8 @@
 #pragma once
 // Draws a DrawList with an SDL renderer (a window's or a software one over a surface).
 // Pictures, text runs and CPU bitmaps are turned into textures once and kept while they are
-// in use; SVG pictures come from the sprite art cache at the size drawn (SpriteArt.h). A
+// in use; SVG pictures come from the sprite art cache at the size drawn (SpriteArt.h), those
+// a frame shows for the first time made together before it is drawn. A
 // picture that cannot be read is drawn as a labelled box and logged once.
 #include <cstdint>
 #include <map>

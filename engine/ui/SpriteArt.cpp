@@ -341,9 +341,13 @@ int SpriteArt::Prerender(const DrawList& list) {
         if (item.kind != DrawKind::Picture || !IsVector(item.path)) continue;
         int w = item.rasterW > 0 ? item.rasterW : static_cast<int>(std::lround(std::fabs(item.box.w)));
         int h = item.rasterH > 0 ? item.rasterH : static_cast<int>(std::lround(std::fabs(item.box.h)));
+        if (w <= 0 || h <= 0) continue;
+        // A steady frame finds everything cached: look up before copying anything.
+        auto& s = State();
+        if (s.rasters.count(std::make_tuple(item.path, CacheSize(w), CacheSize(h)))) continue;
         wanted.push_back({item.path, w, h});
     }
-    return RasterMany(wanted);
+    return wanted.empty() ? 0 : RasterMany(wanted);
 }
 
 int SpriteArt::Prerender(const Template& tmpl, float pixelScale) {
