@@ -119,7 +119,7 @@ std::string StripExtension(const std::string& name, const std::vector<std::strin
 
 const std::vector<std::string> kTextExtensions{".json", ".txt", ".xml", ".csv"};
 const std::vector<std::string> kTemplateExtensions{".json"};
-const std::vector<std::string> kSpriteExtensions{".png"};
+const std::vector<std::string> kSpriteExtensions{".png", ".svg"};
 const std::vector<std::string> kAudioExtensions{".wav", ".ogg", ".mp3"};
 
 // Normal form for a cache key; logs a refused path once.
@@ -132,6 +132,17 @@ std::optional<std::string> Checked(std::string_view path, const char* what) {
     return normalized;
 }
 
+// The file of a sprite path: a PNG beside an SVG of the same name wins, so that a picture
+// can replace any drawing.
+std::string SpriteFile(const std::string& normalized) {
+    std::string stem = StripExtension(normalized, kSpriteExtensions);
+    if (stem != normalized && EqualsNoCase(normalized.substr(stem.size()), ".svg")) {
+        std::string png = Resources::FindFile(stem + ".png", {});
+        if (!png.empty()) return png;
+    }
+    return Resources::FindFile(normalized, kSpriteExtensions);
+}
+
 }  // namespace
 
 std::shared_ptr<const Sprite> Sprite::Named(std::string_view path) {
@@ -139,7 +150,7 @@ std::shared_ptr<const Sprite> Sprite::Named(std::string_view path) {
     auto normalized = Resources::NormalizePath(path);
     std::string key = normalized ? *normalized : std::string(path);
     sprite->name = StripExtension(BaseName(key), kSpriteExtensions);
-    if (normalized) sprite->file = Resources::FindFile(*normalized, kSpriteExtensions);
+    if (normalized) sprite->file = SpriteFile(*normalized);
     return sprite;
 }
 
@@ -258,7 +269,7 @@ std::shared_ptr<const Sprite> Resources::LoadSprite(std::string_view path) {
     std::string key = StripExtension(*normalized, kSpriteExtensions);
     auto& s = State();
     if (auto it = s.sprites.find(key); it != s.sprites.end()) return it->second;
-    std::string file = FindFile(*normalized, kSpriteExtensions);
+    std::string file = SpriteFile(*normalized);
     if (file.empty()) {
         Log::Error("Resources: missing sprite \"" + *normalized + "\"");
         return nullptr;
@@ -288,6 +299,16 @@ std::vector<std::shared_ptr<const Sprite>> Resources::LoadAllSprites(std::string
         }
     }
     std::sort(names.begin(), names.end());
+    // One sprite per name: "coin.png" stands for "coin.svg" too.
+    std::vector<std::string> unique;
+    for (auto& name : names) {
+        std::string stem = StripExtension(name, kSpriteExtensions);
+        auto same = std::find_if(unique.begin(), unique.end(),
+                                 [&](const std::string& u) { return StripExtension(u, kSpriteExtensions) == stem; });
+        if (same == unique.end()) unique.push_back(name);
+        else if (EqualsNoCase(name.substr(stem.size()), ".png")) *same = name;
+    }
+    names = std::move(unique);
     auto& s = State();
     for (auto& name : names) {
         std::string key = *normalized + "/" + StripExtension(name, kSpriteExtensions);

@@ -19,8 +19,10 @@ namespace engine {
 
 class Template;
 
-// A sprite is a name and, when the image file exists, the PNG's full path. Nothing here
-// reads pixels: the window front end loads the file or draws a shape for a sprite without one.
+// A sprite is a name and, when the image file exists, its full path: a PNG, else an SVG
+// drawing (a PNG beside an SVG of the same name wins, even when the path names the ".svg").
+// Nothing here reads pixels: the window front end draws the file (SVGs at the size shown)
+// or a shape for a sprite without one.
 struct Sprite {
     std::string name;
     std::string file;  // empty: no image file
@@ -47,9 +49,10 @@ public:
     // Parsed once and shared; a template that does not parse answers null.
     static std::shared_ptr<const Template> LoadTemplate(std::string_view path);
 
-    // A sprite whose PNG exists (path as given or with ".png").
+    // A sprite whose picture exists (path as given, or with ".png", then ".svg").
     static std::shared_ptr<const Sprite> LoadSprite(std::string_view path);
-    // Every sprite of a folder of PNG files, sorted by name; a single PNG gives one.
+    // Every sprite of a folder of PNG and SVG files, sorted by name, one per name (the PNG
+    // where both exist); a single file gives one.
     static std::vector<std::shared_ptr<const Sprite>> LoadAllSprites(std::string_view path);
 
     // An audio clip whose file exists (as given, or with ".wav", ".ogg", ".mp3").

@@ -9,7 +9,8 @@ packages=(
   nlohmann-json3-dev libpugixml-dev libsqlite3-dev libssl-dev
   libcurl4-openssl-dev libcpp-httplib-dev libpcre2-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  fonts-dejavu-core xvfb
+  librsvg2-dev libcairo2-dev
+  fonts-dejavu-core fonts-comfortaa xvfb
 )
 
 missing=()

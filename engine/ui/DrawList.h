@@ -30,7 +30,7 @@ enum class DrawKind {
     RoundPanel,  // rounded panel: the stand-in of a UI image without a picture
     Disc,        // filled ellipse inside the box: a coloured piece without a picture
     LabelBox,    // outlined box with its label: any other sprite without a picture
-    Picture,     // an image file (PNG), tinted by the colour
+    Picture,     // an image file (PNG, or SVG drawn at rasterW x rasterH), tinted by the colour
     Pixels,      // a CPU bitmap (render textures), tinted by the colour
     Text,        // one run of text at the box's top left
     Polyline,    // a line strip of the given width
@@ -49,6 +49,12 @@ struct DrawItem {
     std::shared_ptr<const Bitmap> pixels;  // Pixels
     bool flipX = false, flipY = false;
     DrawBox uv{0, 0, 1, 1};   // part of the picture shown (top-left origin, fractions)
+    // Picture of an SVG: the pixel size the whole drawing is made at (0: the box's size, for
+    // a picture shown whole; sliced and tiled parts name the whole drawing's size).
+    int rasterW = 0, rasterH = 0;
+    // Vertical colour blend: when set, `color` is the top's and `colorBottom` the bottom's.
+    bool gradient = false;
+    DrawColor colorBottom;
     bool gray = false;        // drawn in shades of grey
     DrawFill fill = DrawFill::None;
     float fillAmount = 1;
@@ -58,6 +64,9 @@ struct DrawItem {
     std::string text;
     float fontPixels = 0;
     bool bold = false;
+    bool italic = false;
+    std::string font;         // family (Fonts.h)
+    float outlinePixels = 0;  // > 0: the run's outline ring of that width, in `color`
     // Polyline
     std::vector<DrawPoint> points;
     float lineWidth = 1;

@@ -3,9 +3,13 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <set>
+#include <tuple>
 #include <utility>
 
 #include "engine/Log.h"
@@ -14,16 +18,43 @@ namespace engine {
 
 namespace {
 
+namespace fs = std::filesystem;
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+FontFamily DefaultBody() {
+    return {Fonts::FindFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"),
+            Fonts::FindFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")};
+}
+
+FontFamily DefaultDisplay() {
+    return {Fonts::FindFontFile("/usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf"),
+            Fonts::FindFontFile("/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf")};
+}
+
 struct FontState {
-    std::string regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    std::string bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    FontFamily body;
+    std::map<std::string, FontFamily> families;  // lower-case name
+    bool defaultsMade = false;
     bool initTried = false;
-    bool missingLogged = false;
-    std::map<std::pair<int, bool>, TTF_Font*> faces;
+    std::set<std::string> missingLogged;
+    std::map<std::tuple<std::string, int>, TTF_Font*> faces;  // file, size
 };
 
 FontState& State() {
     static FontState state;
+    if (!state.defaultsMade) {
+        state.defaultsMade = true;
+        state.body = DefaultBody();
+        FontFamily display = DefaultDisplay();
+        state.families["comfortaa"] = display;
+        state.families["display"] = display;
+        state.families["dejavusans"] = state.body;
+    }
     return state;
 }
 
@@ -50,58 +81,136 @@ int ClampSize(float pixelSize) {
     return std::clamp(static_cast<int>(std::lround(pixelSize)), 1, 512);
 }
 
-// Code points in a UTF-8 text (the estimate counts characters, not bytes).
-int CountCodePoints(std::string_view text) {
-    int n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
+// Decodes UTF-8; a broken sequence gives U+FFFD for its first byte.
+std::vector<char32_t> CodePoints(std::string_view text) {
+    std::vector<char32_t> out;
+    for (size_t i = 0; i < text.size();) {
+        auto c = static_cast<unsigned char>(text[i]);
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (len == 0 || i + len > text.size()) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        char32_t cp = len == 1 ? c : c & (0x7F >> len);
+        bool ok = true;
+        for (int k = 1; k < len; ++k) {
+            auto d = static_cast<unsigned char>(text[i + k]);
+            if ((d & 0xC0) != 0x80) ok = false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        out.push_back(ok ? cp : 0xFFFD);
+        i += ok ? len : 1;
+    }
+    return out;
+}
+
+TTF_Font* OpenFile(const std::string& file, int size) {
+    auto& s = State();
+    auto key = std::make_tuple(file, size);
+    auto it = s.faces.find(key);
+    if (it != s.faces.end()) return it->second;
+    TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), size);
+    if (!font && s.missingLogged.insert(file).second)
+        Log::Error("Fonts: cannot open \"" + file + "\": " + TTF_GetError());
+    s.faces[key] = font;
+    return font;
 }
 
 }  // namespace
 
-void Fonts::SetFontPath(const std::string& regular, const std::string& bold) {
-    CloseAll();
-    State().regular = regular;
-    State().bold = bold;
-    State().missingLogged = false;
+std::string Fonts::FindFontFile(const std::string& knownPath) {
+    std::error_code ec;
+    if (fs::is_regular_file(knownPath, ec)) return knownPath;
+    std::string name = fs::path(knownPath).filename().string();
+    std::vector<fs::path> roots{"/usr/share/fonts", "/usr/local/share/fonts"};
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        roots.push_back(fs::path(home) / ".local/share/fonts");
+        roots.push_back(fs::path(home) / ".fonts");
+    }
+    for (const fs::path& root : roots) {
+        if (!fs::is_directory(root, ec)) continue;
+        for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
+             !ec && it != end; it.increment(ec)) {
+            if (it->path().filename() == name && it->is_regular_file(ec)) return it->path().string();
+        }
+    }
+    return {};
 }
 
-_TTF_Font* Fonts::Face(int pixelSize, bool bold) {
-    if (!EnsureInit()) return nullptr;
+void Fonts::SetFontPath(const std::string& regular, const std::string& bold) {
+    CloseAll();
     auto& s = State();
-    pixelSize = std::clamp(pixelSize, 1, 512);
-    auto key = std::make_pair(pixelSize, bold);
-    auto it = s.faces.find(key);
-    if (it != s.faces.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont((bold ? s.bold : s.regular).c_str(), pixelSize);
-    if (!font && bold) font = TTF_OpenFont(s.regular.c_str(), pixelSize);
-    if (!font && !s.missingLogged) {
-        s.missingLogged = true;
-        Log::Error("Fonts: cannot open " + s.regular + ": " + TTF_GetError());
+    s.body = FontFamily{regular, bold};
+    s.families["dejavusans"] = s.body;
+    s.missingLogged.clear();
+}
+
+void Fonts::SetFamily(const std::string& name, const FontFamily& files) {
+    CloseAll();
+    State().families[Lower(name)] = files;
+    State().missingLogged.clear();
+}
+
+FontFamily Fonts::Resolve(std::string_view family) {
+    auto& s = State();
+    if (!family.empty()) {
+        auto it = s.families.find(Lower(family));
+        if (it != s.families.end()) return it->second;
     }
-    s.faces[key] = font;
+    return s.body;
+}
+
+_TTF_Font* Fonts::Face(int pixelSize, bool bold, std::string_view family) {
+    if (!EnsureInit()) return nullptr;
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    FontFamily f = Resolve(family);
+    TTF_Font* font = bold ? OpenFile(f.bold, pixelSize) : nullptr;
+    if (!font) font = OpenFile(f.regular, pixelSize);
+    if (!font) {
+        // A family whose files are gone draws in the body face.
+        const FontFamily& body = State().body;
+        if (bold && body.bold != f.bold) font = OpenFile(body.bold, pixelSize);
+        if (!font && body.regular != f.regular) font = OpenFile(body.regular, pixelSize);
+    }
     return font;
 }
 
 bool Fonts::Available() { return Face(16, false) != nullptr; }
 
-float Fonts::Measure(std::string_view text, float pixelSize, bool bold) {
+float Fonts::Measure(std::string_view text, float pixelSize, bool bold, std::string_view family, bool italic) {
     if (text.empty() || pixelSize <= 0) return 0;
     int size = ClampSize(pixelSize);
-    if (TTF_Font* font = Face(size, bold)) {
+    if (TTF_Font* font = Face(size, bold, family)) {
         std::string copy(text);
         int w = 0, h = 0;
-        if (TTF_SizeUTF8(font, copy.c_str(), &w, &h) == 0) return w * (pixelSize / size);
+        int old = TTF_GetFontStyle(font);
+        if (italic) TTF_SetFontStyle(font, old | TTF_STYLE_ITALIC);
+        int rc = TTF_SizeUTF8(font, copy.c_str(), &w, &h);
+        if (italic) TTF_SetFontStyle(font, old);
+        if (rc == 0) return w * (pixelSize / size);
     }
-    return CountCodePoints(text) * pixelSize * (bold ? 0.6f : 0.55f);
+    return static_cast<float>(CodePoints(text).size()) * pixelSize * (bold ? 0.6f : 0.55f);
 }
 
-float Fonts::LineHeight(float pixelSize) {
+float Fonts::LineHeight(float pixelSize, std::string_view family) {
     if (pixelSize <= 0) return 0;
     int size = ClampSize(pixelSize);
-    if (TTF_Font* font = Face(size, false)) return TTF_FontLineSkip(font) * (pixelSize / size);
+    if (TTF_Font* font = Face(size, false, family)) return TTF_FontLineSkip(font) * (pixelSize / size);
     return pixelSize * 1.17f;
+}
+
+std::vector<char32_t> Fonts::MissingGlyphs(std::string_view text, std::string_view family, bool bold) {
+    std::vector<char32_t> out;
+    std::set<char32_t> seen;
+    TTF_Font* font = Face(32, bold, family);
+    for (char32_t cp : CodePoints(text)) {
+        if (cp == U'\n' || cp == U'\r' || cp == U'\t') continue;
+        if (!seen.insert(cp).second) continue;
+        bool has = font && cp != 0xFFFD && TTF_GlyphIsProvided32(font, static_cast<Uint32>(cp)) != 0;
+        if (!has) out.push_back(cp);
+    }
+    return out;
 }
 
 void Fonts::CloseAll() {

@@ -6,7 +6,8 @@
 //
 // Masks: a Mask or RectMask2D clips what is below it (drawing and pointer hits) to its own
 // rectangle; a Mask also shows its own graphic unless showMaskGraphic is false.
-// Shadow and Outline on a graphic draw offset copies of it in their effect colour.
+// Shadow and Outline on a graphic draw offset copies of it in their effect colour; a
+// Gradient blends its colour from top to bottom.
 // An Image or RawImage with a cutout mask shows only where the mask is clear.
 #include <memory>
 #include <string>
@@ -117,12 +118,45 @@ public:
     }
 };
 
-// Four shadows around the graphic.
+// Four shadows around the graphic; on a text, the face's outline ring of the distance's
+// larger component.
 class Outline : public Shadow {
 public:
     Outline() = default;
     Outline(const Outline&) = default;
     VEX_COMPONENT_CLONE(Outline)
+};
+
+// A two-colour vertical blend over a text or image, replacing its colour: the top edge takes
+// the blend from bottomColor to topColor at Offset + 0.5, the bottom edge the blend from
+// topColor to bottomColor at 1.5 - Offset (each clamped to 0..1). Offset 0.5 gives the two
+// colours as they are; a smaller one pulls the top toward the middle mix, a larger one the
+// bottom. On text each run is blended over its own line.
+class Gradient : public Behaviour {
+public:
+    Gradient() = default;
+    Gradient(const Gradient&) = default;
+    VEX_COMPONENT_CLONE(Gradient)
+    Color topColor = Color::white();
+    Color bottomColor = Color::black();
+    float Offset = 0.5f;
+
+    void ChangeColor(const Color& top, const Color& bottom) {
+        topColor = top;
+        bottomColor = bottom;
+    }
+    // The colours the top and bottom edges are drawn in.
+    void Colors(Color& top, Color& bottom) const {
+        top = Color::Lerp(bottomColor, topColor, Mathf::Clamp01(Offset + 0.5f));
+        bottom = Color::Lerp(topColor, bottomColor, Mathf::Clamp01(1.5f - Offset));
+    }
+
+    template <class F>
+    static void DescribeFields(F& f) {
+        f.Field("topColor", &Gradient::topColor);
+        f.Field("bottomColor", &Gradient::bottomColor);
+        f.Field("Offset", &Gradient::Offset);
+    }
 };
 
 }  // namespace engine

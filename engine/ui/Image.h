@@ -1,6 +1,8 @@
 #pragma once
 // Image shows a sprite over its rect (a rounded panel in its colour when the sprite has no
-// picture); a Filled image shows only the fillAmount part of it, by the fill method.
+// picture); a Filled image shows only the fillAmount part of it, by the fill method; Sliced
+// and Tiled ones are drawn in pieces by the sprite's border (ImageMesh.h). In a template the
+// type is "imageType" (0 Simple, 1 Sliced, 2 Tiled, 3 Filled).
 // RawImage shows a texture (downloaded pictures, render textures).
 #include <memory>
 
@@ -44,7 +46,8 @@ public:
     static void DescribeFields(F& f) {
         Graphic::DescribeFields(f);
         f.Field("sprite", &Image::sprite);
-        f.Field("type", &Image::type);
+        // "type" names the component in a template, so the image's type goes by another key.
+        f.Field("imageType", &Image::type);
         f.Field("fillMethod", &Image::fillMethod);
         f.Field("fillAmount", &Image::fillAmount);
         f.Field("fillOrigin", &Image::fillOrigin);

@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/ui/Bitmap.h"
 #include "engine/ui/Fonts.h"
+#include "engine/ui/SpriteArt.h"
 
 namespace engine {
 
@@ -167,6 +168,9 @@ Painter::~Painter() {
 
 void Painter::Paint(const DrawList& list) {
     ++frame_;
+    // The vector pictures this frame shows for the first time are made together, in parallel,
+    // rather than one by one as they are met.
+    SpriteArt::Prerender(list);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, list.clear.r, list.clear.g, list.clear.b, list.clear.a);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -174,7 +178,12 @@ void Painter::Paint(const DrawList& list) {
     for (const DrawItem& item : list.items) Draw(item);
     SDL_RenderSetClipRect(renderer_, nullptr);
 
+    SpriteArt::NextFrame();
     // Forget bitmaps that no longer exist and text that has not been drawn for a while.
+    for (auto it = grays_.begin(); it != grays_.end();) {
+        if (it->second.first.expired()) it = grays_.erase(it);
+        else ++it;
+    }
     for (auto it = bitmaps_.begin(); it != bitmaps_.end();) {
         if (it->second.owner.expired()) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -221,6 +230,12 @@ void Painter::Draw(const DrawItem& original) {
         case DrawKind::Disc: DrawDisc(item); break;
         case DrawKind::LabelBox: DrawLabelBox(item, item.path); break;
         case DrawKind::Picture: {
+            if (SpriteArt::IsVector(item.path)) {
+                SDL_Texture* t = Vector(item);
+                if (t) DrawTextured(item, t);
+                else DrawLabelBox(item, item.path);
+                break;
+            }
             int w = 0, h = 0;
             SDL_Texture* t = Picture(item.path, item.gray, &w, &h);
             if (t) DrawTextured(item, t);
@@ -281,6 +296,29 @@ SDL_Texture* Painter::Picture(const std::string& path, bool gray, int* w, int* h
     return std::get<0>(it->second);
 }
 
+SDL_Texture* Painter::Vector(const DrawItem& item) {
+    int w = item.rasterW > 0 ? item.rasterW : static_cast<int>(std::lround(std::fabs(item.box.w)));
+    int h = item.rasterH > 0 ? item.rasterH : static_cast<int>(std::lround(std::fabs(item.box.h)));
+    std::shared_ptr<const Bitmap> bmp = SpriteArt::Raster(item.path, std::max(1, w), std::max(1, h));
+    if (!bmp) return nullptr;
+    if (item.gray) {
+        auto& entry = grays_[bmp.get()];
+        if (entry.first.lock() != bmp || !entry.second || entry.second->version() == 0) {
+            auto g = std::make_shared<Bitmap>(bmp->width(), bmp->height());
+            const uint8_t* src = bmp->data();
+            uint8_t* dst = g->MutableData();
+            for (size_t i = 0; i < static_cast<size_t>(bmp->width()) * bmp->height() * 4; i += 4) {
+                auto l = static_cast<uint8_t>((src[i] * 77 + src[i + 1] * 150 + src[i + 2] * 29) / 256);
+                dst[i] = dst[i + 1] = dst[i + 2] = l;
+                dst[i + 3] = src[i + 3];
+            }
+            entry = {bmp, g};
+        }
+        return Pixels(entry.second);
+    }
+    return Pixels(bmp);
+}
+
 SDL_Texture* Painter::Pixels(const std::shared_ptr<const Bitmap>& bitmap) {
     if (!bitmap || bitmap->width() <= 0 || bitmap->height() <= 0) return nullptr;
     BitmapEntry& e = bitmaps_[bitmap.get()];
@@ -302,13 +340,21 @@ SDL_Texture* Painter::Pixels(const std::shared_ptr<const Bitmap>& bitmap) {
     return e.texture;
 }
 
-Painter::TextEntry* Painter::TextTexture(const std::string& text, int pixelSize, bool bold) {
-    auto key = std::make_tuple(text, pixelSize, bold);
+Painter::TextEntry* Painter::TextTexture(const std::string& text, int pixelSize, bool bold, bool italic,
+                                         const std::string& family, int outline) {
+    auto key = TextKey{text, pixelSize, bold, italic, family, outline};
     auto it = texts_.find(key);
     if (it == texts_.end()) {
         TextEntry e;
-        if (TTF_Font* font = Fonts::Face(pixelSize, bold)) {
-            if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+        if (TTF_Font* font = Fonts::Face(pixelSize, bold, family)) {
+            // The faces are shared: style and outline are set for this one run only.
+            int oldStyle = TTF_GetFontStyle(font);
+            if (italic) TTF_SetFontStyle(font, oldStyle | TTF_STYLE_ITALIC);
+            if (outline > 0) TTF_SetFontOutline(font, outline);
+            SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+            if (outline > 0) TTF_SetFontOutline(font, 0);
+            if (italic) TTF_SetFontStyle(font, oldStyle);
+            if (s) {
                 e.w = s->w;
                 e.h = s->h;
                 e.texture = SDL_CreateTextureFromSurface(renderer_, s);
@@ -334,6 +380,13 @@ void RenderFan(SDL_Renderer* r, SDL_Texture* t, const DrawItem& item, const std:
         SDL_Vertex v;
         v.position = ToScreen(item, p.first, p.second);
         v.color = c;
+        if (item.gradient) {
+            // `color` is the item's top colour here; blend towards the bottom's down the box.
+            float t = std::clamp(p.second, 0.0f, 1.0f);
+            auto mix = [t](uint8_t a, uint8_t b) { return static_cast<uint8_t>(std::lround(a + (b - a) * t)); };
+            DrawColor b = item.colorBottom;
+            v.color = SDL_Color{mix(color.r, b.r), mix(color.g, b.g), mix(color.b, b.b), mix(color.a, b.a)};
+        }
         float tu = item.flipX ? 1 - p.first : p.first;
         float tv = item.flipY ? 1 - p.second : p.second;
         v.tex_coord = SDL_FPoint{u0 + tu * (u1 - u0), v0 + tv * (v1 - v0)};
@@ -362,7 +415,45 @@ DrawItem FilledBox(const DrawItem& item) {
 
 }  // namespace
 
+// An upright picture without fill or blend is a plain copy: far cheaper than triangles in the
+// software renderer, and exact at 1:1 (vector pictures are made at the size shown).
+bool Painter::CopyUpright(const DrawItem& item, SDL_Texture* texture) {
+    if (item.angle != 0 || item.gradient || item.fill != DrawFill::None || item.box.w <= 0 || item.box.h <= 0)
+        return false;
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+    SDL_Rect src{static_cast<int>(std::lround(item.uv.x * tw)), static_cast<int>(std::lround(item.uv.y * th)),
+                 static_cast<int>(std::lround(item.uv.w * tw)), static_cast<int>(std::lround(item.uv.h * th))};
+    if (src.w <= 0 || src.h <= 0) return true;
+    // Whole pixels, edge by edge, so that the pieces of a sliced image meet without a seam.
+    float x0 = std::round(item.box.x), y0 = std::round(item.box.y);
+    SDL_FRect dst{x0, y0, std::round(item.box.x + item.box.w) - x0, std::round(item.box.y + item.box.h) - y0};
+    // A whole picture within a pixel of its source size is drawn unscaled: a scaled, blended
+    // copy takes the software renderer's slow path, and the picture stays crisp.
+    bool piece = item.rasterW > 0;
+    if (!piece && std::fabs(dst.w - src.w) <= 1.01f && std::fabs(dst.h - src.h) <= 1.01f) {
+        dst.w = static_cast<float>(src.w);
+        dst.h = static_cast<float>(src.h);
+    }
+    if (dst.w <= 0 || dst.h <= 0) return true;
+    // Changing a texture's tint makes the renderer flush what it queued: only when tinted.
+    bool tinted = !(item.color == DrawColor{255, 255, 255, 255});
+    if (tinted) {
+        SDL_SetTextureColorMod(texture, item.color.r, item.color.g, item.color.b);
+        SDL_SetTextureAlphaMod(texture, item.color.a);
+    }
+    int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
+    if (flip) SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    else SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    if (tinted) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    return true;
+}
+
 void Painter::DrawTextured(const DrawItem& item, SDL_Texture* texture) {
+    if (CopyUpright(item, texture)) return;
     RenderFan(renderer_, texture, item, FillRegion(item), item.color, item.uv.x, item.uv.y, item.uv.x + item.uv.w,
               item.uv.y + item.uv.h);
 }
@@ -451,13 +542,21 @@ void Painter::DrawLabelBox(const DrawItem& item, const std::string& label) {
 void Painter::DrawText(const DrawItem& item) {
     if (item.text.empty() || item.fontPixels <= 0) return;
     int size = std::clamp(static_cast<int>(std::lround(item.fontPixels)), 1, 512);
-    TextEntry* e = TextTexture(item.text, size, item.bold);
+    int outline = item.outlinePixels > 0 ? std::clamp(static_cast<int>(std::lround(item.outlinePixels)), 1, 64) : 0;
+    TextEntry* e = TextTexture(item.text, size, item.bold, item.italic, item.font, outline);
     if (!e || !e->texture) return;
     DrawItem copy = item;
     float k = item.fontPixels / size;
+    if (std::fabs(k - 1) < 0.05f) k = 1;  // the whole-pixel face, drawn 1:1
+    // The outlined run is larger by the ring on every side.
+    copy.box.x -= outline * k;
+    copy.box.y -= outline * k;
     copy.box.w = e->w * k;
     copy.box.h = e->h * k;
     copy.fill = DrawFill::None;
+    copy.uv = DrawBox{0, 0, 1, 1};
+    copy.flipX = copy.flipY = false;
+    if (CopyUpright(copy, e->texture)) return;
     std::vector<UV> quad{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     RenderFan(renderer_, e->texture, copy, quad, item.color, 0, 0, 1, 1);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Draws a DrawList with an SDL renderer (a window's or a software one over a surface).
 // Pictures, text runs and CPU bitmaps are turned into textures once and kept while they are
-// in use; a picture that cannot be read is drawn as a labelled box and logged once.
+// in use; SVG pictures come from the sprite art cache at the size drawn (SpriteArt.h), those
+// a frame shows for the first time made together before it is drawn. A
+// picture that cannot be read is drawn as a labelled box and logged once.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -45,10 +47,23 @@ private:
     };
 
     SDL_Texture* Picture(const std::string& path, bool gray, int* w, int* h);
+    struct TextKey {
+        std::string text;
+        int size = 0;
+        bool bold = false, italic = false;
+        std::string family;
+        int outline = 0;
+        auto operator<=>(const TextKey&) const = default;
+    };
+
     SDL_Texture* Pixels(const std::shared_ptr<const Bitmap>& bitmap);
-    TextEntry* TextTexture(const std::string& text, int pixelSize, bool bold);
+    // An SVG picture at the item's size, through the sprite art cache.
+    SDL_Texture* Vector(const DrawItem& item);
+    TextEntry* TextTexture(const std::string& text, int pixelSize, bool bold, bool italic, const std::string& family,
+                           int outline);
 
     void DrawTextured(const DrawItem& item, SDL_Texture* texture);
+    bool CopyUpright(const DrawItem& item, SDL_Texture* texture);
     void DrawRoundPanel(const DrawItem& item);
     void DrawDisc(const DrawItem& item);
     void DrawLabelBox(const DrawItem& item, const std::string& label);
@@ -62,7 +77,9 @@ private:
     std::map<std::string, std::tuple<SDL_Texture*, int, int>> pictures_;
     std::set<std::string> missingLogged_;
     std::map<const Bitmap*, BitmapEntry> bitmaps_;
-    std::map<std::tuple<std::string, int, bool>, TextEntry> texts_;
+    std::map<TextKey, TextEntry> texts_;
+    // Grey copies of vector pictures, by the bitmap they were made from.
+    std::map<const Bitmap*, std::pair<std::weak_ptr<const Bitmap>, std::shared_ptr<Bitmap>>> grays_;
     uint64_t frame_ = 0;
 };
 

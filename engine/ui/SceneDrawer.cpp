@@ -8,8 +8,10 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ImageMesh.h"
 #include "engine/ui/LineRenderer.h"
 #include "engine/ui/ParticleSystem.h"
+#include "engine/ui/SpriteArt.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Texture.h"
@@ -128,6 +130,8 @@ void ApplyCutout(engine::Graphic* g, DrawItem& item) {
     if (!mask || mask->width() <= 0 || mask->height() <= 0) return;
     std::shared_ptr<const Bitmap> src;
     if (item.kind == DrawKind::Pixels) src = item.pixels;
+    else if (item.kind == DrawKind::Picture && SpriteArt::IsVector(item.path))
+        src = SpriteArt::Raster(item.path, mask->width(), mask->height());
     else if (item.kind == DrawKind::Picture)
         if (auto t = FileTexture(item.path)) src = t->bitmap();
     Cutout& c = Cutouts()[g->GetInstanceID()];
@@ -219,8 +223,66 @@ struct Emitter {
         }
         if (g->cutoutMask) ApplyCutout(g, item);
         if (!PlaceOnQuad(corners, screenH, item)) return;
-        EmitShadows(g, item, e, clip);
-        Push(std::move(item), e.clipped, clip);
+        DrawBox whole = item.box;
+        std::vector<DrawItem> pieces;
+        auto* img = dynamic_cast<Image*>(g);
+        if (img && (img->type == Image::Type::Sliced || img->type == Image::Type::Tiled)) pieces = Slice(*img, rt, item);
+        if (pieces.empty()) pieces.push_back(std::move(item));
+        // Effect distances are layout units, like the rect: scaled as it is to the screen.
+        Rect r = rt->rect();
+        float unit = r.width > 0 ? whole.w / r.width : (r.height > 0 ? whole.h / r.height : 1);
+        for (const DrawItem& p : pieces) EmitShadows(g, p, e, clip, unit);
+        for (DrawItem& p : pieces) {
+            ApplyGradient(g, e, p);
+            Push(std::move(p), e.clipped, clip);
+        }
+    }
+
+    // A sliced or tiled image of a sprite file in its pieces (none: draw it whole).
+    std::vector<DrawItem> Slice(const Image& img, const RectTransform* rt, const DrawItem& item) {
+        std::vector<DrawItem> out;
+        if (item.kind != DrawKind::Picture || !img.sprite) return out;
+        Vector2 native;
+        if (SpriteArt::IsVector(item.path)) {
+            auto n = SpriteArt::NativeSize(item.path);
+            if (!n) return out;  // broken: one labelled box
+            native = *n;
+        } else {
+            native = Sprites::PixelSize(img.sprite.get());
+        }
+        Rect r = rt->rect();
+        if (native.x <= 0 || native.y <= 0 || r.width <= 0 || r.height <= 0) return out;
+        SpriteBorder b = SpriteArt::Border(img.sprite.get());
+        if (img.type == Image::Type::Sliced && b.empty()) return out;
+        // Screen pixels per layout unit: a border of 20 units stays 20 units however large the image.
+        float kx = item.box.w / r.width, ky = item.box.h / r.height;
+        SpriteBorder px{b.left * kx, b.bottom * ky, b.right * kx, b.top * ky};
+        float sw = native.x * kx, sh = native.y * ky;
+        auto parts = img.type == Image::Type::Sliced ? ImageMesh::Sliced(item.box.w, item.box.h, sw, sh, px, img.fillCenter)
+                                                     : ImageMesh::Tiled(item.box.w, item.box.h, sw, sh, px, img.fillCenter);
+        for (const ImagePiece& part : parts) {
+            DrawItem p = item;
+            p.box = DrawBox{item.box.x + part.dest.x, item.box.y + part.dest.y, part.dest.w, part.dest.h};
+            p.uv = DrawBox{item.uv.x + part.uv.x * item.uv.w, item.uv.y + part.uv.y * item.uv.h, part.uv.w * item.uv.w,
+                           part.uv.h * item.uv.h};
+            p.rasterW = std::max(1, static_cast<int>(std::lround(sw)));
+            p.rasterH = std::max(1, static_cast<int>(std::lround(sh)));
+            out.push_back(std::move(p));
+        }
+        return out;
+    }
+
+    // A Gradient on the graphic: its top and bottom colours replace the graphic's.
+    static void ApplyGradient(engine::Graphic* g, const detail::UiElement& e, DrawItem& item, float alphaExtra = 1) {
+        auto* gr = g->gameObject()->GetComponent<engine::Gradient>();
+        if (!gr || !gr->enabled()) return;
+        Color top, bottom;
+        gr->Colors(top, bottom);
+        Color tint = g->stateTint;
+        tint.a *= e.group.alpha * alphaExtra;
+        item.gradient = true;
+        item.color = ToDraw(top * tint);
+        item.colorBottom = ToDraw(bottom * tint);
     }
 
     void PreserveAspect(const RectTransform* rt, const Camera* cam, Vector2 size, Vector2 corners[4]) {
@@ -249,7 +311,16 @@ struct Emitter {
             if (s->useGraphicAlpha) c.a *= g->color.a * e.group.alpha;
             float dx = s->effectDistance.x * pixelsPerUnit, dy = -s->effectDistance.y * pixelsPerUnit;
             std::vector<std::pair<float, float>> offsets{{dx, dy}};
-            if (dynamic_cast<Outline*>(s)) offsets = {{dx, dy}, {dx, -dy}, {-dx, dy}, {-dx, -dy}};
+            bool outline = dynamic_cast<Outline*>(s) != nullptr;
+            if (outline && item.kind == DrawKind::Text) {
+                // Text gets the face's own outline ring: even all round, however thick.
+                DrawItem ring = item;
+                ring.outlinePixels = std::max(std::fabs(dx), std::fabs(dy));
+                ring.color = ToDraw(c);
+                if (ring.outlinePixels > 0) Push(std::move(ring), e.clipped, clip);
+                continue;
+            }
+            if (outline) offsets = {{dx, dy}, {dx, -dy}, {-dx, dy}, {-dx, -dy}};
             for (auto [ox, oy] : offsets) {
                 DrawItem copy = item;
                 copy.box.x += ox;
@@ -281,6 +352,8 @@ struct Emitter {
             item.kind = DrawKind::Text;
             item.text = run.text;
             item.bold = run.bold;
+            item.italic = run.italic;
+            item.font = run.font;
             item.fontPixels = run.fontSize * scale;
             item.box = DrawBox{s.x, screenH - s.y, run.width * scale, run.height * scale};
             item.pivot = DrawPoint{item.box.x, item.box.y};
@@ -291,7 +364,10 @@ struct Emitter {
             runs.push_back(std::move(item));
         }
         for (const DrawItem& run : runs) EmitShadows(&text, run, e, clip, scale);
-        for (DrawItem& run : runs) Push(std::move(run), e.clipped, clip);
+        for (DrawItem& run : runs) {
+            ApplyGradient(&text, e, run);
+            Push(std::move(run), e.clipped, clip);
+        }
     }
 
     // ---- world ----

@@ -45,6 +45,8 @@ ScrollRect::ScrollRect(const ScrollRect& o)
     : Behaviour(o),
       content(o.content),
       viewport(o.viewport),
+      horizontalScrollbar(o.horizontalScrollbar),
+      verticalScrollbar(o.verticalScrollbar),
       horizontal(o.horizontal),
       vertical(o.vertical),
       movementType(o.movementType),
@@ -179,7 +181,30 @@ void ScrollRect::LateUpdate() {
             velocity_ = Vector2::Lerp(velocity_, fresh, dt * 10);
         }
     }
+    SyncScrollbars();
     ReportIfMoved();
+}
+
+void ScrollRect::SyncScrollbars() {
+    Scrollbar* bars[2] = {horizontalScrollbar.Get(), verticalScrollbar.Get()};
+    for (int axis = 0; axis < 2; ++axis) {
+        Scrollbar* bar = bars[axis];
+        if (!bar) continue;
+        float v = 0;
+        if (bar->TakePlayerChange(v)) {
+            velocity_ = Vector2();
+            SetNormalizedAxis(v, axis);
+        }
+    }
+    UpdateBounds();
+    for (int axis = 0; axis < 2; ++axis) {
+        Scrollbar* bar = bars[axis];
+        if (!bar) continue;
+        float contentSize = axis == 0 ? contentBounds_.width : contentBounds_.height;
+        float viewSize = axis == 0 ? viewBounds_.width : viewBounds_.height;
+        bar->SetSize(contentSize > 0 ? Mathf::Clamp01(viewSize / contentSize) : 1);
+        bar->SetValueWithoutNotify(NormalizedAxis(axis));
+    }
 }
 
 void ScrollRect::ReportIfMoved() {

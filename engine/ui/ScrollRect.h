@@ -6,10 +6,13 @@
 // onValueChanged reports the normalized position whenever the content or the view moved;
 // normalized position 0 is the left / bottom end, 1 the right / top end. StopMovement()
 // ends the inertia. Movement runs in LateUpdate on unscaled time.
+// Scroll bars (horizontalScrollbar, verticalScrollbar) show the view's place and share of the
+// content after every move, and scroll the view when the player moves them.
 #include "engine/Event.h"
 #include "engine/TypeRegistry.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Scrollbar.h"
 
 namespace engine {
 
@@ -29,6 +32,8 @@ public:
 
     Ref<RectTransform> content;
     Ref<RectTransform> viewport;
+    Ref<Scrollbar> horizontalScrollbar;
+    Ref<Scrollbar> verticalScrollbar;
     bool horizontal = true;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;
@@ -60,6 +65,8 @@ public:
     static void DescribeFields(F& f) {
         f.Field("content", &ScrollRect::content);
         f.Field("viewport", &ScrollRect::viewport);
+        f.Field("horizontalScrollbar", &ScrollRect::horizontalScrollbar);
+        f.Field("verticalScrollbar", &ScrollRect::verticalScrollbar);
         f.Field("horizontal", &ScrollRect::horizontal);
         f.Field("vertical", &ScrollRect::vertical);
         f.Field("movementType", &ScrollRect::movementType);
@@ -89,6 +96,8 @@ protected:
     float NormalizedAxis(int axis) const;
     // Notifies listeners when something moved since the last check.
     void ReportIfMoved();
+    // Follows a bar the player moved, then puts both bars in step with the view.
+    void SyncScrollbars();
 
     Rect viewBounds_;
     Rect contentBounds_;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Log.h"
 
@@ -15,6 +16,48 @@ namespace {
 int MixVolume(float v) { return std::clamp(static_cast<int>(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME); }
 
 }  // namespace
+
+std::vector<uint8_t> PitchedSamples(const uint8_t* data, size_t bytes, bool floatSamples, int channels, float pitch) {
+    std::vector<uint8_t> out;
+    size_t sampleBytes = floatSamples ? 4 : 2;
+    if (!data || channels <= 0 || !(pitch > 0)) return out;
+    pitch = std::clamp(pitch, 0.25f, 4.0f);
+    size_t frameBytes = sampleBytes * static_cast<size_t>(channels);
+    size_t frames = bytes / frameBytes;
+    if (frames == 0) return out;
+    auto outFrames = static_cast<size_t>(std::floor(static_cast<double>(frames) / pitch));
+    outFrames = std::max<size_t>(1, outFrames);
+    out.resize(outFrames * frameBytes);
+    auto read = [&](size_t frame, int ch) -> float {
+        const uint8_t* p = data + frame * frameBytes + static_cast<size_t>(ch) * sampleBytes;
+        if (floatSamples) {
+            float v;
+            std::memcpy(&v, p, 4);
+            return v;
+        }
+        int16_t v;
+        std::memcpy(&v, p, 2);
+        return static_cast<float>(v);
+    };
+    for (size_t f = 0; f < outFrames; ++f) {
+        double pos = static_cast<double>(f) * pitch;
+        auto i0 = static_cast<size_t>(pos);
+        size_t i1 = std::min(i0 + 1, frames - 1);
+        i0 = std::min(i0, frames - 1);
+        auto t = static_cast<float>(pos - std::floor(pos));
+        for (int ch = 0; ch < channels; ++ch) {
+            float v = read(i0, ch) * (1 - t) + read(i1, ch) * t;
+            uint8_t* q = out.data() + f * frameBytes + static_cast<size_t>(ch) * sampleBytes;
+            if (floatSamples) {
+                std::memcpy(q, &v, 4);
+            } else {
+                auto s16 = static_cast<int16_t>(std::clamp(std::lround(v), -32768L, 32767L));
+                std::memcpy(q, &s16, 2);
+            }
+        }
+    }
+    return out;
+}
 
 SdlSoundOutput::~SdlSoundOutput() { Close(); }
 
@@ -37,6 +80,10 @@ void SdlSoundOutput::Close() {
     if (music_) Mix_FreeMusic(music_);
     music_ = nullptr;
     musicFile_.clear();
+    for (auto& [key, p] : pitched_)
+        if (p.chunk) Mix_FreeChunk(p.chunk);
+    pitched_.clear();
+    pitchedOrder_.clear();
     for (auto& [file, chunk] : chunks_)
         if (chunk) Mix_FreeChunk(chunk);
     chunks_.clear();
@@ -79,9 +126,38 @@ Mix_Chunk* SdlSoundOutput::Chunk(const std::string& file) {
     return chunk;
 }
 
-int SdlSoundOutput::PlayEffect(const std::string& file, float volume, float, bool loop) {
+Mix_Chunk* SdlSoundOutput::PitchedChunk(const std::string& file, float pitch) {
+    Mix_Chunk* plain = Chunk(file);
+    int step = static_cast<int>(std::lround(std::clamp(pitch, 0.25f, 4.0f) * 100));
+    if (!plain || step == 100) return plain;
+    auto key = std::make_pair(file, step);
+    auto it = pitched_.find(key);
+    if (it != pitched_.end()) return it->second.chunk;
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&freq, &format, &channels)) return plain;
+    bool isFloat = format == AUDIO_F32SYS;
+    if (!isFloat && format != AUDIO_S16SYS) return plain;  // another device format: unpitched
+    Pitched p;
+    p.samples = PitchedSamples(plain->abuf, plain->alen, isFloat, channels, step / 100.0f);
+    if (p.samples.empty()) return plain;
+    p.chunk = Mix_QuickLoad_RAW(p.samples.data(), static_cast<Uint32>(p.samples.size()));
+    if (!p.chunk) return plain;
+    if (pitched_.size() >= kPitchedCopies) {
+        auto oldest = pitched_.find(pitchedOrder_.front());
+        if (oldest != pitched_.end()) {
+            Mix_FreeChunk(oldest->second.chunk);  // halts the channels that play it
+            pitched_.erase(oldest);
+        }
+        pitchedOrder_.pop_front();
+    }
+    pitchedOrder_.push_back(key);
+    return pitched_.emplace(key, std::move(p)).first->second.chunk;
+}
+
+int SdlSoundOutput::PlayEffect(const std::string& file, float volume, float pitch, bool loop) {
     if (!open_) return -1;
-    Mix_Chunk* chunk = Chunk(file);
+    Mix_Chunk* chunk = pitch == 1.0f ? Chunk(file) : PitchedChunk(file, pitch);
     if (!chunk) return -1;
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel >= 0) Mix_Volume(channel, MixVolume(volume));

@@ -20,6 +20,8 @@ TextSettings Text::Settings(float width, float height, int size) const {
     s.height = height;
     s.color = color;
     s.bold = fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldAndItalic;
+    s.italic = fontStyle == FontStyle::Italic || fontStyle == FontStyle::BoldAndItalic;
+    s.font = font;
     return s;
 }
 

@@ -97,9 +97,9 @@ TextLayoutResult TextLayout::Layout(const std::string& text, const TextSettings&
 
     auto sizeOf = [&](int style) { return runs[style].size.value_or(st.fontSize); };
     auto measure = [&](const std::string& s, int style) {
-        return Fonts::Measure(s, sizeOf(style), runs[style].bold || st.bold);
+        return Fonts::Measure(s, sizeOf(style), runs[style].bold || st.bold, st.font, runs[style].italic || st.italic);
     };
-    auto lineHeightOf = [&](float size) { return Fonts::LineHeight(size) * st.lineSpacing; };
+    auto lineHeightOf = [&](float size) { return Fonts::LineHeight(size, st.font) * st.lineSpacing; };
 
     std::vector<Line> lines(1);
     auto trimmedWidth = [](const Line& line) {
@@ -235,8 +235,10 @@ TextLayoutResult TextLayout::Layout(const std::string& text, const TextSettings&
                 r.y = y;
                 r.width = p.width;
                 r.fontSize = sizeOf(p.style);
-                r.height = Fonts::LineHeight(r.fontSize);
+                r.height = Fonts::LineHeight(r.fontSize, st.font);
                 r.bold = run.bold || st.bold;
+                r.italic = run.italic || st.italic;
+                r.font = st.font;
                 r.color = run.color ? Color(run.color->r, run.color->g, run.color->b, run.color->a * st.color.a) : st.color;
                 result.runs.push_back(r);
                 open = &result.runs.back();

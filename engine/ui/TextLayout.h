@@ -21,6 +21,8 @@ enum class TextAnchor {
 struct TextSettings {
     float fontSize = 14;
     bool bold = false;         // the whole text in the bold face
+    bool italic = false;       // the whole text slanted
+    std::string font;          // family name (Fonts.h); empty: the body face
     float lineSpacing = 1;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool richText = true;
@@ -37,6 +39,8 @@ struct LaidRun {
     float width = 0, height = 0;
     float fontSize = 14;
     bool bold = false;
+    bool italic = false;
+    std::string font;
     Color color;
 };
 

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "engine/Log.h"
+#include "engine/ui/SpriteArt.h"
 
 namespace engine {
 
@@ -208,7 +209,9 @@ Vector2 Sprites::PixelSize(const Sprite* sprite) {
         auto it = cache.find(sprite->file);
         if (it != cache.end()) return it->second;
         Vector2 size;
-        if (auto wh = PngSize(sprite->file)) size = Vector2(static_cast<float>(wh->first), static_cast<float>(wh->second));
+        if (SpriteArt::IsVector(sprite->file)) {
+            if (auto n = SpriteArt::NativeSize(sprite->file)) size = *n;
+        } else if (auto wh = PngSize(sprite->file)) size = Vector2(static_cast<float>(wh->first), static_cast<float>(wh->second));
         cache[sprite->file] = size;
         return size;
     }

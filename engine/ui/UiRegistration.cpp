@@ -16,6 +16,7 @@
 #include "engine/ui/Physics.h"
 #include "engine/ui/Physics2D.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
@@ -34,6 +35,7 @@ VEX_REGISTER_COMPONENT(Mask);
 VEX_REGISTER_COMPONENT(RectMask2D);
 VEX_REGISTER_COMPONENT(Shadow);
 VEX_REGISTER_COMPONENT(Outline);
+VEX_REGISTER_COMPONENT(Gradient);
 VEX_REGISTER_COMPONENT(Selectable);
 VEX_REGISTER_COMPONENT(Button);
 VEX_REGISTER_COMPONENT(Toggle);
@@ -42,6 +44,7 @@ VEX_REGISTER_COMPONENT(Slider);
 VEX_REGISTER_COMPONENT(InputField);
 VEX_REGISTER_COMPONENT(Dropdown);
 VEX_REGISTER_COMPONENT(ScrollRect);
+VEX_REGISTER_COMPONENT(Scrollbar);
 VEX_REGISTER_COMPONENT(LoopVerticalScrollRect);
 VEX_REGISTER_COMPONENT(LayoutElement);
 VEX_REGISTER_COMPONENT(HorizontalLayoutGroup);

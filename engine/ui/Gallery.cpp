@@ -1,0 +1,73 @@
+#include "engine/ui/Gallery.h"
+
+#include <algorithm>
+#include <exception>
+#include <map>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+
+std::map<std::string, Gallery::Entry, std::less<>>& Entries() {
+    static auto* entries = new std::map<std::string, Gallery::Entry, std::less<>>();  // filled by static initialisers
+    return *entries;
+}
+
+}  // namespace
+
+bool Gallery::Register(std::string name, std::string description, std::function<void()> setup) {
+    if (name.empty() || !setup) {
+        Log::Error("Gallery: an entry needs a name and a function");
+        return false;
+    }
+    auto& entries = Entries();
+    if (entries.count(name)) {
+        Log::Error("Gallery: \"" + name + "\" is registered already");
+        return false;
+    }
+    std::string key = name;
+    entries.emplace(std::move(key), Entry{std::move(name), std::move(description), std::move(setup)});
+    return true;
+}
+
+std::vector<std::string> Gallery::List() {
+    std::vector<std::string> out;
+    for (auto& [name, entry] : Entries()) out.push_back(name);
+    return out;
+}
+
+const Gallery::Entry* Gallery::Find(std::string_view name) {
+    auto& entries = Entries();
+    auto it = entries.find(name);
+    return it == entries.end() ? nullptr : &it->second;
+}
+
+bool Gallery::Show(std::string_view name) {
+    const Entry* e = Find(name);
+    if (!e) {
+        Log::Error("Gallery: no entry \"" + std::string(name) + "\" (--show list names them)");
+        return false;
+    }
+    try {
+        e->setup();
+    } catch (const std::exception& ex) {
+        Log::Error("Gallery: \"" + e->name + "\" failed: " + ex.what());
+        return false;
+    } catch (...) {
+        Log::Error("Gallery: \"" + e->name + "\" failed");
+        return false;
+    }
+    return true;
+}
+
+bool Gallery::Unregister(std::string_view name) {
+    auto& entries = Entries();
+    auto it = entries.find(name);
+    if (it == entries.end()) return false;
+    entries.erase(it);
+    return true;
+}
+
+}  // namespace engine
