@@ -242,8 +242,7 @@ void Engine::MoveToScene(GameObject* root, Scene* scene) {
     }
     if (root->scene() == scene) return;
     Kernel::RemoveRoot(root->scene(), root);
-    Kernel::Roots(scene).push_back(root);
-    Kernel::SetSceneTree(root, scene);
+    Kernel::AddRoot(scene, root);
 }
 
 }  // namespace engine
