@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,7 +68,10 @@ bool SlotRemove(std::vector<T*>& list, int& holes, T* item, SlotOf slotOf) {
     return true;
 }
 
+// `where` null: `hook` says all there is to say.
 void LogHookError(const Object* where, const char* hook, const char* what);
+// How an error line names a hook: its given name, else where it was added.
+std::string HookLabel(std::string_view name, const std::source_location& where);
 
 template <class F>
 void SafeCall(const Object* where, const char* hook, F&& f) {
@@ -135,6 +139,8 @@ struct Kernel {
         int id;
         FramePhase phase;
         std::shared_ptr<std::function<void()>> fn;
+        // For error lines; shared so that a pass over the hooks copies no text.
+        std::shared_ptr<const std::string> label;
     };
     std::vector<Hook> phaseHooks;
     std::vector<Hook> resetHooks;

@@ -6,6 +6,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/TypeRegistry.h"
 
 namespace engine {
 
@@ -15,13 +16,26 @@ using detail::Scheduler;
 namespace detail {
 
 void LogHookError(const Object* where, const char* hook, const char* what) {
-    std::string name = "?";
+    std::string of;
     if (auto* go = dynamic_cast<const GameObject*>(where)) {
-        name = go->name();
+        of = " of '" + go->name() + "'";
     } else if (auto* c = dynamic_cast<const Component*>(where)) {
-        if (c->gameObject()) name = c->gameObject()->name();
+        of = " of " + TypeRegistry::NameOf(*c) +
+             (c->gameObject() ? " on '" + c->gameObject()->name() + "'" : std::string());
     }
-    Log::Error(std::string("Exception in ") + hook + " of '" + name + "': " + what);
+    Log::Error(std::string("Exception in ") + hook + of + ": " + what);
+}
+
+std::string HookLabel(std::string_view name, const std::source_location& where) {
+    if (!name.empty()) return "\"" + std::string(name) + "\"";
+    // The file's folder and name are enough to find it ("platform/MainThread.cpp").
+    std::string_view file = where.file_name();
+    size_t last = file.rfind('/');
+    if (last != std::string_view::npos && last > 0) {
+        size_t previous = file.rfind('/', last - 1);
+        if (previous != std::string_view::npos) file.remove_prefix(previous + 1);
+    }
+    return "added at " + std::string(file) + ":" + std::to_string(where.line());
 }
 
 const std::vector<Component*>& AllComponents() { return Kernel::Get().components; }

@@ -503,7 +503,7 @@ std::shared_ptr<TweenCore> NewCore(TweenKind kind, uint8_t dims) {
         e.hooked = true;
         Engine::AddPhaseHook(FramePhase::Tweens, [] {
             Tweens::Update(Time::deltaTime(), Time::unscaledDeltaTime());
-        });
+        }, "tweens");
         Engine::AddResetHook([] {
             auto& st = State();
             for (auto* list : {&st.active, &st.pending}) {
@@ -513,7 +513,7 @@ std::shared_ptr<TweenCore> NewCore(TweenKind kind, uint8_t dims) {
                 }
                 list->clear();
             }
-        });
+        }, "tweens");
     }
     auto c = std::make_shared<TweenCore>();
     c->kind = kind;
