@@ -81,8 +81,8 @@ int main(int argc, char** argv) {
     const std::string home = engine::Paths::PersistentDataPath();
     // Without a log file the game still plays; the console has the lines.
     if (!engine::Log::OpenFile(home + "/vexmarrow.log")) {
-        engine::Log::Warning("Vexmarrow cannot write its log file in " + home +
-                             "; logging to the console only");
+        engine::Paths::ReportNotWritable(home, "the log file vexmarrow.log cannot be opened; "
+                                               "the log goes to the console only");
     }
     engine::Log::Info("Vexmarrow start: data " + data.folder + " (from " + data.source +
                       "), home " + home);
