@@ -177,6 +177,20 @@ TEST(PrefsStore, FileInWALModeAndAnUnusableFolderKeepsValuesInMemory) {
     EXPECT_EQ(warnings.Count(), 1u) << "the same folder is reported once";
 }
 
+TEST(PrefsStore, APersistentFolderThatCannotBeMadeIsReportedOnce) {
+    TempFolder dir;
+    std::ofstream(dir / "blocker") << "a file where a folder should be";
+    const std::string previous = engine::Paths::PersistentDataPath();
+    const std::string home = (dir / "blocker") + "/home";
+    ErrorLog errors;
+    ErrorLog warnings(engine::LogLevel::Warning);
+    engine::Paths::SetPersistentDataPath(home);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(engine::Paths::PersistentDataPath(), home);
+    engine::Paths::SetPersistentDataPath(previous);
+    EXPECT_EQ(warnings.Count(), 1u);
+    EXPECT_EQ(errors.Count(), 0u);
+}
+
 // The plain and the encrypted store of one unusable folder: one warning between them.
 TEST(PrefsStore, BothStoresOfAnUnusableFolderWarnOnceBetweenThem) {
     TempFolder dir;
