@@ -8,6 +8,23 @@
 namespace app {
 namespace {
 constexpr double kMaxSeconds = 365.0 * 24 * 3600;
+constexpr long kMinSide = 16;
+constexpr long kMaxSide = 16384;
+
+// "640x1136" -> 640, 1136.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    size_t x = text.find_first_of("xX");
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    auto side = [](const std::string& part, int& out) {
+        if (part.empty() || part.find_first_not_of("0123456789") != std::string::npos) return false;
+        if (part.size() > 6) return false;
+        long v = std::strtol(part.c_str(), nullptr, 10);
+        if (v < kMinSide || v > kMaxSide) return false;
+        out = static_cast<int>(v);
+        return true;
+    };
+    return side(text.substr(0, x), width) && side(text.substr(x + 1), height);
+}
 }  // namespace
 
 long long CommandLine::FrameLimit(double fps) const {
@@ -17,8 +34,26 @@ long long CommandLine::FrameLimit(double fps) const {
 }
 
 const char* Usage() {
-    return "usage: vexmarrow [--headless] [--seconds S | --frames N] [--data DIR] [--home DIR] "
-           "[--screenshot FILE.png]";
+    return "usage: vexmarrow [options]\n"
+           "\n"
+           "Runs the game in a window, or without one with --headless (also when there is no\n"
+           "display).\n"
+           "\n"
+           "options:\n"
+           "  --headless          run without a window or sound, at a fixed step\n"
+           "  --seconds S         end the run after S seconds\n"
+           "  --frames N          end the run after N frames (wins over --seconds)\n"
+           "  --data DIR          the game's data folder; else $VEX_DATA_DIR, else the data\n"
+           "                      folder next to the executable\n"
+           "  --home DIR          the persistent folder (saved games, settings override, log)\n"
+           "  --screenshot FILE   write the last frame to FILE as PNG; a file that cannot be\n"
+           "                      written ends the run with status 1\n"
+           "  --size WxH          screen and screenshot size in pixels (default 640x1136)\n"
+           "  --show NAME         show the gallery entry NAME instead of the game\n"
+           "  -h, --help          print this help and exit\n"
+           "\n"
+           "Exit status: 0 after a normal run, 1 when start-up or the screenshot fails, 2 for a\n"
+           "bad command line.\n";
 }
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error) {
@@ -41,9 +76,16 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             value = argv[++i];
             return true;
         };
-        if (name == "--headless" && !hasValue) {
+        auto flag = [&]() -> bool {
+            if (!hasValue) return true;
+            error = "option " + std::string(name) + " takes no value, not '" + value + "'";
+            return false;
+        };
+        if (name == "--headless") {
+            if (!flag()) return false;
             out.headless = true;
-        } else if ((name == "--help" || name == "-h") && !hasValue) {
+        } else if (name == "--help" || name == "-h") {
+            if (!flag()) return false;
             out.help = true;
         } else if (name == "--seconds") {
             if (!takeValue()) return false;
@@ -65,17 +107,32 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
                 return false;
             }
             out.frames = n;
-        } else if (name == "--data") {
+        } else if (name == "--size") {
             if (!takeValue()) return false;
-            out.dataDir = value;
-        } else if (name == "--home") {
+            if (!ParseSize(value, out.width, out.height)) {
+                error = "--size needs WIDTHxHEIGHT in pixels, each from " +
+                        std::to_string(kMinSide) + " to " + std::to_string(kMaxSide) +
+                        " (640x1136), not '" + value + "'";
+                return false;
+            }
+            out.sizeGiven = true;
+        } else if (name == "--data" || name == "--home" || name == "--screenshot" ||
+                   name == "--show") {
             if (!takeValue()) return false;
-            out.homeDir = value;
-        } else if (name == "--screenshot") {
-            if (!takeValue()) return false;
-            out.screenshot = value;
+            // An option where a folder or name belongs is a forgotten value.
+            if (value.empty() || (!hasValue && value.rfind("--", 0) == 0)) {
+                error = "option " + std::string(name) + " needs a value, not '" + value + "'";
+                return false;
+            }
+            if (name == "--data") out.dataDir = value;
+            else if (name == "--home") out.homeDir = value;
+            else if (name == "--screenshot") out.screenshot = value;
+            else out.show = value;
+        } else if (arg.rfind("-", 0) == 0) {
+            error = "unknown option '" + std::string(name) + "'";
+            return false;
         } else {
-            error = "unknown argument '" + std::string(arg) + "'";
+            error = "unexpected argument '" + std::string(arg) + "': options start with --";
             return false;
         }
     }

@@ -1,8 +1,7 @@
 #pragma once
 // Command line of the desktop game, shared by the headless loop and the window front end.
-//   vexmarrow [--headless] [--seconds S | --frames N] [--data DIR] [--home DIR]
-//             [--screenshot FILE.png]
-// Options take their value as the next argument or after "=" (--seconds=3).
+// Options take their value as the next argument or after "=" (--seconds=3); Usage() lists
+// them all.
 #include <string>
 
 namespace app {
@@ -14,6 +13,11 @@ struct CommandLine {
     std::string dataDir;
     std::string homeDir;
     std::string screenshot;
+    // Screen (and screenshot) size in pixels; sizeGiven tells a --size from the default.
+    int width = 640;
+    int height = 1136;
+    bool sizeGiven = false;
+    std::string show;  // a gallery entry to show instead of the game, when set
     bool help = false;
 
     // Frames to run at `fps`, or -1 for a run until quit. --frames wins over --seconds.
@@ -23,6 +27,7 @@ struct CommandLine {
 // Fills `out`; on a bad argument returns false with a one-line reason in `error`.
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error);
 
+// The full help text (several lines, ending in a newline).
 const char* Usage();
 
 }  // namespace app

@@ -1,43 +1,96 @@
 // The desktop game: a window by default, headless with --headless (or without a display).
 // Sets up the data and persistent folders, the log file and the settings, boots the game's
-// scenes and hands the frame loop to the front end.
+// scenes and hands the frame loop to the front end. A start-up that cannot go on says why in
+// one line and exits with status 1; a bad command line exits with 2.
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "app/CommandLine.h"
+#include "app/StartUp.h"
 #include "core/BootGame.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/WindowFrontEnd.h"
 #include "sdk/AttributionSdk.h"
 
+namespace {
+
+namespace fs = std::filesystem;
+
+int Fail(const std::string& why) {
+    engine::Log::Error("Vexmarrow cannot start: " + why);
+    engine::Log::CloseFile();
+    return 1;
+}
+
+// The front end writes the screenshot beside its place and it is moved there once whole, so
+// a run whose picture fails leaves no file and no older picture that passes for this run's.
+bool PlaceScreenshot(const std::string& written, const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(written, ec) || fs::file_size(written, ec) == 0) {
+        fs::remove(written, ec);
+        engine::Log::Error("Vexmarrow: the screenshot " + path + " was not written");
+        return false;
+    }
+    fs::rename(written, path, ec);
+    if (ec) {
+        fs::remove(written, ec);
+        engine::Log::Error("Vexmarrow: the screenshot " + path + " was not written: " +
+                           ec.message());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     app::CommandLine cl;
     std::string error;
     if (!app::ParseCommandLine(argc, argv, cl, error)) {
-        engine::Log::Error(error);
-        std::fprintf(stderr, "%s\n", app::Usage());
+        std::fprintf(stderr, "vexmarrow: %s\nTry 'vexmarrow --help' for the options.\n",
+                     error.c_str());
         return 2;
     }
     if (cl.help) {
-        std::printf("%s\n", app::Usage());
+        std::fputs(app::Usage(), stdout);
         return 0;
     }
 
-    if (!cl.dataDir.empty()) engine::Resources::SetDataFolder(cl.dataDir);
+    app::DataFolderChoice data;
+    if (!app::ChooseDataFolder(cl.dataDir, std::getenv("VEX_DATA_DIR"),
+                               engine::Resources::ExecutableFolder(), data, error)) {
+        return Fail(error);
+    }
+    engine::Resources::SetDataFolder(data.folder);
+    // Found out now, not after the whole run.
+    if (!cl.screenshot.empty() && !app::CanWriteFile(cl.screenshot, error)) return Fail(error);
+
     if (!cl.homeDir.empty()) engine::Paths::SetPersistentDataPath(cl.homeDir);
     const std::string home = engine::Paths::PersistentDataPath();
+    // Without a log file the game still plays; the console has the lines.
     if (!engine::Log::OpenFile(home + "/vexmarrow.log")) {
-        engine::Log::Error("Vexmarrow cannot open the log file in " + home);
+        engine::Paths::ReportNotWritable(home, "the log file vexmarrow.log cannot be opened; "
+                                               "the log goes to the console only");
     }
-    engine::Log::Info("Vexmarrow start: data " + engine::Resources::DataFolder() + ", home " + home);
-    engine::Settings::Load();
+    engine::Log::Info("Vexmarrow start: data " + data.folder + " (from " + data.source +
+                      "), home " + home);
+    if (!engine::Settings::Load()) {
+        return Fail("the settings file " + data.folder + "/" +
+                    engine::Settings::ShippedFileName + " cannot be read");
+    }
+    if (cl.sizeGiven) engine::Device::SetScreenSize(cl.width, cl.height);
 
     if (!cl.headless) {
         engine::Application::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
@@ -50,13 +103,24 @@ int main(int argc, char** argv) {
     sdk::AttributionSdk::Install(attribution);
 
     BootGame();
+    if (!engine::SceneManager::GetSceneByName("Boot")) {
+        return Fail("the Boot scene did not load (see the error above)");
+    }
 
     engine::FrontEndOptions options;
     options.headless = cl.headless;
     options.seconds = cl.seconds;
     options.frames = cl.frames;
-    options.screenshot = cl.screenshot;
-    const int code = engine::RunWindowed(options);
+    if (!cl.screenshot.empty()) options.screenshot = cl.screenshot + ".partial";
+    if (cl.sizeGiven) {
+        options.windowWidth = cl.width;
+        options.windowHeight = cl.height;
+    }
+    int code = engine::RunWindowed(options);
+    if (!cl.screenshot.empty() && !PlaceScreenshot(options.screenshot, cl.screenshot) &&
+        code == 0) {
+        code = 1;
+    }
     engine::Log::Info("Vexmarrow end");
     engine::Log::CloseFile();
     return code;

@@ -22,7 +22,8 @@ void Kernel::RunPhaseHooks(FramePhase phase) {
     for (size_t i = 0; i < n; ++i) {
         if (k.phaseHooks[i].phase != phase || !k.phaseHooks[i].fn) continue;
         std::shared_ptr<std::function<void()>> fn = k.phaseHooks[i].fn;
-        SafeCall(nullptr, "a frame hook", [&fn] { (*fn)(); });
+        std::shared_ptr<const std::string> label = k.phaseHooks[i].label;  // the list may grow
+        SafeCall(nullptr, label->c_str(), [&fn] { (*fn)(); });
     }
     if (--k.hookDepth == 0 && k.hooksDirty) {
         std::erase_if(k.phaseHooks, [](const Hook& h) { return !h.fn; });
@@ -76,7 +77,7 @@ void Engine::RunFrame(double unscaledDelta) {
     Time::Advance(unscaledDelta);
     k.step = 2;
     Kernel::RunPhaseHooks(FramePhase::Input);
-    detail::SafeCall(nullptr, "a frame hook", [] { FrameHooks::Run(); });
+    FrameHooks::Run();
     k.step = 3;
     Kernel::RunStarts();
     k.step = 4;
@@ -129,17 +130,33 @@ void Engine::Reset() {
         return;
     }
     Kernel::ResetAll();
-    std::vector<std::shared_ptr<std::function<void()>>> hooks;
-    for (auto& h : k.resetHooks) hooks.push_back(h.fn);
-    for (auto& fn : hooks) detail::SafeCall(nullptr, "a reset hook", [&fn] { (*fn)(); });
+    std::vector<Kernel::Hook> hooks = k.resetHooks;
+    for (auto& h : hooks) detail::SafeCall(nullptr, h.label->c_str(), [&h] { (*h.fn)(); });
 }
 
 int Engine::currentStep() { return Kernel::Get().step; }
 
-int Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
+namespace {
+const char* PhaseName(FramePhase phase) {
+    switch (phase) {
+        case FramePhase::Input: return "Input";
+        case FramePhase::Tweens: return "Tweens";
+        case FramePhase::Render: return "Render";
+        case FramePhase::Cleanup: return "Cleanup";
+    }
+    return "unknown";
+}
+}  // namespace
+
+int Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook, std::string_view name,
+                         std::source_location where) {
     Kernel& k = Kernel::Get();
     int id = k.nextHookId++;
-    k.phaseHooks.push_back({id, phase, std::make_shared<std::function<void()>>(std::move(hook))});
+    auto label = std::make_shared<const std::string>(std::string("the ") + PhaseName(phase) +
+                                                     " phase hook " +
+                                                     detail::HookLabel(name, where));
+    k.phaseHooks.push_back(
+        {id, phase, std::make_shared<std::function<void()>>(std::move(hook)), std::move(label)});
     return id;
 }
 
@@ -157,11 +174,14 @@ void Engine::RemovePhaseHook(int id) {
     }
 }
 
-int Engine::AddResetHook(std::function<void()> hook) {
+int Engine::AddResetHook(std::function<void()> hook, std::string_view name,
+                         std::source_location where) {
     Kernel& k = Kernel::Get();
     int id = k.nextHookId++;
-    k.resetHooks.push_back(
-        {id, FramePhase::Cleanup, std::make_shared<std::function<void()>>(std::move(hook))});
+    k.resetHooks.push_back({id, FramePhase::Cleanup,
+                            std::make_shared<std::function<void()>>(std::move(hook)),
+                            std::make_shared<const std::string>(
+                                "the reset hook " + detail::HookLabel(name, where))});
     return id;
 }
 
@@ -242,8 +262,7 @@ void Engine::MoveToScene(GameObject* root, Scene* scene) {
     }
     if (root->scene() == scene) return;
     Kernel::RemoveRoot(root->scene(), root);
-    Kernel::Roots(scene).push_back(root);
-    Kernel::SetSceneTree(root, scene);
+    Kernel::AddRoot(scene, root);
 }
 
 }  // namespace engine

@@ -17,7 +17,9 @@
 // registration order; a hook may add or remove hooks. No exception leaves a frame.
 // The engine runs on the main thread only; other threads hand work over through FrameHooks.
 #include <functional>
+#include <source_location>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -50,9 +52,14 @@ public:
     // The step (1 to 10) the current frame is in; 0 between frames.
     static int currentStep();
 
-    static int AddPhaseHook(FramePhase phase, std::function<void()> hook);
+    // A hook that throws is named in the error line by `name`, else by the file and line
+    // that added it; the other hooks still run.
+    static int AddPhaseHook(FramePhase phase, std::function<void()> hook,
+                            std::string_view name = {},
+                            std::source_location where = std::source_location::current());
     static void RemovePhaseHook(int id);
-    static int AddResetHook(std::function<void()> hook);
+    static int AddResetHook(std::function<void()> hook, std::string_view name = {},
+                            std::source_location where = std::source_location::current());
     static void RemoveResetHook(int id);
 
     // ---- scenes ----

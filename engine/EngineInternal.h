@@ -1,10 +1,12 @@
 #pragma once
 // Engine state shared by the kernel's own source files. Not for game code.
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +22,56 @@ namespace engine::detail {
 // A due time counts as reached within this margin (fixed steps rarely sum exactly).
 constexpr double kDueEpsilon = 1e-4;
 
+// Ordered lists whose members know their own index (sibling lists, scene roots). Removal
+// clears the member's slot, so taking any number of members out costs one pass; reading the
+// list in order first closes the gaps.
+template <class T, class SlotOf>
+void SlotCompact(std::vector<T*>& list, int& holes, SlotOf slotOf) {
+    if (holes == 0) return;
+    size_t w = 0;
+    for (size_t r = 0; r < list.size(); ++r) {
+        if (!list[r]) continue;
+        slotOf(list[r]) = static_cast<int>(w);
+        list[w++] = list[r];
+    }
+    list.resize(w);
+    holes = 0;
+}
+
+template <class T, class SlotOf>
+void SlotAppend(std::vector<T*>& list, int& holes, T* item, SlotOf slotOf) {
+    if (holes > 16 && holes * 2 > static_cast<int>(list.size())) SlotCompact(list, holes, slotOf);
+    slotOf(item) = static_cast<int>(list.size());
+    list.push_back(item);
+}
+
+template <class T, class SlotOf>
+bool SlotRemove(std::vector<T*>& list, int& holes, T* item, SlotOf slotOf) {
+    int& slot = slotOf(item);
+    size_t i = static_cast<size_t>(slot);
+    if (slot < 0 || i >= list.size() || list[i] != item) {
+        auto it = std::find(list.begin(), list.end(), item);
+        if (it == list.end()) return false;
+        i = static_cast<size_t>(it - list.begin());
+    }
+    slot = -1;
+    if (i + 1 == list.size()) {
+        list.pop_back();
+        while (!list.empty() && !list.back()) {
+            list.pop_back();
+            --holes;
+        }
+    } else {
+        list[i] = nullptr;
+        ++holes;
+    }
+    return true;
+}
+
+// `where` null: `hook` says all there is to say.
 void LogHookError(const Object* where, const char* hook, const char* what);
+// How an error line names a hook: its given name, else where it was added.
+std::string HookLabel(std::string_view name, const std::source_location& where);
 
 template <class F>
 void SafeCall(const Object* where, const char* hook, F&& f) {
@@ -88,6 +139,8 @@ struct Kernel {
         int id;
         FramePhase phase;
         std::shared_ptr<std::function<void()>> fn;
+        // For error lines; shared so that a pass over the hooks copies no text.
+        std::shared_ptr<const std::string> label;
     };
     std::vector<Hook> phaseHooks;
     std::vector<Hook> resetHooks;
@@ -108,13 +161,20 @@ struct Kernel {
     static void DestroyNow(Object* obj);
     static void DestroyObjectTree(GameObject* root);
     static void DestroyComponent(Component* c);
+    // Takes a component out of the frame lists once its hooks have run.
+    static void ReleaseComponent(Component* c);
 
     // scenes
     static Scene* ActiveSceneOrDefault();
     static void AddRoot(Scene* s, GameObject* go);
     static void RemoveRoot(Scene* s, GameObject* go);
     static void SetSceneTree(GameObject* go, Scene* s);
-    static std::vector<GameObject*>& Roots(Scene* s) { return s->roots_; }
+    // The scene's roots in order, gaps closed.
+    static std::vector<GameObject*>& Roots(Scene* s);
+    static void AppendChild(Transform* parent, Transform* child);
+    static int& RootSlot(GameObject* go);
+    static int& ChildSlot(Transform* t);
+    static void RemoveChild(Transform* parent, Transform* child);
     static void MarkUnloaded(Scene* s) { s->loaded_ = false; }
     // Destroys the scene's roots at once, and the roots their hooks add to it meanwhile.
     static void DestroyRoots(Scene* s);

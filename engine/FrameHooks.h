@@ -2,21 +2,35 @@
 // Services polled by the frame loop in step 2 (after input): finished HTTP transfers, scene
 // loads and hand-offs from other threads are marked done here, on the main thread.
 #include <algorithm>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <source_location>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/Log.h"
+
 namespace engine {
+
+namespace detail {
+std::string HookLabel(std::string_view name, const std::source_location& where);
+}
 
 class FrameHooks {
 public:
     using Hook = std::function<void()>;
 
-    // Registers a hook; hooks run in registration order. Returns an id for removal.
-    static int Add(Hook hook) {
+    // Registers a hook; hooks run in registration order. Returns an id for removal. A hook
+    // that throws is named in the error line by `name`, else by the file and line that
+    // added it, and the hooks after it still run.
+    static int Add(Hook hook, std::string_view name = {},
+                   std::source_location where = std::source_location::current()) {
         auto& s = State();
         int id = s.nextId++;
-        s.hooks.push_back({id, std::make_shared<Hook>(std::move(hook))});
+        s.hooks.push_back({id, std::make_shared<Hook>(std::move(hook)),
+                           std::make_shared<const std::string>(detail::HookLabel(name, where))});
         return id;
     }
 
@@ -37,7 +51,15 @@ public:
         const size_t count = s.hooks.size();
         for (size_t i = 0; i < count && i < s.hooks.size(); ++i) {
             std::shared_ptr<Hook> keep = s.hooks[i].hook;  // survives a Remove from inside
-            if (keep) (*keep)();
+            if (!keep) continue;
+            std::shared_ptr<const std::string> label = s.hooks[i].label;
+            try {
+                (*keep)();
+            } catch (const std::exception& e) {
+                Log::Error("Exception in the frame hook " + *label + ": " + e.what());
+            } catch (...) {
+                Log::Error("Exception in the frame hook " + *label + ": unknown exception");
+            }
         }
         if (--s.depth == 0) Compact();
     }
@@ -46,6 +68,7 @@ private:
     struct Entry {
         int id;
         std::shared_ptr<Hook> hook;
+        std::shared_ptr<const std::string> label;
     };
     struct Hooks {
         int nextId = 1;

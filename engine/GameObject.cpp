@@ -6,6 +6,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/TypeRegistry.h"
 
 namespace engine {
 
@@ -15,13 +16,26 @@ using detail::Scheduler;
 namespace detail {
 
 void LogHookError(const Object* where, const char* hook, const char* what) {
-    std::string name = "?";
+    std::string of;
     if (auto* go = dynamic_cast<const GameObject*>(where)) {
-        name = go->name();
+        of = " of '" + go->name() + "'";
     } else if (auto* c = dynamic_cast<const Component*>(where)) {
-        if (c->gameObject()) name = c->gameObject()->name();
+        of = " of " + TypeRegistry::NameOf(*c) +
+             (c->gameObject() ? " on '" + c->gameObject()->name() + "'" : std::string());
     }
-    Log::Error(std::string("Exception in ") + hook + " of '" + name + "': " + what);
+    Log::Error(std::string("Exception in ") + hook + of + ": " + what);
+}
+
+std::string HookLabel(std::string_view name, const std::source_location& where) {
+    if (!name.empty()) return "\"" + std::string(name) + "\"";
+    // The file's folder and name are enough to find it ("platform/MainThread.cpp").
+    std::string_view file = where.file_name();
+    size_t last = file.rfind('/');
+    if (last != std::string_view::npos && last > 0) {
+        size_t previous = file.rfind('/', last - 1);
+        if (previous != std::string_view::npos) file.remove_prefix(previous + 1);
+    }
+    return "added at " + std::string(file) + ":" + std::to_string(where.line());
 }
 
 const std::vector<Component*>& AllComponents() { return Kernel::Get().components; }
@@ -75,22 +89,38 @@ Scene* Kernel::ActiveSceneOrDefault() {
     return k.active;
 }
 
+int& Kernel::RootSlot(GameObject* go) { return go->transform_->slot_; }
+
+int& Kernel::ChildSlot(Transform* t) { return t->slot_; }
+
 void Kernel::AddRoot(Scene* s, GameObject* go) {
     if (!s || !s->isLoaded()) s = ActiveSceneOrDefault();
-    s->roots_.push_back(go);
+    SlotAppend(s->roots_, s->rootHoles_, go, RootSlot);
     if (go->scene_ != s) SetSceneTree(go, s);
 }
 
 void Kernel::RemoveRoot(Scene* s, GameObject* go) {
     if (!s) return;
-    auto it = std::find(s->roots_.begin(), s->roots_.end(), go);
-    if (it != s->roots_.end()) s->roots_.erase(it);
+    SlotRemove(s->roots_, s->rootHoles_, go, RootSlot);
+}
+
+std::vector<GameObject*>& Kernel::Roots(Scene* s) {
+    SlotCompact(s->roots_, s->rootHoles_, RootSlot);
+    return s->roots_;
+}
+
+void Kernel::AppendChild(Transform* parent, Transform* child) {
+    SlotAppend(parent->children_, parent->childHoles_, child, ChildSlot);
+}
+
+void Kernel::RemoveChild(Transform* parent, Transform* child) {
+    SlotRemove(parent->children_, parent->childHoles_, child, ChildSlot);
 }
 
 void Kernel::DestroyRoots(Scene* s) {
     auto pending = [s](GameObject* root) {
         // A hook may have moved it elsewhere (DontDestroyOnLoad) or be destroying it now.
-        return root->IsAlive() && !root->tearingDown_ && root->scene_ == s;
+        return root && root->IsAlive() && !root->tearingDown_ && root->scene_ == s;
     };
     for (int round = 0; round < 16; ++round) {
         bool any = false;
@@ -109,7 +139,9 @@ void Kernel::DestroyRoots(Scene* s) {
 
 void Kernel::SetSceneTree(GameObject* go, Scene* s) {
     go->scene_ = s;
-    for (Transform* child : go->transform_->children_) SetSceneTree(child->gameObject(), s);
+    for (Transform* child : go->transform_->children_) {
+        if (child) SetSceneTree(child->gameObject(), s);
+    }
 }
 
 GameObject* Kernel::NewObject(std::string name, Transform* parent, bool ui) {
@@ -136,7 +168,7 @@ GameObject* Kernel::NewObject(std::string name, Transform* parent, bool ui) {
 
     Scene* s = ActiveSceneOrDefault();
     go->scene_ = s;
-    s->roots_.push_back(go);
+    SlotAppend(s->roots_, s->rootHoles_, go, RootSlot);
     if (parent) {
         if (!parent->IsAlive()) {
             Log::Error("GameObject '" + go->name_ + "': parent is destroyed; created as a root");
@@ -205,6 +237,7 @@ void Kernel::UpdateActiveTree(GameObject* go) {
         g->activeInHierarchy_ = now;
         changed.push_back(g);
         for (Transform* t : g->transform_->children_) {
+            if (!t) continue;
             GameObject* c = t->gameObject();
             if (now ? c->activeSelf_ : c->activeInHierarchy_) self(self, c);
         }
@@ -268,6 +301,7 @@ void Kernel::DestroyObjectTree(GameObject* root) {
     auto collect = [&](auto& self, GameObject* g) -> void {
         g->tearingDown_ = true;
         for (Transform* t : g->transform_->children_) {
+            if (!t) continue;
             GameObject* c = t->gameObject();
             if (c->IsAlive() && !c->tearingDown_) self(self, c);
         }
@@ -293,24 +327,13 @@ void Kernel::DestroyObjectTree(GameObject* root) {
             if (!b || !b->IsAlive()) continue;
             if (b->awoken_) SafeCall(b, "OnDestroy", [b] { b->OnDestroy(); });
         }
-        // Release: handles read null from here on.
         for (auto& c : g->components_) {
-            if (!c || !c->IsAlive()) continue;
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-                Scheduler::StopHost(b);
-                Scheduler::Cancel(b, nullptr);
-                if (b->behaviourIndex_ >= 0) k.behaviours[b->behaviourIndex_] = nullptr;
-                k.behavioursDirty = true;
-            }
-            if (c->componentIndex_ >= 0) k.components[c->componentIndex_] = nullptr;
-            k.componentsDirty = true;
-            c->ReleaseHandle();
+            if (c && c->IsAlive()) ReleaseComponent(c.get());
         }
         Transform* parent = g->transform_->parent_;
         if (parent) {
             if (!parent->gameObject()->tearingDown_) {
-                auto& sib = parent->children_;
-                sib.erase(std::remove(sib.begin(), sib.end(), g->transform_), sib.end());
+                RemoveChild(parent, g->transform_);
                 g->transform_->parent_ = nullptr;
             }
         } else {
@@ -335,6 +358,7 @@ void Kernel::DestroyObjectTree(GameObject* root) {
         for (size_t gi = 0; gi < order.size(); ++gi) {
             auto& kids = order[gi]->transform_->children_;
             for (size_t ci = 0; ci < kids.size(); ++ci) {
+                if (!kids[ci]) continue;
                 GameObject* c = kids[ci]->gameObject();
                 if (!c->IsAlive() || c->tearingDown_) continue;
                 found = true;
@@ -342,6 +366,21 @@ void Kernel::DestroyObjectTree(GameObject* root) {
             }
         }
     }
+}
+
+void Kernel::ReleaseComponent(Component* c) {
+    // Its hooks may have started routines or invocations again: those end too.
+    Kernel& k = Get();
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        Scheduler::StopHost(b);
+        Scheduler::Cancel(b, nullptr);
+        if (b->behaviourIndex_ >= 0) k.behaviours[b->behaviourIndex_] = nullptr;
+        k.behavioursDirty = true;
+    }
+    if (c->componentIndex_ >= 0) k.components[c->componentIndex_] = nullptr;
+    k.componentsDirty = true;
+    // Handles read null from here on.
+    c->ReleaseHandle();
 }
 
 void Kernel::DestroyComponent(Component* c) {
@@ -361,14 +400,8 @@ void Kernel::DestroyComponent(Component* c) {
             SafeCall(b, "OnDisable", [b] { b->OnDisable(); });
         }
         if (b->awoken_) SafeCall(b, "OnDestroy", [b] { b->OnDestroy(); });
-        Scheduler::StopHost(b);
-        Scheduler::Cancel(b, nullptr);
-        if (b->behaviourIndex_ >= 0) k.behaviours[b->behaviourIndex_] = nullptr;
-        k.behavioursDirty = true;
     }
-    if (c->componentIndex_ >= 0) k.components[c->componentIndex_] = nullptr;
-    k.componentsDirty = true;
-    c->ReleaseHandle();
+    ReleaseComponent(c);
     GameObject* go = c->gameObject_;
     if (!go) return;
     for (auto& slot : go->components_) {
@@ -503,6 +536,17 @@ void Kernel::Broadcast(AppEvent ev, bool value) {
 }
 
 }  // namespace detail
+
+// ---- Scene ----
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+    std::vector<GameObject*> out;
+    out.reserve(roots_.size() - static_cast<size_t>(rootHoles_));
+    for (GameObject* go : roots_) {
+        if (go) out.push_back(go);
+    }
+    return out;
+}
 
 // ---- GameObject ----
 

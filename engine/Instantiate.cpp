@@ -1,5 +1,6 @@
 #include "engine/Instantiate.h"
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <map>
@@ -33,7 +34,7 @@ struct Scope {
 
 class Builder : public detail::BindContext {
 public:
-    explicit Builder(std::string source) : source_(std::move(source)) {}
+    explicit Builder(const Template& outer) : source_(outer.source()), expanding_{&outer} {}
 
     GameObject* FindObject(std::string_view path, std::string* error) override {
         const Scope& s = scopes_[static_cast<size_t>(current_)];
@@ -98,14 +99,22 @@ public:
                           const std::string& where, int nesting, bool outermost,
                           bool* rootActive) {
         if (!n.templatePath.empty()) {
-            if (nesting >= kMaxTemplateNesting) {
-                Fail(where, "templates nested too deeply (does a template contain itself?)");
-            }
             auto t = Resources::LoadTemplate(n.templatePath);
             if (!t) Fail(where, "template \"" + n.templatePath + "\" is missing or bad");
             if (t->isScene() || t->roots().empty()) Fail(where, "\"" + n.templatePath + "\" is not a template");
-            return BuildNode(t->root(), &n, parent, where + " (" + n.templatePath + ")",
-                             nesting + 1, outermost, rootActive);
+            // A template met again on the way down is a loop.
+            auto same = [&t](const Template* e) {
+                return e == t.get() || (!e->source().empty() && e->source() == t->source());
+            };
+            if (std::any_of(expanding_.begin(), expanding_.end(), same)) {
+                Fail(where, "template \"" + n.templatePath + "\" contains itself");
+            }
+            if (nesting >= kMaxTemplateNesting) Fail(where, "templates nested too deeply");
+            expanding_.push_back(t.get());
+            GameObject* go = BuildNode(t->root(), &n, parent, where + " (" + n.templatePath + ")",
+                                       nesting + 1, outermost, rootActive);
+            expanding_.pop_back();
+            return go;
         }
         std::string name = ov && ov->hasName ? ov->name : n.name;
         bool active = ov && ov->hasActive ? ov->active : n.active;
@@ -199,6 +208,7 @@ private:
         std::function<bool(std::string*)> fn;
     };
     std::string source_;
+    std::vector<const Template*> expanding_;  // the templates being built, outermost first
     std::vector<Scope> scopes_;
     int current_ = -1;
     std::string where_;
@@ -328,7 +338,7 @@ GameObject* Instantiate(const Template& t, Transform* parent, bool worldPosition
         Log::Error("Instantiate: the parent of \"" + t.source() + "\" is destroyed");
         return nullptr;
     }
-    Builder b(t.source());
+    Builder b(t);
     try {
         bool active = true;
         bool world = parent && worldPositionStays;
@@ -391,7 +401,7 @@ bool InstantiateScene(const Template& sceneFile, Scene* scene, std::vector<GameO
         Log::Error("Instantiate: scene file \"" + sceneFile.source() + "\" has no loaded scene");
         return false;
     }
-    Builder b(sceneFile.source());
+    Builder b(sceneFile);
     std::vector<bool> active;
     std::vector<GameObject*> built;
     try {

@@ -228,11 +228,12 @@ bool ObjectPool::Despawn(GameObject* obj) {
     ++inst.serial;
     int id = it->first;
     size_t entry = inst.entry;
-    RunHooks(obj, false);
-    if (!obj->IsAlive()) return true;
     obj->SetActive(false);
     if (obj->transform()->parent() != transform()) obj->transform()->SetParent(transform(), false);
-    // A hook may have spawned it again; only a waiting instance joins the waiting list.
+    // It joins the waiting list only after its hooks, so that a hook spawning the same
+    // template gets another instance; a hook may also have spawned this one again.
+    RunHooks(obj, false);
+    if (!obj->IsAlive()) return true;
     auto again = instances_.find(id);
     if (again != instances_.end() && !again->second.spawned) entries_[entry].waiting.push_back(id);
     return true;

@@ -8,9 +8,9 @@
 //   (or makes a new one), puts it under `parent` (the pool's root when null) at the world
 //   position and rotation, activates it and then runs OnSpawned of every Poolable component
 //   in its tree. An unknown pool or template name logs an error and returns null.
-// - Despawn(obj) runs OnDespawned of every Poolable in its tree while it is still active,
-//   then deactivates it and moves it under the pool's root (keeping its local scale).
-//   Despawn(obj, seconds) does so after that much scaled time counted from the call; a
+// - Despawn(obj) deactivates it (its OnDisable hooks run), moves it under the pool's root
+//   (keeping its local scale) and then runs OnDespawned of every Poolable in its tree, so a
+//   hook sees the object as it will wait in the pool. Despawn(obj, seconds) does so after that much scaled time counted from the call; a
 //   delayed despawn is dropped when the instance is despawned before it falls due. Despawning
 //   an instance twice logs an error; despawning an object of no pool logs an error and
 //   destroys it.

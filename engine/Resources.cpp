@@ -176,10 +176,43 @@ const std::string& Resources::DataFolder() {
     auto& s = State();
     if (!s.folderSet) {
         const char* env = std::getenv("VEX_DATA_DIR");
-        s.folder = env && *env ? env : "data";
+        if (env && *env) {
+            s.folder = env;
+        } else {
+            s.folder = FindDataFolderNear(ExecutableFolder());
+            if (s.folder.empty()) s.folder = "data";
+        }
         s.folderSet = true;
     }
     return s.folder;
+}
+
+std::string Resources::ExecutableFolder() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return {};
+    return exe.parent_path().string();
+}
+
+std::string Resources::FindDataFolderNear(const std::string& exeFolder,
+                                          std::vector<std::string>* tried) {
+    if (exeFolder.empty()) return {};
+    std::error_code ec;
+    fs::path exe = fs::weakly_canonical(fs::path(exeFolder), ec);
+    if (ec) exe = fs::path(exeFolder);
+    std::vector<fs::path> candidates = {exe / "data",
+                                        (exe.parent_path() / "share" / "vexmarrow" / "data")};
+    fs::path up = exe;
+    for (int level = 0; level < 3 && up.has_parent_path() && up.parent_path() != up; ++level) {
+        up = up.parent_path();
+        candidates.push_back(up / "data");
+    }
+    for (const fs::path& c : candidates) {
+        std::string text = c.lexically_normal().string();
+        if (tried) tried->push_back(text);
+        if (fs::is_regular_file(c / kMarkerFile, ec)) return text;
+    }
+    return {};
 }
 
 std::optional<std::string> Resources::NormalizePath(std::string_view path) {

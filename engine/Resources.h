@@ -6,8 +6,10 @@
 // A path that tries to leave the data folder (an absolute path, a ".." segment) is refused.
 // A missing or refused resource answers null (or nullopt) and logs one error line.
 //
-// The data folder is Resources::SetDataFolder's, else the environment variable
-// VEX_DATA_DIR, else "data" relative to the working directory.
+// The data folder is Resources::SetDataFolder's (the front end passes --data), else the
+// environment variable VEX_DATA_DIR, else the one that goes with the executable
+// (FindDataFolderNear), so the game finds it from any working folder; "data" of the working
+// folder only when none of these gives one.
 #include <map>
 #include <memory>
 #include <optional>
@@ -41,6 +43,18 @@ class Resources {
 public:
     static void SetDataFolder(const std::string& folder);
     static const std::string& DataFolder();
+
+    // The folder holding the running executable; empty when the system does not say.
+    static std::string ExecutableFolder();
+    // The data folder that goes with an executable in `exeFolder`: the installed layouts
+    // <exeFolder>/data and <exeFolder>/../share/vexmarrow/data, then data/ in each of the
+    // three folders above it (a build tree: build/release/vexmarrow -> <repo>/data). Only a
+    // folder holding the shipped settings file counts. Empty when none does; `tried` gets
+    // every place looked at, in order.
+    static std::string FindDataFolderNear(const std::string& exeFolder,
+                                          std::vector<std::string>* tried = nullptr);
+    // The file whose presence marks a data folder.
+    static constexpr const char* kMarkerFile = "settings.json";
 
     // Text of a text resource: the path as given, then with ".json", ".txt", ".xml", ".csv".
     static std::optional<std::string> LoadText(std::string_view path);

@@ -18,9 +18,9 @@ public:
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
     bool isLoaded() const { return loaded_; }
-    int rootCount() const { return static_cast<int>(roots_.size()); }
+    int rootCount() const { return static_cast<int>(roots_.size()) - rootHoles_; }
     // A copy: safe to destroy or move objects while walking it.
-    std::vector<GameObject*> GetRootGameObjects() const { return roots_; }
+    std::vector<GameObject*> GetRootGameObjects() const;
 
     Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
 
@@ -30,7 +30,8 @@ private:
     std::string name_;
     int buildIndex_ = -1;
     bool loaded_ = true;
-    std::vector<GameObject*> roots_;
+    std::vector<GameObject*> roots_;  // in order; null where a root left (see Kernel::Roots)
+    int rootHoles_ = 0;
 };
 
 }  // namespace engine

@@ -54,7 +54,7 @@ void EnsureHooks() {
     auto& s = State();
     if (s.hooked) return;
     s.hooked = true;
-    FrameHooks::Add([] { ProcessQueue(); });
+    FrameHooks::Add([] { ProcessQueue(); }, "scene loads");
     Engine::AddResetHook([] {
         auto& st = State();
         st.scenes.clear();

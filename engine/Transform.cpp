@@ -128,11 +128,16 @@ Transform* Transform::root() const {
     return const_cast<Transform*>(t);
 }
 
+void Transform::CompactChildren() const {
+    detail::SlotCompact(children_, childHoles_, [](Transform* t) -> int& { return t->slot_; });
+}
+
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) {
         Log::Error("GetChild(" + std::to_string(index) + ") out of range on '" + name() + "'");
         return nullptr;
     }
+    CompactChildren();
     return children_[index];
 }
 
@@ -153,7 +158,7 @@ Transform* Transform::Find(std::string_view path) const {
         if (part.empty()) continue;
         const Transform* next = nullptr;
         for (Transform* c : cur->children_) {
-            if (c->IsAlive() && c->name() == part) {
+            if (c && c->IsAlive() && c->name() == part) {
                 next = c;
                 break;
             }
@@ -179,14 +184,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         worldScale = lossyScale();
     }
     if (parent_) {
-        auto& sib = parent_->children_;
-        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+        Kernel::RemoveChild(parent_, this);
     } else {
         Kernel::RemoveRoot(go->scene(), go);
     }
     parent_ = parent;
     if (parent) {
-        parent->children_.push_back(this);
+        Kernel::AppendChild(parent, this);
         Scene* s = parent->gameObject()->scene();
         if (go->scene() != s) Kernel::SetSceneTree(go, s);
     } else {
@@ -203,30 +207,36 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 int Transform::GetSiblingIndex() const {
-    const std::vector<GameObject*>* roots = nullptr;
     if (parent_) {
-        auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
-        return static_cast<int>(it - parent_->children_.begin());
+        parent_->CompactChildren();
+        return slot_;
     }
     GameObject* go = gameObject();
     if (!go || !go->scene()) return 0;
-    roots = &Kernel::Roots(go->scene());
-    auto it = std::find(roots->begin(), roots->end(), go);
-    return it == roots->end() ? 0 : static_cast<int>(it - roots->begin());
+    const std::vector<GameObject*>& roots = Kernel::Roots(go->scene());
+    return slot_ >= 0 && slot_ < static_cast<int>(roots.size()) && roots[slot_] == go ? slot_ : 0;
 }
 
 void Transform::SetSiblingIndex(int index) {
-    auto move = [index](auto& list, auto item) {
-        auto it = std::find(list.begin(), list.end(), item);
-        if (it == list.end()) return;
-        list.erase(it);
-        int i = std::clamp(index, 0, static_cast<int>(list.size()));
-        list.insert(list.begin() + i, item);
+    auto move = [index](auto& list, auto item, auto slotOf) {
+        int from = slotOf(item);
+        if (from < 0 || from >= static_cast<int>(list.size()) || list[from] != item) return;
+        int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+        if (from == to) return;
+        // Only the run between the two places shifts.
+        if (from < to) {
+            std::rotate(list.begin() + from, list.begin() + from + 1, list.begin() + to + 1);
+        } else {
+            std::rotate(list.begin() + to, list.begin() + from, list.begin() + from + 1);
+        }
+        for (int i = std::min(from, to); i <= std::max(from, to); ++i) slotOf(list[i]) = i;
     };
     if (parent_) {
-        move(parent_->children_, this);
+        parent_->CompactChildren();
+        move(parent_->children_, this, [](Transform* t) -> int& { return t->slot_; });
     } else if (GameObject* go = gameObject(); go && go->scene()) {
-        move(Kernel::Roots(go->scene()), go);
+        move(Kernel::Roots(go->scene()), go,
+             [](GameObject* g) -> int& { return g->transform()->slot_; });
     }
 }
 

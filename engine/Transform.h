@@ -26,9 +26,12 @@ public:
     // values stay. Parenting under itself or a descendant is refused with an error line.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     Transform* root() const;
-    int childCount() const { return static_cast<int>(children_.size()); }
+    int childCount() const { return static_cast<int>(children_.size()) - childHoles_; }
     Transform* GetChild(int index) const;
-    const std::vector<Transform*>& children() const { return children_; }
+    const std::vector<Transform*>& children() const {
+        CompactChildren();
+        return children_;
+    }
     bool IsChildOf(const Transform* ancestor) const;  // true for itself too
     // Child by name or by a path of names ("Frame/TextTitle"), inactive ones included.
     Transform* Find(std::string_view path) const;
@@ -85,8 +88,15 @@ private:
     Affine LocalToWorld() const;
     Vector3 WorldEuler() const;
 
+    // A child that leaves only clears its slot, so that destroying or moving many siblings
+    // stays linear; the list closes its gaps when it is next read in order.
+    void CompactChildren() const;
+
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    mutable std::vector<Transform*> children_;  // sibling order; null where a child left
+    mutable int childHoles_ = 0;
+    // Index of this object in its parent's children_, or of its object in the scene's roots.
+    mutable int slot_ = -1;
 };
 
 }  // namespace engine

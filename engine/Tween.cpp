@@ -36,8 +36,9 @@ TweenEngine& State() {
     return e;
 }
 
-// Frame deltas summed in floats fall a little short; an end this close counts as reached,
-// so a tween ends on the same frame as a routine wait of the same length.
+// Frame deltas summed in floats fall a little short; an end, a delay or a sequence position
+// this close counts as reached, so each falls due on the same frame as a routine wait of the
+// same length (the routines' margin).
 constexpr float kEndEpsilon = 1e-4f;
 
 // Calls a callback so that the callback may replace or clear itself.
@@ -210,11 +211,12 @@ void NestedGoto(TweenCore& n, float local, bool callbacks) {
         return;
     }
     float full = local - n.delay;
-    if (full < 0.0f) {
+    if (full + kEndEpsilon < 0.0f) {
         // Before its start: back to the start values if it has played.
         if (n.valuesReady && (n.full > 0.0f || n.complete)) Goto(n, 0.0f, false);
         return;
     }
+    full = std::max(full, 0.0f);
     if (!n.valuesReady) Capture(n);
     if (!n.started) {
         n.started = true;
@@ -225,16 +227,19 @@ void NestedGoto(TweenCore& n, float local, bool callbacks) {
 }
 
 void ApplyItems(TweenCore& s, float from, float to, bool callbacks) {
+    // Each step covers (from, to] shifted by the margin, so steps that follow one another
+    // reach every position once.
     if (to >= from) {
         for (size_t i = 0; i < s.items.size() && !s.killed; ++i) {
             SequenceItem& item = s.items[i];
             if (!item.tween) {
-                bool hit = (item.start > from || (item.start == from && s.justRewound)) &&
-                           item.start <= to;
+                bool hit = (item.start > from + kEndEpsilon ||
+                            (s.justRewound && item.start >= from - kEndEpsilon)) &&
+                           item.start <= to + kEndEpsilon;
                 if (hit && callbacks) Invoke(item.callback);
                 continue;
             }
-            if (to < item.start) continue;
+            if (to + kEndEpsilon < item.start) continue;
             TweenCore& n = *item.tween;
             if (from > item.start + item.span && n.valuesReady && n.complete) continue;
             NestedGoto(n, std::min(to - item.start, item.span), callbacks);
@@ -243,7 +248,7 @@ void ApplyItems(TweenCore& s, float from, float to, bool callbacks) {
         for (size_t i = s.items.size(); i-- > 0 && !s.killed;) {
             SequenceItem& item = s.items[i];
             if (!item.tween) {
-                bool hit = item.start < from && item.start >= to;
+                bool hit = item.start < from - kEndEpsilon && item.start >= to - kEndEpsilon;
                 if (hit && callbacks) Invoke(item.callback);
                 continue;
             }
@@ -366,8 +371,8 @@ void Advance(TweenCore& c, float dt) {
     if (c.paused || c.complete) return;
     if (c.delayElapsed < c.delay) {
         c.delayElapsed += dt;
-        if (c.delayElapsed < c.delay) return;
-        dt = c.delayElapsed - c.delay;
+        if (c.delayElapsed + kEndEpsilon < c.delay) return;
+        dt = std::max(0.0f, c.delayElapsed - c.delay);
         c.delayElapsed = c.delay;
     }
     if (!c.valuesReady) Capture(c);
@@ -498,7 +503,7 @@ std::shared_ptr<TweenCore> NewCore(TweenKind kind, uint8_t dims) {
         e.hooked = true;
         Engine::AddPhaseHook(FramePhase::Tweens, [] {
             Tweens::Update(Time::deltaTime(), Time::unscaledDeltaTime());
-        });
+        }, "tweens");
         Engine::AddResetHook([] {
             auto& st = State();
             for (auto* list : {&st.active, &st.pending}) {
@@ -508,7 +513,7 @@ std::shared_ptr<TweenCore> NewCore(TweenKind kind, uint8_t dims) {
                 }
                 list->clear();
             }
-        });
+        }, "tweens");
     }
     auto c = std::make_shared<TweenCore>();
     c->kind = kind;

@@ -1,7 +1,10 @@
 #include "engine/TypeRegistry.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 
 #include "engine/Resources.h"
@@ -94,6 +97,20 @@ std::vector<std::string> TypeRegistry::Names() {
     return out;
 }
 
+std::string TypeRegistry::NameOf(std::type_index type) {
+    auto& r = Types();
+    if (auto it = r.byType.find(type); it != r.byType.end()) return it->second->name;
+    int status = 0;
+    char* plain = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && plain ? plain : type.name();
+    std::free(plain);
+    return out;
+}
+
+std::string TypeRegistry::NameOf(const Component& component) {
+    return NameOf(std::type_index(typeid(component)));
+}
+
 namespace detail {
 
 void SplitComponentSpec(std::string_view target, std::string& path, std::string& type) {
@@ -112,8 +129,12 @@ void SplitComponentSpec(std::string_view target, std::string& path, std::string&
 }
 
 void LogBoundCallError(const PersistentCall& call, const char* what) {
-    std::string method = call.method ? call.method->name : "?";
-    Log::Error("Exception in bound call " + method + ": " + what);
+    std::string method = call.method ? call.method->name : "(no method)";
+    std::string target = "a destroyed component";
+    if (Component* c = call.target.Get()) {
+        target = TypeRegistry::NameOf(*c) + " of '" + c->name() + "'";
+    }
+    Log::Error("Exception in bound call " + method + " on " + target + ": " + what);
 }
 
 bool ReadFloatArray(const nlohmann::json& v, float* out, size_t minCount, size_t maxCount,
@@ -206,7 +227,8 @@ bool ReadTemplate(const nlohmann::json& v, std::shared_ptr<const Template>& out,
 }
 
 Component* PickComponent(GameObject* go, const std::string& typeName,
-                         const std::function<bool(Component*)>& accepts, std::string* error) {
+                         const std::function<bool(Component*)>& accepts, std::type_index wanted,
+                         std::string* error) {
     const TypeInfo* info = nullptr;
     if (!typeName.empty()) {
         info = TypeRegistry::Find(typeName);
@@ -218,7 +240,7 @@ Component* PickComponent(GameObject* go, const std::string& typeName,
         if (accepts(c.get())) return c.get();
     }
     Fail(error, "\"" + go->name() + "\" has no " +
-                    (typeName.empty() ? std::string("component of that type") : typeName));
+                    (typeName.empty() ? TypeRegistry::NameOf(wanted) : typeName));
     return nullptr;
 }
 
@@ -261,7 +283,8 @@ bool BindCall(PersistentCall& out, const nlohmann::json& target, std::type_index
             if (!info) return Fail(err, "unknown component type \"" + type + "\"");
             m = info->FindMethod(method);
             if (!m) return Fail(err, type + " has no method \"" + method + "\"");
-            target = PickComponent(go, type, [](Component*) { return true; }, err);
+            target = PickComponent(go, type, [](Component*) { return true; },
+                                   typeid(Component), err);
             if (!target) return false;
         } else {
             for (const auto& c : go->components()) {

@@ -136,6 +136,9 @@ public:
     template <class T>
     static const TypeInfo& Record();
     static std::vector<std::string> Names();
+    // A name for error lines: the registered name of the type, else its C++ name.
+    static std::string NameOf(std::type_index type);
+    static std::string NameOf(const Component& component);
 
 private:
     static bool Add(std::unique_ptr<TypeInfo> info);
@@ -230,9 +233,11 @@ bool ReadClip(const nlohmann::json& v, std::shared_ptr<const AudioClip>& out, st
 bool ReadTemplate(const nlohmann::json& v, std::shared_ptr<const Template>& out,
                   std::string* error);
 // Resolves a component reference: the first component on `go` that the registered type
-// `typeName` names (any when empty) and that `accepts`.
+// `typeName` names (any when empty) and that `accepts`; `wanted` names the field's type
+// in the error when none does.
 Component* PickComponent(GameObject* go, const std::string& typeName,
-                         const std::function<bool(Component*)>& accepts, std::string* error);
+                         const std::function<bool(Component*)>& accepts, std::type_index wanted,
+                         std::string* error);
 bool BindCall(PersistentCall& out, const nlohmann::json& target, std::type_index eventParams,
               BindContext& ctx, std::string* error);
 // Reads a record's JSON object through its table.
@@ -379,7 +384,8 @@ private:
                 static_assert(std::is_base_of_v<Component, T>,
                               "Ref fields name objects or components");
                 Component* c = PickComponent(
-                    go, type, [](Component* x) { return dynamic_cast<T*>(x) != nullptr; }, err);
+                    go, type, [](Component* x) { return dynamic_cast<T*>(x) != nullptr; },
+                    typeid(T), err);
                 if (!c) return false;
                 *slot = dynamic_cast<T*>(c);
             }

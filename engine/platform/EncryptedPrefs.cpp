@@ -8,11 +8,14 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "engine/Log.h"
 #include "engine/platform/DateTime.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Paths.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Rc4.h"
 
@@ -94,8 +97,10 @@ EncryptedStore::EncryptedStore(PrefsStore& plain, const std::string& keyFolder) 
 
 void EncryptedStore::LoadKeys(const std::string& keyFolder) {
     std::string path = keyFolder + "/" + KeyFileName;
-    Files::MakeFolder(keyFolder);
-    for (int attempt = 0; attempt < 2 && !keysLoaded_; ++attempt) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(keyFolder, ec)) std::filesystem::create_directories(keyFolder, ec);
+    const bool haveFolder = std::filesystem::is_directory(keyFolder, ec);
+    for (int attempt = 0; haveFolder && attempt < 2 && !keysLoaded_; ++attempt) {
         if (Files::FileExists(path)) {
             auto bytes = Files::ReadBytes(path);
             if (bytes && bytes->size() == kKeyFileSize) {
@@ -125,8 +130,9 @@ void EncryptedStore::LoadKeys(const std::string& keyFolder) {
         // Not created: another store made it in the meantime; it is read on the next pass.
     }
     if (!keysLoaded_) {
-        Log::Error("EncryptedPrefs: cannot make the key file " + path +
-                   "; encrypted values written in this run will not be readable in the next");
+        // Nothing written in this run can be saved there anyway.
+        Paths::ReportNotWritable(keyFolder, std::string("the key file ") + KeyFileName +
+                                                " cannot be made");
         RandomBytes(cipherKey_.data(), cipherKey_.size());
         RandomBytes(macKey_.data(), macKey_.size());
     }
@@ -176,49 +182,33 @@ std::optional<EncryptedStore::Plaintext> EncryptedStore::Read(std::string_view k
     return Plaintext{static_cast<Tag>((*plain)[0]), std::vector<uint8_t>(plain->begin() + 1, plain->end())};
 }
 
-int EncryptedStore::GetInt(std::string_view key, int fallback) const {
+std::optional<PrefsValue> EncryptedStore::Lookup(std::string_view key) const {
     auto v = Read(key);
-    return v && v->tag == Tag::Int ? static_cast<int>(GetLe32(v->payload)) : fallback;
+    if (!v) return std::nullopt;
+    switch (v->tag) {
+        case Tag::Int: return PrefsValue(static_cast<int>(GetLe32(v->payload)));
+        case Tag::Float: return PrefsValue(std::bit_cast<float>(GetLe32(v->payload)));
+        case Tag::String: break;
+    }
+    return PrefsValue(std::string(v->payload.begin(), v->payload.end()));
 }
 
-float EncryptedStore::GetFloat(std::string_view key, float fallback) const {
-    auto v = Read(key);
-    return v && v->tag == Tag::Float ? std::bit_cast<float>(GetLe32(v->payload)) : fallback;
-}
-
-std::string EncryptedStore::GetString(std::string_view key, std::string_view fallback) const {
-    auto v = Read(key);
-    if (!v || v->tag != Tag::String) return std::string(fallback);
-    return std::string(v->payload.begin(), v->payload.end());
-}
-
-bool EncryptedStore::GetBool(std::string_view key, bool fallback) const {
-    auto v = Read(key);
-    return v && v->tag == Tag::Int ? GetLe32(v->payload) != 0 : fallback;
-}
-
-void EncryptedStore::SetInt(std::string_view key, int value) {
+void EncryptedStore::Put(std::string_view key, std::optional<PrefsValue> value) {
+    if (!value) {
+        plain_.DeleteKey(HashedKey(key));
+        return;
+    }
     std::vector<uint8_t> b;
-    PutLe32(b, static_cast<uint32_t>(value));
-    Write(key, Tag::Int, b.data(), b.size());
-}
-
-void EncryptedStore::SetFloat(std::string_view key, float value) {
-    std::vector<uint8_t> b;
-    PutLe32(b, std::bit_cast<uint32_t>(value));
-    Write(key, Tag::Float, b.data(), b.size());
-}
-
-void EncryptedStore::SetString(std::string_view key, std::string_view value) {
-    Write(key, Tag::String, reinterpret_cast<const uint8_t*>(value.data()), value.size());
-}
-
-bool EncryptedStore::HasKey(std::string_view key) const {
-    return Read(key).has_value();
-}
-
-void EncryptedStore::DeleteKey(std::string_view key) {
-    plain_.DeleteKey(HashedKey(key));
+    if (auto* i = std::get_if<int>(&*value)) {
+        PutLe32(b, static_cast<uint32_t>(*i));
+        Write(key, Tag::Int, b.data(), b.size());
+    } else if (auto* f = std::get_if<float>(&*value)) {
+        PutLe32(b, std::bit_cast<uint32_t>(*f));
+        Write(key, Tag::Float, b.data(), b.size());
+    } else {
+        const std::string& s = std::get<std::string>(*value);
+        Write(key, Tag::String, reinterpret_cast<const uint8_t*>(s.data()), s.size());
+    }
 }
 
 EncryptedStore& EncryptedPrefs::Store() {

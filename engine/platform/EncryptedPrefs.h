@@ -20,25 +20,14 @@
 
 namespace engine {
 
-class EncryptedStore {
+class EncryptedStore : public TypedPrefs<EncryptedStore> {
 public:
     static constexpr const char* KeyFileName = "prefs.key";
 
     // `plain` must outlive this store; the key file is read from (or made in) keyFolder.
     EncryptedStore(PrefsStore& plain, const std::string& keyFolder);
 
-    int GetInt(std::string_view key, int fallback = 0) const;
-    float GetFloat(std::string_view key, float fallback = 0.0f) const;
-    std::string GetString(std::string_view key, std::string_view fallback = "") const;
-    bool GetBool(std::string_view key, bool fallback = false) const;
-
-    void SetInt(std::string_view key, int value);
-    void SetFloat(std::string_view key, float value);
-    void SetString(std::string_view key, std::string_view value);
-    void SetBool(std::string_view key, bool value) { SetInt(key, value ? 1 : 0); }
-
-    bool HasKey(std::string_view key) const;
-    void DeleteKey(std::string_view key);
+    // The typed get, set, HasKey and DeleteKey come from TypedPrefs.
     bool Save() { return plain_.Save(); }
 
     // The key of the underlying store that holds this key's value.
@@ -47,6 +36,10 @@ public:
     bool HasKeys() const { return keysLoaded_; }
 
 private:
+    friend class TypedPrefs<EncryptedStore>;
+    std::optional<PrefsValue> Lookup(std::string_view key) const;
+    void Put(std::string_view key, std::optional<PrefsValue> value);
+
     enum class Tag : uint8_t { Int = 1, Float = 2, String = 3 };
     struct Plaintext {
         Tag tag;

@@ -24,7 +24,7 @@ QueueState& State() {
 }
 
 // Registered while the program starts, on the main thread.
-const int hookId = FrameHooks::Add([] { MainThread::RunPending(); });
+const int hookId = FrameHooks::Add([] { MainThread::RunPending(); }, "main-thread queue");
 
 }  // namespace
 

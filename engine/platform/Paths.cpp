@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <set>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -18,6 +19,7 @@ struct PathState {
     std::mutex mutex;
     std::string persistent;  // empty: default
     std::string created;     // the folder last made sure to exist
+    std::set<std::string> unwritable;  // folders already reported
 };
 
 PathState& State() {
@@ -41,21 +43,35 @@ std::string DefaultPersistent() {
 
 std::string Paths::PersistentDataPath() {
     auto& s = State();
-    std::lock_guard lock(s.mutex);
+    std::unique_lock lock(s.mutex);
     std::string folder = s.persistent.empty() ? DefaultPersistent() : s.persistent;
     if (s.created != folder) {
         std::error_code ec;
         if (!std::filesystem::is_directory(folder, ec)) {
             std::filesystem::create_directories(folder, ec);
-            if (ec) {
-                Log::Error("Paths: cannot create the persistent folder " + folder + ": " + ec.message());
-            } else {
-                ::chmod(folder.c_str(), 0700);
-            }
+            if (!ec) ::chmod(folder.c_str(), 0700);
         }
-        if (!ec) s.created = folder;
+        if (ec) {
+            std::string reason = "it cannot be made: " + ec.message();
+            lock.unlock();
+            ReportNotWritable(folder, reason);
+            return folder;
+        }
+        s.created = folder;
     }
     return folder;
+}
+
+bool Paths::ReportNotWritable(const std::string& folder, std::string_view reason) {
+    auto& s = State();
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.unwritable.insert(folder).second) return false;
+    }
+    Log::Warning("The persistent folder " + folder + " cannot be written (" + std::string(reason) +
+                 "): play goes on, but progress is not saved until it can be; what was saved "
+                 "before is kept as it was");
+    return true;
 }
 
 void Paths::SetPersistentDataPath(const std::string& folder) {

@@ -17,6 +17,12 @@ public:
     // An empty folder goes back to the default.
     static void SetPersistentDataPath(const std::string& folder);
 
+    // Says once per folder, as a warning, that a persistent folder cannot be written (read-only,
+    // full, missing) and that play goes on without saving while what was saved stays as it
+    // was. Every writer of the folder reports here instead of logging the trouble itself.
+    // Returns whether this call logged.
+    static bool ReportNotWritable(const std::string& folder, std::string_view reason);
+
     // The shipped data folder (Resources::DataFolder).
     static std::string DataFolder();
 

@@ -2,8 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
 #include "engine/Log.h"
-#include "engine/platform/Files.h"
+#include "engine/platform/Paths.h"
 
 namespace engine {
 namespace {
@@ -16,6 +20,23 @@ constexpr const char* kSchema =
 
 std::string DbError(sqlite3* db) {
     return db ? sqlite3_errmsg(db) : "out of memory";
+}
+
+// A read-only folder cannot take the shared-memory file a WAL database wants even for
+// reading; the file, whose log was folded in when its last writer closed, is then read as
+// one that nothing changes.
+std::string ImmutableUri(const std::string& path) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+            uri += buf;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
 }
 
 PrefsStore::Type TypeOfValue(const PrefsStore::Value& v) {
@@ -32,49 +53,58 @@ PrefsStore::Type TypeOfValue(const PrefsStore::Value& v) {
 }  // namespace
 
 PrefsStore::PrefsStore(const std::string& folder) : folder_(folder) {
-    if (!Files::MakeFolder(folder)) {
-        Log::Error("PrefsStore: no folder " + folder + "; values are kept in memory only");
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) std::filesystem::create_directories(folder, ec);
+    if (ec || !std::filesystem::is_directory(folder, ec)) {
+        Paths::ReportNotWritable(folder, "it cannot be made" + (ec ? ": " + ec.message() : ""));
         return;
     }
-    std::string path = folder + "/" + FileName;
-    int rc = sqlite3_open_v2(path.c_str(), &db_,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const std::string path = folder + "/" + FileName;
+    std::string trouble;
+    if (!Open(path, false, trouble)) {
+        // What was saved can still be read; new values are held in memory.
+        std::string ignored;
+        if (std::filesystem::exists(path, ec) &&
+            (Open(path, true, ignored) || Open(ImmutableUri(path), true, ignored))) {
+            readOnly_ = true;
+        }
+        Paths::ReportNotWritable(folder, FileName + std::string(": ") + trouble);
+    }
+}
+
+bool PrefsStore::Open(const std::string& path, bool readOnly, std::string& trouble) {
+    const int flags = readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI
+                               : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     bool ok = rc == SQLITE_OK;
     if (ok) {
         sqlite3_busy_timeout(db_, 5000);
-        ok = Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=FULL") && Exec(kSchema);
-    }
-    if (ok) {
-        ok = sqlite3_prepare_v2(db_, "SELECT type, value FROM prefs WHERE key = ?1", -1, &select_, nullptr) ==
-             SQLITE_OK;
-        if (!ok) Log::Error("PrefsStore: " + path + ": " + DbError(db_));
-    } else if (rc != SQLITE_OK) {
-        Log::Error("PrefsStore: cannot open " + path + ": " + DbError(db_));
+        // A file the system opened read-only counts as not writable.
+        if (!readOnly && sqlite3_db_readonly(db_, "main") == 1) ok = false;
+        if (ok && !readOnly) {
+            ok = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK &&
+                 sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) == SQLITE_OK &&
+                 sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK;
+        }
+        if (ok) {
+            ok = sqlite3_prepare_v2(db_, "SELECT type, value FROM prefs WHERE key = ?1", -1, &select_,
+                                    nullptr) == SQLITE_OK;
+        }
     }
     if (!ok) {
-        Log::Error("PrefsStore: " + path + " is unusable; values are kept in memory only");
+        trouble = db_ && sqlite3_db_readonly(db_, "main") == 1 ? "the file is read-only" : DbError(db_);
         if (select_) sqlite3_finalize(select_);
         select_ = nullptr;
         sqlite3_close(db_);
         db_ = nullptr;
     }
+    return ok;
 }
 
 PrefsStore::~PrefsStore() {
     if (HasUnsavedChanges()) Save();
     if (select_) sqlite3_finalize(select_);
     if (db_) sqlite3_close(db_);
-}
-
-bool PrefsStore::Exec(const char* sql) {
-    char* message = nullptr;
-    int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
-    if (rc != SQLITE_OK) {
-        Log::Error(std::string("PrefsStore: ") + sql + ": " + (message ? message : DbError(db_)));
-        sqlite3_free(message);
-        return false;
-    }
-    return true;
 }
 
 std::optional<PrefsStore::Value> PrefsStore::ReadFromFile(const std::string& key) const {
@@ -123,47 +153,9 @@ void PrefsStore::Put(std::string_view key, std::optional<Value> value) {
         pending_.emplace(std::string(key), std::move(value));
 }
 
-int PrefsStore::GetInt(std::string_view key, int fallback) const {
-    auto v = Lookup(key);
-    return v && std::holds_alternative<int>(*v) ? std::get<int>(*v) : fallback;
-}
-
-float PrefsStore::GetFloat(std::string_view key, float fallback) const {
-    auto v = Lookup(key);
-    return v && std::holds_alternative<float>(*v) ? std::get<float>(*v) : fallback;
-}
-
-std::string PrefsStore::GetString(std::string_view key, std::string_view fallback) const {
-    auto v = Lookup(key);
-    return v && std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : std::string(fallback);
-}
-
-bool PrefsStore::GetBool(std::string_view key, bool fallback) const {
-    auto v = Lookup(key);
-    return v && std::holds_alternative<int>(*v) ? std::get<int>(*v) != 0 : fallback;
-}
-
-void PrefsStore::SetInt(std::string_view key, int value) {
-    Put(key, Value(value));
-}
-void PrefsStore::SetFloat(std::string_view key, float value) {
-    Put(key, Value(value));
-}
-void PrefsStore::SetString(std::string_view key, std::string_view value) {
-    Put(key, Value(std::string(value)));
-}
-
-bool PrefsStore::HasKey(std::string_view key) const {
-    return Lookup(key).has_value();
-}
-
 PrefsStore::Type PrefsStore::TypeOf(std::string_view key) const {
     auto v = Lookup(key);
     return v ? TypeOfValue(*v) : Type::None;
-}
-
-void PrefsStore::DeleteKey(std::string_view key) {
-    Put(key, std::nullopt);
 }
 
 void PrefsStore::DeleteAll() {
@@ -173,13 +165,14 @@ void PrefsStore::DeleteAll() {
 
 bool PrefsStore::Save() {
     if (!HasUnsavedChanges()) return true;
-    if (!db_) {
-        Log::Error("PrefsStore: cannot save; the store of " + folder_ + " has no file");
+    // The trouble was reported when the store opened; the changes stay held in memory.
+    if (!db_ || readOnly_) return false;
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        SaveFailed(DbError(db_));
         return false;
     }
-    if (!Exec("BEGIN IMMEDIATE")) return false;
     bool ok = true;
-    if (deleteAll_) ok = Exec("DELETE FROM prefs");
+    if (deleteAll_) ok = sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
     if (ok) {
@@ -212,15 +205,33 @@ bool PrefsStore::Save() {
     std::string error = ok ? "" : DbError(db_);
     if (upsert) sqlite3_finalize(upsert);
     if (remove) sqlite3_finalize(remove);
-    if (ok) ok = Exec("COMMIT");
+    if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        ok = false;
+        error = DbError(db_);
+    }
     if (!ok) {
-        if (!error.empty()) Log::Error("PrefsStore: cannot save to " + folder_ + ": " + error);
+        // The transaction leaves the file as the last good save had it.
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        SaveFailed(error);
         return false;
     }
     pending_.clear();
     deleteAll_ = false;
+    if (saveFailing_) {
+        saveFailing_ = false;
+        Log::Info("PrefsStore: saving to " + folder_ + " works again");
+    }
     return true;
+}
+
+void PrefsStore::SaveFailed(const std::string& error) {
+    // Once per run of failures (a full disk fails every save until space is freed).
+    if (saveFailing_) return;
+    saveFailing_ = true;
+    if (!Paths::ReportNotWritable(folder_, std::string("saving failed: ") + error)) {
+        Log::Warning("PrefsStore: cannot save to " + folder_ + ": " + error +
+                     "; the changes are kept and saved once it works again");
+    }
 }
 
 }  // namespace engine

@@ -10,7 +10,10 @@
 // the same folder (in this process or another) sees what was saved. Closing (destruction)
 // saves.
 //
-// A file that cannot be opened is logged; the store then works in memory and Save fails.
+// A folder or file that cannot be written (read-only, full) is reported once as a warning
+// (Paths::ReportNotWritable): values already saved still read from a file that opens
+// read-only, new ones are held in memory, and Save answers false without a line per call.
+// A failing Save keeps the changes and leaves the file as the last good save had it.
 // Main thread only; nothing throws.
 #include <map>
 #include <optional>
@@ -18,15 +21,17 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/platform/TypedPrefs.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
 
-class PrefsStore {
+class PrefsStore : public TypedPrefs<PrefsStore> {
 public:
     enum class Type { None = 0, Int = 1, Float = 2, String = 3 };
-    using Value = std::variant<int, float, std::string>;
+    using Value = PrefsValue;
 
     static constexpr const char* FileName = "prefs.db";
 
@@ -36,33 +41,24 @@ public:
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
 
-    int GetInt(std::string_view key, int fallback = 0) const;
-    float GetFloat(std::string_view key, float fallback = 0.0f) const;
-    std::string GetString(std::string_view key, std::string_view fallback = "") const;
-    // Bools are ints 1 and 0; any other int reads as true.
-    bool GetBool(std::string_view key, bool fallback = false) const;
-
-    void SetInt(std::string_view key, int value);
-    void SetFloat(std::string_view key, float value);
-    void SetString(std::string_view key, std::string_view value);
-    void SetBool(std::string_view key, bool value) { SetInt(key, value ? 1 : 0); }
-
-    bool HasKey(std::string_view key) const;
+    // The typed get, set, HasKey and DeleteKey come from TypedPrefs.
     Type TypeOf(std::string_view key) const;
-    void DeleteKey(std::string_view key);
     void DeleteAll();
 
     // Writes the held changes in one transaction; false (changes kept, one log line) on failure.
     bool Save();
     bool HasUnsavedChanges() const { return deleteAll_ || !pending_.empty(); }
-    bool IsPersistent() const { return db_ != nullptr; }
+    // Whether Save can write (a file open for writing).
+    bool IsPersistent() const { return db_ != nullptr && !readOnly_; }
     const std::string& Folder() const { return folder_; }
 
 private:
+    friend class TypedPrefs<PrefsStore>;
     std::optional<Value> Lookup(std::string_view key) const;
     std::optional<Value> ReadFromFile(const std::string& key) const;
     void Put(std::string_view key, std::optional<Value> value);
-    bool Exec(const char* sql);
+    bool Open(const std::string& path, bool readOnly, std::string& trouble);
+    void SaveFailed(const std::string& error);
 
     std::string folder_;
     sqlite3* db_ = nullptr;
@@ -70,6 +66,8 @@ private:
     // nullopt: deleted since the last Save.
     std::map<std::string, std::optional<Value>, std::less<>> pending_;
     bool deleteAll_ = false;
+    bool readOnly_ = false;
+    bool saveFailing_ = false;
 };
 
 }  // namespace engine

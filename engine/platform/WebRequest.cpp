@@ -99,7 +99,7 @@ private:
         curl_global_init(CURL_GLOBAL_DEFAULT);
         multi_ = curl_multi_init();
         if (!multi_) Log::Error("HTTP: cannot start the transfer engine");
-        FrameHooks::Add([this] { Poll(); });
+        FrameHooks::Add([this] { Poll(); }, "web requests");
     }
 
     static void Finish(WebRequest& request, CURLcode result) {

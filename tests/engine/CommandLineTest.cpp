@@ -22,6 +22,23 @@ TEST(CommandLineTest, DefaultsRunAWindowWithoutLimits) {
     EXPECT_FALSE(cl.help);
     EXPECT_EQ(cl.FrameLimit(50.0), -1);
     EXPECT_TRUE(cl.dataDir.empty() && cl.homeDir.empty() && cl.screenshot.empty());
+    EXPECT_EQ(cl.width, 640);
+    EXPECT_EQ(cl.height, 1136);
+    EXPECT_FALSE(cl.sizeGiven);
+    EXPECT_TRUE(cl.show.empty());
+}
+
+TEST(CommandLineTest, SizeAndShowAreStored) {
+    app::CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(Parse({"--headless", "--size", "320x568", "--show=PopupShop"}, cl, error)) << error;
+    EXPECT_EQ(cl.width, 320);
+    EXPECT_EQ(cl.height, 568);
+    EXPECT_TRUE(cl.sizeGiven);
+    EXPECT_EQ(cl.show, "PopupShop");
+    ASSERT_TRUE(Parse({"--size=1080X1920"}, cl, error)) << error;
+    EXPECT_EQ(cl.width, 1080);
+    EXPECT_EQ(cl.height, 1920);
 }
 
 TEST(CommandLineTest, OptionsTakeTheirValueNextOrAfterAnEqualsSign) {
@@ -64,7 +81,12 @@ TEST(CommandLineTest, HelpIsAFlag) {
         ASSERT_TRUE(Parse({flag}, cl, error));
         EXPECT_TRUE(cl.help) << flag;
     }
-    EXPECT_NE(std::string(app::Usage()).find("--headless"), std::string::npos);
+    // The help names every option the parser takes.
+    const std::string usage = app::Usage();
+    for (const char* option : {"--headless", "--seconds", "--frames", "--data", "--home",
+                               "--screenshot", "--size", "--show", "--help", "VEX_DATA_DIR"}) {
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    }
 }
 
 TEST(CommandLineTest, BadArgumentsAreRefusedWithAReason) {
@@ -85,9 +107,22 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithAReason) {
         {{"--frames", "99999999999999999999"}, "'99999999999999999999'"},
         {{"--seconds", "1e300"}, "'1e300'"},
         {{"--seconds", "--frames"}, "'--frames'"},
-        {{"--headless=1"}, "unknown argument '--headless=1'"},
-        {{"--fullscreen"}, "unknown argument '--fullscreen'"},
-        {{"game.txt"}, "unknown argument 'game.txt'"},
+        {{"--headless=1"}, "option --headless takes no value"},
+        {{"--help=yes"}, "option --help takes no value"},
+        {{"--fullscreen"}, "unknown option '--fullscreen'"},
+        {{"--fullscreen=1"}, "unknown option '--fullscreen'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"game.txt"}, "unexpected argument 'game.txt'"},
+        {{"--data", "--headless"}, "--data needs a value, not '--headless'"},
+        {{"--screenshot="}, "--screenshot needs a value"},
+        {{"--show"}, "--show needs a value"},
+        {{"--size", "640"}, "'640'"},
+        {{"--size", "x1136"}, "'x1136'"},
+        {{"--size", "640x"}, "'640x'"},
+        {{"--size", "0x1136"}, "'0x1136'"},
+        {{"--size", "640x99999999"}, "'640x99999999'"},
+        {{"--size", "-640x1136"}, "'-640x1136'"},
+        {{"--size", "64.5x1136"}, "'64.5x1136'"},
     };
     for (const Case& c : cases) {
         app::CommandLine cl;

@@ -26,7 +26,10 @@ std::vector<std::string> g_hooks;
 class PooledChip : public Behaviour, public Poolable {
 public:
     int spawns = 0, despawns = 0;
-    bool activeAtDespawn = false;
+    bool activeAtDespawn = true;
+    std::string parentAtDespawn;
+    int disables = 0, disablesAtDespawn = 0;
+    void OnDisable() override { ++disables; }
     void OnSpawned() override {
         ++spawns;
         g_hooks.push_back(gameObject()->name() + ".OnSpawned");
@@ -34,6 +37,8 @@ public:
     void OnDespawned() override {
         ++despawns;
         activeAtDespawn = gameObject()->activeInHierarchy();
+        parentAtDespawn = transform()->parent() ? transform()->parent()->name() : "";
+        disablesAtDespawn = disables;
         g_hooks.push_back(gameObject()->name() + ".OnDespawned");
     }
 };
@@ -79,7 +84,10 @@ TEST_F(PoolManagerTest, SpawnRunsOnSpawnedAndDespawnReturnsTheObjectForReuse) {
     chip->transform()->SetLocalScale(Vector3(1.3f, 1.3f, 1));
     EXPECT_TRUE(PoolManager::Despawn(chip));
     EXPECT_EQ(hooks->despawns, 1);
-    EXPECT_TRUE(hooks->activeAtDespawn);
+    // Deactivated and back under the pool's root before its hook runs.
+    EXPECT_FALSE(hooks->activeAtDespawn);
+    EXPECT_EQ(hooks->parentAtDespawn, "Blocks");
+    EXPECT_EQ(hooks->disablesAtDespawn, 1);
     EXPECT_FALSE(chip->activeSelf());
     EXPECT_EQ(chip->transform()->parent(), blocks->transform());
     EXPECT_EQ(chip->transform()->localScale(), Vector3(1.3f, 1.3f, 1));

@@ -305,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "title": "Nope/Text"}]}]})",
                 "children[0].components[0].title: no object at path \"Nope/Text\""},
         BadCase{"WrongComponent", R"({"components": [{"type": "Panel", "title": ""}]})",
-                "has no"},
+                "components[0].title: \"Test\" has no Label"},
         BadCase{"MissingMethod",
                 R"({"components": [{"type": "Panel"}, {"type": "ClickSource",
                     "onClick": [":Panel.Explode"]}]})",
@@ -377,12 +377,50 @@ TEST_F(TemplateFilesTest, NestedTemplatesKeepTheirOwnPathsAndTemplateFieldsLoad)
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(TemplateFilesTest, ATemplateThatContainsItselfIsRefused) {
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// The error names the loop where it closes, each template of the way down once.
+TEST_F(TemplateFilesTest, ATemplateThatContainsItselfIsRefusedWithOneShortError) {
     Write("Prefabs/Loop.json", R"({"children": [{"template": "Prefabs/Loop"}]})");
-    EXPECT_EQ(Instantiate(Resources::LoadTemplate("Prefabs/Loop")), nullptr);
+    Write("Prefabs/Outer.json", R"({"children": [{"name": "Keep"},
+        {"template": "Prefabs/Inner"}]})");
+    Write("Prefabs/Inner.json", R"({"children": [{"template": "Prefabs/Outer"}]})");
+    struct Case {
+        const char* path;
+        const char* where;
+    };
+    for (const Case& c :
+         {Case{"Prefabs/Loop", "root.children[0]: template \"Prefabs/Loop\" contains itself"},
+          Case{"Prefabs/Outer", "root.children[1] (Prefabs/Inner).children[0]: template "
+                                "\"Prefabs/Outer\" contains itself"}}) {
+        errors.clear();
+        EXPECT_EQ(Instantiate(Resources::LoadTemplate(c.path)), nullptr);
+        ASSERT_EQ(errors.size(), 1u) << c.path;
+        EXPECT_NE(errors[0].find(c.where), std::string::npos) << errors[0];
+        EXPECT_EQ(Occurrences(errors[0], c.path), 2u) << errors[0];
+        EXPECT_EQ(Engine::activeScene()->rootCount(), 0) << c.path;
+    }
+}
+
+TEST_F(TemplateFilesTest, DeepNestingWithoutALoopIsRefusedAtTheLimit) {
+    // 20 distinct templates, each holding the next.
+    for (int i = 0; i < 20; ++i) {
+        Write("Prefabs/Deep" + std::to_string(i) + ".json",
+              i == 19 ? std::string(R"({"name": "Leaf"})")
+                      : R"({"children": [{"template": "Prefabs/Deep)" + std::to_string(i + 1) +
+                            R"("}]})");
+    }
+    EXPECT_EQ(Instantiate(Resources::LoadTemplate("Prefabs/Deep0")), nullptr);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("nested too deeply"), std::string::npos);
-    EXPECT_EQ(Engine::activeScene()->rootCount(), 0);
+    EXPECT_NE(errors[0].find("templates nested too deeply"), std::string::npos) << errors[0];
+    errors.clear();
+    GameObject* go = Instantiate(Resources::LoadTemplate("Prefabs/Deep10"));
+    EXPECT_NE(go, nullptr) << "nine levels are fine";
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(TemplateTest, CloneOfALiveTreeMovesInnerReferencesToTheCopies) {

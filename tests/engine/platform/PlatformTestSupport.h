@@ -36,13 +36,13 @@ private:
     std::string path_;
 };
 
-// Collects the error lines logged while it lives.
+// Collects the error lines (or the lines of another level) logged while it lives.
 class ErrorLog {
 public:
-    ErrorLog() {
-        id_ = engine::Log::AddListener([this](engine::LogLevel level, const std::string& text) {
+    explicit ErrorLog(engine::LogLevel wanted = engine::LogLevel::Error) {
+        id_ = engine::Log::AddListener([this, wanted](engine::LogLevel level, const std::string& text) {
             std::lock_guard lock(mutex_);
-            if (level == engine::LogLevel::Error) lines_.push_back(text);
+            if (level == wanted) lines_.push_back(text);
         });
     }
     ~ErrorLog() { engine::Log::RemoveListener(id_); }

@@ -3,10 +3,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "PlatformTestSupport.h"
+#include "engine/platform/EncryptedPrefs.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/PrefsStore.h"
@@ -158,22 +160,102 @@ TEST(PrefsStore, FileInWALModeAndAnUnusableFolderKeepsValuesInMemory) {
     }
     std::ofstream(dir / "blocker") << "a file where a folder should be";
     ErrorLog errors;
-    PrefsStore store(dir / "blocker");
+    ErrorLog warnings(engine::LogLevel::Warning);
+    PrefsStore store((dir / "blocker") + "/home");
     EXPECT_FALSE(store.IsPersistent());
-    EXPECT_GT(errors.Count(), 0u);
     store.SetInt("x", 5);
     EXPECT_EQ(store.GetInt("x"), 5);
-    EXPECT_FALSE(store.Save());
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(store.Save());
     EXPECT_TRUE(store.HasUnsavedChanges()) << "a failed save loses nothing";
+    // One warning for the whole run, naming the folder, however often the game saves.
+    EXPECT_EQ(errors.Count(), 0u);
+    ASSERT_EQ(warnings.Count(), 1u);
+    EXPECT_TRUE(warnings.Contains((dir / "blocker") + "/home")) << warnings.Lines()[0];
+    EXPECT_TRUE(warnings.Contains("play goes on"));
+    PrefsStore again((dir / "blocker") + "/home");
+    again.Save();
+    EXPECT_EQ(warnings.Count(), 1u) << "the same folder is reported once";
+}
+
+TEST(PrefsStore, APersistentFolderThatCannotBeMadeIsReportedOnce) {
+    TempFolder dir;
+    std::ofstream(dir / "blocker") << "a file where a folder should be";
+    const std::string previous = engine::Paths::PersistentDataPath();
+    const std::string home = (dir / "blocker") + "/home";
+    ErrorLog errors;
+    ErrorLog warnings(engine::LogLevel::Warning);
+    engine::Paths::SetPersistentDataPath(home);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(engine::Paths::PersistentDataPath(), home);
+    engine::Paths::SetPersistentDataPath(previous);
+    EXPECT_EQ(warnings.Count(), 1u);
+    EXPECT_EQ(errors.Count(), 0u);
+}
+
+// The plain and the encrypted store of one unusable folder: one warning between them.
+TEST(PrefsStore, BothStoresOfAnUnusableFolderWarnOnceBetweenThem) {
+    TempFolder dir;
+    std::ofstream(dir / "blocker") << "a file where a folder should be";
+    const std::string home = (dir / "blocker") + "/home";
+    ErrorLog errors;
+    ErrorLog warnings(engine::LogLevel::Warning);
+    PrefsStore plain(home);
+    engine::EncryptedStore secret(plain, home);
+    secret.SetInt("coins", 40);
+    secret.SetString("token", "abc");
+    EXPECT_EQ(secret.GetInt("coins"), 40) << "play goes on in memory";
+    EXPECT_EQ(secret.GetString("token"), "abc");
+    EXPECT_FALSE(secret.Save());
+    EXPECT_EQ(warnings.Count(), 1u);
+    EXPECT_EQ(errors.Count(), 0u) << (errors.Count() ? errors.Lines()[0] : "");
+}
+
+// Saved progress on a folder that became read-only: it still reads, new values stay in
+// memory, saving fails quietly after one warning, and the file is left as it was.
+TEST(PrefsStore, AReadOnlyFileStillReadsAndIsNeverChanged) {
+    if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
+    TempFolder dir;
+    {
+        PrefsStore store(dir.path());
+        store.SetInt("level", 12);
+        store.SetString("name", "saved");
+        ASSERT_TRUE(store.Save());
+    }
+    namespace fs = std::filesystem;
+    for (const char* f : {"prefs.db", "prefs.db-wal", "prefs.db-shm"}) {
+        if (fs::exists(dir / f)) fs::permissions(dir / f, fs::perms::owner_read);
+    }
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    const auto before = fs::file_size(dir / "prefs.db");
+    {
+        ErrorLog errors;
+        ErrorLog warnings(engine::LogLevel::Warning);
+        PrefsStore store(dir.path());
+        EXPECT_FALSE(store.IsPersistent());
+        EXPECT_EQ(store.GetInt("level"), 12);
+        EXPECT_EQ(store.GetString("name"), "saved");
+        store.SetInt("level", 13);
+        EXPECT_EQ(store.GetInt("level"), 13);
+        EXPECT_FALSE(store.Save());
+        EXPECT_FALSE(store.Save());
+        EXPECT_EQ(warnings.Count(), 1u);
+        EXPECT_EQ(errors.Count(), 0u);
+    }
+    EXPECT_EQ(fs::file_size(dir / "prefs.db"), before);
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    for (const char* f : {"prefs.db", "prefs.db-wal", "prefs.db-shm"}) {
+        if (fs::exists(dir / f)) fs::permissions(dir / f, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    PrefsStore store(dir.path());
+    EXPECT_EQ(store.GetInt("level"), 12) << "the value of the last good save";
 }
 
 TEST(PrefsStore, AFileThatIsNoDatabaseIsLoggedNotFatal) {
     TempFolder dir;
     std::ofstream(dir / "prefs.db") << "this is not a database, just text that is long enough to matter";
-    ErrorLog errors;
+    ErrorLog warnings(engine::LogLevel::Warning);
     PrefsStore store(dir.path());
     EXPECT_FALSE(store.IsPersistent());
-    EXPECT_GT(errors.Count(), 0u);
+    EXPECT_EQ(warnings.Count(), 1u);
     EXPECT_EQ(store.GetInt("x", 3), 3);
 }
 
