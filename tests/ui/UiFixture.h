@@ -40,6 +40,7 @@ protected:
         UIManager::holdOnUpdateCoin = false;
         scenes = SceneControlManager::Instance();
         scenes->CurrentSceneType = SceneType::Lobby;
+        ASSERT_TRUE(ServerDataTable::Instance()->LoadLangTableFromLocalFile());
         BuildUiRoots();
         popups = PopupManager::instance.Get();
         ui = UIManager::instance.Get();
