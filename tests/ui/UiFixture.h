@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <string>
 
 #include "core/SceneControlManager.h"
@@ -26,6 +25,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Input.h"
 #include "tests/core/StoreFixture.h"
+#include "ui/PopupGallery.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
 
@@ -36,7 +36,7 @@ protected:
         savedStorePage_ = engine::Settings::Get("version.storePageUrl");
         // The store version check must not leave the machine.
         engine::Settings::Set("version.storePageUrl", "http://127.0.0.1:9/");
-        engine::Device::SetScreenSize(720, 1280);
+        engine::Device::SetScreenSize(screenWidth, screenHeight);
         UIManager::holdOnUpdateCoin = false;
         scenes = SceneControlManager::Instance();
         scenes->CurrentSceneType = SceneType::Lobby;
@@ -55,22 +55,7 @@ protected:
         StoreTest::TearDown();
     }
 
-    // The scene file's roots that make up the UI layer.
-    void BuildUiRoots() {
-        static const std::set<std::string> kUiRoots = {"EventSystem", "UIManager", "PopupManager", "PopupCamera",
-                                                       "PopupCanvas", "CoinCurrencyMenu", "UIOverlayEffectCanvas"};
-        auto text = engine::Resources::LoadText("Scenes/FirstLoadScene");
-        ASSERT_TRUE(text);
-        engine::Json scene = engine::Json::parse(*text);
-        engine::Json kept = engine::Json::array();
-        for (const auto& root : scene["roots"])
-            if (kUiRoots.count(root["name"].get<std::string>())) kept.push_back(root);
-        ASSERT_EQ(kept.size(), kUiRoots.size());
-        std::string error;
-        auto t = engine::Template::ParseScene(engine::Json{{"roots", kept}}.dump(), "Scenes/FirstLoadScene", &error);
-        ASSERT_TRUE(t) << error;
-        ASSERT_TRUE(engine::InstantiateScene(*t, engine::SceneManager::GetActiveScene())) << Errors();
-    }
+    void BuildUiRoots() { ASSERT_TRUE(popupgallery::EnsureUiLayer()) << Errors(); }
 
     static void Frame(double dt = 1.0 / 50.0) { engine::Engine::RunFrame(dt); }
     static void Frames(int n) {
@@ -120,6 +105,9 @@ protected:
         return all;
     }
 
+    // The device screen the UI is built for.
+    int screenWidth = 720;
+    int screenHeight = 1280;
     SceneControlManager* scenes = nullptr;
     PopupManager* popups = nullptr;
     UIManager* ui = nullptr;
