@@ -53,6 +53,7 @@ void PopupShopCoin::OnPressBuy(int /*row*/) {
 void PopupShopCoin::OnEventClose() {
     Popup::OnEventClose();
     UIManager::Instance()->SetCoinCurrencyMenuLayer(false);
+    UIManager::holdOnUpdateCoin = false;
 }
 
 VEX_REGISTER_COMPONENT(PopupShopCoin);

@@ -208,7 +208,7 @@ void UIManager::ShowGetCoinEffect(engine::Transform* parentTransform, engine::Ve
 
 engine::Routine UIManager::waitShowGetCoinEffect(engine::Ref<engine::Transform> parent, engine::Vector2 offset,
                                                  Action callBack, int getCoin) {
-    DisableEventSystem();
+    if (flightsRunning_++ == 0) DisableEventSystem();
     SetCoinCurrencyMenuLayer(true);
     isWaitingToUpdateForEffect = true;
     int n = FlyingCoinCount(getCoin);
@@ -227,9 +227,11 @@ engine::Routine UIManager::waitShowGetCoinEffect(engine::Ref<engine::Transform> 
     }
     if (engine::GameObject* go = glow.Get()) engine::Object::Destroy(go);
     co_await engine::WaitSeconds{1.0f};
-    EnableEventSystem();
-    SetCoinCurrencyMenuLayer(false);
-    isWaitingToUpdateForEffect = false;
+    if (--flightsRunning_ == 0) {
+        EnableEventSystem();
+        SetCoinCurrencyMenuLayer(false);
+        isWaitingToUpdateForEffect = false;
+    }
     holdOnUpdateCoin = false;
     RunCallback(callBack);
 }

@@ -113,6 +113,8 @@ protected:
     void OnApplicationQuit() override;
 
 private:
+    // Flights running now: input and the bar's order come back when the last one ends.
+    int flightsRunning_ = 0;
     void OnBackKey();
     engine::Routine StartRoutine();
     engine::Routine waitShowGetCoinEffect(engine::Ref<engine::Transform> parent, engine::Vector2 offset,

@@ -258,6 +258,21 @@ TEST_F(UIManagerTest, CoinsFlyByTheReward) {
     }
 }
 
+TEST_F(UIManagerTest, OverlappingFlightsGiveInputBackWhenTheLastEnds) {
+    ui->SetCoinCurrencyMenuLayer(false);
+    engine::Transform* from = popups->ParentPopupGroup.Get();
+    ui->ShowGetCoinEffect(from, engine::Vector2(0, 0), nullptr, 10);  // 0.817 + 0.2 + 1 s
+    RunFor(1.0);
+    ui->ShowGetCoinEffect(from, engine::Vector2(0, 0), nullptr, 30);  // 0.817 + 0.6 + 1 s
+    RunFor(1.2);  // the first has ended
+    EXPECT_EQ(engine::EventSystem::current(), nullptr);
+    EXPECT_EQ(ui->canvasCoin->sortingOrder, 30);
+    RunFor(1.4);
+    EXPECT_NE(engine::EventSystem::current(), nullptr);
+    EXPECT_EQ(ui->canvasCoin->sortingOrder, 0);
+    EXPECT_FALSE(ui->isWaitingToUpdateForEffect);
+}
+
 TEST_F(UIManagerTest, NoCoinsOnlyCallsBack) {
     int done = 0;
     ui->ShowGetCoinEffect(popups->ParentPopupGroup.Get(), engine::Vector2(0, 0), [&] { ++done; }, 0);
