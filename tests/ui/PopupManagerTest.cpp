@@ -342,6 +342,26 @@ TEST_F(PopupManagerTest, CommonPopupGetsItsTextsOnlyWhenItIsOne) {
     EXPECT_EQ(popups->CurrentPopupType, PopupType::PopupSetting);
 }
 
+TEST_F(PopupManagerTest, ChangeLayoutShowsTheVariantsOfItsTypeOnly) {
+    Popup* popup = popups->Open(PopupType::PopupCommonYesNo);
+    engine::GameObject* yes = Child(popup, "ButtonYes");
+    engine::GameObject* no = Child(popup, "ButtonNo");
+    popup->layoutObjects = {yes, no};
+    popup->SetLayout(LayoutType::Login_FreeLife_FullLife, yes, engine::Vector2(0, -120), engine::Vector2(300, 90));
+    popup->SetLayout(LayoutType::Logout_FreeLife_FullLife, no);
+    popup->ChangeLayout(LayoutType::Login_FreeLife_FullLife);
+    EXPECT_TRUE(yes->activeSelf());
+    EXPECT_FALSE(no->activeSelf());
+    EXPECT_FLOAT_EQ(yes->transform()->localPosition().y, -120);
+    EXPECT_FLOAT_EQ(yes->rectTransform()->sizeDelta().x, 300);
+    // A zero placement keeps the template's.
+    engine::Vector3 at = no->transform()->localPosition();
+    popup->ChangeLayout(LayoutType::Logout_FreeLife_FullLife);
+    EXPECT_FALSE(yes->activeSelf());
+    EXPECT_TRUE(no->activeSelf());
+    EXPECT_FLOAT_EQ(no->transform()->localPosition().x, at.x);
+}
+
 TEST_F(PopupManagerTest, HundredSettingsCyclesLeaveNoObject) {
     auto count = [] { return engine::Object::FindObjectsOfType<engine::Transform>(true).size(); };
     popups->Open(PopupType::PopupSetting);

@@ -67,7 +67,7 @@ void PopupRewardItems::Start() {
     if (!DontDestroy) StartPopupTween();
     SoundSFX::Play(SFXIndex::DailyBonusGet);
     UIOverlayEffectManager::Instance()->ShowEffectRibbonFireworks();
-    if (rewardItemIndex[0] == ServerItemIndex::Coin)
+    if (rewardItemIndex[0] == ServerItemIndex::Coin && !RewardCount.empty())
         UIManager::Instance()->ShowGetCoinEffect(transform(), engine::Vector2(0, 100), nullptr, RewardCount[0]);
     if (engine::Text* t = textClaim.Get()) t->SetText(LocalizeUtil::GetText("TextClaim"));
     if (engine::Text* t = textDouble.Get()) t->SetText(LocalizeUtil::GetText("TextDouble"));
