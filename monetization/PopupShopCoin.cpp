@@ -29,17 +29,17 @@ void PopupShopCoin::FillRows() {
     shownLids.clear();
     const auto& table = ServerDataTable::Instance()->m_dicTableCoin;
     size_t row = 0;
-    for (const auto& [lid, spec] : table) {
-        if (spec.view == 0) continue;
+    for (const auto& [lid, package] : table) {
+        if (package.view == 0) continue;
         if (row >= rows.size()) break;
         engine::GameObject* go = rows[row].Get();
         ++row;
         if (!go) continue;
         go->SetActive(true);
         shownLids.push_back(lid);
-        SetChildText(go, "TextCoin", Utils::GetCurrencyNumberString(spec.coin));
-        SetChildText(go, "TextPrice", Format("${0:F2}", spec.price));
-        SetChildText(go, "TextBonus", spec.rate > 0 ? Format("+{0}%", static_cast<int>(spec.rate)) : std::string());
+        SetChildText(go, "TextCoin", Utils::GetCurrencyNumberString(package.coin));
+        SetChildText(go, "TextPrice", Format("${0:F2}", package.price));
+        SetChildText(go, "TextBonus", package.rate > 0 ? Format("+{0}%", static_cast<int>(package.rate)) : std::string());
     }
     for (; row < rows.size(); ++row)
         if (engine::GameObject* go = rows[row].Get()) go->SetActive(false);

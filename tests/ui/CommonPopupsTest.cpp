@@ -10,7 +10,9 @@
 #include "engine/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Selectable.h"
+#include "core/Utils.h"
 #include "monetization/LocalPush.h"
+#include "monetization/PopupShopCoin.h"
 #include "monetization/OrvikAdManager.h"
 #include "monetization/XQ_main.h"
 #include "tests/ui/UiFixture.h"
@@ -322,6 +324,32 @@ TEST_F(CommonPopupsTest, CrossPromotionOpensOnlyStoreAndHttpsLinks) {
     promo->OnEventOK();
     EXPECT_FALSE(popups->IsOpenPopupNow());
     EXPECT_NE(engine::Application::lastOpenedUrl(), "http://example.org/app");
+}
+
+// ---- coin shop ----
+
+TEST_F(CommonPopupsTest, CoinShopListsTheShownPackagesAndABuyReportsTheFailure) {
+    ServerDataTable::Instance()->LoadTableFromLocalFile();
+    auto* shop = dynamic_cast<PopupShopCoin*>(popups->Open(PopupType::PopupShopCoin));
+    ASSERT_NE(shop, nullptr);
+    Frame();
+    // The shipped table shows five of its six packages, in table order.
+    ASSERT_EQ(shop->shownLids.size(), 5u);
+    const auto& table = ServerDataTable::Instance()->m_dicTableCoin;
+    for (size_t i = 0; i < shop->shownLids.size(); ++i) {
+        const PacketDataSpecCoin& package = table.at(shop->shownLids[i]);
+        EXPECT_NE(package.view, 0);
+        auto* label = Child(shop, ("Row" + std::to_string(i) + "/TextCoin").c_str())->GetComponent<engine::Text>();
+        EXPECT_EQ(label->GetText(), Utils::GetCurrencyNumberString(package.coin));
+    }
+    EXPECT_EQ(ui->canvasCoin->sortingOrder, 30);
+    RunFor(1.5);
+    Click(Child(shop, "Row2/ButtonBuy"));
+    EXPECT_EQ(popups->CurrentPopupType, PopupType::PopupInAppPurchaseFailed);
+    popups->Close();
+    shop->OnEventClose();
+    EXPECT_FALSE(popups->IsOpenPopupNow());
+    EXPECT_EQ(ui->canvasCoin->sortingOrder, 0);
 }
 
 // ---- fireworks ----

@@ -22,6 +22,8 @@ protected:
         screenWidth = GetParam().w;
         screenHeight = GetParam().h;
         UiTest::SetUp();
+        // The shop shows the shipped packages.
+        ASSERT_TRUE(ServerDataTable::Instance()->LoadTableFromLocalFile());
     }
 
     // Screen-space rectangle of a UI object.
