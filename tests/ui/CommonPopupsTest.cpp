@@ -297,6 +297,27 @@ TEST_F(CommonPopupsTest, AppQuitPopupQuitsOrKeepsPlaying) {
     EXPECT_TRUE(engine::Application::quitRequested());
 }
 
+TEST_F(CommonPopupsTest, QuittingOffersTheLoadedPromotionWhenAllowed) {
+    struct Case {
+        bool allowed, loaded, offers;
+    };
+    for (Case c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}}) {
+        SCOPED_TRACE(std::to_string(c.allowed) + std::to_string(c.loaded));
+        engine::Application::Reset();
+        ServerDataTable::Instance()->EnableAndroidAppQuitCrossPromotionPopup = c.allowed;
+        XQ_main::isCrossPromotionSuceess = c.loaded;
+        XQ_main::XQ_LageBanner = engine::Sprite::Named("Art/UI/Popup/popup_inner");
+        Popup* quit = popups->Open(PopupType::PopupAppQuit);
+        Frame();
+        dynamic_cast<PopupAppQuit*>(quit)->OnEventAppQuitByBackButton();
+        EXPECT_EQ(popups->CurrentPopupType == PopupType::PopupAppQuitCrossPromotion, c.offers);
+        EXPECT_EQ(engine::Application::quitRequested(), !c.offers);
+        popups->CloseAllPopup(false);
+        Frame();
+    }
+    ServerDataTable::Instance()->EnableAndroidAppQuitCrossPromotionPopup = false;
+}
+
 TEST_F(CommonPopupsTest, CrossPromotionWithoutAPromotionLeavesNothingBehind) {
     popups->Open(PopupType::PopupVantrelCrossPromotion);
     Frames(2);
