@@ -1,11 +1,13 @@
 #pragma once
-// The app's network-reachability check; it always reports a verified connection.
+// The app's network-reachability check; it reports a verified connection unless a test
+// says otherwise.
 #include "core/MonoSingleton.h"
 
 class IRVManager : public MonoSingleton<IRVManager> {
 public:
     enum NetStatus { Offline = 0, VerificationPending = 1, Error = 2, Mismatch = 3, NetworkVerified = 4 };
 
-    int CurrentNetStatus() const { return NetworkVerified; }
+    static inline int status = NetworkVerified;
+    int CurrentNetStatus() const { return status; }
     void CheckCurrentNetStatus() {}
 };

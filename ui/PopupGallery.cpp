@@ -1,0 +1,111 @@
+#include "ui/PopupGallery.h"
+
+#include <set>
+#include <string>
+
+#include "core/PlayerDataManager.h"
+#include "engine/Instantiate.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/Template.h"
+#include "engine/platform/Json.h"
+#include "ui/PopupManager.h"
+#include "ui/UIManager.h"
+#include "ui/popups/PopupRewardItems.h"
+#include "ui/popups/PopupSetting.h"
+
+#if __has_include("engine/ui/Gallery.h")
+#include "engine/ui/Gallery.h"
+#define VEX_HAS_GALLERY 1
+#endif
+
+namespace popupgallery {
+
+std::vector<PopupType> ShownTypes() {
+    std::vector<PopupType> out;
+    PopupManager* manager = PopupManager::Instance();
+    if (PopupList* list = manager->m_PopupList.Get())
+        for (const auto& [type, path] : list->dicPopupList) out.push_back(type);
+    return out;
+}
+
+bool EnsureUiLayer(engine::Scene* scene) {
+    if (PopupManager* m = PopupManager::instance.Get(); m && m->ParentPopupGroup.Get()) return true;
+    static const std::set<std::string> kUiRoots = {"EventSystem", "UIManager", "PopupManager", "PopupCamera",
+                                                   "PopupCanvas", "CoinCurrencyMenu", "UIOverlayEffectCanvas"};
+    auto text = engine::Resources::LoadText("Scenes/FirstLoadScene");
+    if (!text) return false;
+    engine::Json scene_file = engine::Json::parse(*text, nullptr, false);
+    if (scene_file.is_discarded() || !scene_file.contains("roots")) {
+        engine::Log::Error("popupgallery: Scenes/FirstLoadScene does not parse");
+        return false;
+    }
+    engine::Json kept = engine::Json::array();
+    for (const auto& root : scene_file["roots"])
+        if (root.contains("name") && kUiRoots.count(root["name"].get<std::string>())) kept.push_back(root);
+    std::string error;
+    auto t = engine::Template::ParseScene(engine::Json{{"roots", kept}}.dump(), "Scenes/FirstLoadScene", &error);
+    if (!t) {
+        engine::Log::Error("popupgallery: " + error);
+        return false;
+    }
+    return engine::InstantiateScene(*t, scene ? scene : engine::SceneManager::GetActiveScene());
+}
+
+Popup* ShowPopup(PopupType type) {
+    PopupManager* manager = PopupManager::Instance();
+    const bool overlap = type == PopupType::PopupRewardItems;
+    Popup* popup = manager->Open(type, true, nullptr, nullptr, nullptr, false, false, false, overlap);
+    if (!popup) return nullptr;
+    if (auto* common = dynamic_cast<PopupCommon*>(popup))
+        common->SetText("Notice", "Are you sure you want to leave this level? Your moves will be lost.");
+    if (auto* reward = dynamic_cast<PopupRewardItems*>(popup)) {
+        reward->SetData({RewardItemData(ServerItemIndex::Coin, 250), RewardItemData(ServerItemIndex::BoosterHammer, 2),
+                         RewardItemData(ServerItemIndex::BoosterCandyPack, 1)});
+    }
+    if (auto* setting = dynamic_cast<PopupSetting*>(popup)) setting->SetPopup(UIOptionButton::OptionMenuType::Game);
+    return popup;
+}
+
+void ShowCoinBar() {
+    UIManager* ui = UIManager::Instance();
+    ui->SetCoinCurrencyMenuLayer(false);
+    ui->ShowDoubleShopCoinAlarm(true);
+}
+
+}  // namespace popupgallery
+
+#ifdef VEX_HAS_GALLERY
+namespace {
+
+void Register(PopupType type, const char* what) {
+    std::string name = "popup:" + std::to_string(static_cast<int>(type));
+    engine::Gallery::Register(name, what, [type] {
+        popupgallery::EnsureUiLayer();
+        popupgallery::ShowPopup(type);
+    });
+}
+
+[[maybe_unused]] const bool registered = [] {
+    Register(PopupType::PopupCommonYesNo, "the yes/no box");
+    Register(PopupType::PopupCommonInfo, "the info box");
+    Register(PopupType::PopupCommonAlarm, "the alarm box");
+    Register(PopupType::PopupInAppPurchaseFailed, "purchase failed");
+    Register(PopupType::PopupShopCoin, "the coin shop");
+    Register(PopupType::PopupConnectionLost, "connection lost");
+    Register(PopupType::PopupAppQuit, "the app-quit confirmation");
+    Register(PopupType::PopupSetting, "the settings popup, from a level");
+    Register(PopupType::PopupRewardItems, "three rewards with claim and double");
+    Register(PopupType::PopupVantrelCrossPromotion, "the cross promotion (removes itself without one)");
+    Register(PopupType::PopupCoinDoubleShop, "the double-coins shop");
+    Register(PopupType::PopupAppQuitCrossPromotion, "the promotion offered on quitting");
+    engine::Gallery::Register("coinbar", "the coin bar with its double-coins badge", [] {
+        popupgallery::EnsureUiLayer();
+        popupgallery::ShowCoinBar();
+    });
+    return true;
+}();
+
+}  // namespace
+#endif
