@@ -58,10 +58,12 @@ TEST_F(UiTemplatesTest, EveryLanguageKeyOfTheTemplatesHasAText) {
                 const std::string key = c["StringKey"];
                 EXPECT_FALSE(ServerDataTable::Instance()->GetLangValue(key).empty()) << key << " in " << file;
             }
-            if (c["type"] == "PopupAppQuit" || c["type"] == "PopupCrossPromotion")
-                for (const char* field : {"keyTextTitle", "keyTextDesc"})
+            if (c["type"] == "PopupAppQuit" || c["type"] == "PopupCrossPromotion") {
+                for (const char* field : {"keyTextTitle", "keyTextDesc"}) {
                     EXPECT_FALSE(ServerDataTable::Instance()->GetLangValue(c[field].get<std::string>()).empty())
                         << c[field] << " in " << file;
+                }
+            }
         });
     }
     EXPECT_GT(keys, 20);
