@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "app/BootGame.h"
 #include "app/CommandLine.h"
-#include "core/BootGame.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"

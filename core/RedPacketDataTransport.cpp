@@ -8,8 +8,6 @@
 #include "core/LocalizeUtil.h"
 #include "core/RedPacketData.h"
 #include "engine/Log.h"
-#include "redpacket/ButtonRedPacket.h"
-#include "ui/ViewContoller.h"
 
 namespace {
 
@@ -39,7 +37,8 @@ size_t SkipBlanks(std::string_view text, size_t i) {
 }
 
 void ShowServerMessage(const std::string& retMsg) {
-    ViewContoller::ShowMessageUI(LocalizeUtil::GetText("Text_option_title"), retMsg, 30, "", nullptr);
+    if (RedPacketData::hooks.showMessageUI)
+        RedPacketData::hooks.showMessageUI(LocalizeUtil::GetText("Text_option_title"), retMsg);
 }
 
 }  // namespace
@@ -182,17 +181,15 @@ void RedPacketData::RestartLogin(const ReplyMap& dict) {
 }
 
 void RedPacketData::SystemMaintenance() {
-    if (!_bIsWebStatus)
-        ViewContoller::ShowMessageUI(LocalizeUtil::GetText("Text_option_title"),
-                                     LocalizeUtil::GetText("raiders_result7"), 30, "", nullptr);
+    if (!_bIsWebStatus) ShowServerMessage(LocalizeUtil::GetText("raiders_result7"));
     _intWebStatus = 2;
     _bIsWebStatus = true;
     CloseRedPacked();
 }
 
 void RedPacketData::CloseRedPacked() {
-    ButtonRedPacket::SetActiveButton(false);
-    if (ViewContoller* layer = ViewContoller::_instance.Get()) layer->StopLoading();
+    if (hooks.setActiveButton) hooks.setActiveButton(false);
+    if (hooks.stopLoading) hooks.stopLoading();
 }
 
 // ---- logging ----

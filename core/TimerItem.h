@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "activities/BuffTimeItem.h"
+#include "core/model/BuffTimeItem.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"

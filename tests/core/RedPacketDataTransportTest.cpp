@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    "The server is under maintenance. Cash rewards are paused for now, please come "
                                    "back later.",
                                    false}),
-    [](const ::testing::TestParamInfo<RecoveryCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RecoveryCase>& c) { return std::string(c.param.name); });
 
 TEST_F(RewardSessionTest, TwoMaintenanceRepliesShowTheMessageOnceAndHideTheHubTwice) {
     engine::GameObject* hub = engine::GameObject::Create("ButtonRedPacket");
