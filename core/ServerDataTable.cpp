@@ -9,6 +9,7 @@
 #include "board/level/PacketGameMapData.h"
 #include "core/Format.h"
 #include "core/GlobalSetting.h"
+#include "core/LangCode.h"
 #include "core/LocalDataManager.h"
 #include "core/PlayerDataManager.h"
 #include "engine/Log.h"
@@ -270,19 +271,7 @@ void ServerDataTable::LoadLangTable(const std::vector<PacketDataLanguageData>& l
 
 // ---- look-ups ----
 
-std::string ServerDataTable::GetLangCode(SystemLanguage language) {
-    switch (language) {
-        case SystemLanguage::French: return "FR";
-        case SystemLanguage::German: return "GE";
-        case SystemLanguage::Italian: return "IT";
-        case SystemLanguage::Japanese: return "JP";
-        case SystemLanguage::Korean: return "KR";
-        case SystemLanguage::Portuguese: return "PO";
-        case SystemLanguage::Spanish: return "SP";
-        case SystemLanguage::ChineseSimplified: return "CH";
-        default: return "EN";
-    }
-}
+std::string ServerDataTable::GetLangCode(SystemLanguage language) { return LangCodeOf(language); }
 
 std::string ServerDataTable::GetLangCode() { return GetLangCode(GlobalSetting::GetSystemLanguage()); }
 
