@@ -83,18 +83,15 @@ std::string RedPacketData::BuildLoginJson(const engine::Json& dict1) const {
 // ---- addresses ----
 
 std::string RedPacketData::GetUrl(std::string_view url) const {
-    std::string out(url);
-    size_t at = out.find("{0}");
-    while (at != std::string::npos) {
-        out.replace(at, 3, _urlPrefix);
-        at = out.find("{0}", at + _urlPrefix.size());
-    }
-    return out;
+    // Every template is "{0}" and a path under the prefix, written with or without its "/".
+    constexpr std::string_view placeholder = "{0}";
+    if (url.substr(0, placeholder.size()) != placeholder) return std::string(url);
+    return JoinUrl(_urlPrefix, url.substr(placeholder.size()));
 }
 
 std::string RedPacketData::GetHeadImgUrl(const std::string& headUrl) const {
     if (headUrl.find("http") != std::string::npos) return headUrl;
-    return _urlPrefix + headUrl;
+    return JoinUrl(_urlPrefix, headUrl);
 }
 
 // ---- sending ----

@@ -100,16 +100,16 @@ struct ReqPacketLoadMapData : ReqPacketBase {
 ENGINE_JSON_RECORD(ReqPacketLoadMapData, device, device_id, userversion, signed_key, access_token, order, zip,
                    ab_test)
 
-struct ReqPacketReloadGameData : ReqPacketBase {
-    std::string ab_test = "a";
+// The load record of one level.
+struct ReqPacketReloadGameData : ReqPacketLoadGameData {
     int32_t gid = 0;
     engine::Json ToJson() const override;
 };
 ENGINE_JSON_RECORD(ReqPacketReloadGameData, device, device_id, userversion, signed_key, access_token, order, zip,
                    ab_test, gid)
 
-struct ReqPacketReloadMapData : ReqPacketBase {
-    std::string ab_test = "a";
+// The load record of one level's maps.
+struct ReqPacketReloadMapData : ReqPacketLoadMapData {
     int32_t gid = 0;
     engine::Json ToJson() const override;
 };

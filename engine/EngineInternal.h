@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/SafeCall.h"
 #include "engine/Scene.h"
 
 namespace engine::detail {
@@ -20,18 +21,8 @@ namespace engine::detail {
 // A due time counts as reached within this margin (fixed steps rarely sum exactly).
 constexpr double kDueEpsilon = 1e-4;
 
-void LogHookError(const Object* where, const char* hook, const char* what);
-
-template <class F>
-void SafeCall(const Object* where, const char* hook, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        LogHookError(where, hook, e.what());
-    } catch (...) {
-        LogHookError(where, hook, "unknown exception");
-    }
-}
+// The kernel calls its hooks through the public SafeCall.
+using engine::SafeCall;
 
 struct Kernel {
     std::vector<std::unique_ptr<GameObject>> objects;  // creation order; null when destroyed

@@ -1,8 +1,8 @@
 #include "ui/PopupManager.h"
 
-#include <exception>
 
 #include "engine/Log.h"
+#include "engine/SafeCall.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -61,15 +61,8 @@ void PopupManager::CloseAllPopup(bool useCloseEvent) {
         engine::GameObject* go = it->Get();
         if (!go) continue;
         Popup* popup = go->GetComponent<Popup>();
-        if (useCloseEvent && popup && popup->eventClose) {
-            try {
-                popup->eventClose();
-            } catch (const std::exception& e) {
-                engine::Log::Error(std::string("PopupManager.CloseAllPopup: a close action failed: ") + e.what());
-            } catch (...) {
-                engine::Log::Error("PopupManager.CloseAllPopup: a close action failed");
-            }
-        }
+        if (useCloseEvent && popup && popup->eventClose)
+            engine::SafeCall("PopupManager.CloseAllPopup: a close action failed", popup->eventClose);
         engine::Object::Destroy(go);
     }
     currentPopupType = PopupType::PopupNone;
