@@ -68,10 +68,10 @@ void InstallRedPacketDataHooks() {
     h.getMediaSource = [] { return AppsFlyerTrackerCallbacks::GetMediaSource(); };
     h.trackEvent = [](const std::string& name, const std::string& values) { AppsflyerMgr::TrackEvent(name, values); };
     h.setWechatUserInfo = [](const std::string& unionId, const std::string& nickname, const std::string& headImgUrl,
-                             const std::string& openId, const std::string& shareUrl) {
+                             const std::string& openId) {
         WechatManager::SetUserInfo(unionId, nickname, headImgUrl, openId);
-        WechatManager::openPublicUrlString = shareUrl;
     };
+    h.setWechatShareUrl = [](const std::string& shareUrl) { WechatManager::openPublicUrlString = shareUrl; };
     h.filterNotices = [](const engine::Json& notices) { return ScratchCardData::FilterStratch(notices); };
     h.setActiveButton = [](bool flag) { ButtonRedPacket::SetActiveButton(flag); };
     h.showMessageUI = [](const std::string& title, const std::string& content) {

@@ -67,10 +67,11 @@ struct RedPacketDataHooks {
     std::function<std::string()> getMediaSource;
     // AppsflyerMgr.TrackEvent.
     std::function<void(const std::string& eventName, const std::string& eventValues)> trackEvent;
-    // WechatManager.SetUserInfo and its share link, from a login reply.
+    // WechatManager.SetUserInfo and WechatManager.openPublicUrlString, from a login reply.
     std::function<void(const std::string& unionId, const std::string& nickname, const std::string& headImgUrl,
-                       const std::string& openId, const std::string& shareUrl)>
+                       const std::string& openId)>
         setWechatUserInfo;
+    std::function<void(const std::string& shareUrl)> setWechatShareUrl;
     // ScratchCardData.FilterStratch: the notices the marquee shows.
     std::function<engine::Json(const engine::Json& notices)> filterNotices;
     // ButtonRedPacket.SetActiveButton.

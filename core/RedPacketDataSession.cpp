@@ -304,8 +304,9 @@ void RedPacketData::OnLoginReply(const std::string& text, bool isPopUpdate) {
         if (unionId.empty() && engine::PlayerPrefs::HasKey("wx_unionid"))
             unionId = engine::PlayerPrefs::GetString("wx_unionid");
         const std::string openId = r.Has("openId") ? r.Text("openId") : std::string();
+        if (hooks.setWechatUserInfo) hooks.setWechatUserInfo(unionId, nickname, headImgUrl, openId);
         const std::string shareUrl = r.Text("wxshareUrl");
-        if (hooks.setWechatUserInfo) hooks.setWechatUserInfo(unionId, nickname, headImgUrl, openId, shareUrl);
+        if (hooks.setWechatShareUrl) hooks.setWechatShareUrl(shareUrl);
         isPromptUpdate = isPopUpdate && r.Bool("promptUpdate");
         if (r.Has("ticket")) _intPlayerTicket = r.Int("ticket");
         TrackEvent("请求登录红包成功", "1");
