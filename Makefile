@@ -1,5 +1,8 @@
 # The two commands of the README, plus benchmarks and clean-up.
-JOBS ?= $(shell nproc)
+# All cores, but no more jobs than 2 GB of memory each: a sanitizer build's compile and link
+# steps take up to that.
+JOBS ?= $(shell n=$$(nproc); m=$$(awk '/^MemTotal:/ { print int($$2 / 2097152) }' /proc/meminfo 2>/dev/null); \
+	[ -n "$$m" ] && [ "$$m" -lt "$$n" ] && n=$$m; [ "$$n" -lt 1 ] && n=1; echo $$n)
 TEST_DIR := build/test
 REL_DIR := build/release
 HEADLESS ?=
@@ -18,7 +21,7 @@ build: deps
 test: deps
 	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEX_SANITIZE=ON -DVEX_TESTS=ON >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
-	@cd $(TEST_DIR) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	@cd $(TEST_DIR) && UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS) --timeout 300
 
 run: build

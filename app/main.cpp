@@ -11,9 +11,9 @@
 #include <string>
 #include <system_error>
 
+#include "app/BootGame.h"
 #include "app/CommandLine.h"
 #include "app/StartUp.h"
-#include "core/BootGame.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"

@@ -4,10 +4,10 @@
 
 #include "core/AssetBundlesUtility.h"
 #include "core/BundleCache.h"
+#include "core/BundleDownloadView.h"
 #include "core/IRVManager.h"
 #include "core/NetworkManager.h"
 #include "core/ServerDataTable.h"
-#include "core/UIDownloadEpisode.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/TypeRegistry.h"
@@ -202,7 +202,7 @@ engine::Routine BundleManager::LoadPack(std::string bundleName, std::vector<std:
     for (const std::string& dependency : manifest->GetAllDependencies(bundleName)) {
         engine::Routine load = LoadPack(dependency, chain);
         co_await load;
-        if (UIDownloadEpisode* popup = uiDownloadEpsiode.Get()) popup->currentDownloadBundleIndex += 1;
+        if (auto* view = dynamic_cast<BundleDownloadView*>(uiDownloadEpsiode.Get())) view->OnDependencyLoaded();
         if (!manifest || StoredName(dependency).empty()) {
             engine::Log::Error("BundleManager: pack \"" + bundleName + "\" is not loaded: its dependency \"" +
                                dependency + "\" did not load");
@@ -214,7 +214,8 @@ engine::Routine BundleManager::LoadPack(std::string bundleName, std::vector<std:
     const std::string name = RemapVariantName(bundleName);
     auto download = BundleCache::Start(pathToBundles + name, manifest->GetAssetBundleHash(name));
     while (!download->Poll()) {
-        if (UIDownloadEpisode* popup = uiDownloadEpsiode.Get()) popup->SetProgress(download->progress());
+        if (auto* view = dynamic_cast<BundleDownloadView*>(uiDownloadEpsiode.Get()))
+            view->SetProgress(download->progress());
         co_await engine::NextFrame{};
     }
     loading_.erase(bundleName);
@@ -226,7 +227,7 @@ engine::Routine BundleManager::LoadPack(std::string bundleName, std::vector<std:
         co_return;
     }
     bundles[name] = pack;
-    if (UIDownloadEpisode* popup = uiDownloadEpsiode.Get()) popup->SetProgress(1.0f);
+    if (auto* view = dynamic_cast<BundleDownloadView*>(uiDownloadEpsiode.Get())) view->SetProgress(1.0f);
 }
 
 void BundleManager::OnlyDownloadBundle(const std::string& bundleName) {

@@ -25,7 +25,7 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 
-class UIDownloadEpisode;
+class BundleDownloadView;
 
 class BundleManager : public engine::Behaviour {
 public:
@@ -37,7 +37,8 @@ public:
     std::map<std::string, std::shared_ptr<AssetBundle>> bundles;
     std::map<std::string, std::string> bundleVariants;
     std::shared_ptr<AssetBundleManifest> manifest;
-    engine::Ref<UIDownloadEpisode> uiDownloadEpsiode;
+    // The view that follows the downloads (a BundleDownloadView), null when none shows.
+    engine::Ref<engine::Behaviour> uiDownloadEpsiode;
 
     BundleManager();
 

@@ -3,14 +3,9 @@
 #include <charconv>
 #include <vector>
 
-#include "activities/AchievementMgr.h"
-#include "activities/BuffTimeEnum.h"
+#include "core/model/BuffTimeEnum.h"
 #include "engine/Log.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "monetization/OrvikAdManager.h"
-#include "monetization/SubscribeWindow.h"
-#include "redpacket/ButtonRedPacket.h"
-#include "redpacket/FunctionLimitData.h"
 
 using engine::DateTime;
 using engine::PlayerPrefs;
@@ -82,9 +77,9 @@ std::string DataManager::GetServerTodayTimeValue() {
     std::string firstLogin = PlayerPrefs::GetString(FirstServerLoginTimeKey);
     DateTime t = SessionClock();
     std::string value = t.ToString("yyyy-MM-dd");
-    engine::Log::Error("firstLoginTime:" + firstLogin);
-    engine::Log::Error("time1:" + Text(t));
-    engine::Log::Error("nowTimeValue:" + value);
+    engine::Log::Info("firstLoginTime:" + firstLogin);
+    engine::Log::Info("time1:" + Text(t));
+    engine::Log::Info("nowTimeValue:" + value);
     return value;
 }
 
@@ -112,11 +107,11 @@ void DataManager::UpdatePassTime(const DateTime& internetTime) {
     DateTime firstLogin = ReadDate(PlayerPrefs::GetString(FirstLoginTimeKey), FirstLoginTimeKey);
     DateTime firstInternet = ReadDate(PlayerPrefs::GetString(InternetFirstSaveTimeKey), InternetFirstSaveTimeKey);
     subscribeTime = firstLogin + (internetTime - firstInternet);
-    SubscribeWindow::UpdateButtonState();
+    if (hooks.updateSubscribeButtonState) hooks.updateSubscribeButtonState();
     std::string key = IsTodayLoginKey + GetTodayTimeValue();
     if (PlayerPrefs::GetInt(key, 0) == 0) {
         PlayerPrefs::SetInt(key, 1);
-        AchievementMgr::UpdateAchieveProgress(AchievementEnum::LoginDays, 1, true);
+        if (hooks.onLoginDay) hooks.onLoginDay();
         PlayerPrefs::Save();
     }
 }
@@ -156,25 +151,25 @@ bool DataManager::IsTodaySigned() {
 int DataManager::GetCurSignDay() {
     int n = PlayerPrefs::GetInt(SevenDaySignKey, 0);
     std::string last = PlayerPrefs::GetString(LastSignTimeKey);
-    engine::Log::Error("GetCurSignDay LastSignTime:" + last);
+    engine::Log::Info("GetCurSignDay LastSignTime:" + last);
     if (!last.empty()) {
         DateTime l = ReadDate(last, LastSignTimeKey);
         DateTime s = GetServerTime();
-        engine::Log::Error("lastTime_:" + Text(l));
-        engine::Log::Error("serverTime_:" + Text(s));
-        engine::Log::Error("(dateTime_ - lastData_).TotalDays:" + std::to_string((s - l).TotalDays()));
+        engine::Log::Info("lastTime_:" + Text(l));
+        engine::Log::Info("serverTime_:" + Text(s));
+        engine::Log::Info("(dateTime_ - lastData_).TotalDays:" + std::to_string((s - l).TotalDays()));
         if (l.Year() < s.Year() || l.Month() < s.Month() || l.Day() < s.Day()) {
             // Whole calendar days between the two dates.
             DateTime lastDay = l.Date();
             DateTime serverDay = s.Date();
             double days = (serverDay - lastDay).TotalDays();
-            engine::Log::Error("dateTime:" + Text(serverDay) + "  lastData:" + Text(lastDay));
-            engine::Log::Error("(dateTime - lastData).TotalDays:" + std::to_string(days));
+            engine::Log::Info("dateTime:" + Text(serverDay) + "  lastData:" + Text(lastDay));
+            engine::Log::Info("(dateTime - lastData).TotalDays:" + std::to_string(days));
             if (days > 1) n = 0;
         }
     }
     int day = IsTodaySigned() ? n - 1 : (n < 7 ? n : 0);
-    engine::Log::Error("GetCurSignDay() curDay:" + std::to_string(day));
+    engine::Log::Info("GetCurSignDay() curDay:" + std::to_string(day));
     return day;
 }
 
@@ -184,7 +179,7 @@ void DataManager::UpdateSignDay() {
     PlayerPrefs::SetInt(SevenDaySignKey, next);
     PlayerPrefs::SetString(LastSignTimeKey, time);
     PlayerPrefs::Save();
-    engine::Log::Error("UpdateSignDay()" + time);
+    engine::Log::Info("UpdateSignDay()" + time);
     RefreshSignButton();
 }
 
@@ -197,7 +192,7 @@ void DataManager::ResetDay() {
 void DataManager::InitSignTimes(const std::string& /*unused*/) { RefreshSignButton(); }
 
 void DataManager::RefreshSignButton() {
-    if (ButtonRedPacket* button = ButtonRedPacket::instance) button->UpdateSignState();
+    if (hooks.updateSignState) hooks.updateSignState();
 }
 
 // ---- month calendar ----
@@ -258,15 +253,14 @@ void DataManager::UpdateAdTimes(const std::string& adKey) {
 }
 
 bool DataManager::IsRemainAdCount(const std::string& adKey) {
-    return PlayerPrefs::GetInt(adKey + "count", 0) < FunctionLimitData::GetPerAdWatchTimes(adKey);
+    const int limit = hooks.getPerAdWatchTimes ? hooks.getPerAdWatchTimes(adKey) : NoAdWatchLimit;
+    return PlayerPrefs::GetInt(adKey + "count", 0) < limit;
 }
 
 bool DataManager::IsRemainAdCount(BuffTimeEnum /*buff*/) { return false; }
 
 void DataManager::ResetTimes() {
-    for (const std::string* name :
-         {&OrvikAdManager::AdsName_Topon, &OrvikAdManager::AdsName_Ironsource, &OrvikAdManager::AdsName_GREATE}) {
-        PlayerPrefs::SetInt(*name + "count", 0);
-    }
+    if (!hooks.adNames) return;
+    for (const std::string& name : hooks.adNames()) PlayerPrefs::SetInt(name + "count", 0);
     PlayerPrefs::Save();
 }

@@ -5,15 +5,35 @@
 //
 // Until the first login reply of a run the server clock is the local clock. A stored date
 // that does not read is taken as now, with one log line.
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/platform/DateTime.h"
 
 enum class BuffTimeEnum : int;
 
+// What the date records tell the features around them; the game installs these at start-up.
+// Unset, each does nothing (and an ad source has no daily limit).
+struct DataManagerHooks {
+    // SubscribeWindow.UpdateButtonState, after the network-time clock moved.
+    std::function<void()> updateSubscribeButtonState;
+    // The first network-time update of a day: the login-days achievement goes up by one.
+    std::function<void()> onLoginDay;
+    // ButtonRedPacket.UpdateSignState on the red-packet button that shows.
+    std::function<void()> updateSignState;
+    // FunctionLimitData.GetPerAdWatchTimes: the daily views an ad source allows.
+    std::function<int(const std::string& adKey)> getPerAdWatchTimes;
+    // The ad sources whose daily counts ResetTimes clears.
+    std::function<std::vector<std::string>()> adNames;
+};
+
 class DataManager {
 public:
+    static inline DataManagerHooks hooks;
+    // The daily views of an ad source without a limit table.
+    static constexpr int NoAdWatchLimit = 100000;
     static constexpr const char* FirstServerLoginTimeKey = "FIRST_SERVER_LOGIN_TIME";
     static constexpr const char* FirstServerTimeKey = "FIRST_SERVER_TIME";
     static constexpr const char* FirstLoginTimeKey = "FIRST_LOGIN_TIME";

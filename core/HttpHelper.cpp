@@ -1,11 +1,11 @@
 #include "core/HttpHelper.h"
 
-#include <exception>
 
 #include "core/Format.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/SafeCall.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ engine::Routine HttpHelperItem::StartRequest() {
 
     HttpCallback done = std::move(callback);
     callback = nullptr;
-    try {
+    engine::SafeCall("HttpHelper: a reply handler failed", [&] {
         if (!request->isDone() || !request->error().empty()) {
             if (done) done(HttpReply(std::string("error")));
         } else if (responseType == ResponseTypeInfo::BYTE) {
@@ -43,11 +43,7 @@ engine::Routine HttpHelperItem::StartRequest() {
         } else if (responseType == ResponseTypeInfo::TEXT) {
             if (done) done(HttpReply(request->text()));
         }
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("HttpHelper: a reply handler failed: ") + e.what());
-    } catch (...) {
-        engine::Log::Error("HttpHelper: a reply handler failed");
-    }
+    });
     request.reset();
     formData.reset();
     StopCoroutine("StartRequest");
@@ -63,6 +59,14 @@ HttpHelperItem* HttpHelper::GetOrCreateItem() {
     HttpHelperItem* runner = host->AddComponent<HttpHelperItem>();
     poolItemList.emplace_back(runner);
     return runner;
+}
+
+std::string JoinUrl(std::string_view prefix, std::string_view path) {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    if (path.empty()) return std::string(prefix);
+    while (!prefix.empty() && prefix.back() == '/') prefix.remove_suffix(1);
+    if (prefix.empty()) return std::string(path);
+    return std::string(prefix) + "/" + std::string(path);
 }
 
 void HttpHelper::Request(const std::string& url, const std::string& method, const HttpFormData& formData,

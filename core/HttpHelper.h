@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -41,6 +42,11 @@ using HttpFormData = std::vector<std::pair<std::string, HttpFormValue>>;
 // The reply: text (or "error"), or bytes.
 using HttpReply = std::variant<std::string, std::vector<uint8_t>>;
 using HttpCallback = std::function<void(const HttpReply&)>;
+
+// A server's URL prefix and a path under it, with exactly one "/" between them whether the
+// prefix ends with one or the path starts with one; without a prefix the path alone, without
+// a path the prefix as it is.
+std::string JoinUrl(std::string_view prefix, std::string_view path);
 
 class HttpHelperItem : public engine::Behaviour {
 public:

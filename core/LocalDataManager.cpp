@@ -1,14 +1,14 @@
 #include "core/LocalDataManager.h"
 
 #include "core/DataEncryption.h"
-#include "core/ServerDataTable.h"
+#include "core/LangCode.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
 
 std::string LocalDataManager::GetLangFileName(engine::SystemLanguage language) {
-    return "Lang" + ServerDataTable::GetLangCode(language);
+    return "Lang" + LangCodeOf(language);
 }
 
 std::string LocalDataManager::GetFileContents(std::string_view fileName, bool /*onlyPersistentPath*/) {

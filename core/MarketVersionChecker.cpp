@@ -11,7 +11,6 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/WebRequest.h"
-#include "ui/BannerManager.h"
 
 namespace {
 
@@ -138,7 +137,7 @@ void MarketVersionChecker::UpdateVersionState() {
         if (s < c) return;
         if (c < s) {
             CurrentVersionState = VersionState::OldVersion;
-            BannerManager::Instance()->Open(BannerType::BannerUpdate);
+            if (hooks.openUpdateBanner) hooks.openUpdateBanner();
             return;
         }
     }

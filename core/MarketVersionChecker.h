@@ -7,14 +7,22 @@
 // text before its first special character), so that a long page never drives the regular
 // expression engine into deep recursion; a pattern without a literal start is tried on the
 // first window of the page. A failed fetch counts as an empty page.
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "engine/Behaviour.h"
 #include "engine/Routine.h"
 
+// What the checker shows; the game installs it at start-up (unset: nothing shows).
+struct MarketVersionCheckerHooks {
+    // BannerManager.Open(BannerType::BannerUpdate): the store has a newer release.
+    std::function<void()> openUpdateBanner;
+};
+
 class MarketVersionChecker : public engine::Behaviour {
 public:
+    static inline MarketVersionCheckerHooks hooks;
     enum class VersionState { None = 0, OldVersion = 1, EqualMarketVersion = 2 };
 
     // Bytes of page text the pattern may span.

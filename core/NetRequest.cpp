@@ -1,5 +1,7 @@
 #include "core/NetRequest.h"
 
+#include <optional>
+
 namespace {
 
 template <class T>
@@ -8,6 +10,17 @@ std::shared_ptr<WebCommand<T>> Push(std::shared_ptr<WebCommand<T>> cmd) {
     net->IsConnecting = true;
     net->PushWebCommand(*cmd);
     return cmd;
+}
+
+// The editor's loads: everything, or one level again.
+template <class Res, class Load, class Reload>
+std::shared_ptr<WebCommand<Res>> PushEditorLoad(const char* subUrl, std::optional<int> reloadGid,
+                                                typename WebCommand<Res>::NetReqCompleteHandler callback) {
+    if (!reloadGid)
+        return Push(WebCommand<Res>::MakeFormForMapTool(subUrl, std::make_shared<Load>(), std::move(callback), true));
+    auto req = std::make_shared<Reload>();
+    req->gid = *reloadGid;
+    return Push(WebCommand<Res>::MakeFormForMapTool(subUrl, req, std::move(callback)));
 }
 
 }  // namespace
@@ -48,25 +61,23 @@ std::shared_ptr<WebCommand<ResPacketBase>> NetRequestResume::Request() {
 }
 
 std::shared_ptr<WebCommand<ResPacketLoadGameData>> NetRequestLoadGameData::Request(Handler callback) {
-    auto req = std::make_shared<ReqPacketLoadGameData>();
-    return Push(WebCommand<ResPacketLoadGameData>::MakeFormForMapTool(subUrl, req, std::move(callback), true));
+    return PushEditorLoad<ResPacketLoadGameData, ReqPacketLoadGameData, ReqPacketReloadGameData>(
+        subUrl, std::nullopt, std::move(callback));
 }
 
 std::shared_ptr<WebCommand<ResPacketLoadGameData>> NetRequestLoadGameData::Request(int reloadGid, Handler callback) {
-    auto req = std::make_shared<ReqPacketReloadGameData>();
-    req->gid = reloadGid;
-    return Push(WebCommand<ResPacketLoadGameData>::MakeFormForMapTool(subUrl, req, std::move(callback)));
+    return PushEditorLoad<ResPacketLoadGameData, ReqPacketLoadGameData, ReqPacketReloadGameData>(
+        subUrl, reloadGid, std::move(callback));
 }
 
 std::shared_ptr<WebCommand<ResPacketLoadMapData>> NetRequestLoadMapData::Request(Handler callback) {
-    auto req = std::make_shared<ReqPacketLoadMapData>();
-    return Push(WebCommand<ResPacketLoadMapData>::MakeFormForMapTool(subUrl, req, std::move(callback), true));
+    return PushEditorLoad<ResPacketLoadMapData, ReqPacketLoadMapData, ReqPacketReloadMapData>(subUrl, std::nullopt,
+                                                                                             std::move(callback));
 }
 
 std::shared_ptr<WebCommand<ResPacketLoadMapData>> NetRequestLoadMapData::Request(int reloadGid, Handler callback) {
-    auto req = std::make_shared<ReqPacketReloadMapData>();
-    req->gid = reloadGid;
-    return Push(WebCommand<ResPacketLoadMapData>::MakeFormForMapTool(subUrl, req, std::move(callback)));
+    return PushEditorLoad<ResPacketLoadMapData, ReqPacketLoadMapData, ReqPacketReloadMapData>(subUrl, reloadGid,
+                                                                                             std::move(callback));
 }
 
 std::shared_ptr<WebCommand<ResPacketSaveGameData>> NetRequestSaveGameData::Request(

@@ -1,7 +1,7 @@
 #include "core/NetworkManager.h"
 
 #include "core/IRVManager.h"
-#include "core/WebCommand.h"
+#include "core/WebCommandBase.h"
 #include "engine/Log.h"
 #include "engine/TypeRegistry.h"
 #include "engine/platform/Settings.h"

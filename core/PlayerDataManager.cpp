@@ -13,9 +13,6 @@
 #include "engine/platform/Json.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/SoundManager.h"
-#include "monetization/AppsflyerMgr.h"
-#include "ui/CPanelGameUI.h"
-#include "ui/UIManager.h"
 
 using engine::DateTime;
 using engine::EncryptedPrefs;
@@ -217,7 +214,7 @@ void PlayerDataManager::SetCoin(int value) {
     SaveCoinData();
 }
 
-void PlayerDataManager::RewardServerItem(ServerItemIndex itemIndex, int count, AppEventManager::ItemEarnedBy earnedBy,
+void PlayerDataManager::RewardServerItem(ServerItemIndex itemIndex, int count, ItemEarnedBy earnedBy,
                                          int gid, bool holdOnUpdateCoin) {
     switch (itemIndex) {
         case ServerItemIndex::BoosterHammer:
@@ -228,14 +225,14 @@ void PlayerDataManager::RewardServerItem(ServerItemIndex itemIndex, int count, A
             break;
         case ServerItemIndex::BoosterShuffle:
             // The shuffle has no item of its own in the tables; its reward is the booster.
-            IncreaseBoosterData(Booster::BoosterType::Shuffle, count, earnedBy);
+            IncreaseBoosterData(BoosterType::Shuffle, count, earnedBy);
             break;
         case ServerItemIndex::Coin: {
             int before = coin;
             coin = AddClamped(coin, count);
             SaveCoinData();
-            UIManager::holdOnUpdateCoin = holdOnUpdateCoin;
-            AppEventManager::Instance()->SendAppEventCoinEarned(gid, before, count, coin, earnedBy);
+            if (hooks.setHoldOnUpdateCoin) hooks.setHoldOnUpdateCoin(holdOnUpdateCoin);
+            if (hooks.sendAppEventCoinEarned) hooks.sendAppEventCoinEarned(gid, before, count, coin, earnedBy);
             break;
         }
         default:
@@ -243,29 +240,29 @@ void PlayerDataManager::RewardServerItem(ServerItemIndex itemIndex, int count, A
     }
 }
 
-bool PlayerDataManager::IsBoosterSlot(Booster::BoosterType type) {
+bool PlayerDataManager::IsBoosterSlot(BoosterType type) {
     int t = static_cast<int>(type);
     return t >= 0 && t < 5;
 }
 
 void PlayerDataManager::IncreaseBoosterData(ServerItemIndex itemIndex, int incValue,
-                                            AppEventManager::ItemEarnedBy earnedBy) {
+                                            ItemEarnedBy earnedBy) {
     IncreaseBoosterData(ServerDataTable::GetBoosterTypeFromServerItemIndex(itemIndex), incValue, earnedBy);
 }
 
-void PlayerDataManager::IncreaseBoosterData(Booster::BoosterType type, int incValue,
-                                            AppEventManager::ItemEarnedBy earnedBy) {
+void PlayerDataManager::IncreaseBoosterData(BoosterType type, int incValue,
+                                            ItemEarnedBy earnedBy) {
     if (!IsBoosterSlot(type)) {
         engine::Log::Error("Vexmarrow PlayerDataManager.IncreaseBoosterData: booster " +
                            std::to_string(static_cast<int>(type)) + " has no stock");
         return;
     }
     int before = BoosterCount[static_cast<size_t>(type)];
-    AppEventManager::Instance()->SendAppEventInGameItemEarned(type, earnedBy, incValue, 0, before);
+    if (hooks.sendAppEventInGameItemEarned) hooks.sendAppEventInGameItemEarned(type, earnedBy, incValue, 0, before);
     UpdateBoosterData(type, AddClamped(before, incValue));
 }
 
-void PlayerDataManager::UpdateBoosterData(Booster::BoosterType type, int count) {
+void PlayerDataManager::UpdateBoosterData(BoosterType type, int count) {
     if (!IsBoosterSlot(type)) {
         engine::Log::Error("Vexmarrow PlayerDataManager.UpdateBoosterData: booster " +
                            std::to_string(static_cast<int>(type)) + " has no stock");
@@ -277,10 +274,10 @@ void PlayerDataManager::UpdateBoosterData(Booster::BoosterType type, int count) 
 }
 
 void PlayerDataManager::RefreshBoosterCounters() {
-    if (CPanelGameUI* hud = CPanelGameUI::Instance) hud->UpdateTextBoosterCount();
+    if (hooks.updateTextBoosterCount) hooks.updateTextBoosterCount();
 }
 
-int PlayerDataManager::GetBoosterUiIndexesFromBoosterType(Booster::BoosterType type, bool needException) const {
+int PlayerDataManager::GetBoosterUiIndexesFromBoosterType(BoosterType type, bool needException) const {
     int found = -1;
     for (size_t i = 0; i < enableBoosterIndexes.size(); ++i)
         if (enableBoosterIndexes[i] == type) found = static_cast<int>(i);
@@ -302,7 +299,7 @@ void PlayerDataManager::CheatGetMoreBooster() {
 void PlayerDataManager::UpdateLevelScore(int gid, int score, int starPoint) {
     if (gid <= CurrentLevelNo) {
         if (gid == CurrentLevelNo) {
-            AppsflyerMgr::TrackStageLevelPassed(gid);
+            if (hooks.trackStageLevelPassed) hooks.trackStageLevelPassed(gid);
             int before = CurrentLevelNo;
             ++CurrentLevelNo;
             if (CurrentLevelNo > ServerDataTable::MAX_LEVEL) AllLevelCleared = true;

@@ -13,27 +13,48 @@
 #include <string>
 #include <vector>
 
-#include "board/Booster.h"
+#include <functional>
+
 #include "core/MonoSingleton.h"
 #include "core/ServerItemIndex.h"
+#include "core/model/BoosterType.h"
+#include "core/model/ItemEarnedBy.h"
 #include "engine/platform/DateTime.h"
-#include "monetization/AppEventManager.h"
+
+// What the profile tells the analytics and the HUD; the game installs these at start-up.
+// Unset, each does nothing.
+struct PlayerDataManagerHooks {
+    // AppEventManager.SendAppEventCoinEarned.
+    std::function<void(int gid, int userCoinBefore, int getCoin, int userCoinAfter, ItemEarnedBy earnedBy)>
+        sendAppEventCoinEarned;
+    // AppEventManager.SendAppEventInGameItemEarned, before the stock grows.
+    std::function<void(BoosterType itemType, ItemEarnedBy earnedBy, int numOfEarnedItem, int price,
+                       int prevNumOfItem)>
+        sendAppEventInGameItemEarned;
+    // AppsflyerMgr.TrackStageLevelPassed.
+    std::function<void(int gid)> trackStageLevelPassed;
+    // UIManager.holdOnUpdateCoin: the coin label waits while a reward flies in.
+    std::function<void(bool hold)> setHoldOnUpdateCoin;
+    // CPanelGameUI.UpdateTextBoosterCount on the HUD that shows.
+    std::function<void()> updateTextBoosterCount;
+};
 
 class PlayerDataManager : public MonoSingleton<PlayerDataManager> {
 public:
+    static inline PlayerDataManagerHooks hooks;
     static constexpr const char* DateTimeFormat = "yyyy-MM-dd HH:mm:ss";
 
     int coin = 0;
-    std::array<int, 5> BoosterCount{};  // by Booster::BoosterType, Hammer .. VBomb
+    std::array<int, 5> BoosterCount{};  // by BoosterType, Hammer .. VBomb
     int CurrentLevelNo = 1;
     bool AllLevelCleared = false;
     std::map<int, int> dicPlayedLevelScore;
     std::map<int, int> dicPlayedLevelStarPoint;
     // The booster slots of the game screen, in order.
-    std::array<Booster::BoosterType, 5> enableBoosterIndexes{Booster::BoosterType::Hammer,
-                                                             Booster::BoosterType::CandyPack,
-                                                             Booster::BoosterType::HBomb, Booster::BoosterType::VBomb,
-                                                             Booster::BoosterType::Shuffle};
+    std::array<BoosterType, 5> enableBoosterIndexes{BoosterType::Hammer,
+                                                             BoosterType::CandyPack,
+                                                             BoosterType::HBomb, BoosterType::VBomb,
+                                                             BoosterType::Shuffle};
     // Booster kind (ServerItemIndex 7, 8, 17, 18) to the in-game shop items that sell it.
     std::map<int, std::vector<int>> dicBoosterItemList;
     bool IsOnSoundBGM = true;
@@ -75,13 +96,13 @@ public:
     // Refused (false, nothing changes) when the coins are short.
     bool DecreaseCoin(int value);
     void SetCoin(int value);
-    void RewardServerItem(ServerItemIndex itemIndex, int count, AppEventManager::ItemEarnedBy earnedBy, int gid,
+    void RewardServerItem(ServerItemIndex itemIndex, int count, ItemEarnedBy earnedBy, int gid,
                           bool holdOnUpdateCoin);
-    void IncreaseBoosterData(ServerItemIndex itemIndex, int incValue, AppEventManager::ItemEarnedBy earnedBy);
-    void IncreaseBoosterData(Booster::BoosterType type, int incValue, AppEventManager::ItemEarnedBy earnedBy);
+    void IncreaseBoosterData(ServerItemIndex itemIndex, int incValue, ItemEarnedBy earnedBy);
+    void IncreaseBoosterData(BoosterType type, int incValue, ItemEarnedBy earnedBy);
     // The count never goes below 0.
-    void UpdateBoosterData(Booster::BoosterType type, int count);
-    int GetBoosterUiIndexesFromBoosterType(Booster::BoosterType type, bool needException) const;
+    void UpdateBoosterData(BoosterType type, int count);
+    int GetBoosterUiIndexesFromBoosterType(BoosterType type, bool needException) const;
     static std::string GetRewardCountValue(ServerItemIndex itemIndex, int count);
     // Developer aid: one more of every booster, in memory only.
     void CheatGetMoreBooster();
@@ -112,5 +133,5 @@ protected:
 private:
     void ApplySound(bool stopEffects);
     void RefreshBoosterCounters();
-    static bool IsBoosterSlot(Booster::BoosterType type);
+    static bool IsBoosterSlot(BoosterType type);
 };

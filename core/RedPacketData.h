@@ -27,24 +27,69 @@
 #include <string_view>
 #include <vector>
 
-#include "activities/RedPacketTaskModel.h"
-#include "activities/SignInfo.h"
 #include "core/ReplyMap.h"
+#include "core/model/ModelRedPacketItem.h"
+#include "core/model/RecordItem.h"
+#include "core/model/RedPacketTaskModel.h"
+#include "core/model/SignInfo.h"
 #include "engine/Behaviour.h"
 #include "engine/Event.h"
 #include "engine/Ref.h"
 #include "engine/platform/Json.h"
-#include "redpacket/ModelRedPacketItem.h"
-#include "redpacket/RecordItem.h"
 
 // Parameterless refresh callback of the data stores' change events.
 using RefreshViewHandle = std::function<void()>;
+
+class RedPacketData;
+
+// What the session needs of the subsystems around it: the request groups it starts (defined
+// in monetization/, redpacket/ and activities/), the attribution wait, analytics and the
+// red-packet views. The game installs these at start-up; unset, each does nothing (and the
+// attribution wait ends at once).
+struct RedPacketDataHooks {
+    // ---- request groups ----
+    // RedPacketData.SetDefaultAdsList, when the client wakes.
+    std::function<void()> setDefaultAdsList;
+    // RedPacketData.ScoreEvent, once a login reply set the points.
+    std::function<void(RedPacketData&)> scoreEvent;
+    // RedPacketData.SetRedpacketData with a login reply's "redpacketList".
+    std::function<void(RedPacketData&, const engine::Json& list)> setRedpacketData;
+    // RedPacketData.SendLoginEvent, at once after a login reply.
+    std::function<void(RedPacketData&)> sendLoginEvent;
+    // RedPacketData.SendSignDataRequest(false), at the end of a login reply.
+    std::function<void(RedPacketData&)> sendSignDataRequest;
+    // RedPacketData.SendGetTaskListRequest, when a heartbeat asks for it.
+    std::function<void(RedPacketData&)> sendGetTaskListRequest;
+
+    // ---- around the session ----
+    // AppsFlyerTrackerCallbacks.HasChannelData / GetMediaSource: the attribution data login waits for.
+    std::function<bool()> hasChannelData;
+    std::function<std::string()> getMediaSource;
+    // AppsflyerMgr.TrackEvent.
+    std::function<void(const std::string& eventName, const std::string& eventValues)> trackEvent;
+    // WechatManager.SetUserInfo and WechatManager.openPublicUrlString, from a login reply.
+    std::function<void(const std::string& unionId, const std::string& nickname, const std::string& headImgUrl,
+                       const std::string& openId)>
+        setWechatUserInfo;
+    std::function<void(const std::string& shareUrl)> setWechatShareUrl;
+    // ScratchCardData.FilterStratch: the notices the marquee shows.
+    std::function<engine::Json(const engine::Json& notices)> filterNotices;
+    // ButtonRedPacket.SetActiveButton.
+    std::function<void(bool flag)> setActiveButton;
+    // ViewContoller.ShowMessageUI with the given title and text.
+    std::function<void(const std::string& title, const std::string& content)> showMessageUI;
+    // The red-packet layer's loading indicator stops.
+    std::function<void()> stopLoading;
+    // The version-update view with the download link and its text.
+    std::function<void(const std::string& url, const std::string& content)> showUpdateVersion;
+};
 
 class RedPacketData : public engine::Behaviour {
 public:
     using ReplyAction = std::function<void(const ReplyMap&)>;
 
     static inline engine::Ref<RedPacketData> Instance;
+    static inline RedPacketDataHooks hooks;
 
     // ---- fields ----
     engine::Event<> TaskRefresh;

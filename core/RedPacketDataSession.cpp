@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "activities/ScratchCardData.h"
 #include "core/DataManager.h"
 #include "core/LocalSaveMgr.h"
 #include "core/LocalizeUtil.h"
@@ -17,11 +16,6 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Settings.h"
-#include "monetization/AppsFlyerTrackerCallbacks.h"
-#include "monetization/AppsflyerMgr.h"
-#include "monetization/WechatManager.h"
-#include "redpacket/ButtonRedPacket.h"
-#include "ui/ViewContoller.h"
 
 VEX_REGISTER_COMPONENT(RedPacketData);
 
@@ -67,6 +61,10 @@ bool IsPlainAuthority(std::string_view authority) {
     return !HostNameOf(authority).empty();
 }
 
+void TrackEvent(const std::string& eventName, const std::string& eventValues) {
+    if (RedPacketData::hooks.trackEvent) RedPacketData::hooks.trackEvent(eventName, eventValues);
+}
+
 }  // namespace
 
 // ---- creation ----
@@ -81,7 +79,7 @@ void RedPacketData::Awake() {
     EncryptPWD = engine::Settings::GetString("reward.encryptPassword", "");
     if (EncryptPWD.empty()) engine::Log::Error("RedPacketData: the setting reward.encryptPassword is not set");
     Init();
-    SetDefaultAdsList();
+    if (hooks.setDefaultAdsList) hooks.setDefaultAdsList();
     SendGetServerListRequest();
 }
 
@@ -186,7 +184,7 @@ void RedPacketData::OnServerListReply(const std::string& text) {
     std::optional<ReplyMap> reply = ReplyMap::Parse(text);
     if (!reply) {
         engine::Log::Error("Http Request None");
-        AppsflyerMgr::TrackEvent("请求服务器列表失败1", RedactSecrets(text));
+        TrackEvent("请求服务器列表失败1", RedactSecrets(text));
         RetryChainStep("SendGetServerListRequest", [this] { SendGetServerListRequest(); });
         return;
     }
@@ -207,8 +205,9 @@ void RedPacketData::OnServerListReply(const std::string& text) {
             _isWhite = r.Bool("isWhite");
             _bIsWebStatus = _intWebStatus == 2 && !_isWhite;
             if (_bIsWebStatus) {
-                ViewContoller::ShowMessageUI(LocalizeUtil::GetText("Text_option_title"),
-                                             LocalizeUtil::GetText("Text_webMaintance"), 30, "", nullptr);
+                if (hooks.showMessageUI)
+                    hooks.showMessageUI(LocalizeUtil::GetText("Text_option_title"),
+                                        LocalizeUtil::GetText("Text_webMaintance"));
             } else {
                 engine::Log::Info("server is nomal or is white");
                 SendQueryBanRequest();
@@ -228,7 +227,7 @@ void RedPacketData::OnQueryBanReply(const std::string& text) {
     std::optional<ReplyMap> reply = ReplyMap::Parse(text);
     if (!reply) {
         engine::Log::Error("Http Request None");
-        AppsflyerMgr::TrackEvent("请求红包开关失败1", RedactSecrets(text));
+        TrackEvent("请求红包开关失败1", RedactSecrets(text));
         RetryChainStep("SendQueryBanRequest", [this] { SendQueryBanRequest(); });
         return;
     }
@@ -241,20 +240,21 @@ void RedPacketData::OnQueryBanReply(const std::string& text) {
             if (!isBan) StartCoroutine(WaitAFTrackerCallback());
         } else if (result == "error") {
             engine::Log::Info("QueryBan Error");
-            if (r.Has("status")) AppsflyerMgr::TrackEvent("请求红包开关失败2", r.Text("status"));
+            if (r.Has("status")) TrackEvent("请求红包开关失败2", r.Text("status"));
             RestartLogin(r);
         }
     });
 }
 
 engine::Routine RedPacketData::WaitAFTrackerCallback() {
-    co_await engine::WaitUntil{[] { return AppsFlyerTrackerCallbacks::HasChannelData(); }};
+    co_await engine::WaitUntil{[] { return !hooks.hasChannelData || hooks.hasChannelData(); }};
     InitLogin(true);
 }
 
 void RedPacketData::InitLogin(bool isPopUpdate) {
     _isSendLogin = true;
-    const std::string body = BuildLoginJson(AppID, deviceID, Version, AppsFlyerTrackerCallbacks::GetMediaSource());
+    const std::string channel = hooks.getMediaSource ? hooks.getMediaSource() : std::string();
+    const std::string body = BuildLoginJson(AppID, deviceID, Version, channel);
     if (!PostRequest(GetUrl(LoginUrl), body,
                      [this, isPopUpdate](const std::string& text) { OnLoginReply(text, isPopUpdate); }))
         _isSendLogin = false;
@@ -266,7 +266,7 @@ void RedPacketData::OnLoginReply(const std::string& text, bool isPopUpdate) {
     std::optional<ReplyMap> reply = ReplyMap::Parse(text);
     if (!reply) {
         engine::Log::Error("Http Request None");
-        AppsflyerMgr::TrackEvent("请求登录红包失败1", RedactSecrets(text));
+        TrackEvent("请求登录红包失败1", RedactSecrets(text));
         RetryChainStep("ReInitLogin", [this] { ReInitLogin(); });
         return;
     }
@@ -277,7 +277,7 @@ void RedPacketData::OnLoginReply(const std::string& text, bool isPopUpdate) {
             const int status = r.Int("status");
             isBanLogin = status == -5 || status == -4;
             engine::Log::Info("loginFailed");
-            AppsflyerMgr::TrackEvent("请求登录红包失败2", r.Text("status"));
+            TrackEvent("请求登录红包失败2", r.Text("status"));
             if (status == -6) SystemMaintenance();
             return;
         }
@@ -289,11 +289,11 @@ void RedPacketData::OnLoginReply(const std::string& text, bool isPopUpdate) {
         playerId = r.Int("playerId");
         score = r.Int("score");
         ScoreSessionIndex = r.Int("msgId");
-        ScoreEvent();
+        if (hooks.scoreEvent) hooks.scoreEvent(*this);
         playerExchangeTimes = r.Int("redeemCount");
-        if (r.Has("redpacketList")) SetRedpacketData(r.List("redpacketList"));
+        if (r.Has("redpacketList") && hooks.setRedpacketData) hooks.setRedpacketData(*this, r.List("redpacketList"));
         // Sent before the pending invocations are cancelled below, so it is never dropped.
-        SendLoginEvent();
+        if (hooks.sendLoginEvent) hooks.sendLoginEvent(*this);
         initScore = r.Int("initScore");
         isFirstLogin = r.Bool("firstLogin");
         StartServerceTime(serverTime);
@@ -304,15 +304,16 @@ void RedPacketData::OnLoginReply(const std::string& text, bool isPopUpdate) {
         if (unionId.empty() && engine::PlayerPrefs::HasKey("wx_unionid"))
             unionId = engine::PlayerPrefs::GetString("wx_unionid");
         const std::string openId = r.Has("openId") ? r.Text("openId") : std::string();
-        WechatManager::SetUserInfo(unionId, nickname, headImgUrl, openId);
-        WechatManager::openPublicUrlString = r.Text("wxshareUrl");
+        if (hooks.setWechatUserInfo) hooks.setWechatUserInfo(unionId, nickname, headImgUrl, openId);
+        const std::string shareUrl = r.Text("wxshareUrl");
+        if (hooks.setWechatShareUrl) hooks.setWechatShareUrl(shareUrl);
         isPromptUpdate = isPopUpdate && r.Bool("promptUpdate");
         if (r.Has("ticket")) _intPlayerTicket = r.Int("ticket");
-        AppsflyerMgr::TrackEvent("请求登录红包成功", "1");
+        TrackEvent("请求登录红包成功", "1");
         CancelInvoke();
         InvokeRepeating("HeartBeat", kHeartBeatFirst, kHeartBeatRate, [this] { HeartBeat(); });
-        ButtonRedPacket::SetActiveButton(true);
-        SendSignDataRequest(false);
+        if (hooks.setActiveButton) hooks.setActiveButton(true);
+        if (hooks.sendSignDataRequest) hooks.sendSignDataRequest(*this);
     });
 }
 
@@ -341,7 +342,7 @@ void RedPacketData::OnHeartBeatReply(const std::string& text) {
         const bool claimCommission = r.Bool("requestClaimCommissionPrize");
         (void)claimCommission;  // acted on in the Chinese mode only, which is never active
         if (r.Bool("requestGetNoticeList")) SendGetdAnnouncement();
-        if (r.Bool("requestUpdateEvent")) SendGetTaskListRequest();
+        if (r.Bool("requestUpdateEvent") && hooks.sendGetTaskListRequest) hooks.sendGetTaskListRequest(*this);
     });
 }
 
@@ -371,7 +372,7 @@ void RedPacketData::OnAnnouncementReply(const std::string& text) {
         if (r.Has("msgId")) ScoreSessionIndex = r.Int("msgId");
         noticeList.clear();
         engine::Json notices = r.List("noticeList");
-        if (!notices.empty()) notices = ScratchCardData::FilterStratch(notices);
+        if (!notices.empty() && hooks.filterNotices) notices = hooks.filterNotices(notices);
         for (const engine::Json& notice : notices) noticeList.push_back(ReplyMap(notice).Text("content"));
     });
 }
@@ -393,8 +394,7 @@ void RedPacketData::OnVersionUpdateReply(const std::string& text) {
             return;
         const std::string content = r.Text("content");
         if (!r.Bool("isUpdate")) return;
-        if (ViewContoller* layer = ViewContoller::_instance.Get())
-            layer->CreateView(ENUM_VIEWS::UpdateVersion, {{"url", r.Text("downloadUrl")}, {"content", content}});
+        if (hooks.showUpdateVersion) hooks.showUpdateVersion(r.Text("downloadUrl"), content);
     });
 }
 

@@ -8,8 +8,6 @@
 #include "core/LocalizeUtil.h"
 #include "core/RedPacketData.h"
 #include "engine/Log.h"
-#include "redpacket/ButtonRedPacket.h"
-#include "ui/ViewContoller.h"
 
 namespace {
 
@@ -39,7 +37,8 @@ size_t SkipBlanks(std::string_view text, size_t i) {
 }
 
 void ShowServerMessage(const std::string& retMsg) {
-    ViewContoller::ShowMessageUI(LocalizeUtil::GetText("Text_option_title"), retMsg, 30, "", nullptr);
+    if (RedPacketData::hooks.showMessageUI)
+        RedPacketData::hooks.showMessageUI(LocalizeUtil::GetText("Text_option_title"), retMsg);
 }
 
 }  // namespace
@@ -84,18 +83,15 @@ std::string RedPacketData::BuildLoginJson(const engine::Json& dict1) const {
 // ---- addresses ----
 
 std::string RedPacketData::GetUrl(std::string_view url) const {
-    std::string out(url);
-    size_t at = out.find("{0}");
-    while (at != std::string::npos) {
-        out.replace(at, 3, _urlPrefix);
-        at = out.find("{0}", at + _urlPrefix.size());
-    }
-    return out;
+    // Every template is "{0}" and a path under the prefix, written with or without its "/".
+    constexpr std::string_view placeholder = "{0}";
+    if (url.substr(0, placeholder.size()) != placeholder) return std::string(url);
+    return JoinUrl(_urlPrefix, url.substr(placeholder.size()));
 }
 
 std::string RedPacketData::GetHeadImgUrl(const std::string& headUrl) const {
     if (headUrl.find("http") != std::string::npos) return headUrl;
-    return _urlPrefix + headUrl;
+    return JoinUrl(_urlPrefix, headUrl);
 }
 
 // ---- sending ----
@@ -182,17 +178,15 @@ void RedPacketData::RestartLogin(const ReplyMap& dict) {
 }
 
 void RedPacketData::SystemMaintenance() {
-    if (!_bIsWebStatus)
-        ViewContoller::ShowMessageUI(LocalizeUtil::GetText("Text_option_title"),
-                                     LocalizeUtil::GetText("raiders_result7"), 30, "", nullptr);
+    if (!_bIsWebStatus) ShowServerMessage(LocalizeUtil::GetText("raiders_result7"));
     _intWebStatus = 2;
     _bIsWebStatus = true;
     CloseRedPacked();
 }
 
 void RedPacketData::CloseRedPacked() {
-    ButtonRedPacket::SetActiveButton(false);
-    if (ViewContoller* layer = ViewContoller::_instance.Get()) layer->StopLoading();
+    if (hooks.setActiveButton) hooks.setActiveButton(false);
+    if (hooks.stopLoading) hooks.stopLoading();
 }
 
 // ---- logging ----

@@ -6,13 +6,12 @@
 #include "core/GlobalSetting.h"
 #include "core/NetCommonData.h"
 #include "core/PlayerDataManager.h"
-#include "monetization/FacebookManager.h"
 
 ReqPacketBase::ReqPacketBase()
     : device(NetCommonData::GetStoreMarket()),
       device_id(PlayerDataManager::GetDeviceID()),
       userversion(std::to_string(GlobalSetting::ConfigData.AppVersionNumber)),
-      access_token(FacebookManager::fbAccessToken) {}
+      access_token(hooks.accessToken ? hooks.accessToken() : std::string()) {}
 
 engine::Json ReqPacketBase::ToJson() const { return engine::WriteRecord(*this); }
 engine::Json ReqPacketClearAllMapData::ToJson() const { return engine::WriteRecord(*this); }

@@ -6,6 +6,7 @@
 // the level can't be written, the record keeps the reason in packError and the network
 // layer refuses to pack it rather than sending a half-filled level.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "board/level/LevelCodes.h"
@@ -19,7 +20,15 @@ struct PacketBase {
     virtual ~PacketBase() = default;
 };
 
+// Where the requests take the social-login token from; the game installs it (unset: none).
+struct ReqPacketHooks {
+    // FacebookManager.fbAccessToken.
+    std::function<std::string()> accessToken;
+};
+
 struct ReqPacketBase : PacketBase {
+    static inline ReqPacketHooks hooks;
+
     std::string device;       // the store name (NetCommonData::GetStoreMarket)
     std::string device_id;    // the profile's device id
     std::string userversion;  // major * 100000 + minor * 100 + patch, in decimal
@@ -91,16 +100,16 @@ struct ReqPacketLoadMapData : ReqPacketBase {
 ENGINE_JSON_RECORD(ReqPacketLoadMapData, device, device_id, userversion, signed_key, access_token, order, zip,
                    ab_test)
 
-struct ReqPacketReloadGameData : ReqPacketBase {
-    std::string ab_test = "a";
+// The load record of one level.
+struct ReqPacketReloadGameData : ReqPacketLoadGameData {
     int32_t gid = 0;
     engine::Json ToJson() const override;
 };
 ENGINE_JSON_RECORD(ReqPacketReloadGameData, device, device_id, userversion, signed_key, access_token, order, zip,
                    ab_test, gid)
 
-struct ReqPacketReloadMapData : ReqPacketBase {
-    std::string ab_test = "a";
+// The load record of one level's maps.
+struct ReqPacketReloadMapData : ReqPacketLoadMapData {
     int32_t gid = 0;
     engine::Json ToJson() const override;
 };

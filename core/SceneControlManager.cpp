@@ -2,14 +2,12 @@
 
 #include <string>
 
-#include "activities/MarqueeController.h"
 #include "core/UISceneLoading.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/platform/SoundManager.h"
-#include "ui/PopupManager.h"
 
 namespace {
 
@@ -49,7 +47,7 @@ engine::Routine SceneControlManager::SwitchScene(SceneType newSceneType, SceneCh
                                                  engine::Color fadeColor) {
     IsLoadingScene = true;
     if (CurrentSceneType != SceneType::FirstLoad) {
-        PopupManager::Instance()->CloseAllPopup(false);
+        SceneChanging.Raise();
         if (fadeColor.r == 0.0f && fadeColor.g == 0.0f && fadeColor.b == 0.0f && fadeColor.a == 0.0f)
             fadeColor.a = 1.0f;
         if (effect == SceneChangeEffect::None) {
@@ -111,10 +109,9 @@ engine::Routine SceneControlManager::SwitchScene(SceneType newSceneType, SceneCh
     }
 
     if (engine::EventSystem* es = MainEventSystem.Get()) es->SetEnabled(true);
-    MarqueeController::UpdatePosition();
     IsLoadingScene = false;
+    SceneChanged.Raise();
     engine::Log::Info(std::string("SceneControlManager: switch to ") + TypeName(newSceneType) + " done");
-    MarqueeController::UpdatePosition();
 }
 
 engine::Routine SceneControlManager::LoadByType(SceneType newSceneType) {

@@ -11,6 +11,7 @@
 
 #include "core/MonoSingleton.h"
 #include "core/SceneClass.h"
+#include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
@@ -34,6 +35,11 @@ public:
     engine::Ref<SceneClass> OldScene;
     SceneType OldSceneType = SceneType::None;
     engine::Ref<UISceneLoading> sceneChangeLoading;
+
+    // A switch away from a shown scene starts (popups close on it).
+    static inline engine::Event<> SceneChanging;
+    // A switch has ended and input is on again (the marquee takes its place on it).
+    static inline engine::Event<> SceneChanged;
 
     // Requests a switch; returns at once, the switch runs as a routine of this manager. A
     // colour of (0, 0, 0, 0) fades through opaque black.

@@ -9,6 +9,7 @@
 #include "board/level/PacketGameMapData.h"
 #include "core/Format.h"
 #include "core/GlobalSetting.h"
+#include "core/LangCode.h"
 #include "core/LocalDataManager.h"
 #include "core/PlayerDataManager.h"
 #include "engine/Log.h"
@@ -270,19 +271,7 @@ void ServerDataTable::LoadLangTable(const std::vector<PacketDataLanguageData>& l
 
 // ---- look-ups ----
 
-std::string ServerDataTable::GetLangCode(SystemLanguage language) {
-    switch (language) {
-        case SystemLanguage::French: return "FR";
-        case SystemLanguage::German: return "GE";
-        case SystemLanguage::Italian: return "IT";
-        case SystemLanguage::Japanese: return "JP";
-        case SystemLanguage::Korean: return "KR";
-        case SystemLanguage::Portuguese: return "PO";
-        case SystemLanguage::Spanish: return "SP";
-        case SystemLanguage::ChineseSimplified: return "CH";
-        default: return "EN";
-    }
-}
+std::string ServerDataTable::GetLangCode(SystemLanguage language) { return LangCodeOf(language); }
 
 std::string ServerDataTable::GetLangCode() { return GetLangCode(GlobalSetting::GetSystemLanguage()); }
 
@@ -355,23 +344,23 @@ int ServerDataTable::GetTutorialIndex(int level) const {
     return -1;
 }
 
-ServerItemIndex ServerDataTable::GetBoosterItemIndex(Booster::BoosterType type) {
+ServerItemIndex ServerDataTable::GetBoosterItemIndex(BoosterType type) {
     switch (type) {
-        case Booster::BoosterType::Hammer: return ServerItemIndex::BoosterHammer;
-        case Booster::BoosterType::CandyPack: return ServerItemIndex::BoosterCandyPack;
-        case Booster::BoosterType::HBomb: return ServerItemIndex::BoosterHBomb;
-        case Booster::BoosterType::VBomb: return ServerItemIndex::BoosterVBomb;
+        case BoosterType::Hammer: return ServerItemIndex::BoosterHammer;
+        case BoosterType::CandyPack: return ServerItemIndex::BoosterCandyPack;
+        case BoosterType::HBomb: return ServerItemIndex::BoosterHBomb;
+        case BoosterType::VBomb: return ServerItemIndex::BoosterVBomb;
         default: return ServerItemIndex::None;  // the shuffle has no item of its own
     }
 }
 
-Booster::BoosterType ServerDataTable::GetBoosterTypeFromServerItemIndex(ServerItemIndex index) {
+BoosterType ServerDataTable::GetBoosterTypeFromServerItemIndex(ServerItemIndex index) {
     switch (index) {
-        case ServerItemIndex::BoosterHammer: return Booster::BoosterType::Hammer;
-        case ServerItemIndex::BoosterCandyPack: return Booster::BoosterType::CandyPack;
-        case ServerItemIndex::BoosterHBomb: return Booster::BoosterType::HBomb;
-        case ServerItemIndex::BoosterVBomb: return Booster::BoosterType::VBomb;
-        default: return Booster::BoosterType::NONE;
+        case ServerItemIndex::BoosterHammer: return BoosterType::Hammer;
+        case ServerItemIndex::BoosterCandyPack: return BoosterType::CandyPack;
+        case ServerItemIndex::BoosterHBomb: return BoosterType::HBomb;
+        case ServerItemIndex::BoosterVBomb: return BoosterType::VBomb;
+        default: return BoosterType::NONE;
     }
 }
 

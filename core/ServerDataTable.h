@@ -15,12 +15,12 @@
 #include <string_view>
 #include <vector>
 
-#include "board/Booster.h"
 #include "core/LiteDailyBonusTable.h"
 #include "core/MonoSingleton.h"
 #include "core/PacketDataSpec.h"
 #include "core/ResPacket.h"
 #include "core/ServerItemIndex.h"
+#include "core/model/BoosterType.h"
 #include "engine/platform/Device.h"
 
 namespace engine {
@@ -121,8 +121,8 @@ public:
     void SetOptionValue(std::string_view key, std::string& field) const;
 
     int GetTutorialIndex(int level) const;
-    static ServerItemIndex GetBoosterItemIndex(Booster::BoosterType type);
-    static Booster::BoosterType GetBoosterTypeFromServerItemIndex(ServerItemIndex index);
+    static ServerItemIndex GetBoosterItemIndex(BoosterType type);
+    static BoosterType GetBoosterTypeFromServerItemIndex(ServerItemIndex index);
     static bool IsLockedLevel(int gid) { return gid > MAX_LEVEL; }
     static int GetLimitLevel() { return MAX_LEVEL; }
     bool IsEnableLocalPush(int index);

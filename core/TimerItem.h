@@ -15,10 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "activities/BuffTimeItem.h"
+#include "core/model/BuffTimeItem.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/SafeCall.h"
 #include "engine/Ref.h"
 
 template <class Self>
@@ -121,13 +122,7 @@ private:
 
     void RunAction() {
         if (!action) return;
-        try {
-            action();
-        } catch (const std::exception& e) {
-            engine::Log::Error(std::string(Self::ObjectName) + ": timer action failed: " + e.what());
-        } catch (...) {
-            engine::Log::Error(std::string(Self::ObjectName) + ": timer action failed");
-        }
+        engine::SafeCall(std::string(Self::ObjectName) + ": timer action failed", action);
     }
 };
 

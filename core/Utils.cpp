@@ -102,36 +102,13 @@ bool Utils::IsDiagonalSide(Side s) {
     return v >= 5 && v <= 8;
 }
 
-namespace {
-struct SizeEntry {
-    RescueGingerManSize size;
-    int w;
-    int h;
-};
-constexpr SizeEntry kSizes[] = {
-    {RescueGingerManSize::Size1x2, 1, 2}, {RescueGingerManSize::Size2x1, 2, 1}, {RescueGingerManSize::Size2x4, 2, 4},
-    {RescueGingerManSize::Size4x2, 4, 2}, {RescueGingerManSize::Size3x6, 3, 6}, {RescueGingerManSize::Size6x3, 6, 3},
-    {RescueGingerManSize::Size4x8, 4, 8}, {RescueGingerManSize::Size8x4, 8, 4},
-};
-}  // namespace
-
 RescueGingerManSize Utils::GetRescueGingerManSize(int w, int h) {
-    for (const SizeEntry& e : kSizes)
-        if (e.w == w && e.h == h) return e.size;
-    return RescueGingerManSize::Null;
+    return RescueGingerManSizeOf(w, h);
 }
 
-int Utils::GetRescueGingerManSizeWidth(RescueGingerManSize size) {
-    for (const SizeEntry& e : kSizes)
-        if (e.size == size) return e.w;
-    return 0;
-}
+int Utils::GetRescueGingerManSizeWidth(RescueGingerManSize size) { return RescueGingerManSizeWidth(size); }
 
-int Utils::GetRescueGingerManSizeHeight(RescueGingerManSize size) {
-    for (const SizeEntry& e : kSizes)
-        if (e.size == size) return e.h;
-    return 0;
-}
+int Utils::GetRescueGingerManSizeHeight(RescueGingerManSize size) { return RescueGingerManSizeHeight(size); }
 
 engine::Vector3 Utils::Bezier(float t, const engine::Vector3& startPos, const engine::Vector3& pointPos,
                               const engine::Vector3& TargetPos) {

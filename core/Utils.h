@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/level/RescueGingerManSize.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Random.h"
@@ -32,18 +33,6 @@ enum class Side {
     BottomLeft = 8,
 };
 
-// Rescue-figure footprints, width by height in cells.
-enum class RescueGingerManSize {
-    Null = 0,
-    Size1x2 = 1,
-    Size2x1 = 2,
-    Size2x4 = 3,
-    Size4x2 = 4,
-    Size3x6 = 5,
-    Size6x3 = 6,
-    Size4x8 = 7,
-    Size8x4 = 8,
-};
 
 class Utils {
 public:

@@ -3,7 +3,6 @@
 #include "core/LocalizingImage.h"
 #include "core/LocalizingText.h"
 #include "engine/TypeRegistry.h"
-#include "ui/UIManager.h"
 
 VEX_REGISTER_COMPONENT(XMLStringManager);
 
@@ -24,7 +23,7 @@ void XMLStringManager::LoadData(LanguageCode newLangCode, bool firstLoad) {
 
 engine::Routine XMLStringManager::RefreshAllLocalizingUI(LanguageCode newLangCode, bool firstLoad) {
     if (!firstLoad) {
-        UIManager::Instance()->ShowLoading();
+        if (hooks.showLoading) hooks.showLoading();
         co_await engine::NextFrame{};
     }
     std::map<std::string, std::shared_ptr<const engine::Sprite>, std::less<>> atlas;
@@ -34,7 +33,7 @@ engine::Routine XMLStringManager::RefreshAllLocalizingUI(LanguageCode newLangCod
     if (firstLoad) co_return;
     for (LocalizingText* text : engine::Object::FindObjectsOfType<LocalizingText>()) text->Refresh();
     for (LocalizingImage* image : engine::Object::FindObjectsOfType<LocalizingImage>()) image->Refresh();
-    UIManager::Instance()->HideLoading();
+    if (hooks.hideLoading) hooks.hideLoading();
 }
 
 std::string XMLStringManager::GetString(std::string_view index) const {

@@ -2,6 +2,7 @@
 // The game UI string table and the localized sprites. The table is loaded in English when
 // the manager is created; the sprites of a language's atlas take effect once another
 // language is selected.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,8 +15,17 @@
 #include "engine/Resources.h"
 #include "engine/Routine.h"
 
+// The loading cover a language switch shows while it refreshes the texts; the game installs
+// it at start-up (unset: no cover).
+struct XMLStringManagerHooks {
+    // UIManager.ShowLoading / HideLoading.
+    std::function<void()> showLoading;
+    std::function<void()> hideLoading;
+};
+
 class XMLStringManager : public MonoSingleton<XMLStringManager> {
 public:
+    static inline XMLStringManagerHooks hooks;
     static constexpr const char* TableResource = "Table/StrIndex";
     static constexpr const char* AtlasPrefix = "AtlasLocalizeImage/AtlasLocalize_";
 

@@ -227,13 +227,7 @@ void Scheduler::RunDueInvocations() {
         } else {
             FreeInvoke(e.slot);
         }
-        try {
-            fn();
-        } catch (const std::exception& ex) {
-            Log::Error("Exception in invocation '" + name + "' of '" + host->name() + "': " + ex.what());
-        } catch (...) {
-            Log::Error("Exception in invocation '" + name + "' of '" + host->name() + "'");
-        }
+        SafeCall("Exception in invocation '" + name + "' of '" + host->name() + "'", fn);
         if (repeating) {
             r = &s.invokes[e.slot];  // the table may have grown during the call
             if (r->inUse && r->generation == e.generation && !r->fn) r->fn = std::move(fn);

@@ -15,6 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/SafeCall.h"
 #include "engine/Scene.h"
 
 namespace engine::detail {
@@ -73,16 +74,8 @@ void LogHookError(const Object* where, const char* hook, const char* what);
 // How an error line names a hook: its given name, else where it was added.
 std::string HookLabel(std::string_view name, const std::source_location& where);
 
-template <class F>
-void SafeCall(const Object* where, const char* hook, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        LogHookError(where, hook, e.what());
-    } catch (...) {
-        LogHookError(where, hook, "unknown exception");
-    }
-}
+// The kernel calls its hooks through the public SafeCall.
+using engine::SafeCall;
 
 struct Kernel {
     std::vector<std::unique_ptr<GameObject>> objects;  // creation order; null when destroyed

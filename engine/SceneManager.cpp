@@ -10,6 +10,7 @@
 #include "engine/Instantiate.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/SafeCall.h"
 #include "engine/Scene.h"
 #include "engine/Template.h"
 #include "engine/Time.h"
@@ -103,15 +104,7 @@ Scene* Build(const Registration& reg, LoadSceneMode mode) {
     if (file) ok = InstantiateScene(*file, scene);
     if (ok && reg.builder) {
         Engine::SetActiveScene(scene);
-        try {
-            reg.builder(scene);
-        } catch (const std::exception& e) {
-            Log::Error("LoadScene: builder of \"" + reg.name + "\" failed: " + e.what());
-            ok = false;
-        } catch (...) {
-            Log::Error("LoadScene: builder of \"" + reg.name + "\" failed");
-            ok = false;
-        }
+        ok = SafeCall("LoadScene: builder of \"" + reg.name + "\" failed", [&] { reg.builder(scene); });
         if (previousActive && previousActive->isLoaded()) Engine::SetActiveScene(previousActive);
     }
     if (!ok) {

@@ -276,32 +276,32 @@ bool BindCall(PersistentCall& out, const nlohmann::json& target, std::type_index
     ctx.Defer([slot, path, type, method, arg, hasArg, eventParams, &ctx](std::string* err) {
         GameObject* go = ctx.FindObject(path, err);
         if (!go) return false;
-        Component* target = nullptr;
+        Component* receiver = nullptr;
         const MethodInfo* m = nullptr;
         if (!type.empty()) {
             const TypeInfo* info = TypeRegistry::Find(type);
             if (!info) return Fail(err, "unknown component type \"" + type + "\"");
             m = info->FindMethod(method);
             if (!m) return Fail(err, type + " has no method \"" + method + "\"");
-            target = PickComponent(go, type, [](Component*) { return true; },
-                                   typeid(Component), err);
-            if (!target) return false;
+            receiver = PickComponent(go, type, [](Component*) { return true; },
+                                     typeid(Component), err);
+            if (!receiver) return false;
         } else {
             for (const auto& c : go->components()) {
                 if (!c) continue;
                 const TypeInfo* info = TypeRegistry::FindFor(*c);
                 if (info && (m = info->FindMethod(method))) {
-                    target = c.get();
+                    receiver = c.get();
                     break;
                 }
             }
-            if (!target) {
+            if (!receiver) {
                 return Fail(err, "no component of \"" + go->name() + "\" has a method \"" +
                                      method + "\"");
             }
         }
         PersistentCall call;
-        call.target = target;
+        call.target = receiver;
         call.method = m;
         if (hasArg) {
             if (!m->makeArg) return Fail(err, method + " takes no constant argument");

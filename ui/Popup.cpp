@@ -12,6 +12,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
+#include "engine/SafeCall.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "engine/ui/Text.h"
@@ -20,14 +21,7 @@
 namespace {
 
 void RunAction(const std::function<void()>& action, const char* where) {
-    if (!action) return;
-    try {
-        action();
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string(where) + ": an action failed: " + e.what());
-    } catch (...) {
-        engine::Log::Error(std::string(where) + ": an action failed");
-    }
+    if (action) engine::SafeCall(std::string(where) + ": an action failed", action);
 }
 
 bool InGameScene() {

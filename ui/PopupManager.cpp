@@ -8,6 +8,7 @@
 #include "engine/Instantiate.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/SafeCall.h"
 #include "engine/Transform.h"
 #include "engine/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
@@ -20,14 +21,7 @@ constexpr const char* kDefaultCombinationBG = "Prefabs/PopupCombinationBG";
 std::string TypeText(PopupType type) { return std::to_string(static_cast<int>(type)); }
 
 void RunCloseAction(const std::function<void()>& action) {
-    if (!action) return;
-    try {
-        action();
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("PopupManager.CloseAllPopup: a close action failed: ") + e.what());
-    } catch (...) {
-        engine::Log::Error("PopupManager.CloseAllPopup: a close action failed");
-    }
+    if (action) engine::SafeCall("PopupManager.CloseAllPopup: a close action failed", action);
 }
 
 }  // namespace
@@ -221,13 +215,7 @@ void PopupManager::CloseAllPopup(bool UseCloseEvent) {
         Popup* popup = it->Get();
         if (!popup) continue;
         if (UseCloseEvent && popup->eventClose) actions.push_back(popup->eventClose);
-        try {
-            Dismiss(popup);
-        } catch (const std::exception& e) {
-            engine::Log::Error(std::string("PopupManager.CloseAllPopup: closing a popup failed: ") + e.what());
-        } catch (...) {
-            engine::Log::Error("PopupManager.CloseAllPopup: closing a popup failed");
-        }
+        engine::SafeCall("PopupManager.CloseAllPopup: closing a popup failed", [&] { Dismiss(popup); });
     }
     // The stack is already empty: a popup an action opens stays open.
     for (const Action& action : actions) RunCloseAction(action);

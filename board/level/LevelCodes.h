@@ -3,7 +3,7 @@
 // stored in level data and must never change.
 #include <cstdint>
 
-#include "core/Utils.h"  // RescueGingerManSize and its footprint sizes
+#include "board/level/RescueGingerManSize.h"
 
 // Level mode, the level record's "game_mode".
 enum class GoalTarget : int32_t {

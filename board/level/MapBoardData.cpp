@@ -75,7 +75,7 @@ void MapBoardData::SetChip(int x, int y, ChipType _chipType, int _chipID) {
 void MapBoardData::SetBlock(int x, int y, IBlockType _iblockType) { blocks(x, y) = _iblockType; }
 
 void MapBoardData::SetRescueBear(int x, int y, int sizeW, int sizeH) {
-    rescueGinerManSize(x, y) = Utils::GetRescueGingerManSize(sizeW, sizeH);
+    rescueGinerManSize(x, y) = RescueGingerManSizeOf(sizeW, sizeH);
 }
 
 void MapBoardData::RemoveRescueBear(int x, int y) { rescueGinerManSize(x, y) = RescueGingerManSize::Null; }

@@ -156,7 +156,7 @@ void ReadLaterLayer(MapBoardData& b, int x, int y, const std::string& layer) {
     } else if (layer[0] == 'R' && n == 4) {
         int w = Lenient(CharAt(layer, 2)), h = Lenient(CharAt(layer, 3));
         if (w > 0 && h > 0) {
-            RescueGingerManSize size = Utils::GetRescueGingerManSize(w, h);
+            RescueGingerManSize size = RescueGingerManSizeOf(w, h);
             if (size == RescueGingerManSize::Null)
                 Fail("rescue footprint " + std::to_string(w) + "x" + std::to_string(h) + " is no known size");
             b.rescueGinerManSize(x, y) = size;
@@ -429,10 +429,10 @@ std::string WriteCell(const MapBoardData& b, int x, int y, GoalTarget goalTarget
     // 5. rescue footprint
     const RescueGingerManSize rescue = b.rescueGinerManSize(x, y);
     if (rescue != RescueGingerManSize::Null) {
-        if (Utils::GetRescueGingerManSizeWidth(rescue) == 0)
+        if (RescueGingerManSizeWidth(rescue) == 0)
             Fail("rescue footprint " + std::to_string(static_cast<int>(rescue)) + " is no known size");
-        layers.push_back("RB" + std::to_string(Utils::GetRescueGingerManSizeWidth(rescue)) +
-                         std::to_string(Utils::GetRescueGingerManSizeHeight(rescue)));
+        layers.push_back("RB" + std::to_string(RescueGingerManSizeWidth(rescue)) +
+                         std::to_string(RescueGingerManSizeHeight(rescue)));
     }
 
     // 6.-8. rock candy, jelly, milk

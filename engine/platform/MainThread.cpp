@@ -6,6 +6,7 @@
 
 #include "engine/FrameHooks.h"
 #include "engine/Log.h"
+#include "engine/SafeCall.h"
 
 namespace engine {
 namespace {
@@ -84,13 +85,7 @@ void MainThread::RunPending() {
         s.empty = true;
     }
     for (auto& action : batch) {
-        try {
-            action();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("MainThread: a posted action failed: ") + e.what());
-        } catch (...) {
-            Log::Error("MainThread: a posted action failed");
-        }
+        SafeCall("MainThread: a posted action failed", action);
     }
 }
 

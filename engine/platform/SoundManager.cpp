@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/SafeCall.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -134,16 +135,8 @@ struct SoundDetail {
             if (src->started_ && !src->loop_ && src->remaining_ <= 0) {
                 src->playing_ = false;
                 src->channel_ = -1;
-                if (auto fn = std::move(src->onEnd_)) {
-                    try {
-                        fn();
-                    } catch (const std::exception& e) {
-                        Log::Error(std::string("SoundManager: the end callback of ") + src->clip_ +
-                                   " failed: " + e.what());
-                    } catch (...) {
-                        Log::Error("SoundManager: the end callback of " + src->clip_ + " failed");
-                    }
-                }
+                if (auto fn = std::move(src->onEnd_))
+                    SafeCall("SoundManager: the end callback of " + src->clip_ + " failed", fn);
             }
         }
         std::erase_if(s.active, [](const SoundHandle& h) { return !h->playing_; });

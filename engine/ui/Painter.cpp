@@ -382,8 +382,8 @@ void RenderFan(SDL_Renderer* r, SDL_Texture* t, const DrawItem& item, const std:
         v.color = c;
         if (item.gradient) {
             // `color` is the item's top colour here; blend towards the bottom's down the box.
-            float t = std::clamp(p.second, 0.0f, 1.0f);
-            auto mix = [t](uint8_t a, uint8_t b) { return static_cast<uint8_t>(std::lround(a + (b - a) * t)); };
+            float down = std::clamp(p.second, 0.0f, 1.0f);
+            auto mix = [down](uint8_t a, uint8_t b) { return static_cast<uint8_t>(std::lround(a + (b - a) * down)); };
             DrawColor b = item.colorBottom;
             v.color = SDL_Color{mix(color.r, b.r), mix(color.g, b.g), mix(color.b, b.b), mix(color.a, b.a)};
         }

@@ -240,20 +240,20 @@ struct Emitter {
 
     // A sliced or tiled image of a sprite file in its pieces (none: draw it whole).
     std::vector<DrawItem> Slice(const Image& img, const RectTransform* rt, const DrawItem& item) {
-        std::vector<DrawItem> out;
-        if (item.kind != DrawKind::Picture || !img.sprite) return out;
+        std::vector<DrawItem> pieces;
+        if (item.kind != DrawKind::Picture || !img.sprite) return pieces;
         Vector2 native;
         if (SpriteArt::IsVector(item.path)) {
             auto n = SpriteArt::NativeSize(item.path);
-            if (!n) return out;  // broken: one labelled box
+            if (!n) return pieces;  // broken: one labelled box
             native = *n;
         } else {
             native = Sprites::PixelSize(img.sprite.get());
         }
         Rect r = rt->rect();
-        if (native.x <= 0 || native.y <= 0 || r.width <= 0 || r.height <= 0) return out;
+        if (native.x <= 0 || native.y <= 0 || r.width <= 0 || r.height <= 0) return pieces;
         SpriteBorder b = SpriteArt::Border(img.sprite.get());
-        if (img.type == Image::Type::Sliced && b.empty()) return out;
+        if (img.type == Image::Type::Sliced && b.empty()) return pieces;
         // Screen pixels per layout unit: a border of 20 units stays 20 units however large the image.
         float kx = item.box.w / r.width, ky = item.box.h / r.height;
         SpriteBorder px{b.left * kx, b.bottom * ky, b.right * kx, b.top * ky};
@@ -267,9 +267,9 @@ struct Emitter {
                            part.uv.h * item.uv.h};
             p.rasterW = std::max(1, static_cast<int>(std::lround(sw)));
             p.rasterH = std::max(1, static_cast<int>(std::lround(sh)));
-            out.push_back(std::move(p));
+            pieces.push_back(std::move(p));
         }
-        return out;
+        return pieces;
     }
 
     // A Gradient on the graphic: its top and bottom colours replace the graphic's.

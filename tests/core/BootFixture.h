@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "StoreFixture.h"
-#include "core/BootGame.h"
+#include "app/BootGame.h"
 #include "core/SceneControlManager.h"
 #include "core/UISceneLoading.h"
 #include "engine/Engine.h"

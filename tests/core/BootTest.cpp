@@ -8,10 +8,10 @@
 #include "core/GlobalSetting.h"
 #include "core/LaunchScaler.h"
 #include "core/RuntimeHelper.h"
-#include "core/SceneFirstLoad.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "ui/SceneFirstLoad.h"
 #include "ui/SceneLobby.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "core/DataManager.h"
 
 #include "activities/AchievementMgr.h"
-#include "activities/BuffTimeEnum.h"
+#include "core/model/BuffTimeEnum.h"
 #include "monetization/OrvikAdManager.h"
 #include "redpacket/FunctionLimitData.h"
 #include "tests/core/StoreFixture.h"
@@ -69,7 +69,8 @@ TEST_F(DataManagerTest, SessionClockAndItsNextDay) {
     // T = local first login 10:00 + (22:00 - 08:00) = 2024-03-08 00:00:00.
     EXPECT_EQ(DataManager::GetServerTodayTimeValue(), "2024-03-08");
     EXPECT_DOUBLE_EQ(DataManager::GetLocalTimeNextDayRemainSeconds(), 86400.0 + 3.0);
-    EXPECT_TRUE(Logged("nowTimeValue:2024-03-08"));
+    // The traces of the sign-in queries are no error lines.
+    EXPECT_FALSE(Logged("nowTimeValue:"));
 }
 
 TEST_F(DataManagerTest, SevenDaySignIn) {

@@ -1,6 +1,4 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -20,6 +18,7 @@
 #include "core/TimeManager.h"
 #include "engine/GameObject.h"
 #include "engine/platform/Device.h"
+#include "tests/support/LoopbackPort.h"
 
 namespace {
 
@@ -28,15 +27,7 @@ namespace {
 class DaytimeServer {
 public:
     explicit DaytimeServer(std::string reply, bool silent = false) : reply_(std::move(reply)), silent_(silent) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(fd_, 16);
-        socklen_t len = sizeof addr;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
+        fd_ = testsupport::ListenOnLoopback(16, &port_);
         thread_ = std::thread([this] { Serve(); });
     }
     ~DaytimeServer() {
@@ -75,18 +66,7 @@ private:
     std::thread thread_;
 };
 
-// A port on which nothing listens.
-int ClosedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
+using testsupport::ClosedLoopbackPort;
 
 const char* kNistLine = "\n61391 26-12-17 08:05:09 50 0 0 616.8 UTC(NIST) * \n";
 
@@ -199,7 +179,7 @@ TEST_F(InternetSynTest, AnUnresolvableServerIsSkippedWithinTheRound) {
 }
 
 TEST_F(InternetSynTest, WithoutAnyServerTheSyncFailsFastAndStartsAgainFiveSecondsLater) {
-    Servers({"127.0.0.1"}, ClosedPort());
+    Servers({"127.0.0.1"}, ClosedLoopbackPort());
     InternetSyn sync;
     const auto started = std::chrono::steady_clock::now();
     sync.synTimeLegal();

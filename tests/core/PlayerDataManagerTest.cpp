@@ -10,9 +10,9 @@
 using engine::DateTime;
 using engine::EncryptedPrefs;
 using engine::PlayerPrefs;
-using B = Booster::BoosterType;
+using B = BoosterType;
 using I = ServerItemIndex;
-using Earned = AppEventManager::ItemEarnedBy;
+using Earned = ItemEarnedBy;
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "RewardSessionFixture.h"
 #include "activities/ScratchCardData.h"
-#include "monetization/WechatManager.h"
 #include "core/ReplyMap.h"
+#include "monetization/WechatManager.h"
 #include "sdk/AttributionSdk.h"
 
 namespace {
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChainCase{"loginMinus6", std::nullopt, std::nullopt, json{{"result", "error"}, {"status", -6}}, 1, 1, 1,
                   false, false, true, false,
                   "The server is under maintenance. Cash rewards are paused for now, please come back later."}),
-    [](const ::testing::TestParamInfo<ChainCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ChainCase>& c) { return std::string(c.param.name); });
 
 TEST_F(RewardSessionTest, ChainBodiesCarryTheirOwnKeysAndTheLoginSendsTheMediaSource) {
     engine::PlayerPrefs::SetString("AF_media_source", "partner_x");

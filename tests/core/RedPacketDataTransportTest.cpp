@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    "The server is under maintenance. Cash rewards are paused for now, please come "
                                    "back later.",
                                    false}),
-    [](const ::testing::TestParamInfo<RecoveryCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RecoveryCase>& c) { return std::string(c.param.name); });
 
 TEST_F(RewardSessionTest, TwoMaintenanceRepliesShowTheMessageOnceAndHideTheHubTwice) {
     engine::GameObject* hub = engine::GameObject::Create("ButtonRedPacket");
@@ -89,20 +89,34 @@ TEST_F(RewardSessionTest, AnUnreadableStatusEndsTheHandlerWithOneLine) {
 
 // ---- addresses ----
 
-TEST_F(RewardSessionTest, EndpointTemplatesUseThePrefixAsTheServerSendsIt) {
+TEST_F(RewardSessionTest, EndpointTemplatesJoinThePrefixWithOneSlash) {
     AnswerGarbage("getserverlist.php");
     RedPacketData* client = StartClient();
-    client->_urlPrefix = "http://h.example/api/";
-    EXPECT_EQ(client->GetUrl(RedPacketData::HeartBeatUrl), "http://h.example/api/heartbeat.php");
-    EXPECT_EQ(client->GetUrl(RedPacketData::AnnouncementUrl), "http://h.example/api//getnoticelist.php");
-    client->_urlPrefix = "http://h.example/api";
-    EXPECT_EQ(client->GetUrl(RedPacketData::HeartBeatUrl), "http://h.example/apiheartbeat.php");
-    EXPECT_EQ(client->GetUrl(RedPacketData::AnnouncementUrl), "http://h.example/api/getnoticelist.php");
-    client->_urlPrefix = "";
-    EXPECT_EQ(client->GetUrl(RedPacketData::GetVersionUpdateUrl), "/queryversionupdate.php");
+    // The templates are written both as "{0}x.php" and as "{0}/x.php"; prefixes come with and
+    // without their closing "/".
+    struct Case {
+        const char* prefix;
+        const char* heartbeat;
+        const char* notices;
+    };
+    const Case cases[] = {
+        {"http://h.example/api/", "http://h.example/api/heartbeat.php", "http://h.example/api/getnoticelist.php"},
+        {"http://h.example/api", "http://h.example/api/heartbeat.php", "http://h.example/api/getnoticelist.php"},
+        {"http://h.example/api//", "http://h.example/api/heartbeat.php", "http://h.example/api/getnoticelist.php"},
+        {"", "heartbeat.php", "getnoticelist.php"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        client->_urlPrefix = c.prefix;
+        EXPECT_EQ(client->GetUrl(RedPacketData::HeartBeatUrl), c.heartbeat);
+        EXPECT_EQ(client->GetUrl(RedPacketData::AnnouncementUrl), c.notices);
+    }
     client->_urlPrefix = "https://cdn.example/";
+    EXPECT_EQ(client->GetUrl(RedPacketData::HeadImgUrl), "https://cdn.example/");
     EXPECT_EQ(client->GetHeadImgUrl("https://img.example/a.png"), "https://img.example/a.png");
     EXPECT_EQ(client->GetHeadImgUrl("head/7.png"), "https://cdn.example/head/7.png");
+    client->_urlPrefix = "https://cdn.example";
+    EXPECT_EQ(client->GetHeadImgUrl("/head/7.png"), "https://cdn.example/head/7.png");
 }
 
 TEST_F(RewardSessionTest, WithoutAServerListTheVersionQueryGoesToTheBareFileNameAndFails) {

@@ -5,8 +5,8 @@
 
 #include "BootFixture.h"
 #include "board/GameMain.h"
+#include "board/SceneGame.h"
 #include "board/level/MapData.h"
-#include "core/SceneGame.h"
 #include "core/UIModalLoading.h"
 #include "engine/GameObject.h"
 #include "engine/PoolManager.h"

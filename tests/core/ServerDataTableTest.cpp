@@ -215,7 +215,7 @@ TEST_F(ServerDataTableTest, ShippedLanguageTableHasEnglishTexts) {
 }
 
 TEST_F(ServerDataTableTest, BoosterKindsAndItems) {
-    using B = Booster::BoosterType;
+    using B = BoosterType;
     using I = ServerItemIndex;
     struct Case {
         B type;

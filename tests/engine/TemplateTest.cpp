@@ -321,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"RecordField",
                 R"({"components": [{"type": "Panel", "tweens": [{"delay": 1, "wait": 2}]}]})",
                 "tweens: [0]: unknown field \"wait\""}),
-    [](const ::testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<BadCase>& c) { return c.param.name; });
 
 class TemplateFilesTest : public EngineTest {
 protected:

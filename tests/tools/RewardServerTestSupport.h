@@ -11,6 +11,7 @@
 
 #include "engine/Log.h"
 #include "engine/platform/Rc4.h"
+#include "tests/support/TempFolder.h"
 #include "tools/reward-server/RewardServer.h"
 
 namespace rstest {
@@ -46,22 +47,7 @@ inline rewardserver::ServerSettings TestSettings() {
     return s;
 }
 
-// A fresh folder under the system's temporary folder, removed at the end.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "reward-server-test-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using testsupport::TempFolder;
 
 class RewardServerFixture : public ::testing::Test {
 protected:

@@ -13,6 +13,7 @@
 #include "core/Utils.h"
 #include "monetization/LocalPush.h"
 #include "monetization/PopupShopCoin.h"
+#include "monetization/AppEventManager.h"
 #include "monetization/OrvikAdManager.h"
 #include "monetization/XQ_main.h"
 #include "tests/ui/UiFixture.h"

@@ -97,8 +97,8 @@ TEST_P(ScreenLayoutTest, CoinBarFits) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
                          ::testing::Values(ScreenSize{720, 1280}, ScreenSize{720, 1600}, ScreenSize{768, 1024}),
-                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
-                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         [](const ::testing::TestParamInfo<ScreenSize>& size) {
+                             return std::to_string(size.param.w) + "x" + std::to_string(size.param.h);
                          });
 
 }  // namespace

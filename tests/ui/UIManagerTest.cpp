@@ -8,6 +8,7 @@
 #include "core/NetworkManager.h"
 #include "core/PlayerDataManager.h"
 #include "core/SoundSFX.h"
+#include "monetization/AppEventManager.h"
 #include "engine/Application.h"
 #include "engine/platform/DateTime.h"
 #include "engine/platform/PlayerPrefs.h"

@@ -5,6 +5,7 @@
 #include "core/LocalizeUtil.h"
 #include "core/PlayerDataManager.h"
 #include "core/SoundSFX.h"
+#include "monetization/AppEventManager.h"
 #include "monetization/OrvikAdManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIOverlayEffectManager.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Start of the game: registers the game's scenes with the engine and loads the boot scene,
+// Start of the game: connects the subsystems to core, registers the scenes and loads the boot scene,
 // whose Launch component takes it from there (boot scene -> first-load scene -> lobby or
 // intro texts). Call once the engine and the data folder are ready, before the first frame.
 #include "engine/Scene.h"

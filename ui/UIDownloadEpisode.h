@@ -4,6 +4,7 @@
 // dependencies), a retry button after a failure and a close button. Nothing opens it yet.
 #include <string>
 
+#include "core/BundleDownloadView.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "ui/Popup.h"
@@ -14,7 +15,7 @@ class Image;
 class Text;
 }  // namespace engine
 
-class UIDownloadEpisode : public Popup {
+class UIDownloadEpisode : public Popup, public BundleDownloadView {
 public:
     int currentDownloadBundleIndex = 0;
     int totalDependencyFileCount = 1;
@@ -35,7 +36,8 @@ public:
     void SetData(int episodeNo, const std::string& bundleName, bool enableCloseButton);
     void SetStateStart();
     void SetStateRetry();
-    void SetProgress(float value);
+    void SetProgress(float value) override;
+    void OnDependencyLoaded() override { ++currentDownloadBundleIndex; }
     void OnPressButtonRetry();
     void OnPressButtonCancel();
 

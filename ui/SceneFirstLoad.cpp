@@ -1,10 +1,9 @@
-#include "core/SceneFirstLoad.h"
+#include "ui/SceneFirstLoad.h"
 
 #include <memory>
 
 #include "activities/RandomMgr.h"
 #include "core/CsvUtil.h"
-#include "core/GameDataLoadManager.h"
 #include "core/GlobalSetting.h"
 #include "core/InternetSyn.h"
 #include "core/RuntimeHelper.h"
@@ -12,6 +11,7 @@
 #include "core/ServerDataTable.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "ui/GameDataLoadManager.h"
 #include "ui/UIManager.h"
 
 void SceneFirstLoad::Start() {

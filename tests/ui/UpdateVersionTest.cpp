@@ -2,13 +2,13 @@
 #include <string>
 #include <vector>
 
-#include "CoreEngineFixture.h"
 #include "core/LocalizeUtil.h"
 #include "core/SoundSFX.h"
-#include "core/UpdateVersion.h"
 #include "engine/GameObject.h"
 #include "engine/platform/SoundManager.h"
 #include "engine/ui/Text.h"
+#include "tests/core/CoreEngineFixture.h"
+#include "ui/UpdateVersion.h"
 
 namespace {
 

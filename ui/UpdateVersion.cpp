@@ -1,4 +1,4 @@
-#include "core/UpdateVersion.h"
+#include "ui/UpdateVersion.h"
 
 #include <algorithm>
 #include <cctype>

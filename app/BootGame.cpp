@@ -1,14 +1,13 @@
-#include "core/BootGame.h"
+#include "app/BootGame.h"
 
 #include "activities/MarqueeController.h"
+#include "app/GameHooks.h"
 #include "board/BoardManager.h"
 #include "board/GameMain.h"
-#include "core/GameDataLoadManager.h"
+#include "board/SceneGame.h"
 #include "core/Launch.h"
 #include "core/LaunchScaler.h"
 #include "core/SceneControlManager.h"
-#include "core/SceneFirstLoad.h"
-#include "core/SceneGame.h"
 #include "core/TimeManager.h"
 #include "core/UIModalLoading.h"
 #include "core/UISceneLoading.h"
@@ -18,8 +17,10 @@
 #include "maptool/SceneLevelTestToolStart.h"
 #include "maptool/SceneMapTool.h"
 #include "redpacket/FlyResBox.h"
+#include "ui/GameDataLoadManager.h"
 #include "ui/MessageManager.h"
 #include "ui/PopupManager.h"
+#include "ui/SceneFirstLoad.h"
 #include "ui/SceneLobby.h"
 #include "ui/UIManager.h"
 
@@ -79,6 +80,7 @@ void RegisterGameScenes() {
 }
 
 void BootGame() {
+    InstallGameHooks();
     RegisterGameScenes();
     engine::Log::Info("Boot: loading the boot scene");
     engine::SceneManager::LoadScene("Boot", engine::LoadSceneMode::Single);

@@ -1,4 +1,4 @@
-#include "core/UIDownloadEpisode.h"
+#include "ui/UIDownloadEpisode.h"
 
 #include <cmath>
 

@@ -22,6 +22,7 @@ public:
     static inline std::function<void(const std::string&)> OpenUrl;
 
     // Title for the id, the parameter "content" as the message, the parameter "url" kept.
+    using UIBaseView::InitView;
     void InitView(ENUM_VIEWS id, const ViewParams& params) override;
     // The download button.
     void GoDownload();

@@ -1,4 +1,4 @@
-#include "core/SceneGame.h"
+#include "board/SceneGame.h"
 
 #include "board/BoardManager.h"
 #include "board/GameMain.h"

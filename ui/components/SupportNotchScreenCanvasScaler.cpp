@@ -1,10 +1,10 @@
-#include "core/components/SupportNotchScreenCanvasScaler.h"
+#include "ui/components/SupportNotchScreenCanvasScaler.h"
 
-#include "core/components/NotchScreen.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
+#include "ui/components/NotchScreen.h"
 
 VEX_REGISTER_COMPONENT(SupportNotchScreenCanvasScaler);
 

@@ -1,10 +1,10 @@
-#include "core/components/SupportNotchScreenAnchoredPosition.h"
+#include "ui/components/SupportNotchScreenAnchoredPosition.h"
 
-#include "core/components/NotchScreen.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "engine/TypeRegistry.h"
+#include "ui/components/NotchScreen.h"
 
 VEX_REGISTER_COMPONENT(SupportNotchScreenAnchoredPosition);
 

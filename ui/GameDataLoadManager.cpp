@@ -1,4 +1,4 @@
-#include "core/GameDataLoadManager.h"
+#include "ui/GameDataLoadManager.h"
 
 #include <limits>
 

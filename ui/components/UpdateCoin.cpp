@@ -1,4 +1,4 @@
-#include "core/components/UpdateCoin.h"
+#include "ui/components/UpdateCoin.h"
 
 #include "core/PlayerDataManager.h"
 #include "core/Utils.h"

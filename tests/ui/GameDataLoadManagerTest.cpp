@@ -1,4 +1,4 @@
-#include "core/GameDataLoadManager.h"
+#include "ui/GameDataLoadManager.h"
 
 #include "core/DataEncryption.h"
 #include "core/GlobalSetting.h"

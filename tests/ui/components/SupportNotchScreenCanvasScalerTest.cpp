@@ -1,12 +1,12 @@
-#include "core/components/SupportNotchScreenCanvasScaler.h"
+#include "ui/components/SupportNotchScreenCanvasScaler.h"
 
 #include "core/components/AndroidRotationLockUtil.h"
-#include "core/components/SupportNotchScreenAnchoredPosition.h"
 #include "core/components/XPanelAdapter.h"
 #include "engine/RectTransform.h"
 #include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "tests/core/components/ComponentFixture.h"
+#include "ui/components/SupportNotchScreenAnchoredPosition.h"
 
 namespace {
 

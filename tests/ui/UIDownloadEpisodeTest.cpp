@@ -1,11 +1,11 @@
 #include <string>
 #include <vector>
 
-#include "BundleFixture.h"
 #include "core/ServerDataTable.h"
-#include "core/UIDownloadEpisode.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "tests/core/BundleFixture.h"
+#include "ui/UIDownloadEpisode.h"
 
 namespace {
 

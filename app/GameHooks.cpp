@@ -1,0 +1,111 @@
+#include "app/GameHooks.h"
+
+#include "activities/AchievementMgr.h"
+#include "activities/MarqueeController.h"
+#include "activities/ScratchCardData.h"
+#include "core/DataManager.h"
+#include "core/MarketVersionChecker.h"
+#include "core/PlayerDataManager.h"
+#include "core/RedPacketData.h"
+#include "core/ReqPacket.h"
+#include "core/SceneControlManager.h"
+#include "core/XMLStringManager.h"
+#include "monetization/AppEventManager.h"
+#include "monetization/AppsFlyerTrackerCallbacks.h"
+#include "monetization/AppsflyerMgr.h"
+#include "monetization/FacebookManager.h"
+#include "monetization/OrvikAdManager.h"
+#include "monetization/SubscribeWindow.h"
+#include "monetization/WechatManager.h"
+#include "redpacket/ButtonRedPacket.h"
+#include "redpacket/FunctionLimitData.h"
+#include "ui/BannerManager.h"
+#include "ui/CPanelGameUI.h"
+#include "ui/PopupManager.h"
+#include "ui/UIManager.h"
+#include "ui/ViewContoller.h"
+
+namespace {
+
+void InstallPlayerDataHooks() {
+    PlayerDataManagerHooks& h = PlayerDataManager::hooks;
+    h.sendAppEventCoinEarned = [](int gid, int before, int get, int after, ItemEarnedBy earnedBy) {
+        AppEventManager::Instance()->SendAppEventCoinEarned(gid, before, get, after, earnedBy);
+    };
+    h.sendAppEventInGameItemEarned = [](BoosterType type, ItemEarnedBy earnedBy, int count, int price, int before) {
+        AppEventManager::Instance()->SendAppEventInGameItemEarned(type, earnedBy, count, price, before);
+    };
+    h.trackStageLevelPassed = [](int gid) { AppsflyerMgr::TrackStageLevelPassed(gid); };
+    h.setHoldOnUpdateCoin = [](bool hold) { UIManager::holdOnUpdateCoin = hold; };
+    h.updateTextBoosterCount = [] {
+        if (CPanelGameUI* hud = CPanelGameUI::Instance) hud->UpdateTextBoosterCount();
+    };
+}
+
+void InstallDataManagerHooks() {
+    DataManagerHooks& h = DataManager::hooks;
+    h.updateSubscribeButtonState = [] { SubscribeWindow::UpdateButtonState(); };
+    h.onLoginDay = [] { AchievementMgr::UpdateAchieveProgress(AchievementEnum::LoginDays, 1, true); };
+    h.updateSignState = [] {
+        if (ButtonRedPacket* button = ButtonRedPacket::instance) button->UpdateSignState();
+    };
+    h.getPerAdWatchTimes = [](const std::string& adKey) { return FunctionLimitData::GetPerAdWatchTimes(adKey); };
+    h.adNames = [] {
+        return std::vector<std::string>{OrvikAdManager::AdsName_Topon, OrvikAdManager::AdsName_Ironsource,
+                                        OrvikAdManager::AdsName_GREATE};
+    };
+}
+
+void InstallRedPacketDataHooks() {
+    RedPacketDataHooks& h = RedPacketData::hooks;
+    h.setDefaultAdsList = [] { RedPacketData::SetDefaultAdsList(); };
+    h.scoreEvent = [](RedPacketData& data) { data.ScoreEvent(); };
+    h.setRedpacketData = [](RedPacketData& data, const engine::Json& list) { data.SetRedpacketData(list); };
+    h.sendLoginEvent = [](RedPacketData& data) { data.SendLoginEvent(); };
+    h.sendSignDataRequest = [](RedPacketData& data) { data.SendSignDataRequest(false); };
+    h.sendGetTaskListRequest = [](RedPacketData& data) { data.SendGetTaskListRequest(); };
+    h.hasChannelData = [] { return AppsFlyerTrackerCallbacks::HasChannelData(); };
+    h.getMediaSource = [] { return AppsFlyerTrackerCallbacks::GetMediaSource(); };
+    h.trackEvent = [](const std::string& name, const std::string& values) { AppsflyerMgr::TrackEvent(name, values); };
+    h.setWechatUserInfo = [](const std::string& unionId, const std::string& nickname, const std::string& headImgUrl,
+                             const std::string& openId) {
+        WechatManager::SetUserInfo(unionId, nickname, headImgUrl, openId);
+    };
+    h.setWechatShareUrl = [](const std::string& shareUrl) { WechatManager::openPublicUrlString = shareUrl; };
+    h.filterNotices = [](const engine::Json& notices) { return ScratchCardData::FilterStratch(notices); };
+    h.setActiveButton = [](bool flag) { ButtonRedPacket::SetActiveButton(flag); };
+    h.showMessageUI = [](const std::string& title, const std::string& content) {
+        ViewContoller::ShowMessageUI(title, content, 30, "", nullptr);
+    };
+    h.stopLoading = [] {
+        if (ViewContoller* layer = ViewContoller::_instance.Get()) layer->StopLoading();
+    };
+    h.showUpdateVersion = [](const std::string& url, const std::string& content) {
+        if (ViewContoller* layer = ViewContoller::_instance.Get())
+            layer->CreateView(ENUM_VIEWS::UpdateVersion, {{"url", url}, {"content", content}});
+    };
+}
+
+// Handles of this wiring's event handlers, so that installing again replaces them.
+engine::EventHandle g_sceneChanging;
+engine::EventHandle g_sceneChanged;
+
+void InstallSceneEvents() {
+    SceneControlManager::SceneChanging.Remove(g_sceneChanging);
+    SceneControlManager::SceneChanged.Remove(g_sceneChanged);
+    g_sceneChanging = SceneControlManager::SceneChanging.Add([] { PopupManager::Instance()->CloseAllPopup(false); });
+    g_sceneChanged = SceneControlManager::SceneChanged.Add([] { MarqueeController::UpdatePosition(); });
+}
+
+}  // namespace
+
+void InstallGameHooks() {
+    InstallPlayerDataHooks();
+    InstallDataManagerHooks();
+    InstallRedPacketDataHooks();
+    InstallSceneEvents();
+    ReqPacketBase::hooks.accessToken = [] { return FacebookManager::fbAccessToken; };
+    MarketVersionChecker::hooks.openUpdateBanner = [] { BannerManager::Instance()->Open(BannerType::BannerUpdate); };
+    XMLStringManager::hooks.showLoading = [] { UIManager::Instance()->ShowLoading(); };
+    XMLStringManager::hooks.hideLoading = [] { UIManager::Instance()->HideLoading(); };
+}

@@ -1,0 +1,4 @@
+#pragma once
+// Connects the subsystems to the hooks and events core owns, so that core reaches the game
+// without including it. BootGame does this first; installing again replaces the wiring.
+void InstallGameHooks();

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Checks the #include lines of the project's sources against its layers:
+#   engine (kernel <- platform <- ui) <- sdk, level <- core <- game <- app
+# A file may include its own layer and the layers below it. A source folder that is not in
+# the table, or an include of a project folder that is not in it, fails the check too, so a
+# new folder gets its layer before it gets code. Tests are not checked: they include what
+# they test.
+#
+#   check-layers.sh [ROOT]     checks the tree at ROOT (default: the repository)
+#   check-layers.sh --self-test  plants an upward include and an unknown folder in a copy of
+#                                the table's folders and expects the check to fail on each
+set -u
+
+# Folder (longest match wins) and its layer.
+folders=(
+  "engine/platform:engine_platform" "engine/ui:engine_ui" "engine:engine_kernel"
+  "sdk:sdk" "board/level:level" "core:core"
+  "board:game" "ui:game" "monetization:game" "redpacket:game" "activities:game" "maptool:game"
+  "app:app" "tools/reward-server:tools" "bench:bench"
+)
+# Layer and the layers it may include.
+allowed() {
+  case "$1" in
+    engine_kernel)   echo "engine_kernel" ;;
+    engine_platform) echo "engine_kernel engine_platform" ;;
+    engine_ui)       echo "engine_kernel engine_platform engine_ui" ;;
+    sdk)             echo "engine_kernel engine_platform engine_ui sdk" ;;
+    level)           echo "engine_kernel engine_platform engine_ui level" ;;
+    core)            echo "engine_kernel engine_platform engine_ui sdk level core" ;;
+    game)            echo "engine_kernel engine_platform engine_ui sdk level core game" ;;
+    app)             echo "engine_kernel engine_platform engine_ui sdk level core game app" ;;
+    tools)           echo "engine_kernel engine_platform tools" ;;
+    bench)           echo "engine_kernel engine_platform engine_ui sdk level core game bench" ;;
+  esac
+}
+
+# The layer of a path relative to the root, or "" when no folder of the table holds it.
+layer_of() {
+  local path=$1 best="" bestlen=0 entry dir
+  for entry in "${folders[@]}"; do
+    dir=${entry%%:*}
+    case "$path" in
+      "$dir"/*) if [ ${#dir} -gt $bestlen ]; then best=${entry#*:}; bestlen=${#dir}; fi ;;
+    esac
+  done
+  echo "$best"
+}
+
+check() {
+  local root=$1 failed=0 file layer inc target tlayer
+  cd "$root" || { echo "check-layers: no folder $root"; return 2; }
+  while IFS= read -r file; do
+    file=${file#./}
+    layer=$(layer_of "$file")
+    if [ -z "$layer" ]; then
+      echo "check-layers: $file: its folder has no layer in the table"
+      failed=1
+      continue
+    fi
+    local may
+    may=" $(allowed "$layer") "
+    while IFS= read -r inc; do
+      # A path next to the including file belongs to its folder.
+      if [ -e "$(dirname "$file")/$inc" ] && [ "${inc#*/}" = "$inc" ]; then continue; fi
+      target=$inc
+      # Only paths into the project's folders are checked; system and library headers pass.
+      [ -e "$target" ] || [ -d "${target%%/*}" ] || continue
+      tlayer=$(layer_of "$target")
+      if [ -z "$tlayer" ]; then
+        echo "check-layers: $file includes \"$inc\", a folder with no layer in the table"
+        failed=1
+      elif [ "${may#* $tlayer }" = "$may" ]; then
+        echo "check-layers: $file ($layer) includes \"$inc\" ($tlayer), a layer above it"
+        failed=1
+      fi
+    done < <(sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]+"([^"]+)".*/\1/p' "$file")
+  done < <(find . \( -path ./build -o -path ./.git -o -path ./tests -o -path ./data \) -prune -o \
+                \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' \) -print | sort)
+  return $failed
+}
+
+self_test() {
+  local tmp status=0
+  tmp=$(mktemp -d) || return 2
+  trap 'rm -rf "$tmp"' RETURN
+  mkdir -p "$tmp/core" "$tmp/ui" "$tmp/engine"
+  printf '#include "engine/Log.h"\n' > "$tmp/core/Fine.cpp"
+  printf '#pragma once\n' > "$tmp/ui/Popup.h"
+  printf '#pragma once\n' > "$tmp/engine/Log.h"
+  if ! check "$tmp" > /dev/null; then echo "check-layers self-test: a clean tree fails"; status=1; fi
+  printf '#include "ui/Popup.h"\n' > "$tmp/core/Upward.cpp"
+  if check "$tmp" > /dev/null; then echo "check-layers self-test: an upward include passes"; status=1; fi
+  rm "$tmp/core/Upward.cpp"
+  mkdir -p "$tmp/newfolder"
+  printf '#include "engine/Log.h"\n' > "$tmp/newfolder/Thing.cpp"
+  if check "$tmp" > /dev/null; then echo "check-layers self-test: a folder without a layer passes"; status=1; fi
+  [ $status -eq 0 ] && echo "check-layers self-test: upward includes and unknown folders fail"
+  return $status
+}
+
+if [ "${1:-}" = "--self-test" ]; then
+  self_test
+  exit $?
+fi
+root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+if check "$root"; then
+  echo "check-layers: every include goes to its own layer or one below"
+  exit 0
+fi
+exit 1

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The test build's two figures, measured on a fresh clone of the committed HEAD: the time a
+# fresh `make test` takes and the size of its build folder (build/test).
+#   scripts/test-build-figures.sh            8 jobs
+#   JOBS=15 scripts/test-build-figures.sh
+set -euo pipefail
+jobs=${JOBS:-8}
+src=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+git clone -q "$src" "$work/clone"
+cd "$work/clone"
+start=$(date +%s)
+if ! make test JOBS="$jobs" > "$work/make-test.log" 2>&1; then
+  tail -n 40 "$work/make-test.log"
+  echo "test-build-figures: make test failed"
+  exit 1
+fi
+seconds=$(( $(date +%s) - start ))
+bytes=$(du -sb build/test | cut -f1)
+tests=$(sed -n 's/.*tests passed, [0-9]* tests failed out of \([0-9]*\).*/\1/p' "$work/make-test.log" | tail -n 1)
+printf 'fresh make test, %s jobs: %dm%02ds (%s tests)\n' "$jobs" $((seconds / 60)) $((seconds % 60)) "${tests:-?}"
+printf 'test build folder: %d MB\n' $((bytes / 1000000))
