@@ -39,6 +39,13 @@ void PlaceMarker(engine::GameObject* marker, Slot* cell, float along) {
 }
 }  // namespace
 
+void BoardManager::Awake() {
+    main = this;
+    // The checker tones of the cells, when the scene sets none.
+    if (SpritesSlotBackground.empty())
+        SpritesSlotBackground = {engine::Sprite::Named("Art/Board/cell_light"), engine::Sprite::Named("Art/Board/cell_dark")};
+}
+
 void BoardManager::StartBoard() {
     CurrentMapIndex = 0;
     CreateBoard();

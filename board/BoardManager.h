@@ -112,7 +112,7 @@ public:
     void SetChipPositionNextDownChip(int x, int y);
 
 protected:
-    void Awake() override { main = this; }
+    void Awake() override;
     void OnDestroy() override {
         if (main.Get() == this) main = nullptr;
     }
