@@ -114,11 +114,13 @@ protected:
         return engine::Engine::RunUntil([] { return GameMain::CanIWait(); }, limit, 50.0);
     }
 
+public:
     Slot* S(int x, int y) const { return board->GetSlot(x, y); }
     Chip* C(int x, int y) const {
         Slot* s = S(x, y);
         return s ? s->GetChip() : nullptr;
     }
+protected:
     bool Logged(const std::string& part) const {
         for (const auto& e : errors)
             if (e.find(part) != std::string::npos) return true;
