@@ -127,6 +127,7 @@ protected:
         return false;
     }
 
+public:
     GameMain* game = nullptr;
     BoardManager* board = nullptr;
     std::vector<std::string> errors;
