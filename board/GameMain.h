@@ -8,6 +8,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "engine/Resources.h"
 
 enum class VSTurn : int { Player = 0, CPU = 1 };
 
@@ -67,6 +68,12 @@ public:
     int targetOreoMilkHeight = 0;
     int curOreoMilkHeight = 0;
     int chameleonColorChanged = 0;
+    std::shared_ptr<const engine::Sprite> SpriteFilledMilk;
+
+    template <class F>
+    static void DescribeFields(F& f) {
+        f.Field("SpriteFilledMilk", &GameMain::SpriteFilledMilk);
+    }
 
     // Makes MapData::main the level of that number and starts it.
     void StartProto(int level);

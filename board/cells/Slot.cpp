@@ -1,5 +1,7 @@
 #include "board/cells/Slot.h"
 
+#include <algorithm>
+
 #include "board/BoardManager.h"
 #include "board/ContentAssistant.h"
 #include "board/GameMain.h"
@@ -307,4 +309,110 @@ void Slot::FillMilkTile() {
     MilkLayer->SetEnabled(true);
     engine::Transform* t = MilkLayer->transform();
     if (t->childCount() > 0) t->GetChild(0)->gameObject()->SetActive(true);
+}
+
+namespace {
+float StraightAngle(Side s) {
+    switch (s) {
+        case Side::Top: return 180;
+        case Side::Bottom: return 0;
+        case Side::Right: return 90;
+        case Side::Left: return -90;
+        default: return 0;
+    }
+}
+// The side of the board a milk-path gate stands on.
+Side GateDirection(int gateX, int gateY, int height) {
+    if (gateY == 0) return Side::Bottom;
+    if (gateY == height - 1) return Side::Top;
+    return gateX == 0 ? Side::Left : Side::Right;
+}
+}  // namespace
+
+void Slot::FillMilk() {
+    if (IsFilledSweet) return;
+    BoardManager* board = BoardManager::main.Get();
+    MapBoardData* data = board ? board->boardData : nullptr;
+    std::vector<float> straight, diagonal;
+    auto has = [this](Side s) { return std::find(fillingSide.begin(), fillingSide.end(), s) != fillingSide.end(); };
+    if (data && x == data->gateEnterX && y == data->gateEnterY) {
+        Side g = GateDirection(x, y, data->height);
+        if (!has(g)) {
+            fillingSide.push_back(g);
+            straight.push_back(StraightAngle(g));
+        }
+    }
+    for (Side side : Utils::allSides) {
+        Slot* n = NearSlot(side);
+        if (!n || has(side) || !n->IsFilledSweet) continue;
+        if (!Utils::IsDiagonalSide(side)) {
+            fillingSide.push_back(side);
+            straight.push_back(StraightAngle(side));
+            continue;
+        }
+        if (!straight.empty()) continue;
+        auto flowing = [this](Side s) {
+            Slot* o = NearSlot(s);
+            return o && o->isFillSweet;
+        };
+        bool counts = false;
+        float angle = 0;
+        switch (side) {
+            case Side::TopRight: counts = flowing(Side::Top) || flowing(Side::Right); angle = 90; break;
+            case Side::TopLeft: counts = flowing(Side::Top) || flowing(Side::Left); angle = 180; break;
+            case Side::BottomRight: counts = flowing(Side::Bottom) || flowing(Side::Right); angle = 0; break;
+            case Side::BottomLeft: counts = flowing(Side::Bottom) || flowing(Side::Left); angle = -90; break;
+            default: break;
+        }
+        if (counts) {
+            fillingSide.push_back(side);
+            diagonal.push_back(angle);
+        }
+    }
+    if (MilkLayer) {
+        MilkLayer->SetEnabled(false);
+        engine::Transform* t = MilkLayer->transform();
+        if (t->childCount() > 0) t->GetChild(0)->gameObject()->SetActive(false);
+    }
+    const bool diag = !diagonal.empty();
+    GameMain* g = GameMain::main.Get();
+    for (float angle : diag ? diagonal : straight) {
+        engine::GameObject* eff = SpawnStringEffect::GetSpawnEffectObject(
+            diag ? SpawnStringEffectType::FillingSweetMilkDiagonal : SpawnStringEffectType::FillingSweetMilk);
+        if (eff) {
+            eff->transform()->SetPosition(transform()->position());
+            eff->transform()->SetEulerAngles({0, 0, angle});
+            engine::PoolManager::Despawn(eff, fillingMilkEffectTime);
+        }
+        if (g) {
+            ++g->fillingMilkEffectCount;
+            engine::Ref<GameMain> session = g;
+            Invoke("InvokeBubbleEffectDespawn", fillingMilkEffectTime, [session] {
+                if (GameMain* m = session.Get(); m && m->fillingMilkEffectCount > 0) --m->fillingMilkEffectCount;
+            });
+        }
+    }
+    StartCoroutine([this]() { return waitNextFrameMilkFill(); });
+    StartCoroutine([this]() { return FillingMilk(); });
+}
+
+engine::Routine Slot::waitNextFrameMilkFill() {
+    co_await engine::EndOfFrame{};
+    isFillSweet = true;
+}
+
+engine::Routine Slot::FillingMilk() {
+    fillMilkFrameCount = 0;
+    IsFilledSweet = false;
+    co_await engine::WaitSeconds{0.12f};
+    ++fillMilkFrameCount;
+    co_await engine::WaitSeconds{0.12f};
+    if (MilkLayer) {
+        if (GameMain* g = GameMain::main.Get(); g && g->SpriteFilledMilk) MilkLayer->sprite = g->SpriteFilledMilk;
+        MilkLayer->SetEnabled(true);
+        engine::Transform* t = MilkLayer->transform();
+        if (t->childCount() > 0) t->GetChild(0)->gameObject()->SetActive(true);
+    }
+    IsFilledSweet = true;
+    // The exit gate's own fill effect belongs to the gate objects.
 }

@@ -3,6 +3,7 @@
 // side, walls, the block and rock-candy cover on it, and the jelly and milk layers. The chip
 // itself lives in the companion SlotForChip; SlotGravity moves it.
 #include <array>
+#include <vector>
 
 #include "board/level/LevelCodes.h"
 #include "core/Utils.h"
@@ -114,6 +115,10 @@ public:
     void PaintJelly(bool decreaseCollect);
     void PaintJellyFirst();
     void FillMilkTile();
+    // Milk flows in from full neighbours (milk-path and cracker levels).
+    void FillMilk();
+    bool IsEnableContinuousDiagonalFill() const { return fillMilkFrameCount > 0; }
+    std::vector<Side> fillingSide;
 
     // Side lookups of the drop frame, for one direction (Side::Null for an unknown one).
     static Side DropDownSide(DropDirection d);
@@ -126,6 +131,8 @@ private:
     engine::Routine WaitPauseGravity(float time);
     engine::Routine delayPaintJelly();
     engine::Routine delayPaintJellyFirst();
+    engine::Routine FillingMilk();
+    engine::Routine waitNextFrameMilkFill();
 
     std::array<engine::Ref<Slot>, 9> nearSlot_{};
     std::array<bool, 9> wallMask_{};

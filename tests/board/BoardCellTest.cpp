@@ -2,6 +2,7 @@
 // feeder walks, gravity pauses and the jelly layer.
 #include <tuple>
 
+#include "board/cells/RockCandy.h"
 #include "board/cells/SlotGravity.h"
 #include "board/cells/Wall.h"
 #include "engine/ui/SpriteRenderer.h"
@@ -212,4 +213,52 @@ TEST_F(BoardTest, ABoardWithAHoleIsInShadowEverywhere) {
     Frame();
     SlotGravity::Reshading();
     for (Slot* s : board->AllSlots()) EXPECT_TRUE(s->GetShadow());
+}
+
+TEST_F(BoardTest, MilkFlowsInAFrameLaterAndIsFull024SecondsAfter) {
+    ASSERT_TRUE(Build({"R R R"}, GoalTarget::CollectCracker));
+    Slot* first = S(0, 0);
+    Slot* second = S(1, 0);
+    ASSERT_NE(first->MilkLayer.Get(), nullptr);
+    first->FillMilk();
+    EXPECT_FALSE(first->isFillSweet);
+    Frame();
+    EXPECT_TRUE(first->isFillSweet);
+    EXPECT_FALSE(first->IsFilledSweet);
+    EXPECT_EQ(first->fillMilkFrameCount, 0);
+    RunFor(0.12);
+    EXPECT_EQ(first->fillMilkFrameCount, 1);
+    EXPECT_TRUE(first->IsEnableContinuousDiagonalFill());
+    RunFor(0.08);  // 0.22 s since the flow started
+    EXPECT_FALSE(first->IsFilledSweet);
+    RunFor(0.02);
+    EXPECT_TRUE(first->IsFilledSweet);
+    EXPECT_TRUE(first->MilkLayer->enabled());
+    // The next cell takes one straight inflow from the full one; its effect ends after 1.017 s.
+    second->FillMilk();
+    EXPECT_EQ(game->fillingMilkEffectCount, 1);
+    ASSERT_EQ(second->fillingSide.size(), 1u);
+    EXPECT_EQ(second->fillingSide[0], Side::Left);
+    RunFor(1.0);
+    EXPECT_EQ(game->fillingMilkEffectCount, 1);
+    RunFor(0.04);
+    EXPECT_EQ(game->fillingMilkEffectCount, 0);
+    // A full cell takes no more milk.
+    const size_t sides = first->fillingSide.size();
+    first->FillMilk();
+    EXPECT_EQ(first->fillingSide.size(), sides);
+    EXPECT_EQ(game->fillingMilkEffectCount, 0);
+}
+
+TEST_F(BoardTest, RockCandyCountsOnlyOnItsLastLayer) {
+    ASSERT_TRUE(Build({"E:B2"}));
+    RockCandy* rc = S(0, 0)->rockCandy.Get();
+    ASSERT_NE(rc, nullptr);
+    EXPECT_FALSE(rc->Crush());
+    EXPECT_EQ(rc->Level(), 1);
+    EXPECT_TRUE(rc->Crush());
+    EXPECT_EQ(rc->Level(), 0);
+    EXPECT_FALSE(rc->Crush());
+    rc->SetLevel(7);  // clamps to the sprites it has
+    EXPECT_EQ(rc->Level(), 2);
 }
