@@ -81,7 +81,7 @@ void BoardManager::CreateBoard() {
 void BoardManager::DestroySlotGroup() {
     if (engine::GameObject* group = slotGroup.Get()) Destroy(group);
     slotGroup = nullptr;
-    slots.clear();
+    slots.fill(nullptr);
 }
 
 void BoardManager::RemoveBoard() {
@@ -123,7 +123,7 @@ void BoardManager::GenerateSlots() {
     dicGeneratorDrop = data.dicGeneratorDropBlock;
     dicGeneratorSpecialDrop = data.dicGeneratorSpecialDropBlock;
     bringDownGenerator = Grid<bool>(data.width, data.height, false);
-    slots.clear();
+    slots.fill(nullptr);
     for (auto& bell : listCowBell)
         if (engine::GameObject* b = bell.Get()) Destroy(b);
     listCowBell.clear();
@@ -188,7 +188,7 @@ void BoardManager::GenerateSlots() {
                 }
             }
             slot->isSafeObs = data.safeObsSlot(x, y);
-            slots[Key(x, y)] = slot;
+            slots[static_cast<size_t>(Key(x, y))] = slot;
         }
     }
     for (Slot* s : group->GetComponentsInChildren<Slot>(true)) s->Initialize();
@@ -309,8 +309,7 @@ void BoardManager::GenerateMilkTileRow(int row) {
 
 Slot* BoardManager::GetSlot(int x, int y) const {
     if (!boardData || !boardData->GetSlot(x, y)) return nullptr;
-    auto it = slots.find(Key(x, y));
-    return it == slots.end() ? nullptr : it->second.Get();
+    return slots[static_cast<size_t>(Key(x, y))].Get();
 }
 
 BlockInterface* BoardManager::GetBlock(int x, int y) const {
@@ -346,9 +345,7 @@ Slot* BoardManager::GetNearSlot(int x, int y, Side side) const {
 Slot* BoardManager::GetSlotFromSlotPosition(int x, int y) const {
     for (int px = 0; px < MapData::MaxWidth; ++px)
         for (int py = 0; py < MapData::MaxHeight; ++py) {
-            auto it = slots.find(Key(px, py));
-            if (it == slots.end()) continue;
-            Slot* s = it->second.Get();
+            Slot* s = slots[static_cast<size_t>(Key(px, py))].Get();
             if (s && s->x == x && s->y == y) return s;
         }
     return nullptr;

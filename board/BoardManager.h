@@ -39,7 +39,8 @@ public:
     MapBoardData* boardData = nullptr;
     int CurrentMapIndex = 0;
     engine::Ref<engine::GameObject> slotGroup;
-    std::unordered_map<int, engine::Ref<Slot>> slots;
+    // The cell table by key; an empty entry has no cell.
+    std::array<engine::Ref<Slot>, MapData::MaxWidth * MapData::MaxHeight> slots{};
     GeneratorDropMap dicGeneratorDrop;
     GeneratorSpecialDropMap dicGeneratorSpecialDrop;
     Grid<bool> bringDownGenerator;

@@ -95,8 +95,8 @@ bool BoardManager::BlockCrush(int x, int y, bool radius, int fromCrushId, int su
 float BoardManager::MoveSlot(int fromX, int fromY, int targetX, int targetY, float movingTime, engine::Ease easeType) {
     Slot* s = GetSlot(fromX, fromY);
     if (!s || !boardData || !boardData->slots.InRange(targetX, targetY)) return movingTime;
-    slots[Key(targetX, targetY)] = s;
-    slots[Key(fromX, fromY)] = nullptr;
+    slots[static_cast<size_t>(Key(targetX, targetY))] = s;
+    slots[static_cast<size_t>(Key(fromX, fromY))] = nullptr;
     MapBoardData& d = *boardData;
     d.slots(targetX, targetY) = true;
     d.slots(fromX, fromY) = false;

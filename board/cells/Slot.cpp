@@ -29,7 +29,8 @@ bool IsMilkLevel() {
 Slot::Slot() {}
 
 void Slot::Awake() {
-    slotForChip = GetComponent<SlotForChip>();
+    holder_ = GetComponent<SlotForChip>();
+    slotForChip = holder_;
     slotGravity = GetComponent<SlotGravity>();
     SlotSpriteRenderer = GetComponent<engine::SpriteRenderer>();
 }
@@ -67,10 +68,10 @@ void Slot::SetSlotBackground(int index) {
     SlotSpriteRenderer->sprite = board->SpritesSlotBackground[static_cast<size_t>(index)];
 }
 
-Chip* Slot::GetChip() const { return slotForChip ? slotForChip->GetChip() : nullptr; }
+Chip* Slot::GetChip() const { return holder_ ? holder_->chip.Get() : nullptr; }
 
 void Slot::SetChip(Chip* c) {
-    SlotForChip* holder = slotForChip.Get();
+    SlotForChip* holder = holder_;
     if (!holder) return;
     BoardManager* board = BoardManager::main.Get();
     MapBoardData* data = board ? board->boardData : nullptr;

@@ -83,6 +83,8 @@ public:
     bool DropLock() const { return dropLock_; }
 
     Chip* GetChip() const;
+    // The chip holder without a handle look-up: it lives on this cell's own object.
+    SlotForChip* Holder() const { return holder_; }
     void SetChip(Chip* c);
     BlockInterface* GetBlock() const;
     void SetBlock(BlockInterface* b);
@@ -138,5 +140,6 @@ private:
     std::array<bool, 9> wallMask_{};
     std::array<bool, 9> dropWallMask_{};
     bool dropLock_ = false;
+    SlotForChip* holder_ = nullptr;
     engine::Coroutine pauseRoutine_;
 };

@@ -1,5 +1,7 @@
 #include "board/cells/SlotForChip.h"
 
+#include <algorithm>
+
 #include "board/BoardManager.h"
 #include "board/cells/Slot.h"
 #include "board/chips/Chip.h"
@@ -43,9 +45,10 @@ std::unique_ptr<GameMain::Solution> SlotForChip::MatchAnaliz(bool cpuAI) const {
     // Counts equal matchable chips from the cell one way; adds their weights to `sum`.
     auto scan = [&](int dx, int dy, int& sum) {
         int n = 0;
-        for (int px = cx + dx, py = cy + dy; px >= 0 && py >= 0 && px < data.width && py < data.height;
-             px += dx, py += dy) {
-            Slot* s = board->GetSlot(px, py);
+        const int w = std::min(data.width, MapData::MaxWidth), h = std::min(data.height, MapData::MaxHeight);
+        for (int px = cx + dx, py = cy + dy; px >= 0 && py >= 0 && px < w && py < h; px += dx, py += dy) {
+            // Inside the sub-board a table entry exists exactly where the level has a cell.
+            Slot* s = board->slots[static_cast<size_t>(BoardManager::Key(px, py))].Get();
             if (!s || !s->canBeCrush) break;
             Chip* o = s->GetChip();
             if (!o || o->id != id || !o->IsMatchable()) break;

@@ -30,7 +30,7 @@ bool SlotGravity::GravityReaction() {
         Chip* c = holder->GetChip();
         chip = c;
         if (!c || !c->canMove) return moved;
-        if (c->transform()->position() != self->transform()->position()) return moved;
+        if (!c->IsOnCell(self)) return moved;
         Slot* down = self->GetNearSlotDropDown();
         if (down && down->gravity && !down->GetChip() && !down->isPausingGravity) {
             down->SetChip(c);
@@ -38,6 +38,9 @@ bool SlotGravity::GravityReaction() {
             continue;
         }
         if (self->DropLock()) return moved;
+        // A resting chip between full cells pays no more than these two looks.
+        auto open = [](const Slot* t) { return t && t->gravity && !t->isPausingGravity && !t->GetChip(); };
+        if (!open(self->GetNearSlotDropDownLeft()) && !open(self->GetNearSlotDropDownRight())) return moved;
         if (engine::Random::value() > 0.5f) {
             SlideLeft();
             SlideRight();
@@ -71,9 +74,7 @@ bool SlotGravity::ComputeShadow() {
     if (!board) return true;
     for (int x = 0; x < MapData::MaxWidth; ++x) {
         for (int y = 0; y < MapData::MaxHeight; ++y) {
-            auto it = board->slots.find(BoardManager::Key(x, y));
-            if (it == board->slots.end()) return true;
-            Slot* s = it->second.Get();
+            Slot* s = board->slots[static_cast<size_t>(BoardManager::Key(x, y))].Get();
             if (!s) return true;
             if (!s->block && s->teleportTarget) break;
             if (!s->gravity || !s->GetNearSlotDropUp() || s->isPausingGravity) return true;

@@ -61,13 +61,20 @@ int Chip::GetPotential(int i) {
     }
 }
 
+bool Chip::IsOnCell(const Slot* s) const {
+    const engine::Transform* t = transform();
+    const engine::Transform* cell = s->transform();
+    if (t->parent() == cell) return t->localPosition() == engine::Vector3{};
+    return t->position() == cell->position();
+}
+
 bool Chip::IsMatchable() const {
     GameMain* g = GameMain::main.Get();
     if (id < 0 || destroing || isCombineBomb || !canMove || !g) return false;
     if (g->gravity == 0) return true;
     Slot* s = GetSlot();
     if (!s || move || velocity != 0) return false;
-    if (transform()->position() != s->transform()->position()) return false;
+    if (!IsOnCell(s)) return false;
     for (Side side : Utils::straightSides) {
         Slot* n = (*s)[side];
         if (n && n->gravity && !n->GetChip() && !n->GetShadow()) return false;
@@ -269,7 +276,7 @@ void Chip::RunDrop() {
     }
     if (!GameMain::CanIGravity() || !canMove) return;
     moveVector = {};
-    if (s && t->position() != s->transform()->position()) {
+    if (s && !IsOnCell(s)) {
         engine::Vector3 cell = s->transform()->position();
         engine::Vector3 p = t->position();
         if (!move && engine::Vector3::Distance(p, cell) > 0.1f) {
@@ -300,7 +307,7 @@ void Chip::RunDrop() {
         }
         s = GetSlot();
     }
-    if ((!s || t->position() == s->transform()->position()) && move) {
+    if (move && (!s || IsOnCell(s))) {
         move = false;
         t->SetLocalScale(baseScale);
         velocity = 0;

@@ -68,6 +68,8 @@ public:
 
     // The cell of the piece, or null.
     Slot* GetSlot() const;
+    // The piece stands exactly on the cell's position (cheap while it is the cell's child).
+    bool IsOnCell(const Slot* s) const;
     bool IsMatchable() const;
     int GetPotential() const { return GetPotential(powerId); }
     static int GetPotential(int i);

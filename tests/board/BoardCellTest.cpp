@@ -20,7 +20,7 @@ TEST_F(BoardTest, AFullBoardHasACellAndAPlainChipOnEverySquare) {
             ASSERT_NE(s, nullptr);
             ++cells;
             EXPECT_EQ(s->gameObject()->name(), "Slot_" + std::to_string(x) + "x" + std::to_string(y));
-            EXPECT_EQ(board->slots.at(y + x * 9).Get(), s);
+            EXPECT_EQ(board->slots.at(static_cast<size_t>(y + x * 9)).Get(), s);
             Chip* c = C(x, y);
             ASSERT_NE(c, nullptr);
             EXPECT_EQ(c->gameObject()->name(), "Chip_" + BoardManager::chipTypes[static_cast<size_t>(c->id)]);
