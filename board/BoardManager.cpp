@@ -13,6 +13,7 @@
 #include "board/cells/Wall.h"
 #include "board/chips/Chip.h"
 #include "engine/PoolManager.h"
+#include "engine/Tween.h"
 #include "engine/TypeRegistry.h"
 #include "ui/CPanelGameUI.h"
 
@@ -349,4 +350,23 @@ Slot* BoardManager::GetSlotFromSlotPosition(int x, int y) const {
             if (s && s->x == x && s->y == y) return s;
         }
     return nullptr;
+}
+
+void BoardManager::GenerateEmptyTile() {
+    if (Slot::jellyModeTileTestLogicIndex == 0) return;
+    for (Slot* s : AllSlots()) {
+        s->GenerateEmptyLayer();
+        const int code = static_cast<int>(boardData->blocks(s->x, s->y));
+        if ((code >= 3 && code <= 8) || code == static_cast<int>(IBlockType::PastryBag)) s->EnableEmptyLayer();
+    }
+}
+
+engine::Routine BoardManager::TweenScaleSlot(engine::Ref<engine::GameObject> obj, engine::Ease easeType) {
+    if (!obj) co_return;
+    engine::Tweens::Scale(obj->transform(), 1.2f, 0.24f).SetEase(easeType);
+    co_await engine::WaitSeconds{0.24f};
+    co_await engine::WaitSeconds{0.5f};
+    if (!obj) co_return;
+    engine::Tweens::Scale(obj->transform(), 1.0f, 0.24f).SetEase(easeType);
+    co_await engine::WaitSeconds{0.24f};
 }

@@ -73,6 +73,9 @@ public:
     void GenerateJellyFirst();
     void GenerateMilkTileFirst();
     void GenerateMilkTileRow(int row);
+    void GenerateEmptyTile();
+    // A pulse of one object: up to 1.2 and back.
+    engine::Routine TweenScaleSlot(engine::Ref<engine::GameObject> obj, engine::Ease easeType);
 
     // ---- queries ----
     Slot* GetSlot(int x, int y) const;

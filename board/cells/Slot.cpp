@@ -417,3 +417,41 @@ engine::Routine Slot::FillingMilk() {
     IsFilledSweet = true;
     // The exit gate's own fill effect belongs to the gate objects.
 }
+
+void Slot::GenerateEmptyLayer() {
+    if (!ContentAssistant::main) return;
+    engine::GameObject* obj = nullptr;
+    engine::SpriteRenderer* r = nullptr;
+    switch (jellyModeTileTestLogicIndex) {
+        case 1:
+            obj = ContentAssistant::main->GetItem("JellyLayer");
+            if (obj) r = obj->GetComponent<engine::SpriteRenderer>();
+            break;
+        case 2:
+            obj = ContentAssistant::main->GetItem("Obstacle_D_Blank");
+            if (obj) r = obj->GetComponentInChildren<engine::SpriteRenderer>(true);
+            break;
+        case 3:
+            obj = ContentAssistant::main->GetItem("Obstacle_pastrybag_tray");
+            if (obj) {
+                obj->transform()->SetLocalScale({1.1f, 1.1f, 1.1f});
+                r = obj->GetComponentInChildren<engine::SpriteRenderer>(true);
+                if (r) r->sortingOrder = -150;
+            }
+            break;
+        default: return;
+    }
+    if (!obj) return;
+    obj->transform()->SetParent(transform(), false);
+    obj->transform()->SetLocalPosition({});
+    EmptyLayer = r;
+    if (r) r->SetEnabled(false);
+}
+
+void Slot::EnableEmptyLayer() {
+    if (EmptyLayer) EmptyLayer->SetEnabled(true);
+}
+
+void Slot::DisableEmptyLayer() {
+    if (EmptyLayer) EmptyLayer->SetEnabled(false);
+}

@@ -76,6 +76,15 @@ public:
 
     void Initialize();
     void SetPositionByGrid();
+    void Dig() {
+        ++y;
+        SetPositionByGrid();
+    }
+    void MoveGrid() { ++y; }
+    void SetRailImage(int) {}
+    void GenerateEmptyLayer();
+    void EnableEmptyLayer();
+    void DisableEmptyLayer();
     void SetSlotBackground(int index);
     void SetDropDirection(DropDirection dir) { dropDirection = dir; }
     DropDirection DropDir() const { return dropDirection; }

@@ -150,6 +150,9 @@ void Chip::DestroyChip(int fromCrushId, Side crushDir, bool ignoreBlockCrush) {
                 if (Chip* m = mix->GetComponent<Chip>()) {
                     s->SetChip(m);
                     m->canMove = false;
+                } else {
+                    // A mix template without its effect only shows its picture a moment.
+                    engine::PoolManager::Despawn(mix, 1.0f);
                 }
             }
             return;
@@ -160,6 +163,7 @@ void Chip::DestroyChip(int fromCrushId, Side crushDir, bool ignoreBlockCrush) {
             if (engine::GameObject* roll = SpawnStringBlock::GetSpawnBlockObject(SpawnStringBlockType::SmallCandyMixEffect)) {
                 roll->transform()->SetPosition({pos.x, pos.y, pos.z - 1});
                 if (Chip* m = roll->GetComponent<Chip>()) s->SetChip(m);
+                else engine::PoolManager::Despawn(roll, 1.0f);
                 // The rolling candy's own component takes the direction from here.
                 lastCandyRollDirection = CandyRollDirection(crushDir);
             }
@@ -331,5 +335,71 @@ void Chip::RunMakeEffect(SpawnStringBlockType kind, float release, float gone) {
         co_await engine::WaitSeconds{gone};
         if (engine::GameObject* e = effRef.Get(); e && engine::PoolManager::IsSpawned(e)) engine::PoolManager::Despawn(e);
         if (!destroing) SetSpritesEnabled(true);
+    });
+}
+
+void Chip::CombineBomb(int toX, int toY) {
+    isCombineBomb = true;
+    CommonCrush(true);
+    BoardManager* board = BoardManager::main.Get();
+    if (board) engine::Tweens::Move(transform(), board->GetSlotPosition(toX, toY), GameMain::BlockDropDelayTime);
+    StartCoroutine([this]() -> engine::Routine {
+        co_await engine::NextFrame{};
+        ParentRemove();
+        HideChip(false);
+    });
+}
+
+namespace {
+bool SameEvent(int eventCount) {
+    GameMain* g = GameMain::main.Get();
+    return g && g->eventCount == eventCount;
+}
+}  // namespace
+
+void Chip::Flashing(int eventCount) {
+    if (!aniController) return;
+    aniController->SetBool("isHint", true);
+    StartCoroutine([this, eventCount]() -> engine::Routine {
+        while (SameEvent(eventCount)) co_await engine::NextFrame{};
+        if (aniController) aniController->SetBool("isHint", false);
+    });
+}
+
+void Chip::LookAtMe(int eventCount) {
+    const engine::Vector3 scale = transform()->localScale();
+    const engine::Vector3 rot = transform()->localEulerAngles();
+    engine::Transform* t = transform();
+    engine::Sequence seq = engine::Tweens::NewSequence();
+    seq.Append(engine::Tweens::Scale(t, 1.3f, 0.3f))
+        .Append(engine::Tweens::LocalRotate(t, {0, 0, -15}, 0.1f))
+        .Append(engine::Tweens::LocalRotate(t, {0, 0, 15}, 0.2f).SetLoops(8, engine::LoopType::Yoyo))
+        .Append(engine::Tweens::LocalRotate(t, {0, 0, 0}, 0.1f))
+        .Append(engine::Tweens::Scale(t, scale, 0.3f));
+    seq.SetTarget(t);
+    StartCoroutine([this, eventCount, scale, rot]() -> engine::Routine {
+        while (SameEvent(eventCount)) co_await engine::NextFrame{};
+        engine::Tweens::Kill(transform());
+        transform()->SetLocalScale(scale);
+        transform()->SetLocalEulerAngles(rot);
+    });
+}
+
+void Chip::CloseToYou(int eventCount, const engine::Vector3& dir) {
+    const engine::Vector3 scale = transform()->localScale();
+    const engine::Vector3 rot = transform()->localEulerAngles();
+    if (GameMain* g = GameMain::main.Get()) g->isLockDrop = true;
+    engine::Transform* t = transform();
+    engine::Sequence seq = engine::Tweens::NewSequence();
+    seq.Append(engine::Tweens::Scale(t, 1.3f, 0.3f))
+        .Append(engine::Tweens::LocalMove(t, t->localPosition() + dir * 14.0f, 0.5f).SetLoops(6, engine::LoopType::Yoyo))
+        .Append(engine::Tweens::Scale(t, scale, 0.3f));
+    seq.SetTarget(t);
+    StartCoroutine([this, eventCount, scale, rot]() -> engine::Routine {
+        while (SameEvent(eventCount)) co_await engine::NextFrame{};
+        engine::Tweens::Kill(transform());
+        if (GameMain* g = GameMain::main.Get()) g->isLockDrop = false;
+        transform()->SetLocalScale(scale);
+        transform()->SetLocalEulerAngles(rot);
     });
 }

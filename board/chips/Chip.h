@@ -79,6 +79,12 @@ public:
     static inline Side lastCandyRollDirection = Side::Null;
 
     void Swap(Side side);
+    // Flies into a special being made at (toX, toY), then leaves its cell.
+    void CombineBomb(int toX, int toY);
+    // Hint animations: each runs until the session's event count changes.
+    void Flashing(int eventCount);
+    void LookAtMe(int eventCount);
+    void CloseToYou(int eventCount, const engine::Vector3& dir);
     virtual void OnClick();
 
     void ParentRemove();

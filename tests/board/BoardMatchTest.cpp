@@ -2,6 +2,7 @@
 #include <set>
 
 #include "board/spawn/SpawnString.h"
+#include "engine/ui/Physics2D.h"
 #include "tests/board/BoardFixture.h"
 
 namespace {
@@ -129,6 +130,10 @@ TEST_F(BoardTest, EveryNamedKindResolvesToATemplateOfItsPool) {
             EXPECT_TRUE(pool->HasTemplate(name)) << t.pool << " " << kind << " " << name;
             engine::GameObject* obj = engine::PoolManager::Spawn(t.pool, name);
             ASSERT_NE(obj, nullptr) << name;
+            // Pieces carry a collider for the board input.
+            if (obj->GetComponent<Chip>()) {
+                EXPECT_NE(obj->GetComponent<engine::Collider2D>(), nullptr) << name;
+            }
             engine::PoolManager::Despawn(obj);
         }
     }
@@ -141,6 +146,10 @@ TEST_F(BoardTest, EveryNamedKindResolvesToATemplateOfItsPool) {
     for (const char* key : {"SlotEmpty", "SlotEmptyRail", "Wall", "BringDownEndInfo", "BringDownStartInfo", "CowBell",
                             "MilkLayer", "JellyLayer", "RockCandy", "Obstacle_D_Blank", "Obstacle_pastrybag_tray"})
         EXPECT_TRUE(ContentAssistant::main->Has(key)) << key;
+    engine::GameObject* cell = ContentAssistant::main->GetItem("SlotEmpty");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_NE(cell->GetComponent<engine::Collider2D>(), nullptr);
+    EXPECT_NE(cell->GetComponent<SlotForChip>(), nullptr);
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

@@ -367,3 +367,37 @@ TEST_F(BoardTest, ACrushedCandyRollsAcrossTheCrush) {
     board->SlotCrush(0, 0, false, ScoreType::Match3, true, 0, -1, Side::Top, false, -1);
     EXPECT_FALSE(engine::PoolManager::IsSpawned(candy->gameObject()));
 }
+
+TEST_F(BoardTest, ACombiningChipFliesInAndLeavesItsCellNextFrame) {
+    ASSERT_TRUE(Build({"N1 N2"}));
+    Frames(2);
+    Chip* c = C(0, 0);
+    const int crushed = game->GemCrushCount;
+    c->CombineBomb(1, 0);
+    EXPECT_TRUE(c->isCombineBomb);
+    EXPECT_EQ(C(0, 0), c);
+    Frame();
+    EXPECT_EQ(C(0, 0), nullptr);
+    EXPECT_EQ(game->GemCrushCount, crushed + 1);
+    EXPECT_FALSE(engine::PoolManager::IsSpawned(c->gameObject()));
+}
+
+TEST_F(BoardTest, AHintAnimationEndsAndRestoresThePieceWhenTheEventChanges) {
+    ASSERT_TRUE(Build({"N1"}));
+    Frames(2);
+    Chip* c = C(0, 0);
+    c->LookAtMe(game->eventCount);
+    RunFor(0.5);
+    EXPECT_GT(c->transform()->localScale().x, 1.0f);
+    game->EventCounter();
+    Frame();
+    EXPECT_FLOAT_EQ(c->transform()->localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(c->transform()->localEulerAngles().z, 0.0f);
+    c->CloseToYou(game->eventCount, {1, 0, 0});
+    EXPECT_TRUE(game->isLockDrop);
+    RunFor(0.6);
+    game->EventCounter();
+    Frame();
+    EXPECT_FALSE(game->isLockDrop);
+    EXPECT_FLOAT_EQ(c->transform()->localScale().x, 1.0f);
+}
