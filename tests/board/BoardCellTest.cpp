@@ -262,3 +262,60 @@ TEST_F(BoardTest, RockCandyCountsOnlyOnItsLastLayer) {
     rc->SetLevel(7);  // clamps to the sprites it has
     EXPECT_EQ(rc->Level(), 2);
 }
+
+TEST_F(BoardTest, DropWallsMarkBothCellsOrVanishBesideAMissingCell) {
+    ASSERT_TRUE(Build({"R R 0", "R R 0"}));
+    MapBoardData& data = MapData::main->CurrentMapBoardData();
+    data.dropWallsH(0, 0) = true;  // between (0, 0) and (0, 1)
+    data.dropWallsV(1, 0) = true;  // towards the missing (2, 0)
+    board->CreateBoard();
+    EXPECT_TRUE(S(0, 0)->DropWallMask(Side::Top));
+    EXPECT_TRUE(S(0, 1)->DropWallMask(Side::Bottom));
+    EXPECT_EQ((*S(0, 0))[Side::Top], S(0, 1));  // a drop wall keeps the link
+    EXPECT_TRUE(S(0, 1)->IsExistDropWall());
+    EXPECT_FALSE(data.dropWallsV(1, 0));
+}
+
+TEST_F(BoardTest, GoalMarkersSitOnTheirCellsAndTurnWithTheDrop) {
+    ASSERT_TRUE(Build({"R:BDS R:BDS:DR", "R:BDE R:BDE"}, GoalTarget::CollectCracker));
+    ASSERT_EQ(board->listCowBell.size(), 2u);
+    for (int x = 0; x < 2; ++x) {
+        engine::GameObject* bell = board->listCowBell[static_cast<size_t>(x)].Get();
+        ASSERT_NE(bell, nullptr);
+        EXPECT_EQ(bell->transform()->parent(), S(x, 0)->transform());
+        EXPECT_FLOAT_EQ(bell->transform()->localPosition().y, 23.0f);
+        EXPECT_TRUE(S(x, 0)->bringDownEndSlot);
+    }
+    EXPECT_EQ(game->targetOreoMilkHeight, 0);
+    // Entry markers: above a Down cell, to the left of a Right cell and turned 90 degrees.
+    engine::Transform* down = S(0, 1)->transform()->Find("BringDownStartInfo");
+    engine::Transform* right = S(1, 1)->transform()->Find("BringDownStartInfo");
+    ASSERT_NE(down, nullptr);
+    ASSERT_NE(right, nullptr);
+    EXPECT_FLOAT_EQ(down->localPosition().y, 48.0f);
+    EXPECT_FLOAT_EQ(right->localPosition().x, -48.0f);
+    EXPECT_FLOAT_EQ(right->localEulerAngles().z, 90.0f);
+}
+
+TEST_F(BoardTest, MilkRowsFillOnlyInsideTheBoard) {
+    ASSERT_TRUE(Build({"R R", "R:MK R"}, GoalTarget::CollectCracker));
+    EXPECT_TRUE(S(0, 0)->MilkLayer->enabled());
+    EXPECT_FALSE(S(1, 0)->MilkLayer->enabled());
+    EXPECT_EQ(game->curOreoMilkHeight, 0);
+    board->GenerateMilkTileRow(1);
+    EXPECT_TRUE(S(0, 1)->MilkLayer->enabled());
+    EXPECT_TRUE(S(1, 1)->MilkLayer->enabled());
+    board->GenerateMilkTileRow(-1);
+    board->GenerateMilkTileRow(9);
+    EXPECT_FALSE(S(1, 0)->MilkLayer->enabled());
+}
+
+TEST_F(BoardTest, ADelayedCrushWaitsItsTime) {
+    ASSERT_TRUE(Build({"N1 N2"}));
+    Frames(2);
+    board->DelaySlotCrush(0.3f, 0, 0, false, ScoreType::Match3, true, 0, -1, Side::Null, false, -1);
+    RunFor(0.28);
+    EXPECT_FALSE(C(0, 0)->destroing);
+    RunFor(0.04);
+    EXPECT_EQ(game->Score, 60);
+}

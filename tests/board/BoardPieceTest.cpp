@@ -401,3 +401,37 @@ TEST_F(BoardTest, AHintAnimationEndsAndRestoresThePieceWhenTheEventChanges) {
     EXPECT_FALSE(game->isLockDrop);
     EXPECT_FLOAT_EQ(c->transform()->localScale().x, 1.0f);
 }
+
+TEST_F(BoardTest, TheGatesReadTheCounters) {
+    ASSERT_TRUE(Build({"N1"}));
+    Frames(2);
+    struct Case {
+        const char* name;
+        int GameMain::*counter;
+        bool wait, animate, match, gravity;
+    };
+    const Case cases[] = {
+        {"animate", &GameMain::animate, false, true, false, false},
+        {"matching", &GameMain::matching, false, false, true, true},
+        {"rolling", &GameMain::rolling, false, false, false, true},
+        {"gravity", &GameMain::gravity, false, false, false, true},
+        {"milk", &GameMain::fillingMilkEffectCount, false, true, true, true},
+        {"moves flying", &GameMain::throwingMoveEffectCount, false, true, true, true},
+    };
+    EXPECT_TRUE(GameMain::CanIWait());
+    for (const Case& c : cases) {
+        game->*c.counter = 1;
+        EXPECT_EQ(GameMain::CanIWait(), c.wait) << c.name;
+        EXPECT_EQ(GameMain::CanIAnimate(), c.animate) << c.name;
+        EXPECT_EQ(GameMain::CanIMatch(), c.match) << c.name;
+        EXPECT_EQ(GameMain::CanIGravity(), c.gravity) << c.name;
+        game->*c.counter = 0;
+    }
+    // An animation with a chip still falling lets gravity go on; a drop lock never does.
+    game->animate = 1;
+    game->gravity = 1;
+    EXPECT_TRUE(GameMain::CanIGravity());
+    game->animate = game->gravity = 0;
+    game->isLockDrop = true;
+    EXPECT_FALSE(GameMain::CanIGravity());
+}
