@@ -2,6 +2,7 @@
 
 #include "board/BoardManager.h"
 #include "board/GameMain.h"
+#include "board/level/MapData.h"
 #include "board/blocks/BlockInterface.h"
 #include "board/cells/Slot.h"
 #include "board/cells/SlotForChip.h"
@@ -291,23 +292,37 @@ void Chip::RunDrop() {
         }
         velocity = std::min(velocity + acceleration * dt, velocityLimit);
         lastPosition = p;
-        if (std::fabs(p.x - cell.x) < velocity * dt) p.x = cell.x;
-        if (std::fabs(p.y - cell.y) < velocity * dt) p.y = cell.y;
-        t->SetPosition(p);
-        if (p == cell) {
-            if (SlotGravity* sg = s->slotGravity.Get()) sg->GravityReaction();
-            Slot* now = GetSlot();
-            if (now && now->transform()->position() != p) {
-                t->SetPosition(lastPosition);
-                p = lastPosition;
-                cell = now->transform()->position();
+        // The frame's travel is spent cell by cell: a chip handed on as it arrives goes on
+        // with what is left, so a long frame carries it through several cells and never past
+        // the cell it is seated in.
+        float budget = velocity * dt;
+        for (int hop = 0; hop <= MapData::MaxWidth * MapData::MaxHeight && s; ++hop) {
+            cell = s->transform()->position();
+            engine::Vector3 q = p;
+            if (std::fabs(q.x - cell.x) < budget) q.x = cell.x;
+            if (std::fabs(q.y - cell.y) < budget) q.y = cell.y;
+            if (q == cell) {
+                budget -= engine::Vector3::Distance(p, cell);
+                p = cell;
+                t->SetPosition(p);
+                if (SlotGravity* sg = s->slotGravity.Get()) sg->GravityReaction();
+                Slot* now = GetSlot();
+                if (now && now != s && budget > 0) {
+                    s = now;
+                    continue;
+                }
+                break;
             }
-        }
-        if (p.x != cell.x) moveVector.x = cell.x > p.x ? 10.0f : -10.0f;
-        if (p.y != cell.y) moveVector.y = cell.y > p.y ? 10.0f : -10.0f;
-        if (moveVector != engine::Vector3{}) {
+            moveVector = {};
+            if (q.x != cell.x) moveVector.x = cell.x > q.x ? 10.0f : -10.0f;
+            if (q.y != cell.y) moveVector.y = cell.y > q.y ? 10.0f : -10.0f;
             moveVector = moveVector.normalized() * velocity;
-            t->SetPosition(p + moveVector * dt);
+            // Snapped axes keep their snap; the other moves on by the rest of the travel.
+            p = q + moveVector.normalized() * budget;
+            if (q.x == cell.x) p.x = cell.x;
+            if (q.y == cell.y) p.y = cell.y;
+            t->SetPosition(p);
+            break;
         }
         s = GetSlot();
     }

@@ -232,3 +232,42 @@ TEST_F(BoardTest, AGeneratorWithAChipABlockOrAPauseMakesNothing) {
     Frame();
     EXPECT_NE(C(0, 0), nullptr);
 }
+
+TEST_F(BoardTest, ALongFrameCarriesAFallingChipThroughSeveralCellsWithoutPassingItsSeat) {
+    const std::string col = "E";
+    ASSERT_TRUE(Build({"N3", col, col, col, col, col, col, col, col}));
+    Chip* c = C(0, 8);
+    Frames(2);
+    RunFor(0.1);
+    auto seatY = [&] {
+        for (int y = 0; y < 9; ++y)
+            if (C(0, y) == c) return y;
+        return -1;
+    };
+    const int before = seatY();
+    const float yBefore = c->transform()->position().y;
+    Frame(0.3);
+    const int after = seatY();
+    EXPECT_GE(before - after, 3);
+    // Never below the cell it is seated in, and it travelled the whole frame's way.
+    EXPECT_GE(c->transform()->position().y, S(0, after)->transform()->position().y);
+    EXPECT_NEAR(yBefore - c->transform()->position().y, c->velocity * 0.3f, 1.0f);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(C(0, 0), c);
+}
+
+TEST_F(BoardTest, DuringTheResultSpecialDropGeneratorsMakeOnlyPlainChips) {
+    ASSERT_TRUE(Build({"E:GS"}, GoalTarget::Score, "GS|00=N1H-50:N2B-50"));
+    game->isGameResult = true;
+    for (int i = 0; i < 20; ++i) {
+        Frame();
+        Chip* c = C(0, 0);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->chipType, ChipType::SimpleChip);
+        S(0, 0)->SetChip(nullptr);
+        c->ReturnToPool();
+    }
+    game->isGameResult = false;
+    Frame();
+    EXPECT_NE(C(0, 0)->chipType, ChipType::SimpleChip);
+}
