@@ -76,6 +76,33 @@ void BM_RestingBoardFrameWithMatchScan(benchmark::State& state) {
 }
 BENCHMARK(BM_RestingBoardFrameWithMatchScan)->Unit(benchmark::kMicrosecond);
 
+// The two halves of the figure above: the engine frame alone, and the scan alone.
+void BM_RestingBoardFrameOnly(benchmark::State& state) {
+    if (!BuildBoard(true)) {
+        state.SkipWithError("board did not build");
+        return;
+    }
+    for (auto _ : state) engine::Engine::RunFrame(1.0 / 50.0);
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_RestingBoardFrameOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_RestingBoardMatchScanOnly(benchmark::State& state) {
+    BoardManager* board = BuildBoard(true);
+    if (!board) {
+        state.SkipWithError("board did not build");
+        return;
+    }
+    int matches = 0;
+    for (auto _ : state)
+        for (int x = 0; x < 9; ++x)
+            for (int y = 0; y < 9; ++y)
+                if (board->GetSlot(x, y)->slotForChip->MatchAnaliz(false)) ++matches;
+    benchmark::DoNotOptimize(matches);
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_RestingBoardMatchScanOnly)->Unit(benchmark::kMicrosecond);
+
 void BM_RefillEmptiedBoardToRest(benchmark::State& state) {
     BoardManager* board = BuildBoard(true);
     if (!board) {

@@ -11,7 +11,10 @@ VEX_REGISTER_COMPONENT(SlotForChip);
 
 SlotForChip::SlotForChip() { slot = gameObject()->GetComponent<Slot>(); }
 
-void SlotForChip::Awake() { slot = GetComponent<Slot>(); }
+void SlotForChip::Awake() {
+    cell_ = GetComponent<Slot>();
+    slot = cell_;
+}
 
 Slot* SlotForChip::operator[](Side side) const {
     Slot* s = slot.Get();
@@ -36,7 +39,7 @@ void SlotForChip::SetChip(Chip* c) {
 
 std::unique_ptr<GameMain::Solution> SlotForChip::MatchAnaliz(bool cpuAI) const {
     Chip* c = chip.Get();
-    Slot* self = slot.Get();
+    Slot* self = cell_ ? cell_ : slot.Get();
     BoardManager* board = BoardManager::main.Get();
     if (!c || !self || !board || !board->boardData || !c->IsMatchable() || c->isMuteki) return nullptr;
     const MapBoardData& data = *board->boardData;
@@ -47,6 +50,9 @@ std::unique_ptr<GameMain::Solution> SlotForChip::MatchAnaliz(bool cpuAI) const {
         int n = 0;
         const int w = std::min(data.width, MapData::MaxWidth), h = std::min(data.height, MapData::MaxHeight);
         for (int px = cx + dx, py = cy + dy; px >= 0 && py >= 0 && px < w && py < h; px += dx, py += dy) {
+            // The colour grid follows every seat, so a square of another colour ends the run
+            // without looking at its cell or chip.
+            if (data.chips(px, py) != id) break;
             // Inside the sub-board a table entry exists exactly where the level has a cell.
             Slot* s = board->slots[static_cast<size_t>(BoardManager::Key(px, py))].Get();
             if (!s || !s->canBeCrush) break;

@@ -29,4 +29,8 @@ public:
 
 protected:
     void Awake() override;
+
+private:
+    // The cell on this holder's own object: it lives exactly as long as the holder.
+    Slot* cell_ = nullptr;
 };
