@@ -1,15 +1,130 @@
 #pragma once
-// The board of the level being played, published in `main` when it wakes.
+// The board of the level being played, published in `main` when it wakes: builds the cells,
+// layers, walls and starting chips of the current sub-board, owns the cell table (key
+// y + x * MapData::MaxHeight), makes every chip (the piece factory), and crushes and scores.
+#include <array>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "board/ScoreManager.h"
+#include "board/level/Grid.h"
+#include "board/level/MapBoardData.h"
+#include "board/level/MapData.h"
+#include "core/Utils.h"
 #include "engine/Behaviour.h"
+#include "engine/Ease.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
 #include "engine/Ref.h"
+#include "engine/Resources.h"
+
+class BlockInterface;
+class CandyChip;
+class Chip;
+class Slot;
+class Wall;
 
 class BoardManager : public engine::Behaviour {
 public:
     static inline engine::Ref<BoardManager> main;
+    static constexpr float slotoffset = 68.0f;
+    static constexpr float MOVING_SLOT_TIME = 1.0f;
+    static constexpr int width = MapData::MaxWidth;
+    static constexpr int height = MapData::MaxHeight;
+    static inline const std::array<std::string, 6> chipTypes{"Red", "Orange", "Yellow", "Green", "Blue", "Purple"};
+    static inline const std::array<std::string, 6> chipTypesSimple{"R", "O", "Y", "G", "B", "P"};
 
-    // Tears the board down.
+    MapBoardData* boardData = nullptr;
+    int CurrentMapIndex = 0;
+    engine::Ref<engine::GameObject> slotGroup;
+    // The cell table by key; an empty entry has no cell.
+    std::array<engine::Ref<Slot>, MapData::MaxWidth * MapData::MaxHeight> slots{};
+    GeneratorDropMap dicGeneratorDrop;
+    GeneratorSpecialDropMap dicGeneratorSpecialDrop;
+    Grid<bool> bringDownGenerator;
+    float defaultMutekiTime = 0.4f;
+    std::vector<engine::Ref<Wall>> listWall;
+    std::vector<engine::Ref<engine::GameObject>> listCowBell;
+    std::vector<std::shared_ptr<const engine::Sprite>> SpritesSlotBackground;
+    engine::Vector3 retPosition{};
+
+    template <class F>
+    static void DescribeFields(F& f) {
+        f.Field("SpritesSlotBackground", &BoardManager::SpritesSlotBackground);
+        f.Field("defaultMutekiTime", &BoardManager::defaultMutekiTime);
+    }
+
+    static int Key(int x, int y) { return y + x * MapData::MaxHeight; }
+
+    // ---- building ----
+    void StartBoard();
+    void CreateBoard();
     void RemoveBoard();
+    // Destroys the cell group (the session reset asks for it).
+    void DestroySlotGroup();
+    void GenerateSlots();
+    void GenerateWalls();
+    void GenerateDropWalls();
+    void GenerateChips();
+    void GeneratePowerups();
+    void GenerateJelly();
+    void GenerateJellyFirst();
+    void GenerateMilkTileFirst();
+    void GenerateMilkTileRow(int row);
+    void GenerateEmptyTile();
+    // A pulse of one object: up to 1.2 and back.
+    engine::Routine TweenScaleSlot(engine::Ref<engine::GameObject> obj, engine::Ease easeType);
+
+    // ---- queries ----
+    Slot* GetSlot(int x, int y) const;
+    BlockInterface* GetBlock(int x, int y) const;
+    bool IsInvalidCoordi(int x, int y) const;
+    engine::Vector3 GetSlotPosition(int x, int y);
+    Slot* GetNearSlot(int x, int y, Side side) const;
+    Slot* GetSlotFromSlotPosition(int x, int y) const;
+    // Every live cell, x outer and y inner.
+    std::vector<Slot*> AllSlots() const;
+
+    // ---- piece factory ----
+    Chip* GetNewSimpleChip(int x, int y, const engine::Vector3& position, int id);
+    Chip* GetNewSimpleChip(int x, int y, const engine::Vector3& position);
+    Chip* GetNewPlusMoveChip(int x, int y, const engine::Vector3& position, int id);
+    Chip* GetNewBomb(int x, int y, const engine::Vector3& position, int id, bool isCombination);
+    Chip* GetNewColorHBomb(int x, int y, const engine::Vector3& position, int id, bool isCombination);
+    Chip* GetNewColorVBomb(int x, int y, const engine::Vector3& position, int id, bool isCombination);
+    Chip* GetNewRainbowBomb(int x, int y, const engine::Vector3& position, bool isCombination);
+    CandyChip* GetNewCandyChip(int x, int y, const engine::Vector3& position, bool isCombination);
+    Chip* GetBringDownChip(int x, int y, const engine::Vector3& position);
+    Chip* GetOreoCrackerChip(int x, int y, const engine::Vector3& position);
+    Chip* GetNewStone(int, int, const engine::Vector3&) { return nullptr; }
+    Chip* AddPowerup(int x, int y, Powerup p, int setChipId);
+    void AddPowerup(Powerup p);
+    static bool IsInvalidChipID(int chipID) { return chipID >= 0 && chipID < 6; }
+
+    // ---- crush and score ----
+    bool SlotCrush(int x, int y, bool radius, ScoreType scoreType, bool includeCrushChip,
+                   int addScoreBlockCount, int fromCrushId, Side crushDir, bool doPaintJelly, int subId);
+    void DelaySlotCrush(float delay, int x, int y, bool radius, ScoreType scoreType, bool includeCrushChip,
+                        int addScoreBlockCount, int fromCrushId, Side crushDir, bool doPaintJelly, int subId);
+    void SetScore(int x, int y, ScoreType scoreType, int colorId, int addScoreBlockCount);
+    bool BlockCrush(int x, int y, bool radius, int fromCrushId, int subId);
+    float MoveSlot(int fromX, int fromY, int targetX, int targetY, float movingTime, engine::Ease easeType);
+    void RefreshNearSlots();
+    void RefreshWall();
+    void SetChipPositionNextDownChip(int x, int y);
 
 protected:
-    void Awake() override { main = this; }
+    void Awake() override;
+    void OnDestroy() override {
+        if (main.Get() == this) main = nullptr;
+    }
+
+private:
+    // Takes a pooled piece, places, names and seats it; null when the pool gives none.
+    // The level the board was built from, kept alive while its cells point into it.
+    std::shared_ptr<MapData> level_;
+    Chip* MakePiece(engine::GameObject* obj, int x, int y, const engine::Vector3& position,
+                    const std::string& name);
 };

@@ -1,11 +1,26 @@
 #pragma once
 // The HUD panel of the play screen; it publishes itself in `Instance` while it exists.
+#include "board/level/LevelCodes.h"
 #include "engine/Behaviour.h"
+#include "engine/Math.h"
 #include "engine/Ref.h"
 
 class CPanelGameUI : public engine::Behaviour {
 public:
     static inline engine::Ref<CPanelGameUI> Instance;
+    // Rank of the strongest special removed in the current crush (a sound picks it).
+    static inline int chipTypeSoundIndex = -1;
+
+    // Where the board's cell group stands: this object's position, the origin without a HUD.
+    static engine::Vector3 GetBoardPosition() {
+        CPanelGameUI* ui = Instance.Get();
+        return ui ? ui->transform()->position() : engine::Vector3{};
+    }
+    // Where a goal's icon appears to the board camera; above the board without a HUD.
+    static engine::Vector3 GetCollectObjectGameCameraPosition(CollectBlockType type) {
+        (void)type;
+        return GetBoardPosition() + engine::Vector3{0, 420, 0};
+    }
 
     // Asks every booster button of the bar to show its count from the player's stock.
     void UpdateTextBoosterCount() {}

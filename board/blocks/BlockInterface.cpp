@@ -1,0 +1,39 @@
+#include "board/blocks/BlockInterface.h"
+
+#include "board/BoardManager.h"
+#include "board/cells/Slot.h"
+#include "engine/Instantiate.h"
+#include "engine/PoolManager.h"
+#include "engine/ui/SpriteRenderer.h"
+
+void BlockInterface::Awake() {
+    if (!PrefabCrushPoolObject) return;
+    // Added whenever the pool lacks it, so a pool made after the first sub-board still gets it.
+    engine::ObjectPool* pool = engine::PoolManager::GetPool("GamePlaying");
+    const std::string& name = PrefabCrushPoolObject->root().name;
+    if (pool && !pool->HasTemplate(name)) pool->AddTemplate(PrefabCrushPoolObject, name);
+}
+
+void BlockInterface::Crush() {
+    destroying = true;
+    Slot* s = slot.Get();
+    BoardManager* board = BoardManager::main.Get();
+    if (s && board && board->boardData && board->boardData->blocks.InRange(s->x, s->y))
+        board->boardData->blocks(s->x, s->y) = IBlockType::None;
+}
+
+void BlockInterface::OnDespawned() {
+    destroying = false;
+    if (auto* r = GetComponent<engine::SpriteRenderer>()) r->color = engine::Color::white();
+}
+
+engine::GameObject* BlockInterface::GetCrushPoolObject() {
+    if (!PrefabCrushPoolObject) return nullptr;
+    return engine::PoolManager::Spawn("GamePlaying", PrefabCrushPoolObject->root().name);
+}
+
+void BlockInterface::DespawnCrushPoolObject(engine::GameObject* despawnObj, float despawnTime) {
+    if (!despawnObj || !PrefabCrushPoolObject) return;
+    if (despawnTime > 0) engine::PoolManager::Despawn(despawnObj, despawnTime);
+    else engine::PoolManager::Despawn(despawnObj);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Base of every board block: how a crush reaches it, the booster flags and its set-up once
+// it stands on its cell.
+#include <memory>
+
+#include "board/animation/AnimationController.h"
+#include "board/level/LevelCodes.h"
+#include "engine/PoolManager.h"
+#include "engine/Ref.h"
+#include "engine/Template.h"
+
+class Slot;
+
+class BlockInterface : public AnimationObject, public engine::Poolable {
+public:
+    IBlockType blockType = IBlockType::None;
+    bool destroying = false;
+    std::shared_ptr<const engine::Template> PrefabCrushPoolObject;
+    engine::Ref<Slot> slot;
+
+    template <class F>
+    static void DescribeFields(F& f) {
+        f.Field("blockType", &BlockInterface::blockType);
+        f.Field("PrefabCrushPoolObject", &BlockInterface::PrefabCrushPoolObject);
+    }
+
+    virtual bool EnableBoosterHammer() const = 0;
+    virtual bool EnableBoosterCandyCrane() const { return false; }
+    virtual bool EnableBoosterCandyPack() const = 0;
+    virtual void Initialize() = 0;
+    virtual void BlockCrush(int fromCrushId, int subId) = 0;
+    virtual bool CanBeCrushedByNearSlot() const = 0;
+
+    // Marks the block as leaving and clears its code in the level grid.
+    void Crush();
+    void OnDespawned() override;
+    engine::GameObject* GetCrushPoolObject();
+    void DespawnCrushPoolObject(engine::GameObject* despawnObj, float despawnTime);
+
+protected:
+    // The crush template joins the game-playing pool whenever the pool lacks it.
+    void Awake() override;
+};

@@ -1,0 +1,106 @@
+#include "board/cells/SlotForChip.h"
+
+#include <algorithm>
+
+#include "board/BoardManager.h"
+#include "board/cells/Slot.h"
+#include "board/chips/Chip.h"
+#include "engine/TypeRegistry.h"
+
+VEX_REGISTER_COMPONENT(SlotForChip);
+
+SlotForChip::SlotForChip() { slot = gameObject()->GetComponent<Slot>(); }
+
+void SlotForChip::Awake() {
+    cell_ = GetComponent<Slot>();
+    slot = cell_;
+}
+
+Slot* SlotForChip::operator[](Side side) const {
+    Slot* s = slot.Get();
+    return s ? (*s)[side] : nullptr;
+}
+
+void SlotForChip::SetChip(Chip* c) {
+    if (!c) return;
+    if (Chip* old = chip.Get(); old && old != c) old->parentSlot = nullptr;
+    chip = c;
+    if (c->transform()->parent()) c->transform()->SetParent(transform(), true);
+    BoardManager* board = BoardManager::main.Get();
+    MapBoardData* data = board ? board->boardData : nullptr;
+    if (SlotForChip* prev = c->parentSlot.Get(); prev && prev != this) {
+        prev->chip = nullptr;
+        if (Slot* ps = prev->slot.Get(); ps && data && data->chips.InRange(ps->x, ps->y)) data->chips(ps->x, ps->y) = -1;
+    }
+    c->parentSlot = this;
+    if (Slot* s = slot.Get(); s && data && data->chips.InRange(s->x, s->y))
+        data->chips(s->x, s->y) = c->chipType == ChipType::BringDown ? 2 : c->id;
+}
+
+std::unique_ptr<GameMain::Solution> SlotForChip::MatchAnaliz(bool cpuAI) const {
+    Chip* c = chip.Get();
+    Slot* self = cell_ ? cell_ : slot.Get();
+    BoardManager* board = BoardManager::main.Get();
+    if (!c || !self || !board || !board->boardData || !c->IsMatchable() || c->isMuteki) return nullptr;
+    const MapBoardData& data = *board->boardData;
+    const int cx = self->x, cy = self->y, id = c->id;
+
+    // Counts equal matchable chips from the cell one way; adds their weights to `sum`.
+    auto scan = [&](int dx, int dy, int& sum) {
+        int n = 0;
+        const int w = std::min(data.width, MapData::MaxWidth), h = std::min(data.height, MapData::MaxHeight);
+        for (int px = cx + dx, py = cy + dy; px >= 0 && py >= 0 && px < w && py < h; px += dx, py += dy) {
+            // The colour grid follows every seat, so a square of another colour ends the run
+            // without looking at its cell or chip.
+            if (data.chips(px, py) != id) break;
+            // Inside the sub-board a table entry exists exactly where the level has a cell.
+            Slot* s = board->slots[static_cast<size_t>(BoardManager::Key(px, py))].Get();
+            if (!s || !s->canBeCrush) break;
+            Chip* o = s->GetChip();
+            if (!o || o->id != id || !o->IsMatchable()) break;
+            sum += o->GetPotential();
+            ++n;
+        }
+        return n;
+    };
+    int sumH = 0, sumV = 0;
+    int posH = scan(1, 0, sumH), negH = scan(-1, 0, sumH);
+    int posV = scan(0, 1, sumV), negV = scan(0, -1, sumV);
+    int H = posH + negH, V = posV + negV;
+    if (H < 2 && V < 2) return nullptr;
+
+    auto s = std::make_unique<GameMain::Solution>();
+    s->h = H >= 2;
+    s->v = V >= 2;
+    s->x = cx;
+    s->y = cy;
+    s->color = id;
+    s->posH = posH;
+    s->negH = negH;
+    s->posV = posV;
+    s->negV = negV;
+    s->count = (s->h ? H : 0) + (s->v ? V + 1 : 1);
+    s->potential = (s->v ? sumV : 0) + (s->h ? sumH : 0) + c->GetPotential();
+    if (H >= 4) ++s->itemBlock51Count;
+    else if (H == 3) ++s->itemBlock41Count;
+    if (V >= 4) ++s->itemBlock51Count;
+    else if (V == 3) ++s->itemBlock41Count;
+    if (s->h && s->v) s->itemBlock33Count = 1;
+    if (!cpuAI) return s;
+
+    auto count = [&](int px, int py) {
+        Slot* cell = board->GetSlot(px, py);
+        if (cell && cell->IsExistRockCandy()) {
+            ++s->aiBackStoneCount;
+        } else {
+            ++s->aiBackStoneNullCount;
+            if (data.rescueGinerManSize.InRange(px, py) && data.rescueGinerManSize(px, py) != RescueGingerManSize::Null)
+                ++s->aiBackStoneIncludeRescueGingerManCount;
+        }
+    };
+    if (s->h)
+        for (int px = cx - negH; px <= cx + posH; ++px) count(px, cy);
+    if (s->v)
+        for (int py = cy - negV; py <= cy + posV; ++py) count(cx, py);
+    return s;
+}

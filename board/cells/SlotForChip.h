@@ -1,0 +1,36 @@
+#pragma once
+// The chip holder of a cell: seats a chip and keeps the sub-board's colour grid in step, and
+// runs the run scan through the cell (MatchAnaliz).
+#include <memory>
+
+#include "board/GameMain.h"
+#include "core/Utils.h"
+#include "engine/Behaviour.h"
+#include "engine/Ref.h"
+
+class Chip;
+class Slot;
+
+class SlotForChip : public engine::Behaviour {
+public:
+    engine::Ref<Chip> chip;
+    engine::Ref<Slot> slot;
+
+    SlotForChip();
+
+    Slot* operator[](Side side) const;
+    Chip* GetChip() const { return chip.Get(); }
+    void SetChip(Chip* c);
+    // Empties the holder without touching the colour grid (the cell writes it).
+    void ClearChip() { chip = nullptr; }
+
+    // A match through this cell, or null. Allocates only when it finds one.
+    std::unique_ptr<GameMain::Solution> MatchAnaliz(bool cpuAI) const;
+
+protected:
+    void Awake() override;
+
+private:
+    // The cell on this holder's own object: it lives exactly as long as the holder.
+    Slot* cell_ = nullptr;
+};

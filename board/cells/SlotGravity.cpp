@@ -1,0 +1,93 @@
+#include "board/cells/SlotGravity.h"
+
+#include "board/BoardManager.h"
+#include "board/GameMain.h"
+#include "board/blocks/BlockInterface.h"
+#include "board/cells/Slot.h"
+#include "board/cells/SlotForChip.h"
+#include "board/chips/Chip.h"
+#include "engine/Random.h"
+#include "engine/TypeRegistry.h"
+
+VEX_REGISTER_COMPONENT(SlotGravity);
+
+SlotGravity::SlotGravity() {
+    slot = gameObject()->GetComponent<Slot>();
+    slotForChip = gameObject()->GetComponent<SlotForChip>();
+}
+
+void SlotGravity::Awake() {
+    slot = GetComponent<Slot>();
+    slotForChip = GetComponent<SlotForChip>();
+}
+
+bool SlotGravity::GravityReaction() {
+    bool moved = false;
+    while (GameMain::CanIGravity()) {
+        SlotForChip* holder = slotForChip.Get();
+        Slot* self = slot.Get();
+        if (!holder || !self) return moved;
+        Chip* c = holder->GetChip();
+        chip = c;
+        if (!c || !c->canMove) return moved;
+        if (!c->IsOnCell(self)) return moved;
+        Slot* down = self->GetNearSlotDropDown();
+        if (down && down->gravity && !down->GetChip() && !down->isPausingGravity) {
+            down->SetChip(c);
+            moved = true;
+            continue;
+        }
+        if (self->DropLock()) return moved;
+        // A resting chip between full cells pays no more than these two looks.
+        auto open = [](const Slot* t) { return t && t->gravity && !t->isPausingGravity && !t->GetChip(); };
+        if (!open(self->GetNearSlotDropDownLeft()) && !open(self->GetNearSlotDropDownRight())) return moved;
+        if (engine::Random::value() > 0.5f) {
+            SlideLeft();
+            SlideRight();
+        } else {
+            SlideRight();
+            SlideLeft();
+        }
+        return moved;
+    }
+    return moved;
+}
+
+bool SlotGravity::Slide(Slot* target) {
+    Chip* c = chip.Get();
+    if (!c || !target || !target->gravity || target->isPausingGravity || target->GetChip()) return false;
+    if (!target->GetShadow() || target->GetChipShadow()) return false;
+    target->SetChip(c);
+    return true;
+}
+
+void SlotGravity::SlideLeft() {
+    if (Slot* s = slot.Get()) Slide(s->GetNearSlotDropDownLeft());
+}
+
+void SlotGravity::SlideRight() {
+    if (Slot* s = slot.Get()) Slide(s->GetNearSlotDropDownRight());
+}
+
+bool SlotGravity::ComputeShadow() {
+    BoardManager* board = BoardManager::main.Get();
+    if (!board) return true;
+    for (int x = 0; x < MapData::MaxWidth; ++x) {
+        for (int y = 0; y < MapData::MaxHeight; ++y) {
+            Slot* s = board->slots[static_cast<size_t>(BoardManager::Key(x, y))].Get();
+            if (!s) return true;
+            if (!s->block && s->teleportTarget) break;
+            if (!s->gravity || !s->GetNearSlotDropUp() || s->isPausingGravity) return true;
+        }
+    }
+    return false;
+}
+
+void SlotGravity::Shading() { shadow = ComputeShadow(); }
+
+void SlotGravity::Reshading() {
+    BoardManager* board = BoardManager::main.Get();
+    if (!board || !board->slotGroup) return;
+    bool flag = ComputeShadow();
+    for (SlotGravity* g : board->slotGroup->GetComponentsInChildren<SlotGravity>(true)) g->shadow = flag;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The gravity mover of a cell: hands its resting chip on to the next free cell in the drop
+// direction, or slides it diagonally into a shadowed cell nothing else will fill.
+#include "engine/Behaviour.h"
+#include "engine/Ref.h"
+
+class Chip;
+class Slot;
+class SlotForChip;
+
+class SlotGravity : public engine::Behaviour {
+public:
+    engine::Ref<Chip> chip;
+    bool shadow = false;
+    engine::Ref<Slot> slot;
+    engine::Ref<SlotForChip> slotForChip;
+
+    SlotGravity();
+
+    bool GravityReaction();
+    void SlideLeft();
+    void SlideRight();
+    void Shading();
+    static void Reshading();
+    // The board-wide flag Shading writes.
+    static bool ComputeShadow();
+
+protected:
+    void Awake() override;
+    void Start() override { Shading(); }
+    void Update() override { GravityReaction(); }
+
+private:
+    bool Slide(Slot* target);
+};

@@ -1,0 +1,68 @@
+#include "board/chips/SimpleChip.h"
+
+#include "board/BoardManager.h"
+#include "board/GameMain.h"
+#include "board/cells/Slot.h"
+#include "board/spawn/SpawnString.h"
+#include "core/SoundSFX.h"
+#include "engine/TypeRegistry.h"
+
+VEX_REGISTER_COMPONENT(SimpleChip);
+
+void SimpleChip::SetPowerupChameleon() {
+    subType = SimpleChipSubType::Chameleon;
+    aniType = AnimationController::IdleAnimationType::Chameleon;
+    if (engine::GameObject* idle = SpawnStringEffect::GetSpawnEffectObject(SpawnStringEffectType::ChameleonChipIdle)) {
+        idle->transform()->SetParent(transform(), false);
+        idle->transform()->SetLocalPosition({});
+        idle->transform()->SetLocalEulerAngles({-20, 0, 0});
+        idle->transform()->SetLocalScale({35, 35, 35});
+        ObjChameleonIdle = idle;
+    }
+}
+
+void SimpleChip::DoDynamic() {
+    if (subType != SimpleChipSubType::Chameleon) return;
+    StartCoroutine([this]() -> engine::Routine {
+        if (GameMain* g = GameMain::main.Get()) ++g->chameleonColorChanged;
+        if (engine::GameObject* eff = SpawnStringEffect::GetSpawnEffectObject(SpawnStringEffectType::ChameleonChipAction)) {
+            eff->transform()->SetPosition(transform()->position() + engine::Vector3{0, -22, 0});
+            eff->transform()->SetEulerAngles({0, 180, 0});
+            engine::PoolManager::Despawn(eff, chameleonChangeDelay);
+        }
+        SoundSFX::PlayCap(SFXIndex::ChameleonChangeColor);
+        co_await engine::WaitSeconds{chameleonChangeDelay - 0.4f};
+        Slot* s = GetSlot();
+        BoardManager* board = BoardManager::main.Get();
+        if (s && board && board->boardData)
+            board->AddPowerup(s->x, s->y, Powerup::Chameleon, board->boardData->GetRandomChipExceptOneColor(id));
+    });
+}
+
+void SimpleChip::OnDespawned() {
+    Chip::OnDespawned();
+    subType = SimpleChipSubType::None;
+    if (engine::GameObject* idle = ObjChameleonIdle.Get()) {
+        if (engine::PoolManager::IsSpawned(idle)) engine::PoolManager::Despawn(idle);
+    }
+    ObjChameleonIdle = nullptr;
+}
+
+engine::Routine SimpleChip::DestroyChipFunction() {
+    canMove = false;
+    SetIsMatching(true);
+    GameMain* g = GameMain::main.Get();
+    if (increaseMoveCount && g) g->IncreaseMoveCount(5);
+    StopBounceEffect();
+    SetSpritesEnabled(false);
+    if (engine::GameObject* eff = SpawnStringEffect::GetSpawnEffectObjectSimpleChipCrush(id)) {
+        eff->transform()->SetPosition(transform()->position());
+        engine::PoolManager::Despawn(eff, 1.0f);
+    }
+    co_await engine::WaitSeconds{GameMain::BlockDropDelayTime};
+    canMove = false;
+    ParentRemove();
+    SetIsMatching(false);
+    ReturnToPool();
+    if ((g = GameMain::main.Get())) ++g->GemCrushCount;
+}

@@ -1,0 +1,137 @@
+#pragma once
+// A live board without a window: the shipped pools and board templates, a play session and
+// a board object, fixed 50 fps steps and a seeded random source. Boards are written as level
+// text, rows from the top, tokens separated by blanks (missing squares become "0").
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/BoardManager.h"
+#include "board/ContentAssistant.h"
+#include "board/GameMain.h"
+#include "board/cells/Slot.h"
+#include "board/cells/SlotForChip.h"
+#include "board/chips/Chip.h"
+#include "board/level/MapData.h"
+#include "board/level/PacketGameLevelData.h"
+#include "board/level/PacketGameMapData.h"
+#include "engine/Engine.h"
+#include "engine/Instantiate.h"
+#include "engine/Log.h"
+#include "engine/PoolManager.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+
+class BoardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetConsole(false);
+        engine::Engine::Reset();
+        listener_ = engine::Log::AddListener([this](engine::LogLevel level, const std::string& line) {
+            if (level == engine::LogLevel::Error) errors.push_back(line);
+        });
+        ClearTables();
+        engine::Resources::SetDataFolder(std::string(VEX_SOURCE_DIR) + "/data");
+        engine::Random::InitState(20261227);
+        engine::SceneManager::RegisterScene("GamePool", 40);
+        engine::SceneManager::LoadScene("GamePool", engine::LoadSceneMode::Additive);
+        engine::Instantiate(engine::Resources::LoadTemplate("Prefabs/Board/GamePlayingPool"));
+        engine::GameObject* host = engine::GameObject::Create("Game");
+        game = host->AddComponent<GameMain>();
+        board = host->AddComponent<BoardManager>();
+        Slot::isFirstJellyComplete = true;
+    }
+    void TearDown() override {
+        engine::Engine::Reset();
+        ClearTables();
+        engine::Log::RemoveListener(listener_);
+        engine::Log::SetConsole(true);
+    }
+    static void ClearTables() {
+        MapData::dicServerGameData.clear();
+        MapData::dicArrayServerMapData.clear();
+        MapData::main.reset();
+    }
+
+    // Level text of the board: rows from the top; a row of fewer than 9 tokens and fewer than
+    // 9 rows leave the rest without squares.
+    static std::string BoardText(const std::vector<std::string>& rowsTopFirst) {
+        std::vector<std::vector<std::string>> rows;
+        for (const std::string& r : rowsTopFirst) {
+            std::istringstream in(r);
+            std::vector<std::string> tokens;
+            for (std::string t; in >> t;) tokens.push_back(t);
+            tokens.resize(9, "0");
+            rows.push_back(tokens);
+        }
+        std::string out;
+        for (int y = 0; y < 9; ++y) {
+            int index = static_cast<int>(rows.size()) - 1 - y;
+            for (int x = 0; x < 9; ++x) {
+                if (!out.empty()) out += ",";
+                out += index >= 0 ? rows[static_cast<size_t>(index)][static_cast<size_t>(x)] : "0";
+            }
+        }
+        return out;
+    }
+
+    // Builds and starts the level; false when the level text does not read.
+    bool Build(const std::vector<std::string>& rowsTopFirst, GoalTarget target = GoalTarget::Score,
+               const std::string& drop = "", const std::string& dropProb = "") {
+        PacketGameLevelData record;
+        record.gid = 1;
+        record.game_mode = static_cast<int>(target);
+        record.move_count = 20;
+        record.map_count = 1;
+        record.star_point_1 = 100;
+        record.star_point_2 = 200;
+        record.star_point_3 = 300;
+        auto map = std::make_shared<PacketGameMapData>();
+        map->gid = 1;
+        map->mid = 1;
+        map->board_data = BoardText(rowsTopFirst);
+        map->drop = drop;
+        map->drop_block_prob = dropProb;
+        LevelResult<MapData> level = MapData::FromRecords(record, {map});
+        if (!level) {
+            ADD_FAILURE() << level.error();
+            return false;
+        }
+        game->StartProto(std::make_shared<MapData>(level.take()));
+        return board->slotGroup.Get() != nullptr;
+    }
+
+    static void Frame(double dt = 1.0 / 50.0) { engine::Engine::RunFrame(dt); }
+    static void Frames(int n) { engine::Engine::RunFrames(n, 1.0 / 50.0); }
+    static void RunFor(double seconds) { engine::Engine::RunFor(seconds, 50.0); }
+    // Frames until the board rests (no fall, match or animation), at most `limit` seconds.
+    bool Settle(double limit = 5.0) {
+        return engine::Engine::RunUntil([] { return GameMain::CanIWait(); }, limit, 50.0);
+    }
+
+public:
+    Slot* S(int x, int y) const { return board->GetSlot(x, y); }
+    Chip* C(int x, int y) const {
+        Slot* s = S(x, y);
+        return s ? s->GetChip() : nullptr;
+    }
+protected:
+    bool Logged(const std::string& part) const {
+        for (const auto& e : errors)
+            if (e.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+public:
+    GameMain* game = nullptr;
+    BoardManager* board = nullptr;
+    std::vector<std::string> errors;
+
+private:
+    int listener_ = 0;
+};
