@@ -91,8 +91,9 @@ TEST_P(GalleryScreensTest, OpensAtRestWithoutStandInsOverflowOrCoveredButtons) {
         EXPECT_FALSE(standIn) << "a stand-in is drawn for \"" << item.path << "\"";
         if (item.kind != engine::DrawKind::Picture) continue;
         ++pictures;
-        if (engine::SpriteArt::IsVector(item.path))
+        if (engine::SpriteArt::IsVector(item.path)) {
             EXPECT_TRUE(engine::SpriteArt::NativeSize(item.path).has_value()) << item.path << " does not draw";
+        }
     }
     EXPECT_GT(pictures, 0) << "the screen shows no art at all";
 
@@ -105,7 +106,7 @@ TEST_P(GalleryScreensTest, OpensAtRestWithoutStandInsOverflowOrCoveredButtons) {
     }
     for (engine::Button* button : engine::Object::FindObjectsOfType<engine::Button>()) {
         if (!button->IsInteractable() || !button->isActiveAndEnabled()) continue;
-        engine::Rect r = ScreenRect(button->rectTransform());
+        engine::Rect r = ScreenRect(button->gameObject()->rectTransform());
         engine::Vector2 centre(r.xMin() + r.width / 2, r.yMin() + r.height / 2);
         if (centre.x < 0 || centre.y < 0 || centre.x > kW || centre.y > kH) continue;  // parked off screen
         auto hits = engine::EventSystem::RaycastScreen(centre);
@@ -116,9 +117,9 @@ TEST_P(GalleryScreensTest, OpensAtRestWithoutStandInsOverflowOrCoveredButtons) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, GalleryScreensTest, ::testing::ValuesIn(engine::Gallery::List()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
+                         [](const ::testing::TestParamInfo<std::string>& entry) {
                              std::string name;
-                             for (char c : info.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             for (char c : entry.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name;
                          });
 
