@@ -33,6 +33,11 @@
 #include "engine/ui/UiRuntime.h"
 #include "engine/ui/WindowFrontEnd.h"
 #include "tests/core/StoreFixture.h"
+#include "ui/PopupManager.h"
+
+// The drawing library's font lookup keeps a process-wide cache it never frees; pictures that
+// hold text (the coin's sign) make it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
 
@@ -104,14 +109,21 @@ TEST_P(GalleryScreensTest, OpensAtRestWithoutStandInsOverflowOrCoveredButtons) {
         EXPECT_LE(laid.width, box.width + 0.5f) << text->gameObject()->name() << " \"" << text->GetText() << "\"";
         EXPECT_LE(laid.height, box.height + 0.5f) << text->gameObject()->name() << " \"" << text->GetText() << "\"";
     }
+    // The popup dimmer is meant to lie under the popups and over everything else: a button it
+    // covers is held by the open popup, not hidden by a misplaced object.
+    PopupManager* popups = PopupManager::instance.Get();
+    engine::GameObject* blocker = popups ? popups->ObjBackBlocking.Get() : nullptr;
     for (engine::Button* button : engine::Object::FindObjectsOfType<engine::Button>()) {
         if (!button->IsInteractable() || !button->isActiveAndEnabled()) continue;
+        if (button->gameObject() == blocker) continue;
         engine::Rect r = ScreenRect(button->gameObject()->rectTransform());
         engine::Vector2 centre(r.xMin() + r.width / 2, r.yMin() + r.height / 2);
         if (centre.x < 0 || centre.y < 0 || centre.x > kW || centre.y > kH) continue;  // parked off screen
         auto hits = engine::EventSystem::RaycastScreen(centre);
         ASSERT_FALSE(hits.empty()) << button->gameObject()->name() << " cannot be reached";
-        EXPECT_TRUE(IsInside(hits.front().gameObject.Get(), button->gameObject()))
+        engine::GameObject* top = hits.front().gameObject.Get();
+        if (blocker && top && IsInside(top, blocker)) continue;
+        EXPECT_TRUE(IsInside(top, button->gameObject()))
             << button->gameObject()->name() << " is covered by " << hits.front().gameObject->name();
     }
 }
