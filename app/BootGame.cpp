@@ -2,6 +2,7 @@
 
 #include "activities/MarqueeController.h"
 #include "app/GameHooks.h"
+#include "app/ScenePrerender.h"
 #include "board/BoardManager.h"
 #include "board/GameMain.h"
 #include "board/SceneGame.h"
@@ -11,6 +12,7 @@
 #include "core/TimeManager.h"
 #include "core/UIModalLoading.h"
 #include "core/UISceneLoading.h"
+#include "core/components/AutoAdaptive.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/TypeRegistry.h"
@@ -52,6 +54,7 @@ void RegisterSceneComponents() {
     RegisterComponent<SceneGame>("SceneGame");
     RegisterComponent<GameMain>("GameMain");
     RegisterComponent<BoardManager>("BoardManager");
+    RegisterComponent<AutoAdaptive>("AutoAdaptive");
     RegisterComponent<SceneMapTool>("SceneMapTool");
     RegisterComponent<SceneLevelTestToolStart>("SceneLevelTestToolStart");
 }
@@ -60,6 +63,7 @@ void RegisterSceneComponents() {
 
 void RegisterGameScenes() {
     RegisterSceneComponents();
+    InstallScenePrerender();
     struct Entry {
         const char* name;
         GameSceneIndex index;

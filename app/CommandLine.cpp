@@ -49,7 +49,9 @@ const char* Usage() {
            "  --screenshot FILE   write the last frame to FILE as PNG; a file that cannot be\n"
            "                      written ends the run with status 1\n"
            "  --size WxH          screen and screenshot size in pixels (default 640x1136)\n"
-           "  --show NAME         show the gallery entry NAME instead of the game\n"
+           "  --show NAME         show the gallery entry NAME instead of the game; --show list\n"
+           "                      prints the names\n"
+           "  --level N           open the game on level N instead of the lobby\n"
            "  -h, --help          print this help and exit\n"
            "\n"
            "Exit status: 0 after a normal run, 1 when start-up or the screenshot fails, 2 for a\n"
@@ -107,6 +109,16 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
                 return false;
             }
             out.frames = n;
+        } else if (name == "--level") {
+            if (!takeValue()) return false;
+            char* end = nullptr;
+            errno = 0;
+            long n = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || n < 1 || n > 100000 || errno == ERANGE) {
+                error = "--level needs a level number from 1, not '" + value + "'";
+                return false;
+            }
+            out.level = static_cast<int>(n);
         } else if (name == "--size") {
             if (!takeValue()) return false;
             if (!ParseSize(value, out.width, out.height)) {
@@ -135,6 +147,10 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             error = "unexpected argument '" + std::string(arg) + "': options start with --";
             return false;
         }
+    }
+    if (!out.show.empty() && out.level > 0) {
+        error = "--show and --level each choose what opens: give one of them";
+        return false;
     }
     return true;
 }

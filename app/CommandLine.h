@@ -17,7 +17,8 @@ struct CommandLine {
     int width = 640;
     int height = 1136;
     bool sizeGiven = false;
-    std::string show;  // a gallery entry to show instead of the game, when set
+    std::string show;  // a gallery entry to show instead of the game, when set ("list": print them)
+    int level = 0;     // > 0: open the game scene on this level instead of the lobby
     bool help = false;
 
     // Frames to run at `fps`, or -1 for a run until quit. --frames wins over --seconds.

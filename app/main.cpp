@@ -13,6 +13,7 @@
 
 #include "app/BootGame.h"
 #include "app/CommandLine.h"
+#include "app/LeanBoot.h"
 #include "app/StartUp.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -21,6 +22,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Settings.h"
+#include "engine/ui/Gallery.h"
 #include "engine/ui/WindowFrontEnd.h"
 #include "sdk/AttributionSdk.h"
 
@@ -67,6 +69,14 @@ int main(int argc, char** argv) {
         std::fputs(app::Usage(), stdout);
         return 0;
     }
+    if (cl.show == "list") {
+        for (const std::string& name : engine::Gallery::List()) std::printf("%s\n", name.c_str());
+        return 0;
+    }
+    if (!cl.show.empty() && !engine::Gallery::Find(cl.show)) {
+        std::fprintf(stderr, "vexmarrow: no gallery entry '%s' (--show list prints them)\n", cl.show.c_str());
+        return 1;
+    }
 
     app::DataFolderChoice data;
     if (!app::ChooseDataFolder(cl.dataDir, std::getenv("VEX_DATA_DIR"),
@@ -102,15 +112,24 @@ int main(int argc, char** argv) {
     attribution->SetConversionData(R"({"af_status":"Organic"})");
     sdk::AttributionSdk::Install(attribution);
 
-    BootGame();
-    if (!engine::SceneManager::GetSceneByName("Boot")) {
-        return Fail("the Boot scene did not load (see the error above)");
+    if (!cl.show.empty()) {
+        if (!app::ShowGalleryEntry(cl.show, error)) return Fail(error);
+    } else if (cl.level > 0) {
+        if (!app::BootLean(error) || !app::OpenLevel(cl.level, error)) return Fail(error);
+    } else {
+        BootGame();
+        if (!engine::SceneManager::GetSceneByName("Boot")) {
+            return Fail("the Boot scene did not load (see the error above)");
+        }
     }
 
     engine::FrontEndOptions options;
     options.headless = cl.headless;
     options.seconds = cl.seconds;
     options.frames = cl.frames;
+    // A single screen looked at headless stops once it has come to rest.
+    const bool oneScreen = !cl.show.empty() || cl.level > 0;
+    if (oneScreen && cl.headless && cl.frames < 0 && cl.seconds < 0) options.frames = app::kShowFrames;
     if (!cl.screenshot.empty()) options.screenshot = cl.screenshot + ".partial";
     if (cl.sizeGiven) {
         options.windowWidth = cl.width;

@@ -1,6 +1,5 @@
 // The UI kit: drawing every sprite under Art/UI once at the size a 720 x 1280 screen shows it
 // (the 640-wide layout at 1.125 pixels a unit; budget 200 ms for the whole kit).
-#if __has_include("engine/ui/SpriteArt.h")
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -43,4 +42,3 @@ void BM_UiKitDrawEverySprite(benchmark::State& state) {
 BENCHMARK(BM_UiKitDrawEverySprite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-#endif

@@ -10,15 +10,12 @@
 #include "engine/SceneManager.h"
 #include "engine/Template.h"
 #include "engine/platform/Json.h"
+#include "engine/ui/Gallery.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
 #include "ui/popups/PopupRewardItems.h"
 #include "ui/popups/PopupSetting.h"
 
-#if __has_include("engine/ui/Gallery.h")
-#include "engine/ui/Gallery.h"
-#define VEX_HAS_GALLERY 1
-#endif
 
 namespace popupgallery {
 
@@ -76,7 +73,6 @@ void ShowCoinBar() {
 
 }  // namespace popupgallery
 
-#ifdef VEX_HAS_GALLERY
 namespace {
 
 void Register(PopupType type, const char* what) {
@@ -108,4 +104,3 @@ void Register(PopupType type, const char* what) {
 }();
 
 }  // namespace
-#endif

@@ -32,7 +32,7 @@ struct FrontEndOptions {
 };
 
 // Runs the game loop as above; returns the process exit code (0, or 1 when the window
-// could not be made and headless was not possible either).
+// could not be made and headless was not possible either, or the screenshot failed).
 int RunWindowed(const FrontEndOptions& options);
 
 // Writes what the scene shows now, drawn at width x height pixels, to a PNG file. The

@@ -1,0 +1,125 @@
+#include "app/LeanBoot.h"
+
+#include <set>
+
+#include "activities/RandomMgr.h"
+#include "app/BootGame.h"
+#include "app/GameHooks.h"
+#include "board/level/MapData.h"
+#include "core/CsvUtil.h"
+#include "core/GlobalSetting.h"
+#include "core/RuntimeHelper.h"
+#include "core/SceneControlManager.h"
+#include "core/ServerDataTable.h"
+#include "engine/Instantiate.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/Template.h"
+#include "engine/platform/Json.h"
+#include "engine/ui/Gallery.h"
+
+namespace app {
+namespace {
+
+// Roots of the first-load scene a screen does without: the start-up steps (network time,
+// table versions, the reward-server login chain: the red-packet session starts it) and the
+// attribution callbacks.
+const std::set<std::string>& LeftOutRoots() {
+    static const std::set<std::string> roots = {"SceneFirstLoad", "AppsFlyerTrackerCallbacks", "RedPacketData"};
+    return roots;
+}
+
+bool BuildFirstLoadManagers(std::string& error) {
+    const std::string path = "Scenes/FirstLoadScene";
+    auto text = engine::Resources::LoadText(path);
+    if (!text) {
+        error = path + ".json cannot be read";
+        return false;
+    }
+    engine::Json file = engine::Json::parse(*text, nullptr, false);
+    if (file.is_discarded() || !file.contains("roots") || !file["roots"].is_array()) {
+        error = path + ".json does not parse";
+        return false;
+    }
+    engine::Json kept = engine::Json::array();
+    for (const auto& root : file["roots"]) {
+        const std::string name = root.value("name", "");
+        if (!LeftOutRoots().count(name)) kept.push_back(root);
+    }
+    std::string parseError;
+    auto scene = engine::Template::ParseScene(engine::Json{{"roots", kept}}.dump(), path, &parseError);
+    if (!scene) {
+        error = path + ": " + parseError;
+        return false;
+    }
+    if (!engine::InstantiateScene(*scene, engine::SceneManager::GetActiveScene())) {
+        error = path + ": its managers could not be built (see the error above)";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool BootLean(std::string& error) {
+    InstallGameHooks();
+    RegisterGameScenes();
+    // What the first-load steps set up before the first screen, less the network.
+    RuntimeHelper::Init();
+    RandomMgr::InitConfig();
+    CsvUtil::Init();
+    GlobalSetting::LoadConfigData();
+    ServerDataTable* tables = ServerDataTable::Instance();
+    if (!tables->LoadLangTableFromLocalFile()) {
+        error = "the shipped language table does not load";
+        return false;
+    }
+    if (!tables->LoadTableFromLocalFile()) {
+        error = "the shipped tables do not load";
+        return false;
+    }
+    if (!BuildFirstLoadManagers(error)) return false;
+    SceneControlManager::Instance()->CurrentSceneType = SceneType::Lobby;
+    return true;
+}
+
+bool ShowGalleryEntry(const std::string& name, std::string& error) {
+    if (!engine::Gallery::Find(name)) {
+        error = "no gallery entry '" + name + "' (--show list prints them)";
+        return false;
+    }
+    if (!BootLean(error)) return false;
+    if (!engine::Gallery::Show(name)) {
+        error = "the gallery entry '" + name + "' failed (see the error above)";
+        return false;
+    }
+    return true;
+}
+
+bool OpenLevel(int level, std::string& error) {
+    LevelResult<MapData> loaded = MapData::Load(level);
+    if (!loaded || MapData::dicServerGameData.find(level) == MapData::dicServerGameData.end()) {
+        error = "level " + std::to_string(level) + " cannot be opened" +
+                (loaded ? std::string(": it is not in the level table") : ": " + loaded.error());
+        return false;
+    }
+    MapData::main = std::make_shared<MapData>(loaded.take());
+    SceneControlManager* scenes = SceneControlManager::Instance();
+    // The game scene is entered from the first-load scene, as from a lobby not yet shown.
+    scenes->CurrentSceneType = SceneType::FirstLoad;
+    scenes->LoadScene(SceneType::Game, SceneChangeEffect::None);
+    return true;
+}
+
+namespace {
+
+// The first level's board at rest, as `--level 1` opens it.
+VEX_GALLERY_ENTRY(ShowLevelOne, "level:1", "the first level's board in the game scene") {
+    std::string error;
+    if (!OpenLevel(1, error)) engine::Log::Error("gallery level:1: " + error);
+}
+
+}  // namespace
+
+}  // namespace app

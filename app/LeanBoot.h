@@ -1,0 +1,27 @@
+#pragma once
+// Short ways into the game for looking at one screen: the screen gallery (--show) and a level
+// opened directly (--level). Both start from the least boot a screen needs: the first-load
+// scene's managers, canvases and coin bar with the shipped tables and texts, but without its
+// start-up steps (no network-time sync, no table-version check, no reward-server login), so
+// the screen stands still within a few frames.
+#include <string>
+
+namespace app {
+
+// Installs the hooks, registers the scenes and builds the first-load scene's managers into
+// the active scene; false with one line in `error` when a part does not load.
+bool BootLean(std::string& error);
+
+// BootLean, then the gallery entry `name`; false (with the reason) for an unknown name or
+// an entry that fails.
+bool ShowGalleryEntry(const std::string& name, std::string& error);
+
+// Makes level `level` the chosen level and switches to the game scene (no fade), as the
+// lobby does when a level is played; false when the level is not in the shipped table.
+bool OpenLevel(int level, std::string& error);
+
+// Frames a headless screenshot of a gallery entry or a level waits for: past popup opening
+// animations and the board's first settling.
+constexpr long long kShowFrames = 225;
+
+}  // namespace app

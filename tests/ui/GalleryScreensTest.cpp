@@ -1,0 +1,220 @@
+// Every screen of the gallery as the executable's --show opens it, at 720x1280: no template
+// error, no stand-in box drawn where art belongs, no text spilling out of its rect and every
+// button's centre reaching that button. The first level's board shows each chip in its hue,
+// and every text of the shipped stores has its glyphs in the faces that draw it.
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/LeanBoot.h"
+#include "board/BoardManager.h"
+#include "board/cells/Slot.h"
+#include "board/chips/Chip.h"
+#include "engine/Engine.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Json.h"
+#include "engine/ui/Bitmap.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Fonts.h"
+#include "engine/ui/Gallery.h"
+#include "engine/ui/SceneDrawer.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/SpriteArt.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiDriver.h"
+#include "engine/ui/UiRuntime.h"
+#include "engine/ui/WindowFrontEnd.h"
+#include "tests/core/StoreFixture.h"
+#include "ui/PopupManager.h"
+
+namespace {
+
+class ScreenTest : public StoreTest {
+protected:
+    void Boot(int w, int h) {
+        engine::detail::EnsureUiRuntime();
+        engine::Device::SetScreenSize(w, h);
+        std::string error;
+        ASSERT_TRUE(app::BootLean(error)) << error << Errors();
+    }
+    void TearDown() override {
+        engine::Device::SetScreenSize(640, 1136);
+        StoreTest::TearDown();
+    }
+    std::string Errors() const {
+        std::string all;
+        for (const auto& e : errors) all += e + "\n";
+        return all;
+    }
+};
+
+class GalleryScreensTest : public ScreenTest, public ::testing::WithParamInterface<std::string> {};
+
+engine::Rect ScreenRect(engine::RectTransform* rt) {
+    engine::Rect r = rt->rect();
+    engine::Canvas* canvas = rt->gameObject()->GetComponentInParent<engine::Canvas>(true);
+    engine::Camera* cam = canvas ? canvas->rootCanvas()->renderCamera() : nullptr;
+    auto at = [&](float x, float y) {
+        return engine::RectTransformUtility::WorldToScreenPoint(cam, rt->TransformPoint(engine::Vector3(x, y, 0)));
+    };
+    engine::Vector2 a = at(r.x, r.y), b = at(r.x + r.width, r.y + r.height);
+    return engine::Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+}
+
+bool IsInside(engine::GameObject* go, engine::GameObject* root) {
+    for (engine::Transform* t = go->transform(); t; t = t->parent())
+        if (t->gameObject() == root) return true;
+    return false;
+}
+
+TEST_P(GalleryScreensTest, OpensAtRestWithoutStandInsOverflowOrCoveredButtons) {
+    constexpr int kW = 720, kH = 1280;
+    Boot(kW, kH);
+    ASSERT_TRUE(engine::Gallery::Show(GetParam())) << Errors();
+    engine::Engine::RunFor(4.5, 50.0);
+    EXPECT_TRUE(errors.empty()) << Errors();
+
+    engine::Canvas::ForceUpdateCanvases();
+    engine::DrawList list;
+    engine::SceneDrawer::BuildScreen(list, {static_cast<float>(kW), static_cast<float>(kH)});
+    int pictures = 0;
+    for (const engine::DrawItem& item : list.items) {
+        const bool standIn = item.kind == engine::DrawKind::RoundPanel || item.kind == engine::DrawKind::Disc ||
+                             item.kind == engine::DrawKind::LabelBox;
+        EXPECT_FALSE(standIn) << "a stand-in is drawn for \"" << item.path << "\"";
+        if (item.kind != engine::DrawKind::Picture) continue;
+        ++pictures;
+        if (engine::SpriteArt::IsVector(item.path)) {
+            EXPECT_TRUE(engine::SpriteArt::NativeSize(item.path).has_value()) << item.path << " does not draw";
+        }
+    }
+    EXPECT_GT(pictures, 0) << "the screen shows no art at all";
+
+    for (engine::Text* text : engine::Object::FindObjectsOfType<engine::Text>()) {
+        if (text->GetText().empty() || !text->isActiveAndEnabled()) continue;
+        engine::Rect box = text->rectTransform()->rect();
+        auto laid = text->Layout();
+        EXPECT_LE(laid.width, box.width + 0.5f) << text->gameObject()->name() << " \"" << text->GetText() << "\"";
+        EXPECT_LE(laid.height, box.height + 0.5f) << text->gameObject()->name() << " \"" << text->GetText() << "\"";
+    }
+    // The popup dimmer is meant to lie under the popups and over everything else: a button it
+    // covers is held by the open popup, not hidden by a misplaced object.
+    PopupManager* popups = PopupManager::instance.Get();
+    engine::GameObject* blocker = popups ? popups->ObjBackBlocking.Get() : nullptr;
+    for (engine::Button* button : engine::Object::FindObjectsOfType<engine::Button>()) {
+        if (!button->IsInteractable() || !button->isActiveAndEnabled()) continue;
+        if (button->gameObject() == blocker) continue;
+        engine::Rect r = ScreenRect(button->gameObject()->rectTransform());
+        engine::Vector2 centre(r.xMin() + r.width / 2, r.yMin() + r.height / 2);
+        if (centre.x < 0 || centre.y < 0 || centre.x > kW || centre.y > kH) continue;  // parked off screen
+        auto hits = engine::EventSystem::RaycastScreen(centre);
+        ASSERT_FALSE(hits.empty()) << button->gameObject()->name() << " cannot be reached";
+        engine::GameObject* top = hits.front().gameObject.Get();
+        if (blocker && top && IsInside(top, blocker)) continue;
+        EXPECT_TRUE(IsInside(top, button->gameObject()))
+            << button->gameObject()->name() << " is covered by " << hits.front().gameObject->name();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, GalleryScreensTest, ::testing::ValuesIn(engine::Gallery::List()),
+                         [](const ::testing::TestParamInfo<std::string>& entry) {
+                             std::string name;
+                             for (char c : entry.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
+
+// Hue in degrees of a colour.
+float Hue(engine::DrawColor c) {
+    const float r = c.r / 255.0f, g = c.g / 255.0f, b = c.b / 255.0f;
+    const float mx = std::max({r, g, b}), mn = std::min({r, g, b}), d = mx - mn;
+    if (d < 1e-4f) return -1;
+    float h = mx == r ? std::fmod((g - b) / d, 6.0f) : mx == g ? (b - r) / d + 2 : (r - g) / d + 4;
+    h *= 60;
+    return h < 0 ? h + 360 : h;
+}
+
+float HueDistance(float a, float b) {
+    float d = std::fabs(a - b);
+    return std::min(d, 360 - d);
+}
+
+TEST_F(ScreenTest, LevelOneShowsEveryCellsChipInItsHue) {
+    constexpr int kW = 640, kH = 1136;
+    Boot(kW, kH);
+    std::string error;
+    ASSERT_TRUE(app::OpenLevel(1, error)) << error;
+    engine::Engine::RunFor(3.0, 50.0);
+    EXPECT_TRUE(errors.empty()) << Errors();
+    BoardManager* board = BoardManager::main.Get();
+    ASSERT_NE(board, nullptr);
+    engine::Bitmap shot;
+    ASSERT_TRUE(engine::RenderToBitmap(shot, kW, kH));
+    // The palette's chip bases: red, orange, yellow, green, blue, purple.
+    const float hues[6] = {356, 28, 46, 125, 211, 272};
+    int checked = 0;
+    for (int y = 0; y < MapData::MaxHeight; ++y) {
+        for (int x = 0; x < MapData::MaxWidth; ++x) {
+            Slot* slot = board->GetSlot(x, y);
+            Chip* chip = slot ? slot->GetChip() : nullptr;
+            if (!chip || chip->chipType != ChipType::SimpleChip) continue;
+            auto at = engine::UiDriver::ScreenPoint(slot->gameObject());
+            ASSERT_TRUE(at.has_value()) << x << "," << y;
+            const int px = static_cast<int>(at->x), py = kH - 1 - static_cast<int>(at->y);
+            ASSERT_TRUE(px >= 0 && px < kW && py >= 0 && py < kH) << "cell " << x << "," << y << " is off screen";
+            ASSERT_TRUE(chip->id >= 0 && chip->id < 6);
+            const engine::DrawColor c = shot.At(px, py);
+            EXPECT_LE(HueDistance(Hue(c), hues[chip->id]), 22.0f)
+                << "cell " << x << "," << y << " colour " << chip->id << " shows rgb(" << int(c.r) << "," << int(c.g)
+                << "," << int(c.b) << ")";
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 30);
+}
+
+// Every text the shipped stores hold: the language table, the English section of the
+// localisation file and the UI string table.
+std::vector<std::string> ShippedTexts() {
+    std::vector<std::string> out;
+    const std::string data = std::string(VEX_SOURCE_DIR) + "/data/";
+    std::ifstream lang(data + "table/LangEN.json");
+    std::stringstream text;
+    text << lang.rdbuf();
+    engine::Json table = engine::Json::parse(text.str(), nullptr, false);
+    EXPECT_TRUE(table.is_array()) << "LangEN.json";
+    if (table.is_array())
+        for (const auto& e : table) out.push_back(e.value("lang_value", ""));
+    pugi::xml_document localize;
+    EXPECT_TRUE(localize.load_file((data + "LocalizeCN.xml").c_str()));
+    for (pugi::xml_node n : localize.child("language").child("English").children()) out.push_back(n.text().get());
+    pugi::xml_document strings;
+    EXPECT_TRUE(strings.load_file((data + "Table/StrIndex.xml").c_str()));
+    for (pugi::xml_node n : strings.child("table").children("StrIndex")) out.push_back(n.child("en").text().get());
+    return out;
+}
+
+TEST(ShippedTextGlyphs, EveryStoreTextHasItsGlyphsInTheBodyAndDisplayFaces) {
+    engine::detail::EnsureUiRuntime();
+    ASSERT_TRUE(engine::Fonts::Available());
+    const std::vector<std::string> texts = ShippedTexts();
+    ASSERT_GT(texts.size(), 100u);
+    for (const std::string& t : texts) {
+        for (auto [family, bold] : {std::pair{"", false}, std::pair{"", true}, std::pair{"Comfortaa", true}}) {
+            std::vector<char32_t> missing = engine::Fonts::MissingGlyphs(t, family, bold);
+            std::string codes;
+            for (char32_t c : missing) codes += " U+" + std::to_string(static_cast<unsigned>(c));
+            EXPECT_TRUE(missing.empty()) << "\"" << t << "\" in " << (*family ? family : "the body face")
+                                         << (bold ? " bold" : "") << " lacks" << codes;
+        }
+    }
+}
+
+}  // namespace
