@@ -1,5 +1,7 @@
 #include "core/HttpHelper.h"
 
+#include <algorithm>
+#include <cctype>
 
 #include "core/Format.h"
 #include "engine/Engine.h"
@@ -8,6 +10,22 @@
 #include "engine/SafeCall.h"
 
 namespace {
+
+// The cause of the reply being handed over now, for the callback that reads it.
+std::string& CurrentFailure() {
+    static std::string cause;
+    return cause;
+}
+
+// The address without its query: WeChat GETs carry their keys there.
+std::string_view WithoutQuery(std::string_view url) { return url.substr(0, url.find('?')); }
+
+bool Contains(std::string_view text, std::string_view part) {
+    auto it = std::search(text.begin(), text.end(), part.begin(), part.end(),
+                          [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
+                                                      std::tolower(static_cast<unsigned char>(b)); });
+    return it != text.end();
+}
 
 // A reset engine starts a new run: its runners are gone.
 void ForgetRunnersOnReset() {
@@ -35,8 +53,16 @@ engine::Routine HttpHelperItem::StartRequest() {
 
     HttpCallback done = std::move(callback);
     callback = nullptr;
+    failureCause.clear();
+    if (!request->isDone())
+        failureCause = "not finished";
+    else if (!request->error().empty())
+        failureCause = HttpHelper::DescribeFailure(request->responseCode(), request->error());
+    if (!failureCause.empty())
+        engine::Log::Warning("HttpHelper: " + std::string(WithoutQuery(url)) + " failed: " + failureCause);
+    CurrentFailure() = failureCause;
     engine::SafeCall("HttpHelper: a reply handler failed", [&] {
-        if (!request->isDone() || !request->error().empty()) {
+        if (!failureCause.empty()) {
             if (done) done(HttpReply(std::string("error")));
         } else if (responseType == ResponseTypeInfo::BYTE) {
             if (done) done(HttpReply(request->data()));
@@ -44,6 +70,7 @@ engine::Routine HttpHelperItem::StartRequest() {
             if (done) done(HttpReply(request->text()));
         }
     });
+    CurrentFailure().clear();
     request.reset();
     formData.reset();
     StopCoroutine("StartRequest");
@@ -117,4 +144,15 @@ bool HttpHelper::IsBusy() {
     for (const auto& item : poolItemList)
         if (const HttpHelperItem* runner = item.Get(); runner && !runner->isDone) return true;
     return false;
+}
+
+const std::string& HttpHelper::FailureCause() { return CurrentFailure(); }
+
+std::string HttpHelper::DescribeFailure(long responseCode, std::string_view error) {
+    if (responseCode >= 400) return "HTTP status " + std::to_string(responseCode);
+    if (Contains(error, "refused") || Contains(error, "couldn't connect") || Contains(error, "could not connect"))
+        return "refused (" + std::string(error) + ")";
+    if (Contains(error, "timeout") || Contains(error, "timed out")) return "timeout (" + std::string(error) + ")";
+    if (error.empty()) return "failed";
+    return std::string(error);
 }

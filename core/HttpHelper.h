@@ -7,7 +7,9 @@
 // "HttpHelperItem" kept across scenes), and the runner's routine "StartRequest" waits for
 // the engine's web request, so the callback runs once, on the main thread, with the reply
 // text, the reply bytes or the text "error" (any transport failure, an HTTP error status,
-// or the engine's time limit, the setting "http.timeout"). A reply kind other than "text"
+// or the engine's time limit, the setting "http.timeout"). The cause of an "error" (refused,
+// timeout, "HTTP status 500", ...) is logged as a warning with the address (no query) and
+// can be read inside the callback through HttpHelper::FailureCause. A reply kind other than "text"
 // and "byte" finishes without a call. A runner is busy until its callback has returned, so
 // a request started inside a callback takes another runner. A callback that throws is
 // logged; the runner still becomes idle. Main thread only.
@@ -55,6 +57,8 @@ public:
     std::string url;
     std::optional<engine::WebForm> formData;  // none for a GET
     bool isDone = false;
+    // Why the last request failed; empty when it succeeded.
+    std::string failureCause;
 
     void Request(std::string url, std::optional<engine::WebForm> formData, HttpCallback callback,
                  std::string responseType);
@@ -80,4 +84,9 @@ public:
     static std::string TextOf(const HttpFormValue& value);
     // True while any runner waits for its reply.
     static bool IsBusy();
+    // Inside a callback: why the request failed ("" when it succeeded); outside one, "".
+    static const std::string& FailureCause();
+    // A short text of a failed transfer: "refused", "timeout", "HTTP status N", else the
+    // engine's error text.
+    static std::string DescribeFailure(long responseCode, std::string_view error);
 };

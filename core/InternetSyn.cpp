@@ -19,6 +19,17 @@ namespace {
 constexpr const char* kTimeFormat = "yyyy-MM-dd HH:mm:ss";
 constexpr auto kPauseBeforeEnd = std::chrono::milliseconds(100);
 
+// A sync that keeps failing (no server answers, every few seconds) is logged once, then at a
+// falling rate; the game says once that network time is offline. Main thread only.
+struct Outage {
+    engine::LogBackoff failures{64, engine::LogLevel::Error};
+    bool offline = false;
+};
+Outage& CurrentOutage() {
+    static Outage outage;
+    return outage;
+}
+
 // Each engine run has its own generation; a worker of an earlier one posts nothing.
 std::atomic<uint64_t>& Generation() {
     static std::atomic<uint64_t> generation{1};
@@ -29,7 +40,10 @@ std::atomic<uint64_t>& Generation() {
 void CountResets() {
     static const int hook = [] {
         std::atexit([] { ++Generation(); });
-        return engine::Engine::AddResetHook([] { ++Generation(); });
+        return engine::Engine::AddResetHook([] {
+            ++Generation();
+            CurrentOutage() = Outage{};
+        });
     }();
     (void)hook;
 }
@@ -51,8 +65,9 @@ void LogFromWorker(const WorkerRun& generation, engine::LogLevel level, std::str
     PostFromWorker(generation, [level, line = std::move(line)] { engine::Log::Write(level, line); });
 }
 
-// One round: the date-time text, or nullopt.
-std::optional<std::string> GetInternetTime(const InternetSyn::Servers& servers, const WorkerRun& generation) {
+// One round: the date-time text, or nullopt with `why` set.
+std::optional<std::string> GetInternetTime(const InternetSyn::Servers& servers, const WorkerRun& generation,
+                                           std::string& why) {
     engine::TcpClient socket;
     for (const std::string& host : servers.hosts) {
         if (!socket.Connect(host, servers.port, servers.connectTimeoutMs)) continue;
@@ -60,7 +75,7 @@ std::optional<std::string> GetInternetTime(const InternetSyn::Servers& servers, 
         break;
     }
     if (!socket.IsConnected()) {
-        LogFromWorker(generation, engine::LogLevel::Error, "Time server connection failed! ");
+        why = "Time server connection failed! ";
         return std::nullopt;
     }
     std::string reply;
@@ -68,12 +83,12 @@ std::optional<std::string> GetInternetTime(const InternetSyn::Servers& servers, 
     std::string error = socket.error();
     socket.Close();
     if (!complete) {
-        LogFromWorker(generation, engine::LogLevel::Error, "InternetSyn: receiving failed: " + error);
+        why = "InternetSyn: receiving failed: " + error;
         return std::nullopt;
     }
     std::optional<engine::DateTime> when = InternetSyn::ParseDaytimeReply(reply);
     if (!when) {
-        LogFromWorker(generation, engine::LogLevel::Error, "InternetSyn: the time server's reply is unreadable");
+        why = "InternetSyn: the time server's reply is unreadable";
         return std::nullopt;
     }
     std::string text = when->ToString(kTimeFormat);
@@ -84,10 +99,21 @@ std::optional<std::string> GetInternetTime(const InternetSyn::Servers& servers, 
 void StartSync();
 
 // On the main thread: the outcome of one sync.
-void FinishTimeSyn(bool legal, const std::string& internetTime) {
+void FinishTimeSyn(bool legal, const std::string& internetTime, const std::string& why) {
+    Outage& outage = CurrentOutage();
     if (!legal) {
+        outage.failures.Fail(why);
+        if (!outage.offline) {
+            outage.offline = true;
+            engine::Log::Warning("InternetSyn: no time server answers; network time is offline, trying again");
+        }
         TimeManager::DelayExcuteAction(InternetSyn::RetryDelaySeconds, [] { StartSync(); });
         return;
+    }
+    outage.failures.Recover();
+    if (outage.offline) {
+        outage.offline = false;
+        engine::Log::Info("InternetSyn: network time is back");
     }
     std::optional<engine::DateTime> when = engine::DateTime::Parse(internetTime);
     if (!when) return;
@@ -125,16 +151,18 @@ void InternetSyn::synTimeLegal() {
         engine::Log::Info("InternetSyn: no time servers in the settings; network time is off");
         return;
     }
-    engine::Log::Info("InternetSyn: network-time sync started");
+    // While offline a retry starts every few seconds: not a line each time.
+    if (!CurrentOutage().offline) engine::Log::Info("InternetSyn: network-time sync started");
     const WorkerRun generation{Generation().load(), RuntimeHelper::DispatcherEpoch()};
     auto worker = std::make_shared<Worker>();
     receiveThread = worker;
     // A background worker: it is never joined, so it can't keep the app from ending.
     std::thread([servers = std::move(servers), generation, worker] {
         std::optional<std::string> time;
-        for (int round = 0; round < MaxRounds && !time; ++round) time = GetInternetTime(servers, generation);
+        std::string why;
+        for (int round = 0; round < MaxRounds && !time; ++round) time = GetInternetTime(servers, generation, why);
         const bool legal = time.has_value();
-        PostFromWorker(generation, [legal, text = time.value_or("")] { FinishTimeSyn(legal, text); });
+        PostFromWorker(generation, [legal, text = time.value_or(""), why] { FinishTimeSyn(legal, text, why); });
         std::this_thread::sleep_for(kPauseBeforeEnd);
         worker->alive = false;
     }).detach();

@@ -150,6 +150,20 @@ public:
     int _serverTime = 0;
     bool _bIsServerUpdate = false;
     static constexpr int MAX_TIME = 86400;
+    // Why the reply being handled failed in transport ("" when it came through).
+    std::string lastFailureCause;
+    // The start-up chain ran out of its quick retries: it tries again after offlineRetryDelay
+    // seconds, doubling up to OfflineRetryMaxSeconds, until a readable reply arrives.
+    bool rewardOffline = false;
+    float offlineRetryDelay = 0;
+    static constexpr float OfflineRetryFirstSeconds = 30.0f;
+    static constexpr float OfflineRetryMaxSeconds = 300.0f;
+    // What the generic senders hand the fail action when no readable reply came: "result"
+    // TransportFailureResult, "status" TransportFailureStatus, "cause" the reason.
+    static constexpr const char* TransportFailureResult = "transportError";
+    static constexpr int TransportFailureStatus = -100;
+    // Reply bodies in the log and in tracking events are cut to this many bytes.
+    static constexpr size_t ReplyPrefixBytes = 256;
 
     // Ad-source orders (set by the ad rules).
     static inline std::vector<std::string> _adsShowSortList;
@@ -289,6 +303,13 @@ public:
     // Reply logging: LogReply always, PrintReply only with the print switch on; both redact.
     void LogReply(std::string_view prefix, std::string_view text) const;
     void PrintReply(std::string_view prefix, std::string_view text) const;
+    // A reply as the log and tracking get it: redacted, then cut to ReplyPrefixBytes (at a
+    // character boundary) with "..." when longer.
+    static std::string ReplyPrefix(std::string_view text);
+    static ReplyMap TransportFailure(const std::string& cause);
+    static bool IsTransportFailure(const ReplyMap& reply);
+    // "Http Request None" with the cause of the reply being handled.
+    std::string RequestNoneLine() const;
     // The text with the values of secret keys ("sid", "openId", "unionId", tokens, passwords)
     // replaced by "***".
     static std::string RedactSecrets(std::string_view text);
@@ -323,7 +344,10 @@ private:
     void OnHeartBeatReply(const std::string& text);
     void OnAnnouncementReply(const std::string& text);
     void OnVersionUpdateReply(const std::string& text);
-    // One more unreadable reply of the start-up chain: the step again in 10 s, at most four
-    // times in a row.
+    // One more unreadable reply of the start-up chain: the step again in 10 s, four times in
+    // a row; after that the reward layer is offline (said once) and the step is tried again
+    // with a growing delay.
     void RetryChainStep(const std::string& name, std::function<void()> step);
+    // A readable reply of the start-up chain: the failure run ends.
+    void ChainReplyReadable();
 };

@@ -169,7 +169,28 @@ std::string RedPacketData::BuildLoginJson(const std::string& appId, const std::s
 
 void RedPacketData::RetryChainStep(const std::string& name, std::function<void()> step) {
     ++requestCount;
-    if (requestCount <= kMaxRetries) Invoke(name, kRetryDelay, std::move(step));
+    if (requestCount <= kMaxRetries) {
+        Invoke(name, kRetryDelay, std::move(step));
+        return;
+    }
+    // A server that comes up later is still reached, without a line per try.
+    if (!rewardOffline) {
+        rewardOffline = true;
+        offlineRetryDelay = OfflineRetryFirstSeconds;
+        engine::Log::Warning("RedPacketData: the reward server cannot be reached (" + (lastFailureCause.empty() ? std::string("no readable reply") : lastFailureCause) +
+                             "); the reward layer is offline and tries again later");
+    } else {
+        offlineRetryDelay = std::min(offlineRetryDelay * 2, OfflineRetryMaxSeconds);
+    }
+    Invoke(name, offlineRetryDelay, std::move(step));
+}
+
+void RedPacketData::ChainReplyReadable() {
+    requestCount = 0;
+    if (!rewardOffline) return;
+    rewardOffline = false;
+    offlineRetryDelay = 0;
+    engine::Log::Info("RedPacketData: the reward server answers again; the reward layer is back");
 }
 
 void RedPacketData::SendGetServerListRequest() {
@@ -183,12 +204,12 @@ void RedPacketData::OnServerListReply(const std::string& text) {
     LogReply("服务器列表 jsonString:", text);
     std::optional<ReplyMap> reply = ReplyMap::Parse(text);
     if (!reply) {
-        engine::Log::Error("Http Request None");
-        TrackEvent("请求服务器列表失败1", RedactSecrets(text));
+        engine::Log::Error(RequestNoneLine());
+        TrackEvent("请求服务器列表失败1", ReplyPrefix(text));
         RetryChainStep("SendGetServerListRequest", [this] { SendGetServerListRequest(); });
         return;
     }
-    requestCount = 0;
+    ChainReplyReadable();
     ReplyMap::Handle("RedPacketData server list", *reply, [this](const ReplyMap& r) {
         if (!r.Has("result") || r.Text("result") != "success") return;
         if (r.Has("serverList") && !r.List("serverList").empty()) {
@@ -226,12 +247,12 @@ void RedPacketData::OnQueryBanReply(const std::string& text) {
     LogReply("请求红包开关", text);
     std::optional<ReplyMap> reply = ReplyMap::Parse(text);
     if (!reply) {
-        engine::Log::Error("Http Request None");
-        TrackEvent("请求红包开关失败1", RedactSecrets(text));
+        engine::Log::Error(RequestNoneLine());
+        TrackEvent("请求红包开关失败1", ReplyPrefix(text));
         RetryChainStep("SendQueryBanRequest", [this] { SendQueryBanRequest(); });
         return;
     }
-    requestCount = 0;
+    ChainReplyReadable();
     ReplyMap::Handle("RedPacketData ban query", *reply, [this](const ReplyMap& r) {
         if (!r.Has("result")) return;
         std::string result = r.Text("result");
@@ -265,12 +286,12 @@ void RedPacketData::OnLoginReply(const std::string& text, bool isPopUpdate) {
     _isSendLogin = false;
     std::optional<ReplyMap> reply = ReplyMap::Parse(text);
     if (!reply) {
-        engine::Log::Error("Http Request None");
-        TrackEvent("请求登录红包失败1", RedactSecrets(text));
+        engine::Log::Error(RequestNoneLine());
+        TrackEvent("请求登录红包失败1", ReplyPrefix(text));
         RetryChainStep("ReInitLogin", [this] { ReInitLogin(); });
         return;
     }
-    requestCount = 0;
+    ChainReplyReadable();
     ReplyMap::Handle("RedPacketData login", *reply, [this, isPopUpdate](const ReplyMap& r) {
         if (!r.Has("result")) return;
         if (r.Text("result") != "success") {
@@ -329,7 +350,7 @@ void RedPacketData::OnHeartBeatReply(const std::string& text) {
     PrintReply("jsonString:", text);
     std::optional<ReplyMap> reply = ReplyMap::Parse(text);
     if (!reply) {
-        engine::Log::Error("Http Request None");
+        engine::Log::Error(RequestNoneLine());
         return;
     }
     ReplyMap::Handle("RedPacketData heartbeat", *reply, [this](const ReplyMap& r) {
@@ -356,7 +377,7 @@ void RedPacketData::OnAnnouncementReply(const std::string& text) {
     PrintReply("jsonString:", text);
     std::optional<ReplyMap> reply = ReplyMap::Parse(text);
     if (!reply) {
-        engine::Log::Error("Http Request None");
+        engine::Log::Error(RequestNoneLine());
         return;
     }
     ReplyMap::Handle("RedPacketData notice list", *reply, [this](const ReplyMap& r) {
@@ -386,7 +407,7 @@ void RedPacketData::OnVersionUpdateReply(const std::string& text) {
     PrintReply("jsonString:", text);
     std::optional<ReplyMap> reply = ReplyMap::Parse(text);
     if (!reply) {
-        engine::Log::Error("Http Request None");
+        engine::Log::Error(RequestNoneLine());
         return;
     }
     ReplyMap::Handle("RedPacketData version offer", *reply, [](const ReplyMap& r) {

@@ -36,6 +36,11 @@ size_t SkipBlanks(std::string_view text, size_t i) {
     return i;
 }
 
+// A reply that came through but is no JSON object has no transport cause.
+std::string CauseOf(const std::string& transportCause) {
+    return transportCause.empty() ? std::string("the reply is not a JSON object") : transportCause;
+}
+
 void ShowServerMessage(const std::string& retMsg) {
     if (RedPacketData::hooks.showMessageUI)
         RedPacketData::hooks.showMessageUI(LocalizeUtil::GetText("Text_option_title"), retMsg);
@@ -110,7 +115,9 @@ bool RedPacketData::PostRequest(const std::string& address, const std::string& b
         [self, onReply = std::move(onReply)](const HttpReply& reply) {
             if (!self) return;  // the client is gone
             const std::string* text = std::get_if<std::string>(&reply);
+            self->lastFailureCause = HttpHelper::FailureCause();
             onReply(text ? *text : std::string("error"));
+            if (self) self->lastFailureCause.clear();
         },
         ResponseTypeInfo::TEXT);
     return true;
@@ -124,7 +131,8 @@ void RedPacketData::HttpRequest(const std::string& url, const std::string& login
                     PrintReply("jsonString:", text);
                     std::optional<ReplyMap> reply = ReplyMap::Parse(text);
                     if (!reply) {
-                        engine::Log::Error("Http Request None");
+                        engine::Log::Error(RequestNoneLine());
+                        if (failAction) failAction(TransportFailure(CauseOf(lastFailureCause)));
                         return;
                     }
                     ReplyMap::Handle("RedPacketData request", *reply, [&](const ReplyMap& r) {
@@ -141,11 +149,14 @@ void RedPacketData::HttpRequest(const std::string& url, const std::string& login
 void RedPacketData::PhoneHttpRequest(const std::string& url, const std::string& loginJson,
                                      ReplyAction successAction, ReplyAction failAction) {
     PostRequest(GetUrl(url), loginJson,
-                [successAction = std::move(successAction), failAction = std::move(failAction)](
+                [this, successAction = std::move(successAction), failAction = std::move(failAction)](
                     const std::string& text) {
-                    engine::Log::Error("jsonString:" + RedactSecrets(text));
+                    engine::Log::Error("jsonString:" + ReplyPrefix(text));
                     std::optional<ReplyMap> reply = ReplyMap::Parse(text);
-                    if (!reply) return;
+                    if (!reply) {
+                        if (failAction) failAction(TransportFailure(CauseOf(lastFailureCause)));
+                        return;
+                    }
                     ReplyMap::Handle("RedPacketData request", *reply, [&](const ReplyMap& r) {
                         if (!r.Has("result")) return;
                         if (r.Text("result") == "success") {
@@ -226,8 +237,34 @@ std::string RedPacketData::RedactSecrets(std::string_view text) {
     return out;
 }
 
+std::string RedPacketData::ReplyPrefix(std::string_view text) {
+    // Redacted first: a cut could split a secret's key and let its value through.
+    std::string out = RedactSecrets(text);
+    if (out.size() <= ReplyPrefixBytes) return out;
+    size_t end = ReplyPrefixBytes;
+    while (end > 0 && (static_cast<unsigned char>(out[end]) & 0xC0) == 0x80) --end;  // no split character
+    out.resize(end);
+    return out + "...";
+}
+
+ReplyMap RedPacketData::TransportFailure(const std::string& cause) {
+    engine::Json body = engine::Json::object();
+    body["result"] = TransportFailureResult;
+    body["status"] = TransportFailureStatus;
+    body["cause"] = cause;
+    return ReplyMap(std::move(body));
+}
+
+bool RedPacketData::IsTransportFailure(const ReplyMap& reply) {
+    return reply.Has("result") && reply.Text("result") == TransportFailureResult;
+}
+
+std::string RedPacketData::RequestNoneLine() const {
+    return "Http Request None: " + CauseOf(lastFailureCause);
+}
+
 void RedPacketData::LogReply(std::string_view prefix, std::string_view text) const {
-    engine::Log::Info(std::string(prefix) + RedactSecrets(text));
+    engine::Log::Info(std::string(prefix) + ReplyPrefix(text));
 }
 
 void RedPacketData::PrintReply(std::string_view prefix, std::string_view text) const {

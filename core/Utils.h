@@ -113,6 +113,17 @@ public:
     // current event system.
     static bool IsUGUIHit(engine::Vector2 screenPosition);
     static inline std::vector<engine::RaycastResult> hitRayCastResult;
+    // Every component tween on the object itself (not its children): rewound and enabled.
+    static void ResetTweener(engine::GameObject* obj);
+    // One vibration of the device; the desktop has no motor and logs one line instead.
+    static void StartVibrate();
+    // The device's iOS version is at least targetVersion: both read as up to three whole
+    // numbers split at dots, after "iPhone OS " and "iOS " are removed; missing or
+    // unreadable parts count as 0.
+    static bool IsEqualOrHighlIOSVersion(const std::string& targetVersion);
+    static bool IsEqualOrHighlIOSVersion(const std::string& targetVersion, std::string_view operatingSystem);
+    // The operating-system text of this device ("Linux 6.1.0-18-amd64" on the desktop).
+    static std::string OperatingSystem();
 
     // ---- strings and resources ----
     static std::string StringReplaceAt(const std::string& value, int index, char newchar);

@@ -144,6 +144,53 @@ TEST_F(HttpHelperTest, EveryFailureReachesTheCallerAsError) {
     EXPECT_EQ(replies, (std::vector<std::string>{"error", "error", "error"}));
 }
 
+// The caller still reads "error", and the cause is kept and logged (address without query).
+TEST_F(HttpHelperTest, TheCauseOfAFailureIsKeptAndLogged) {
+    engine::Settings::Set("http.timeout", 0.3);
+    std::vector<std::string> warnings;
+    const int listener = engine::Log::AddListener([&](engine::LogLevel level, const std::string& line) {
+        if (level == engine::LogLevel::Warning) warnings.push_back(line);
+    });
+    auto warned = [&](const std::string& part) {
+        return std::any_of(warnings.begin(), warnings.end(),
+                           [&](const std::string& w) { return w.find(part) != std::string::npos; });
+    };
+    struct Case {
+        std::string url;
+        std::string cause;
+    };
+    const std::vector<Case> cases = {
+        {server.Url("/fail?key=hidden"), "HTTP status 500"},
+        {"http://127.0.0.1:1/closed", "refused"},
+        {server.Url("/slow"), "timeout"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        std::string reply, cause = "unset";
+        HttpHelper::Request(
+            c.url, MethodTypeInfo::GET, {},
+            [&](const HttpReply& r) {
+                reply = std::get<std::string>(r);
+                cause = HttpHelper::FailureCause();
+            },
+            ResponseTypeInfo::TEXT);
+        ASSERT_TRUE(Pump([&] { return !reply.empty(); }, 3.0));
+        EXPECT_EQ(reply, "error");
+        EXPECT_EQ(cause.rfind(c.cause, 0), 0u) << cause;
+        EXPECT_TRUE(warned(c.cause));
+    }
+    EXPECT_FALSE(warned("hidden"));
+    engine::Log::RemoveListener(listener);
+    EXPECT_EQ(HttpHelper::FailureCause(), "");
+    // A reply that came through has no cause.
+    std::string cause = "unset";
+    HttpHelper::Request(server.Url("/echo"), "get", {}, [&](const HttpReply&) { cause = HttpHelper::FailureCause(); },
+                        ResponseTypeInfo::TEXT);
+    ASSERT_TRUE(Pump([&] { return cause != "unset"; }));
+    EXPECT_EQ(cause, "");
+    engine::Settings::Set("http.timeout", 30);
+}
+
 TEST_F(HttpHelperTest, AHungTransferEndsWithErrorAfterTheSettingsTimeout) {
     engine::Settings::Set("http.timeout", 0.3);
     std::vector<std::string> replies;

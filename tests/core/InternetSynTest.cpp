@@ -185,14 +185,42 @@ TEST_F(InternetSynTest, WithoutAnyServerTheSyncFailsFastAndStartsAgainFiveSecond
     sync.synTimeLegal();
     ASSERT_TRUE(Wait([&] { return !sync.IsRunning(); }, 3.0));
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
-    EXPECT_EQ(LinesWith("Time server connection failed! "), InternetSyn::MaxRounds);
+    // One line for the whole failed sync, not one per round.
+    EXPECT_EQ(LinesWith("Time server connection failed! "), 1);
     EXPECT_EQ(LinesWith("network-time sync started"), 1);
     engine::Engine::RunFor(4.9);
-    EXPECT_EQ(LinesWith("network-time sync started"), 1);
+    ASSERT_FALSE(Wait([&] { return LinesWith("Time server connection failed! ") == 2; }, 0.2));
     engine::Engine::RunFor(0.2);
-    EXPECT_EQ(LinesWith("network-time sync started"), 2);
-    ASSERT_TRUE(Wait([&] { return LinesWith("Time server connection failed! ") == 2 * InternetSyn::MaxRounds; }));
+    ASSERT_TRUE(Wait([&] { return LinesWith("Time server connection failed! ") == 2; }));
     EXPECT_FALSE(DataManager::IsInternetTimeInit());
+}
+
+// A time server that never answers: the failure is logged at a falling rate (1st, 2nd, 4th,
+// 8th sync, ...) and the game says once that it is offline; an answer ends the outage.
+TEST_F(InternetSynTest, ARepeatingFailureIsLoggedAtAFallingRateAndOfflineOnce) {
+    DaytimeServer bad("two parts");
+    Servers({"127.0.0.1"}, bad.Port());
+    InternetSyn sync;
+    sync.synTimeLegal();
+    const int rounds = InternetSyn::MaxRounds;
+    for (int syncs = 1; syncs <= 12; ++syncs) {
+        if (syncs > 1) engine::Engine::RunFor(5.02);
+        // Each sync has made its rounds and handed its outcome over before the next is due.
+        ASSERT_TRUE(Wait([&] { return bad.Connections() == syncs * rounds; }));
+        Wait([] { return false; }, 0.05);
+        ASSERT_EQ(LinesWith("network time is offline"), 1);
+    }
+    // 12 failed syncs: logged at the 1st, 2nd, 4th and 8th.
+    EXPECT_EQ(LinesWith("reply is unreadable"), 4);
+    EXPECT_EQ(LinesWith("reply is unreadable (8 times in a row)"), 1);
+    EXPECT_EQ(LinesWith("network time is offline"), 1);
+    EXPECT_EQ(LinesWith("network-time sync started"), 1);
+
+    DaytimeServer good("60000 26-12-17 08:05:09 00 0 0 0.0 UTC(NIST) *");
+    Servers({"127.0.0.1"}, good.Port());
+    engine::Engine::RunFor(5.02);
+    ASSERT_TRUE(Wait([] { return DataManager::IsInternetTimeInit(); }));
+    EXPECT_EQ(LinesWith("network time is back"), 1);
 }
 
 TEST_F(InternetSynTest, ShortRepliesGiveNoResultAndTheSyncIsRepeated) {
@@ -202,9 +230,8 @@ TEST_F(InternetSynTest, ShortRepliesGiveNoResultAndTheSyncIsRepeated) {
     sync.synTimeLegal();
     ASSERT_TRUE(Wait([&] { return !sync.IsRunning(); }, 3.0));
     EXPECT_EQ(server.Connections(), InternetSyn::MaxRounds);
-    EXPECT_EQ(LinesWith("reply is unreadable"), InternetSyn::MaxRounds);
+    EXPECT_EQ(LinesWith("reply is unreadable"), 1);
     engine::Engine::RunFor(5.02);
-    EXPECT_EQ(LinesWith("network-time sync started"), 2);
     ASSERT_TRUE(Wait([&] { return server.Connections() == 2 * InternetSyn::MaxRounds; }));
 }
 
@@ -217,7 +244,8 @@ TEST_F(InternetSynTest, ASilentServerNeverBlocksTheMainThread) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(100));
     EXPECT_TRUE(sync.IsRunning());
     ASSERT_TRUE(Wait([&] { return !sync.IsRunning(); }, 4.0));
-    EXPECT_EQ(LinesWith("receiving failed"), InternetSyn::MaxRounds);
+    EXPECT_EQ(server.Connections(), InternetSyn::MaxRounds);
+    EXPECT_EQ(LinesWith("receiving failed"), 1);  // one line for the failed sync
 }
 
 TEST_F(InternetSynTest, AWorkerOfAResetEngineEndsWithoutPosting) {

@@ -145,7 +145,7 @@ TEST_F(RewardSessionTest, LoginWaitsForAttributionDataDeliveredLater) {
 
 // ---- the shared failure counter ----
 
-TEST_F(RewardSessionTest, FiveUnreadableServerListsInARowThenTheChainStops) {
+TEST_F(RewardSessionTest, FiveUnreadableServerListsThenOfflineOnceAndRetriesWithBackoff) {
     AnswerGarbage("getserverlist.php");
     StartClient();
     Settle();
@@ -154,17 +154,29 @@ TEST_F(RewardSessionTest, FiveUnreadableServerListsInARowThenTheChainStops) {
     EXPECT_EQ(Count("getserverlist.php"), 1);
     Advance(0.2);
     EXPECT_EQ(Count("getserverlist.php"), 2);
-    Advance(200);
+    Advance(35);  // t = 45: the four quick retries are spent
     EXPECT_EQ(Count("getserverlist.php"), 5);
-    EXPECT_EQ(LinesWith("AppsflyerMgr.TrackEvent 请求服务器列表失败1"), 5);
+    EXPECT_EQ(LinesWith("the reward layer is offline"), 1);
+    // Then 30 s, 60 s, 120 s, 240 s and at most 300 s apart.
+    const std::vector<std::pair<double, int>> steps = {{24.5, 5}, {1, 6},  {59, 6},   {1, 7},   {119, 7},
+                                                       {1, 8},    {239, 8}, {1, 9},   {299, 9}, {1, 10},
+                                                       {299, 10}, {1, 11}};
+    for (const auto& [seconds, sends] : steps) {
+        Advance(seconds);
+        EXPECT_EQ(Count("getserverlist.php"), sends);
+    }
+    EXPECT_EQ(LinesWith("the reward layer is offline"), 1);
+    EXPECT_EQ(LinesWith("AppsflyerMgr.TrackEvent 请求服务器列表失败1"), 11);
+    EXPECT_EQ(LinesWith("Http Request None: the reply is not a JSON object"), 11);
     EXPECT_EQ(Count("queryredeemban.php"), 0);
 }
 
 TEST_F(RewardSessionTest, TransportFailuresCountLikeUnreadableReplies) {
     Answer("getserverlist.php", {{"result", "error"}}, 500);
     StartClient();
-    Advance(200);
+    Advance(45);
     EXPECT_EQ(Count("getserverlist.php"), 5);
+    EXPECT_EQ(LinesWith("Http Request None: HTTP status 500"), 5);
 }
 
 TEST_F(RewardSessionTest, AReadableReplyResetsTheSharedCounter) {
@@ -180,7 +192,7 @@ TEST_F(RewardSessionTest, AReadableReplyResetsTheSharedCounter) {
     Advance(25);
     EXPECT_EQ(Count("getserverlist.php"), 3);
     EXPECT_EQ(client->requestCount, 1);  // the first unreadable ban reply
-    Advance(200);
+    Advance(40);
     // The ban query had its own four retries after the reset.
     EXPECT_EQ(Count("queryredeemban.php"), 5);
     EXPECT_EQ(Count("login.php"), 0);
@@ -193,8 +205,40 @@ TEST_F(RewardSessionTest, UnreadableLoginRepliesRetryTheLogin) {
     EXPECT_EQ(Count("login.php"), 1);
     Advance(0.2);
     EXPECT_EQ(Count("login.php"), 2);
-    Advance(100);
+    Advance(35);
     EXPECT_EQ(Count("login.php"), 5);
+    Advance(30);  // offline: the next try 30 s later
+    EXPECT_EQ(Count("login.php"), 6);
+}
+
+// A reward server that is down at start-up and comes up after the quick retries are spent
+// is reached by the offline retries, and the login completes.
+TEST_F(RewardSessionTest, AServerStartedAfterTheRetriesRanOutIsReachedAndTheLoginCompletes) {
+    rewardserver::RewardServer::Options options;
+    options.settings.encryptPassword = kPassword;
+    rewardserver::RewardServer late(std::move(options));
+    // A free loopback port nothing listens on yet: every request is refused.
+    ASSERT_GT(late.Start(0), 0) << late.Error();
+    const int port = late.Port();
+    late.Stop();
+    engine::Settings::Set("reward.testServerListHost", "127.0.0.1:" + std::to_string(port));
+    AttributionKnown();
+    RedPacketData* client = StartClient();
+    Advance(135);  // five quick tries, then 30 s and 60 s later
+    EXPECT_FALSE(client->IsLogin());
+    EXPECT_EQ(LinesWith("Http Request None: refused"), 7);
+    EXPECT_EQ(LinesWith("the reward layer is offline"), 1);
+
+    rewardserver::RewardServer::Options again;
+    again.settings.encryptPassword = kPassword;
+    rewardserver::RewardServer up(std::move(again));
+    ASSERT_EQ(up.Start(port), port) << up.Error();
+    Advance(200);  // the next try, 120 s after the last
+    EXPECT_TRUE(client->IsLogin());
+    EXPECT_EQ(LinesWith("the reward layer is back"), 1);
+    EXPECT_EQ(LinesWith("the reward layer is offline"), 1);
+    EXPECT_EQ(client->requestCount, 0);
+    up.Stop();
 }
 
 // ---- login and heartbeat ----

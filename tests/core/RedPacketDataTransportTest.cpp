@@ -178,7 +178,7 @@ TEST_F(RewardSessionTest, HttpRequestCallsTheFailActionForEveryResultButSuccess)
     send(false);
     AnswerOnce("getbonusdata.php", "no json");
     send(true);
-    EXPECT_EQ(calls, (std::vector<std::string>{"ok:1", "fail:error", "fail:busy"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"ok:1", "fail:error", "fail:busy", "fail:transportError"}));
     // No shared recovery here: the -4 reply started no login.
     EXPECT_EQ(Count("login.php"), 1);
     EXPECT_EQ(LinesWith("Http Request None"), 1);
@@ -203,6 +203,89 @@ TEST_F(RewardSessionTest, PhoneHttpRequestShowsTheServerMessageAfterTheFailActio
                              nullptr);
     Settle();
     EXPECT_EQ(LinesWith("ViewContoller.CreateView 9"), 1);
+}
+
+// No readable reply (refused, an HTTP error status, a body that is no JSON object): both
+// generic senders call the fail action with the transport-failure map and its cause.
+struct TransportFaultCase {
+    const char* name;
+    bool phone;
+    const char* fault;  // "refused", "status", "garbage"
+    const char* cause;  // start of the "cause" text
+};
+
+class TransportFault : public RewardSessionTest, public ::testing::WithParamInterface<TransportFaultCase> {};
+
+TEST_P(TransportFault, CallsTheFailActionWithATransportFailure) {
+    const TransportFaultCase& c = GetParam();
+    RedPacketData* client = LoggedIn();
+    ASSERT_TRUE(client->IsLogin());
+    const char* endpoint = c.phone ? "phonesign.php" : "getbonusdata.php";
+    if (std::string(c.fault) == "refused") client->_urlPrefix = "http://127.0.0.1:1/";
+    if (std::string(c.fault) == "status") Answer(endpoint, {{"result", "error"}}, 500);
+    if (std::string(c.fault) == "garbage") AnswerGarbage(endpoint);
+    std::vector<std::string> calls;
+    auto fail = [&](const ReplyMap& r) {
+        calls.push_back(r.Text("result") + " " + r.Text("status") + " " + r.Text("cause").substr(0, 20));
+        EXPECT_TRUE(RedPacketData::IsTransportFailure(r));
+    };
+    auto ok = [&](const ReplyMap&) { calls.push_back("success"); };
+    const std::string body = client->BuildLoginJson(engine::Json::object());
+    if (c.phone)
+        client->PhoneHttpRequest(RedPacketData::PhoneSign, body, ok, fail);
+    else
+        client->HttpRequest(RedPacketData::GetBonusUrl, body, ok, fail);
+    Settle();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].rfind(std::string("transportError -100 ") + c.cause, 0), 0u) << calls[0];
+    // A transport failure is not a server's "error": no new login, no message.
+    EXPECT_EQ(Count("login.php"), 1);
+    EXPECT_FALSE(AnyLineWith("ViewContoller.CreateView 9"));
+    EXPECT_EQ(client->lastFailureCause, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothSenders, TransportFault,
+    ::testing::Values(TransportFaultCase{"RequestRefused", false, "refused", "refused"},
+                      TransportFaultCase{"RequestStatus", false, "status", "HTTP status 500"},
+                      TransportFaultCase{"RequestGarbage", false, "garbage", "the reply is not a"},
+                      TransportFaultCase{"PhoneRefused", true, "refused", "refused"},
+                      TransportFaultCase{"PhoneStatus", true, "status", "HTTP status 500"},
+                      TransportFaultCase{"PhoneGarbage", true, "garbage", "the reply is not a"}),
+    [](const ::testing::TestParamInfo<TransportFaultCase>& p) { return std::string(p.param.name); });
+
+// Reply bodies reach the log and tracking as a bounded, redacted prefix.
+TEST(RedPacketDataReplyPrefix, IsRedactedThenCutAtACharacterBoundary) {
+    const std::string big = R"({"sid":"secret-value","pad":")" + std::string(400, 'x') + "\"}";
+    std::string out = RedPacketData::ReplyPrefix(big);
+    EXPECT_EQ(out.size(), RedPacketData::ReplyPrefixBytes + 3);
+    EXPECT_EQ(out.substr(out.size() - 3), "...");
+    EXPECT_EQ(out.find("secret-value"), std::string::npos);
+    EXPECT_EQ(RedPacketData::ReplyPrefix(R"({"a":1})"), R"({"a":1})");
+    // A secret just past the cut is still redacted, not half shown.
+    std::string edge = R"({"pad":")" + std::string(230, 'y') + R"(","sid":"abcdefghijklmnopqrstuvwxyz"})";
+    EXPECT_EQ(RedPacketData::ReplyPrefix(edge).find("abcdef"), std::string::npos);
+    // Multi-byte characters are not split.
+    std::string wide;
+    while (wide.size() < 300) wide += "服";
+    std::string cut = RedPacketData::ReplyPrefix(wide);
+    EXPECT_LE(cut.size(), RedPacketData::ReplyPrefixBytes + 3);
+    EXPECT_EQ((cut.size() - 3) % 3, 0u);
+}
+
+// The whole reply no longer reaches the log at info level.
+TEST_F(RewardSessionTest, LongLoggedRepliesAreCut) {
+    AnswerOnce("getserverlist.php", {{"result", "none"}, {"pad", std::string(2000, 'z')}});
+    StartClient();
+    Settle();
+    bool seen = false;
+    for (const std::string& line : Lines()) {
+        if (line.find("服务器列表 jsonString:") == std::string::npos) continue;
+        seen = true;
+        EXPECT_LT(line.size(), 400u);
+        EXPECT_EQ(line.substr(line.size() - 3), "...");
+    }
+    EXPECT_TRUE(seen);
 }
 
 // ---- redaction ----

@@ -195,3 +195,18 @@ TEST(UtilsJsonTest, JsonObjectsToMapsAndForms) {
     EXPECT_EQ(empty.Parts()[0].name, "this post is null");
     EXPECT_EQ(empty.Parts()[0].value, "0");
 }
+
+TEST(UtilsTest, IosVersionComparison) {
+    struct Case {
+        const char* os;
+        const char* target;
+        bool atLeast;
+    } cases[] = {
+        {"iOS 14.2", "14.2", true},          {"iOS 14.2", "14.2.0", true},   {"iOS 14.2", "14.2.1", false},
+        {"iPhone OS 9.3.5", "9.3", true},    {"iPhone OS 9.3.5", "10", false}, {"iOS 10.0", "9.9.9", true},
+        {"iOS 13.10", "13.9", true},         {"iOS 13", "13.0.0", true},     {"iOS 12.4.8.1", "12.4.9", false},
+        {"iOS beta.1", "0.1", true},         {"", "0", true},                {"", "1", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Utils::IsEqualOrHighlIOSVersion(c.target, c.os), c.atLeast) << c.os << " >= " << c.target;
+}

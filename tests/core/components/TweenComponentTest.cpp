@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/Utils.h"
 #include "engine/Time.h"
 #include "tests/core/components/ComponentFixture.h"
 
@@ -75,6 +76,31 @@ TEST_F(TweenComponentTest, ResetAndEnablePlaysAgainWithTheDelay) {
     Frames(6);
     EXPECT_EQ(t->factors.back(), 1.0f);
     EXPECT_FALSE(t->enabled());
+}
+
+// Utils.ResetTweener: every tween on the object itself plays again from its start; a tween
+// on a child is left alone.
+TEST_F(TweenComponentTest, ResetTweenerRewindsAndEnablesTheObjectsOwnTweens) {
+    RecordingTween* a = Make(0.1f);
+    auto* b = a->gameObject()->AddComponent<RecordingTween>();
+    b->duration = 0.1f;
+    auto* child = engine::GameObject::Create("Child")->AddComponent<RecordingTween>();
+    child->duration = 0.1f;
+    child->transform()->SetParent(a->transform());
+    Frames(10);
+    ASSERT_FALSE(a->enabled());
+    ASSERT_FALSE(b->enabled());
+    ASSERT_FALSE(child->enabled());
+    Utils::ResetTweener(a->gameObject());
+    Utils::ResetTweener(nullptr);
+    EXPECT_TRUE(a->enabled());
+    EXPECT_TRUE(b->enabled());
+    EXPECT_FALSE(child->enabled());
+    EXPECT_EQ(a->factors.back(), 0.0f);
+    Frames(5);
+    EXPECT_EQ(a->factors.back(), 1.0f);
+    EXPECT_EQ(b->finishedCalls, 2);
+    EXPECT_EQ(child->finishedCalls, 1);
 }
 
 TEST_F(TweenComponentTest, StylesAndDirections) {
