@@ -68,6 +68,10 @@ engine::Routine UIManager::StartRoutine() {
     co_await engine::WaitSeconds{1.0f};
     LocalPush::Init();
     LocalPush::DeleteAllNotifications();
+    UpdateStoreVersionCheck();
+}
+
+void UIManager::UpdateStoreVersionCheck() {
     engine::GameObject* host = engine::GameObject::Create("MarketVersionChecker");
     engine::Object::DontDestroyOnLoad(host);
     if (auto* checker = host->AddComponent<MarketVersionChecker>()) {

@@ -55,6 +55,8 @@ public:
     static inline std::string AdvertisingID;
     bool IsInit = false;
     engine::Ref<MarketVersionChecker> VersionChecker;
+    // Starts the store-page version check on an object of its own (a second after start).
+    void UpdateStoreVersionCheck();
     engine::Ref<engine::EventSystem> currentEventSystem;
     bool isWaitingToUpdateForEffect = false;
     engine::Event<> eventCancelBooster;

@@ -329,3 +329,15 @@ TEST_F(UIManagerTest, NotificationTextsByIndex) {
 }
 
 }  // namespace
+
+// ---- store version check ----
+
+TEST_F(UIManagerTest, StoreVersionCheckStartsOneSecondAfterStartOnItsOwnObject) {
+    RunFor(0.9);
+    EXPECT_EQ(ui->VersionChecker.Get(), nullptr);
+    RunFor(0.2);
+    MarketVersionChecker* checker = ui->VersionChecker.Get();
+    ASSERT_NE(checker, nullptr);
+    EXPECT_EQ(checker->gameObject()->name(), "MarketVersionChecker");
+    EXPECT_NE(checker->gameObject(), ui->gameObject());
+}
