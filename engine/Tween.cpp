@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Random.h"
+#include "engine/SafeCall.h"
 #include "engine/Time.h"
 #include "engine/TweenCore.h"
 
@@ -45,13 +46,7 @@ constexpr float kEndEpsilon = 1e-4f;
 void Invoke(std::function<void()>& slot) {
     if (!slot) return;
     std::function<void()> fn = std::move(slot);
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Exception in a tween callback: ") + e.what());
-    } catch (...) {
-        Log::Error("Exception in a tween callback");
-    }
+    SafeCall("Exception in a tween callback", fn);
     if (!slot) slot = std::move(fn);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
+#include "engine/SafeCall.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -37,14 +38,7 @@ bool IsCoinShop(PopupType type) {
 }
 
 void RunCallback(const std::function<void()>& fn) {
-    if (!fn) return;
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("UIManager.ShowGetCoinEffect: the callback failed: ") + e.what());
-    } catch (...) {
-        engine::Log::Error("UIManager.ShowGetCoinEffect: the callback failed");
-    }
+    if (fn) engine::SafeCall("UIManager.ShowGetCoinEffect: the callback failed", fn);
 }
 
 // Screen pixels of a world point seen by a canvas camera (none: an overlay canvas).

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/Log.h"
+#include "engine/SafeCall.h"
 
 namespace engine {
 
@@ -50,16 +51,7 @@ bool Gallery::Show(std::string_view name) {
         Log::Error("Gallery: no entry \"" + std::string(name) + "\" (--show list names them)");
         return false;
     }
-    try {
-        e->setup();
-    } catch (const std::exception& ex) {
-        Log::Error("Gallery: \"" + e->name + "\" failed: " + ex.what());
-        return false;
-    } catch (...) {
-        Log::Error("Gallery: \"" + e->name + "\" failed");
-        return false;
-    }
-    return true;
+    return SafeCall("Gallery: \"" + e->name + "\" failed", e->setup);
 }
 
 bool Gallery::Unregister(std::string_view name) {
