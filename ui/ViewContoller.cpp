@@ -132,11 +132,12 @@ void ViewContoller::CreateView(ENUM_VIEWS eNUM_VIEW, const ViewParams* dicParam)
     // 1. The template, checked before anything changes.
     const auto [path, bottom] = ViewTemplate(eNUM_VIEW);
     engine::Transform* parent = bottom ? bottomContainer.Get() : centerContainer.Get();
+    // A bare layer (no template) still keeps its views, under itself.
+    if (!parent) parent = transform();
     auto fail = [&](const std::string& why) {
         engine::Log::Error("View layer: view " + IdText(eNUM_VIEW) + " not opened: " + why);
     };
     if (path.empty()) return fail("it has no template");
-    if (!parent) return fail("the layer has no container for it");
     if (!engine::Resources::Exists(path)) return fail("its template " + path + " is missing");
     std::shared_ptr<const engine::Template> prefab = engine::Resources::LoadTemplate(path);
     if (!prefab) return fail("its template " + path + " does not load");
