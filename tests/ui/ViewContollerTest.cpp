@@ -126,6 +126,15 @@ TEST_F(ViewLayerTest, TwoViewsOfOneIdAnswerForTheTopmostThenTheEarlierOne) {
     EXPECT_EQ(Depth(), 99);
 }
 
+TEST_F(ViewLayerTest, DelayedOpeningWaitsItsSecondsAndKeepsTheMap) {
+    layer->CreateView(ENUM_VIEWS::RedRuleView, 0.5f, ViewParams{{"name", std::string("later")}});
+    RunFor(0.46);
+    EXPECT_FALSE(ViewContoller::IsContainView(ENUM_VIEWS::RedRuleView));
+    RunFor(0.1);
+    EXPECT_TRUE(ViewContoller::IsContainView(ENUM_VIEWS::RedRuleView));
+    EXPECT_EQ(static_cast<ProbeView*>(ViewContoller::FindView(ENUM_VIEWS::RedRuleView))->seen, "later");
+}
+
 TEST_F(ViewLayerTest, WheelGoesToTheBottomContainer) {
     layer->CreateView(ENUM_VIEWS::WheelLuckyView);
     ASSERT_EQ(Stack().size(), 1u);
@@ -247,6 +256,7 @@ TEST_P(TallScreenTest, ContainersShrinkAndMoveDownOnlyAboveTwoToOne) {
         EXPECT_FLOAT_EQ(r.height, tall ? own.height - bar : own.height);
         EXPECT_FLOAT_EQ(c->anchoredPosition().y, tall ? -0.5f * bar : 0.0f);
     }
+    EXPECT_FLOAT_EQ(layer->marquee->rectTransform()->anchoredPosition().y, tall ? -100.0f : -150.0f);
     layer->CreateView(ENUM_VIEWS::TASK_VIEW);
     EXPECT_EQ(layer->adjustObj->activeSelf(), tall);
     ViewContoller::CloseView(ENUM_VIEWS::TASK_VIEW);

@@ -110,8 +110,10 @@ private:
     void BuildDataFolder() {
         namespace fs = std::filesystem;
         shipped_ = engine::Resources::DataFolder();
-        folder_ = fs::temp_directory_path() / ("vex-views-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : test)
+            if (c == '/') c = '_';  // parameterised names
+        folder_ = fs::temp_directory_path() / ("vex-views-" + std::to_string(::getpid()) + "-" + test);
         fs::remove_all(folder_);
         fs::create_directories(folder_ / "Prefabs");
         for (const auto& entry : fs::directory_iterator(shipped_)) {
