@@ -330,6 +330,16 @@ public:
                                             const std::string& sid, int targetType, int targetId, int targetExtra,
                                             int finishCount);
     void SendGetTaskListRequest();
+
+    // ---- polls of the view layer: least senders, completed with their features ----
+    // Level prizes of a type (0 level-up packet, 1 level balls, 2 achievements) (redpacket/).
+    void SendGetLevePrizeRequest(int type);
+    // The prize-centre pieces (redpacket/).
+    void SendGetPieceColloectDataRequest();
+    // The player's withdrawal records (redpacket/).
+    void SendGetExchangeRecordListRequest();
+    // The limited conditions, the ad rules among them (monetization/).
+    void SendGetLimitedCondRequest();
     void SetTaskList(const engine::Json& taskData);
     void SendSignDataRequest(bool bIsUpdate);
 

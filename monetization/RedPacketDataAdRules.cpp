@@ -8,3 +8,9 @@ void RedPacketData::SetDefaultAdsList() {
     _nativeShowSortList = {"Admob"};
     _interstitialShowSortList = {OrvikAdManager::AdsName_Ironsource};
 }
+
+void RedPacketData::SendGetLimitedCondRequest() {
+    if (BanSendHttp()) return;
+    PostRequest(GetUrl(GetLimitedCondUrl), BuildCommonJson(AppID, deviceID, sid),
+                [this](const std::string& text) { PrintReply("limited conditions:", text); });
+}

@@ -9,6 +9,8 @@
 class FunctionLimitData {
 public:
     // Daily watch limit per ad source; null until the ad-rules reply has arrived.
+    // Reward views show their normal close button when a draw from [0, 1] is at most this.
+    static inline float normalCloseRate = 1;
     static std::unique_ptr<std::map<std::string, int, std::less<>>> adpWatchCountLimitDic;
 
     static void SetAdWatchCountLimit(const std::map<std::string, int, std::less<>>& limits);

@@ -1,0 +1,63 @@
+// Gallery entries of the red-packet view layer's shared screens.
+#include <string>
+
+#include "engine/Instantiate.h"
+#include "engine/Resources.h"
+#include "engine/ui/Gallery.h"
+#include "ui/PopupGallery.h"
+#include "ui/ViewContoller.h"
+#include "ui/views/CommonWindowManager.h"
+
+namespace {
+
+// The layer as the launcher makes it, once.
+ViewContoller* EnsureViewLayer() {
+    popupgallery::EnsureUiLayer();
+    if (ViewContoller* layer = ViewContoller::_instance.Get()) return layer;
+    engine::GameObject* go = engine::Instantiate(engine::Resources::LoadTemplate("Prefabs/[Canvas]ShopCity"));
+    if (!go) return nullptr;
+    go->SetName("[Canvas]ShopCity");
+    ViewContoller::_instance = go->GetComponent<ViewContoller>();
+    if (ViewContoller* layer = ViewContoller::_instance.Get()) layer->AdjustLayout();
+    return ViewContoller::_instance.Get();
+}
+
+VEX_GALLERY_ENTRY(ShowMessageWithTip, "view:9", "the message view with a tip line") {
+    if (!EnsureViewLayer()) return;
+    ViewContoller::ShowMessageUI("Notice", "The video is loading. Please try again in a moment.", 30,
+                                 "Rewards are added to your balance.");
+}
+
+VEX_GALLERY_ENTRY(ShowMessageWithCountdown, "view:9:countdown", "the message view counting down to the next video") {
+    if (!EnsureViewLayer()) return;
+    ViewContoller::ShowMessageUI("Notice", "Videos are recharging. The next one is ready in:", 30, "");
+    ViewContoller::UpdateMessageTime(45);
+}
+
+VEX_GALLERY_ENTRY(ShowYesNoView, "view:16", "the yes/no confirmation view") {
+    ViewContoller* layer = EnsureViewLayer();
+    if (!layer) return;
+    layer->CreateView(ENUM_VIEWS::SimpleWindowOkOrNo, ViewParams{{"yesCall", std::function<void()>([] {})}});
+}
+
+VEX_GALLERY_ENTRY(ShowCoinRewardView, "view:42", "the coin reward view with 150 coins") {
+    ViewContoller* layer = EnsureViewLayer();
+    if (!layer) return;
+    layer->CreateView(ENUM_VIEWS::CoinRewardView, ViewParams{{"reward", std::string("150")}});
+}
+
+VEX_GALLERY_ENTRY(ShowWindowHost, "view:windows", "the small-window host with its simple tip") {
+    ViewContoller* layer = EnsureViewLayer();
+    if (!layer) return;
+    engine::Instantiate(engine::Resources::LoadTemplate("Prefabs/CommonWindowManager"), layer->topContainer.Get(), false);
+    if (CommonWindowManager* host = CommonWindowManager::Instance.Get())
+        host->OpenWindow(WindowEnums::SimpleTip, "Lucky Wheel", "No spins left today. Come back tomorrow!", "OK");
+}
+
+VEX_GALLERY_ENTRY(ShowLayerToast, "view:toast", "the layer's toast, over whatever is shown") {
+    ViewContoller* layer = EnsureViewLayer();
+    if (!layer) return;
+    layer->ShowTip("Reward added to your balance!");
+}
+
+}  // namespace
