@@ -34,6 +34,7 @@
 #include "engine/ui/WindowFrontEnd.h"
 #include "tests/core/StoreFixture.h"
 #include "ui/PopupManager.h"
+#include "ui/ViewContoller.h"
 
 namespace {
 
@@ -109,6 +110,10 @@ TEST_P(GalleryScreensTest, OpensAtRestWithoutStandInsOverflowOrCoveredButtons) {
     // covers is held by the open popup, not hidden by a misplaced object.
     PopupManager* popups = PopupManager::instance.Get();
     engine::GameObject* blocker = popups ? popups->ObjBackBlocking.Get() : nullptr;
+    // A red-packet view covers the whole screen on purpose, the coin bar included.
+    engine::GameObject* topView = nullptr;
+    if (ViewContoller* layer = ViewContoller::_instance.Get(); layer && !layer->views.empty())
+        topView = layer->views.back().Get();
     for (engine::Button* button : engine::Object::FindObjectsOfType<engine::Button>()) {
         if (!button->IsInteractable() || !button->isActiveAndEnabled()) continue;
         if (button->gameObject() == blocker) continue;
@@ -119,6 +124,7 @@ TEST_P(GalleryScreensTest, OpensAtRestWithoutStandInsOverflowOrCoveredButtons) {
         ASSERT_FALSE(hits.empty()) << button->gameObject()->name() << " cannot be reached";
         engine::GameObject* top = hits.front().gameObject.Get();
         if (blocker && top && IsInside(top, blocker)) continue;
+        if (topView && top && IsInside(top, topView) && !IsInside(button->gameObject(), topView)) continue;
         EXPECT_TRUE(IsInside(top, button->gameObject()))
             << button->gameObject()->name() << " is covered by " << hits.front().gameObject->name();
     }
