@@ -1,5 +1,6 @@
 #include "board/AnimationAssistant.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "board/BoardManager.h"
@@ -90,18 +91,7 @@ engine::Routine AnimationAssistant::SwapTwoItemRoutine(engine::Ref<Chip> ra, eng
     }
 
     if (mix) {
-        int first = a->id, second = b->id;
-        if (a->chipType == ChipType::RainbowBomb && b->chipType != ChipType::RainbowBomb) {
-            first = b->id;
-            second = a->id;
-        } else if (b->chipType == ChipType::RainbowBomb ||
-                   (a->chipType != ChipType::CandyChip && b->chipType != ChipType::CandyChip)) {
-            first = a->id;
-            second = b->id;
-        } else {
-            first = std::max(a->id, b->id);
-            second = std::min(a->id, b->id);
-        }
+        const auto [first, second] = MixColours(*a, *b);
         const ChipType ta = a->chipType, tb = b->chipType;
         swaping_ = false;
         a->HideChip(true);
@@ -143,6 +133,13 @@ engine::Routine AnimationAssistant::SwapTwoItemRoutine(engine::Ref<Chip> ra, eng
     if (move > 0 && g->currentTurn == VSTurn::Player) g->TurnEnd(false);
     --g->animate;
     swaping_ = false;
+}
+
+std::pair<int, int> AnimationAssistant::MixColours(const Chip& a, const Chip& b) {
+    if (a.chipType == ChipType::RainbowBomb && b.chipType != ChipType::RainbowBomb) return {b.id, a.id};
+    if (b.chipType == ChipType::RainbowBomb || (a.chipType != ChipType::CandyChip && b.chipType != ChipType::CandyChip))
+        return {a.id, b.id};
+    return {std::max(a.id, b.id), std::min(a.id, b.id)};
 }
 
 void AnimationAssistant::SwapTwoItemNow(Chip* a, Chip* b) {

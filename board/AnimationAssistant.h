@@ -2,6 +2,8 @@
 // The board's swap animator, published in `main` when it wakes: the player's swap of two
 // chips with its gates and swap back, the instant exchange of the shuffles and the shake of a
 // chip that cannot move.
+#include <utility>
+
 #include "core/Utils.h"
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
@@ -26,6 +28,8 @@ public:
     void SwapTwoItem(Chip* a, Chip* b, Side swapDirection);
     engine::Routine SwapTwoItemRoutine(engine::Ref<Chip> a, engine::Ref<Chip> b, Side swapDirection);
     void SwapTwoItemNow(Chip* a, Chip* b);
+    // The two colours a mix of a (swiped) and b is given, first one first.
+    static std::pair<int, int> MixColours(const Chip& a, const Chip& b);
     void ShakeChip(Chip* chip);
 
 protected:

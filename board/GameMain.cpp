@@ -138,6 +138,8 @@ void GameMain::Reset() {
     g->reachedTheTarget = false;
     g->isCollectMode = false;
     g->bestMove.reset();
+    g->hintShownCount = 0;
+    g->resultCount = 0;
     g->ComboCount = 0;
     g->GemCrushCount = 0;
     g->createdBringDownCount = 0;

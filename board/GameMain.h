@@ -189,7 +189,9 @@ public:
     void PrevThrowCollectItem(CollectBlockType type);
     void DecreaseCollectMakeSpecialBlock(CollectBlockType type, const engine::Vector3& startPos, int id);
     void DecreaseCollect(CollectBlockType type, bool countPrevValue);
-    void ThrowCollectItem(engine::GameObject* item, CollectBlockType type, float startDelay);
+    // `from` stands in for the item's place when the pool gave no item.
+    void ThrowCollectItem(engine::GameObject* item, CollectBlockType type, float startDelay,
+                          const engine::Vector3& from);
     static float CalculateThrowingTime(const engine::Vector3& startPos, const engine::Vector3& targetPos);
     void CheckRescueGingerMan(int x, int y) { (void)x, (void)y; }
 
@@ -207,6 +209,8 @@ public:
     // Results that reached their end (a win's clear popup, a refused continue); the bot
     // and the replay wait on it.
     int resultCount = 0;
+    // Hints shown in this play.
+    int hintShownCount = 0;
     std::function<void(bool win)> onResult;
 
 protected:

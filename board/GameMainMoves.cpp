@@ -188,11 +188,13 @@ void GameMain::ShowHint() {
         for (Slot* s : board->AllSlots()) {
             if (Chip* c = s->GetChip(); c && c->chipType == ChipType::CandyChip) {
                 c->LookAtMe(eventCount);
+                ++hintShownCount;
                 return;
             }
         }
         return;
     }
+    ++hintShownCount;
     const Move& m = *bestMove;
     if (m.solution) {
         const Solution& s = *m.solution;
@@ -289,6 +291,9 @@ engine::Routine GameMain::Shuffle(bool f) {
     if (!CanIShuffle() || !isPlaying) co_return;
     std::vector<Move> moves = FindMoves(false);
     if (!((moves.empty() || f) && rolling <= 0 && !IsCanMixMoves() && !isGameResult)) co_return;
+    // Goals all met or on their way: the win follows, and a board emptied by the last match
+    // must not turn it into a shuffle loss.
+    if (IsGameSuccess(true)) co_return;
     isPlaying = false;
     co_await Blend(true, 3.0f);
     const bool ok = ShuffleAttempts();

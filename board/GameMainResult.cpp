@@ -70,7 +70,7 @@ void GameMain::DecreaseCollectCandy(int id, const engine::Vector3& startPos) {
     engine::GameObject* eff = SpawnStringEffect::GetSpawnEffectObject(
         static_cast<SpawnStringEffectType>(static_cast<int>(SpawnStringEffectType::CandyCollectTailBlockRed) + id));
     if (eff) eff->transform()->SetPosition(startPos);
-    ThrowCollectItem(eff, type, 0.0f);
+    ThrowCollectItem(eff, type, 0.0f, startPos);
 }
 
 void GameMain::DecreaseCollectMakeSpecialBlock(CollectBlockType type, const engine::Vector3& startPos, int id) {
@@ -83,7 +83,7 @@ void GameMain::DecreaseCollectMakeSpecialBlock(CollectBlockType type, const engi
         eff = SpawnStringEffect::GetSpawnEffectObject(SpawnStringEffectType::CollectMakeRainbowBlock);
     PrevThrowCollectItem(type);
     if (eff) eff->transform()->SetPosition(startPos);
-    ThrowCollectItem(eff, type, 0.0f);
+    ThrowCollectItem(eff, type, 0.0f, startPos);
 }
 
 float GameMain::CalculateThrowingTime(const engine::Vector3& startPos, const engine::Vector3& targetPos) {
@@ -91,11 +91,12 @@ float GameMain::CalculateThrowingTime(const engine::Vector3& startPos, const eng
     return throwFlyingTime * std::cbrt(cells);
 }
 
-void GameMain::ThrowCollectItem(engine::GameObject* item, CollectBlockType type, float startDelay) {
+void GameMain::ThrowCollectItem(engine::GameObject* item, CollectBlockType type, float startDelay,
+                                const engine::Vector3& from) {
     (void)startDelay;
     ++throwingCollectItemCount;
     engine::Ref<engine::GameObject> ref = item;
-    const engine::Vector3 start = item ? item->transform()->position() : engine::Vector3{};
+    const engine::Vector3 start = item ? item->transform()->position() : from;
     const engine::Vector3 target = CPanelGameUI::GetCollectObjectGameCameraPosition(type);
     const float d = CalculateThrowingTime(start, target);
     bool collect = true;
