@@ -52,8 +52,9 @@ engine::Routine AnimationAssistant::SwapTwoItemRoutine(engine::Ref<Chip> ra, eng
     Chip* b = rb.Get();
     if (!PassGates(a, b)) co_return;
     GameMain* g = GameMain::main.Get();
-    SlotForChip* slotA = a->parentSlot.Get();
-    SlotForChip* slotB = b->parentSlot.Get();
+    engine::Ref<SlotForChip> holderA = a->parentSlot, holderB = b->parentSlot;
+    SlotForChip* slotA = holderA.Get();
+    SlotForChip* slotB = holderB.Get();
     g->EventCounter();
     g->TurnStart();
     const bool mix = BombMixEffect::ContainsPair(a->chipType, b->chipType);
@@ -79,16 +80,19 @@ engine::Routine AnimationAssistant::SwapTwoItemRoutine(engine::Ref<Chip> ra, eng
     }
     a = ra.Get();
     b = rb.Get();
-    if (a) a->transform()->SetPosition(posB);
-    if (b && !mix) b->transform()->SetPosition(posA);
-    if (a) a->movementID = g->GetMovementID();
-    if (b) b->movementID = g->GetMovementID();
-    if (!a || !b) {
-        // A chip crushed in mid-swap: nothing is left to keep or swap back.
-        --g->animate;
+    slotA = holderA.Get();
+    slotB = holderB.Get();
+    g = GameMain::main.Get();
+    if (!a || !b || !slotA || !slotB || !slotA->slot || !slotB->slot || !g) {
+        // A chip crushed or the board gone in mid-swap: nothing is left to keep or swap back.
+        if (g && g->animate > 0) --g->animate;
         swaping_ = false;
         co_return;
     }
+    a->transform()->SetPosition(posB);
+    if (!mix) b->transform()->SetPosition(posA);
+    a->movementID = g->GetMovementID();
+    b->movementID = g->GetMovementID();
 
     if (mix) {
         const auto [first, second] = MixColours(*a, *b);
@@ -119,6 +123,14 @@ engine::Routine AnimationAssistant::SwapTwoItemRoutine(engine::Ref<Chip> ra, eng
         }
         a = ra.Get();
         b = rb.Get();
+        slotA = holderA.Get();
+        slotB = holderB.Get();
+        g = GameMain::main.Get();
+        if (!slotA || !slotB || !slotA->slot || !slotB->slot || !g) {
+            if (g && g->animate > 0) --g->animate;
+            swaping_ = false;
+            co_return;
+        }
         if (a) a->transform()->SetPosition(posA);
         if (b) b->transform()->SetPosition(posB);
         if (a) a->movementID = g->GetMovementID();
@@ -140,6 +152,11 @@ std::pair<int, int> AnimationAssistant::MixColours(const Chip& a, const Chip& b)
     if (b.chipType == ChipType::RainbowBomb || (a.chipType != ChipType::CandyChip && b.chipType != ChipType::CandyChip))
         return {a.id, b.id};
     return {std::max(a.id, b.id), std::min(a.id, b.id)};
+}
+
+void AnimationAssistant::StopSwaps() {
+    StopAllCoroutines();
+    swaping_ = false;
 }
 
 void AnimationAssistant::SwapTwoItemNow(Chip* a, Chip* b) {

@@ -28,6 +28,8 @@ public:
     void SwapTwoItem(Chip* a, Chip* b, Side swapDirection);
     engine::Routine SwapTwoItemRoutine(engine::Ref<Chip> a, engine::Ref<Chip> b, Side swapDirection);
     void SwapTwoItemNow(Chip* a, Chip* b);
+    // Ends every swap at once (the board they move on is being rebuilt).
+    void StopSwaps();
     // The two colours a mix of a (swiped) and b is given, first one first.
     static std::pair<int, int> MixColours(const Chip& a, const Chip& b);
     void ShakeChip(Chip* chip);

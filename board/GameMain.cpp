@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/AnimationAssistant.h"
 #include "board/BoardManager.h"
 #include "board/blocks/BlockInterface.h"
 #include "board/cells/Slot.h"
@@ -113,6 +114,7 @@ void GameMain::Reset() {
     if (!g) return;
     if (engine::PoolManager::HasPool("GameEffect")) engine::PoolManager::DespawnAll("GameEffect");
     if (engine::PoolManager::HasPool("Blocks")) engine::PoolManager::DespawnAll("Blocks");
+    if (AnimationAssistant* anim = AnimationAssistant::main.Get()) anim->StopSwaps();
     if (BoardManager* board = BoardManager::main.Get()) board->DestroySlotGroup();
     g->animate = g->gravity = g->matching = g->rolling = 0;
     g->throwingCollectItemCount = g->throwingIntervalCount = 0;
