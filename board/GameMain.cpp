@@ -64,6 +64,10 @@ void GameMain::StartProto(std::shared_ptr<MapData> mapData) {
 
 void GameMain::ProcessAfterOnMessageStartCompleted() {
     engine::Time::SetTargetFrameRate(GlobalSetting::FPS);
+    if (BoardManager* board = BoardManager::main.Get(); board && MapData::main && MapData::main->target == GoalTarget::Jelly) {
+        board->GenerateJellyFirst();
+        board->GenerateEmptyTile();
+    }
     float delay = 0;
     if (MapData::main && MapData::main->target == GoalTarget::Lollimere) {
         isPlaying = false;
