@@ -222,8 +222,11 @@ engine::Routine GameMain::ProcessSweetFestival() {
         for (Slot* s : fire) {
             Chip* c = s->GetChip();
             if (!c || c->chipType == ChipType::SimpleChip || c->destroing) continue;
+            engine::Ref<Chip> ref = c;
             c->DestroyChip(-1, Side::Null, false);
-            fired = true;
+            // A special that refuses the crush (not destroyable) counts as nothing fired.
+            Chip* after = ref.Get();
+            if (!after || after->destroing || after->GetSlot() != s) fired = true;
             if (stepCount == 0) co_await engine::WaitSeconds{0.1f};
         }
         // A wave that places and fires nothing ends the festival: a special no crush can set

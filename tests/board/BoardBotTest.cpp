@@ -8,6 +8,11 @@ class BotTest : public BoardTest {
 protected:
     // Plays one shipped level with one seed to its result (or a hang).
     BoardBot::Result Play(int level, int seed) {
+        // Each play on a fresh engine, as the front end runs each seed.
+        TearDown();
+        SetUp();
+        bot_ = nullptr;
+        if (!LoadLevels()) return {};
         engine::Random::InitState(static_cast<uint32_t>(seed));
         engine::GameObject* host = game->gameObject();
         if (!ControlAssistant::main) host->AddComponent<ControlAssistant>();
