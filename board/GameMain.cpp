@@ -2,10 +2,22 @@
 
 #include <string>
 
+#include "board/AnimationAssistant.h"
 #include "board/BoardManager.h"
+#include "board/blocks/BlockInterface.h"
+#include "board/cells/Slot.h"
+#include "board/chips/Chip.h"
+#include "board/level/LevelPlayability.h"
+#include "core/GlobalSetting.h"
+#include "core/PlayerDataManager.h"
+#include "core/SceneControlManager.h"
+#include "core/SoundSFX.h"
 #include "engine/Log.h"
 #include "engine/PoolManager.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
 #include "engine/TypeRegistry.h"
+#include "ui/PopupManager.h"
 
 VEX_REGISTER_COMPONENT(GameMain);
 
@@ -13,18 +25,92 @@ void GameMain::StartProto(int level) {
     LevelResult<MapData> loaded = MapData::Load(level);
     if (!loaded) {
         engine::Log::Error("GameMain: level " + std::to_string(level) + " can't start: " + loaded.error());
+        RefuseLevel();
         return;
     }
     StartProto(std::make_shared<MapData>(loaded.take()));
 }
 
+void GameMain::RefuseLevel() {
+    isPlaying = false;
+    refused = true;
+    if (onResult) onResult(false);
+    if (SceneControlManager* scenes = SceneControlManager::instance.Get();
+        scenes && scenes->CurrentSceneType == SceneType::Game)
+        scenes->LoadScene(SceneType::Lobby);
+}
+
 void GameMain::StartProto(std::shared_ptr<MapData> mapData) {
     if (!mapData) return;
+    if (std::string why = LevelPlayability::Check(*mapData); !why.empty()) {
+        engine::Log::Error("GameMain: " + why);
+        RefuseLevel();
+        return;
+    }
+    refused = false;
     MapData::main = std::move(mapData);
     MapData::main->currentBoardDataIndex = 0;
     MapData::main->currentLineDataIndex = 0;
     engine::Log::Info("GameMain: level " + std::to_string(MapData::main->gid) + " starts");
-    if (BoardManager* board = BoardManager::main.Get()) board->StartBoard();
+    BoardManager* board = BoardManager::main.Get();
+    if (!board) return;
+    board->StartBoard();
+    StartSession();
+    PopupManager* popups = PopupManager::instance.Get();
+    Popup* start = popups ? popups->Open(PopupType::PopupGameMessageStart, true, [this] { ProcessAfterOnMessageStartCompleted(); })
+                          : nullptr;
+    if (!start) ProcessAfterOnMessageStartCompleted();
+}
+
+void GameMain::ProcessAfterOnMessageStartCompleted() {
+    engine::Time::SetTargetFrameRate(GlobalSetting::FPS);
+    if (BoardManager* board = BoardManager::main.Get(); board && MapData::main && MapData::main->target == GoalTarget::Jelly) {
+        board->GenerateJellyFirst();
+        board->GenerateEmptyTile();
+    }
+    float delay = 0;
+    if (MapData::main && MapData::main->target == GoalTarget::Lollimere) {
+        isPlaying = false;
+        delay = 1.0f;
+    }
+    StartCoroutine("firstDyanmicBoard", [this, delay] { return firstDyanmicBoard(delay); });
+}
+
+engine::Routine GameMain::firstDyanmicBoard(float delayTime) {
+    co_await engine::NextFrame{};
+    co_await waitDynamicBoard(true, delayTime);
+    PlayerDataManager* player = PlayerDataManager::instance.Get();
+    if (player && IsCurrentLevel() && player->lastLevelStreakFailCount == 10) co_await playWithBuffItems(6, 1);
+    isTurnResultEnd = true;
+    engine::Time::SetTargetFrameRate(GlobalSetting::LOW_FPS);
+    isPlaying = true;
+}
+
+engine::Routine GameMain::playWithBuffItems(int buffID, int rewardCount) {
+    (void)rewardCount;
+    co_await Utils::WaitFor([] { return CanIWait(); }, 0.1f);
+    BoardManager* board = BoardManager::main.Get();
+    if (!board) co_return;
+    Powerup kind = Powerup::None;
+    switch (buffID) {
+        case 2: kind = Powerup::CandyChip; break;
+        case 3: kind = Powerup::ColorHBomb; break;
+        case 4: kind = Powerup::ColorVBomb; break;
+        case 5: kind = Powerup::SimpleBomb; break;
+        case 6: kind = Powerup::RainbowBomb; break;
+        default: co_return;
+    }
+    std::vector<Slot*> cells;
+    for (Slot* s : board->AllSlots()) {
+        Chip* c = s->GetChip();
+        BlockInterface* b = s->GetBlock();
+        if (c && c->chipType == ChipType::SimpleChip && !b) cells.push_back(s);
+    }
+    if (cells.empty()) co_return;
+    Slot* s = cells[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(cells.size())))];
+    board->AddPowerup(s->x, s->y, kind, -1);
+    SoundSFX::Play(SFXIndex::MakeDailyRewardBuffItem);
+    co_await engine::WaitSeconds{1.0f};
 }
 
 void GameMain::Reset() {
@@ -32,17 +118,34 @@ void GameMain::Reset() {
     if (!g) return;
     if (engine::PoolManager::HasPool("GameEffect")) engine::PoolManager::DespawnAll("GameEffect");
     if (engine::PoolManager::HasPool("Blocks")) engine::PoolManager::DespawnAll("Blocks");
+    if (AnimationAssistant* anim = AnimationAssistant::main.Get()) anim->StopSwaps();
     if (BoardManager* board = BoardManager::main.Get()) board->DestroySlotGroup();
     g->animate = g->gravity = g->matching = g->rolling = 0;
+    g->throwingCollectItemCount = g->throwingIntervalCount = 0;
     g->isTurnResultEnd = true;
     g->eventCount = 0;
+    g->lastMovementId = 0;
+    g->swapEvent = 0;
+    g->shuffleOrder = 0;
     g->Score = 0;
+    g->firstChipGeneration = true;
+    g->outOfGame = false;
     ResetBoard();
     g->isPlaying = true;
     g->isGameResult = false;
+    g->waitContinue = false;
+    g->failReason = GameFailResultReason::None;
     g->moveCount = MapData::main ? std::max(0, MapData::main->moveCount) : 0;
     g->isBonusTime = false;
     g->currentTurn = VSTurn::Player;
+    g->shuffleOccurredCount = 0;
+    g->countOfEachTargetCount.fill(0);
+    g->countOfEachTargetCountPreValue.fill(0);
+    g->reachedTheTarget = false;
+    g->isCollectMode = false;
+    g->bestMove.reset();
+    g->hintShownCount = 0;
+    g->resultCount = 0;
     g->ComboCount = 0;
     g->GemCrushCount = 0;
     g->createdBringDownCount = 0;
@@ -50,25 +153,4 @@ void GameMain::Reset() {
 
 void GameMain::ResetBoard() {
     if (GameMain* g = main.Get()) g->fillingMilkEffectCount = 0;
-}
-
-bool GameMain::CanIWait() {
-    GameMain* g = main.Get();
-    return g && g->animate == 0 && g->matching == 0 && g->gravity == 0 && g->rolling == 0 &&
-           g->fillingMilkEffectCount == 0 && g->throwingMoveEffectCount == 0;
-}
-
-bool GameMain::CanIAnimate() {
-    GameMain* g = main.Get();
-    return g && g->gravity == 0 && g->matching == 0 && g->rolling == 0;
-}
-
-bool GameMain::CanIMatch() {
-    GameMain* g = main.Get();
-    return g && g->animate == 0 && g->gravity == 0 && g->rolling == 0;
-}
-
-bool GameMain::CanIGravity() {
-    GameMain* g = main.Get();
-    return g && !g->isLockDrop && !(g->animate > 0 && g->gravity < 1);
 }

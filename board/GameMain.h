@@ -1,7 +1,11 @@
 #pragma once
 // The play session of one level, published in `main` when it wakes. The board pieces raise
 // and lower its counters while they work; the gates below read them.
+#include <array>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "board/level/LevelCodes.h"
 #include "board/level/MapData.h"
@@ -9,8 +13,14 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Resources.h"
+#include "engine/Routine.h"
 
 enum class VSTurn : int { Player = 0, CPU = 1 };
+
+enum class GameFailResultReason : int {
+    None = 0, Clear = 1, UserManualQuitButton = 2, ScoreNoStar = 3, MissionFailed = 4,
+    NoMoreMoveCount = 5, ShuffleLimit = 6, NotMoveBlock = 7, Other = 8,
+};
 
 class GameMain : public engine::Behaviour {
 public:
@@ -34,6 +44,18 @@ public:
         int aiBackStoneCount = 0;
         int aiBackStoneNullCount = 0;
         int aiBackStoneIncludeRescueGingerManCount = 0;
+
+        bool IsCreateItemBlock() const {
+            return boxCombinationCount > 0 || itemBlock33Count > 0 || itemBlock41Count > 0 || itemBlock51Count > 0;
+        }
+    };
+
+    // One candidate swap; a pair of specials that mixes has no solution.
+    struct Move {
+        int fromX = 0, fromY = 0;
+        int toX = 0, toY = 0;
+        int potencial = 0;
+        std::optional<Solution> solution;
     };
 
     // ---- board counters (0 when idle) ----
@@ -52,12 +74,33 @@ public:
     int GemCrushCount = 0;
     int Score = 0;
     int moveCount = 0;
+    int lastMovementId = 0;
+    int swapEvent = 0;
+    int shuffleOccurredCount = 0;
+    int remainMoveCount = 0;
+    GameFailResultReason failReason = GameFailResultReason::None;
+    std::optional<Move> bestMove;
+
+    // Goal counters by CollectBlockType; the pre-values drop when a piece starts flying.
+    bool isCollectMode = false;
+    bool reachedTheTarget = false;
+    std::array<int, static_cast<size_t>(CollectBlockType::Max)> countOfEachTargetCount{};
+    std::array<int, static_cast<size_t>(CollectBlockType::Max)> countOfEachTargetCountPreValue{};
+    int throwingIntervalCount = 0;
+    static constexpr float throwingIntervalTime = 0.2f;
+    static inline float throwFlyingTime = 0.5f;
 
     bool isBonusTime = false;
     bool isLockDrop = false;
     bool isPlaying = false;
     bool isGameResult = false;
     bool isTurnResultEnd = true;
+    bool waitContinue = false;
+    bool outOfGame = false;
+    bool completeBombCandyFactory = true;
+    bool isConnectedLollimere = false;
+    bool firstChipGeneration = true;
+    bool IsMovingNextMap = false;
     bool isJustGenerateChip = false;
     bool canMakeOreoCracker = true;
     VSTurn currentTurn = VSTurn::Player;
@@ -77,8 +120,14 @@ public:
 
     // Makes MapData::main the level of that number and starts it.
     void StartProto(int level);
-    // Starts a level (the game scene calls it when it is shown).
+    // Starts a level (the game scene calls it when it is shown). A level this build cannot
+    // play is refused with an error line and a return to the lobby.
     void StartProto(std::shared_ptr<MapData> mapData);
+    void ProcessAfterOnMessageStartCompleted();
+    engine::Routine firstDyanmicBoard(float delayTime);
+    engine::Routine playWithBuffItems(int buffID, int rewardCount);
+    // True after a level was refused at its start.
+    bool refused = false;
 
     // Resets the session for a new board (the board builder calls it on sub-board 0).
     static void Reset();
@@ -89,18 +138,90 @@ public:
     static bool CanIAnimate();
     static bool CanIMatch();
     static bool CanIGravity();
+    static bool CanINextTurn();
+    static bool CanIShuffle();
+    static bool IsCompletedThrowCollectItem();
+    static bool CanISpewCandyFactory();
+    static bool CanMoveBoard();
 
     void EventCounter() { ++eventCount; }
-    void IncreaseMoveCount(int count) { moveCount += count; }
+    void IncreaseMoveCount(int count);
+    int GetMovementID() { return ++lastMovementId; }
+    void StartCombo() { ComboCount = 0; }
+    void SetBestMovesNull() { bestMove.reset(); }
+    // Counts one match of the turn and plays its combo sound.
+    void IncCombo();
 
-    // Goal entries the pieces call; the goal counters fill them in.
-    void DecreaseCollectCandy(int id, const engine::Vector3& startPos) { (void)id, (void)startPos; }
-    void DecreaseCollect(CollectBlockType type, bool countPrevValue) { (void)type, (void)countPrevValue; }
+    // ---- turns ----
+    // Starts the play routine, the solutions routine and the hint routine of this level.
+    void StartSession();
+    void StopSession();
+    void TurnStart();
+    void TurnEnd(bool passToBossTurn);
+    engine::Routine GamePlaySession();
+    engine::Routine FindingSolutionsRoutine();
+    engine::Routine waitPlayResult();
+    engine::Routine waitDynamicBoard(bool firstMove, float delayTime);
+    engine::Routine waitDynamicBoardCommon(bool moveBoardForce);
+
+    // ---- matching ----
+    std::vector<Solution> FindSolutions() const;
+    void MatchSolution(const Solution& solution);
+
+    // ---- moves, hints, shuffle ----
+    std::vector<Move> FindMoves(bool cpuAI) const;
+    // Exchanges the chips of the two cells through their holders; twice undoes it.
+    void AnalizSwap(const Move& move) const;
+    bool IsCanMixMoves() const;
+    bool IsExistCandyChipOrRainbowChip() const;
+    // The move the hint shows (bestMove once chosen); false when there is none.
+    bool ChooseHint();
+    void ShowHint();
+    void ShowHintLookAtMeEffect(int x, int y);
+    engine::Routine ShowingHintRoutine();
+    engine::Routine Shuffle(bool f);
+    // Whether the booster shuffled: the booster is spent only then.
+    engine::Routine ShuffleBooster(bool* shuffled);
+
+    // ---- goals ----
+    void SetupGoals();
+    void DecreaseCollectCandy(int id, const engine::Vector3& startPos);
+    void PrevThrowCollectItem(CollectBlockType type);
+    void DecreaseCollectMakeSpecialBlock(CollectBlockType type, const engine::Vector3& startPos, int id);
+    void DecreaseCollect(CollectBlockType type, bool countPrevValue);
+    // `from` stands in for the item's place when the pool gave no item.
+    void ThrowCollectItem(engine::GameObject* item, CollectBlockType type, float startDelay,
+                          const engine::Vector3& from);
+    static float CalculateThrowingTime(const engine::Vector3& startPos, const engine::Vector3& targetPos);
     void CheckRescueGingerMan(int x, int y) { (void)x, (void)y; }
+
+    // ---- result ----
+    bool IsGameSuccess(bool isPreValueCheck);
+    void ResultGameWin();
+    void ResultGameLose(GameFailResultReason reason);
+    void DoGameContinue();
+    engine::Routine ProcessSweetFestival();
+    void PopupOpenWin();
+    void PopupOpenLose();
+    // Stars the score has reached (0 to 3).
+    int StarPoint() const;
+    bool IsCurrentLevel() const;
+    // Results that reached their end (a win's clear popup, a refused continue); the bot
+    // and the replay wait on it.
+    int resultCount = 0;
+    // Hints shown in this play.
+    int hintShownCount = 0;
+    std::function<void(bool win)> onResult;
 
 protected:
     void Awake() override { main = this; }
     void OnDestroy() override {
         if (main.Get() == this) main = nullptr;
     }
+
+private:
+    void RefuseLevel();
+    // Shuffle attempts until a move exists and no match stands; false after 1001 attempts.
+    bool ShuffleAttempts();
+    engine::Coroutine session_, solutions_, hint_;
 };

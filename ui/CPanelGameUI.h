@@ -25,6 +25,12 @@ public:
     // Asks every booster button of the bar to show its count from the player's stock.
     void UpdateTextBoosterCount() {}
 
+    // Least play-screen members the play session calls; the HUD fills in what they show.
+    int removeGemCount = 0;
+    void SetMoveCount(int count) { (void)count; }
+    void UpdateCollect(CollectBlockType type, int count) { (void)type, (void)count; }
+    void StepEnd(bool success) { (void)success; }
+
 protected:
     void Awake() override { Instance = this; }
     void OnDestroy() override {

@@ -1,5 +1,7 @@
 #include "board/chips/Chip.h"
 
+#include "board/AnimationAssistant.h"
+
 #include "board/BoardManager.h"
 #include "board/GameMain.h"
 #include "board/level/MapData.h"
@@ -84,11 +86,11 @@ bool Chip::IsMatchable() const {
 }
 
 void Chip::Swap(Side side) {
-    // The swap animator comes with the board input; a swap request needs a cell, a neighbour
-    // on that side and a level in play.
     Slot* s = GetSlot();
-    GameMain* g = GameMain::main.Get();
-    if (!s || !(*s)[side] || !g || !g->isPlaying) return;
+    Slot* n = s ? (*s)[side] : nullptr;
+    AnimationAssistant* anim = AnimationAssistant::main.Get();
+    if (!n || !anim) return;
+    anim->SwapTwoItem(this, n->GetChip(), side);
 }
 
 void Chip::OnClick() {

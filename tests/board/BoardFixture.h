@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "board/AnimationAssistant.h"
 #include "board/BoardManager.h"
 #include "board/ContentAssistant.h"
 #include "board/GameMain.h"
@@ -44,6 +45,7 @@ protected:
         engine::GameObject* host = engine::GameObject::Create("Game");
         game = host->AddComponent<GameMain>();
         board = host->AddComponent<BoardManager>();
+        anim = host->AddComponent<AnimationAssistant>();
         Slot::isFirstJellyComplete = true;
     }
     void TearDown() override {
@@ -86,7 +88,8 @@ protected:
         PacketGameLevelData record;
         record.gid = 1;
         record.game_mode = static_cast<int>(target);
-        record.move_count = 20;
+        record.move_count = levelMoves;
+        record.collect_data = collect;
         record.map_count = 1;
         record.star_point_1 = 100;
         record.star_point_2 = 200;
@@ -103,6 +106,8 @@ protected:
             return false;
         }
         game->StartProto(std::make_shared<MapData>(level.take()));
+        // Without a session the board stands still: nothing resolves a match by itself.
+        if (!session) game->StopSession();
         return board->slotGroup.Get() != nullptr;
     }
 
@@ -130,6 +135,12 @@ protected:
 public:
     GameMain* game = nullptr;
     BoardManager* board = nullptr;
+    AnimationAssistant* anim = nullptr;
+    // Build starts the play routines (solutions, hint, play) only when set.
+    bool session = false;
+    // Moves and goals ("N1:3,,O1:5") of the next Build.
+    int levelMoves = 20;
+    std::string collect;
     std::vector<std::string> errors;
 
 private:

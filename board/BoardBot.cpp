@@ -1,0 +1,95 @@
+#include "board/BoardBot.h"
+
+#include <nlohmann/json.hpp>
+
+#include "board/BoardManager.h"
+#include "board/ControlAssistant.h"
+#include "board/GameMain.h"
+#include "board/cells/Slot.h"
+#include "engine/Time.h"
+#include "engine/TypeRegistry.h"
+#include "ui/PopupManager.h"
+
+VEX_REGISTER_COMPONENT(BoardBot);
+
+const char* BoardBot::ReasonText(int reason) {
+    static const char* names[] = {"None", "Clear", "UserManualQuitButton", "ScoreNoStar", "MissionFailed",
+                                  "NoMoreMoveCount", "ShuffleLimit", "NotMoveBlock", "Other"};
+    return reason >= 0 && reason <= 8 ? names[reason] : "Other";
+}
+
+bool BoardBot::Done() const {
+    GameMain* g = GameMain::main.Get();
+    return !g || g->refused || g->resultCount > 0;
+}
+
+double BoardBot::HangSeconds() const {
+    const int moves = MapData::main ? MapData::main->moveCount : 0;
+    return 20.0 + 15.0 * moves;
+}
+
+void BoardBot::Update() {
+    simSeconds_ += engine::Time::deltaTime();
+    GameMain* g = GameMain::main.Get();
+    if (!g) return;
+    if (startMoves_ < 0 && MapData::main) startMoves_ = MapData::main->moveCount;
+    // Tutorials and the continue offer are closed with their close actions.
+    if (PopupManager* p = PopupManager::instance.Get(); p && p->IsOpenPopupNow()) {
+        p->Close();
+        return;
+    }
+    ControlAssistant* input = ControlAssistant::main.Get();
+    BoardManager* board = BoardManager::main.Get();
+    if (!input || !board || !g->isPlaying || g->isGameResult || !g->isTurnResultEnd || g->moveCount <= 0 ||
+        !GameMain::CanIWait() || g->IsGameSuccess(true))
+        return;
+    if (!g->ChooseHint() || !g->bestMove) return;
+    const GameMain::Move m = *g->bestMove;
+    Slot* from = board->GetSlot(m.fromX, m.fromY);
+    Chip* chip = from ? from->GetChip() : nullptr;
+    if (!chip) return;
+    const float len = 2 * ControlAssistant::swipeLength;
+    const engine::Vector2 dir{static_cast<float>(m.toX - m.fromX) * len, static_cast<float>(m.toY - m.fromY) * len};
+    input->ReleasePressedChip();
+    input->Press(chip, {0, 0});
+    input->CheckSwap(dir);
+    g->SetBestMovesNull();
+}
+
+BoardBot::Result BoardBot::GetResult() const {
+    Result r;
+    r.seed = seed;
+    r.simSeconds = simSeconds_;
+    GameMain* g = GameMain::main.Get();
+    r.level = MapData::main ? MapData::main->gid : 0;
+    if (!g) {
+        r.result = "refused";
+        return r;
+    }
+    if (g->refused) r.result = "refused";
+    else if (g->resultCount == 0) r.result = "hang";
+    else r.result = g->failReason == GameFailResultReason::Clear ? "win" : "loss";
+    r.reason = g->refused ? "Other" : ReasonText(static_cast<int>(g->failReason));
+    const int left = g->failReason == GameFailResultReason::Clear ? g->remainMoveCount : g->moveCount;
+    r.movesLeft = left;
+    r.movesUsed = startMoves_ >= 0 ? std::max(0, startMoves_ - left) : 0;
+    r.score = g->Score;
+    r.stars = g->StarPoint();
+    r.shuffles = g->shuffleOccurredCount;
+    return r;
+}
+
+std::string BoardBot::ResultLine(const Result& r) {
+    nlohmann::ordered_json j;
+    j["level"] = r.level;
+    j["seed"] = r.seed;
+    j["result"] = r.result;
+    j["reason"] = r.reason;
+    j["moves_used"] = r.movesUsed;
+    j["moves_left"] = r.movesLeft;
+    j["score"] = r.score;
+    j["stars"] = r.stars;
+    j["shuffles"] = r.shuffles;
+    j["sim_seconds"] = static_cast<double>(static_cast<long long>(r.simSeconds * 100 + 0.5)) / 100.0;
+    return j.dump();
+}

@@ -1,0 +1,286 @@
+// Goal counters with their collect throws, and the level result: the win test, the
+// leftover-moves festival, the saved result, and the loss with its continue offer.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "board/BoardManager.h"
+#include "board/blocks/BlockInterface.h"
+#include "board/GameMain.h"
+#include "board/cells/Slot.h"
+#include "board/chips/Chip.h"
+#include "board/spawn/SpawnString.h"
+#include "core/GlobalSetting.h"
+#include "core/PlayerDataManager.h"
+#include "core/SceneControlManager.h"
+#include "core/SoundSFX.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/PoolManager.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+#include "ui/CPanelGameUI.h"
+#include "ui/PopupManager.h"
+
+namespace {
+// Opens a result popup; a popup that cannot be opened runs its close action at once, so a
+// result always leads somewhere.
+void OpenOrClose(PopupType type, const PopupManager::Action& close, const PopupManager::Action& ok = nullptr) {
+    PopupManager* p = PopupManager::instance.Get();
+    Popup* opened = p ? p->Open(type, true, close, ok) : nullptr;
+    if (!opened && close) close();
+}
+
+size_t Index(CollectBlockType t) { return static_cast<size_t>(t); }
+bool ValidGoal(CollectBlockType t) { return t > CollectBlockType::Null && t < CollectBlockType::Max; }
+}  // namespace
+
+// ---- goals ----
+
+void GameMain::SetupGoals() {
+    isCollectMode = false;
+    targetBringDownCount = targetBringDownRemainCount;
+    countOfEachTargetCount.fill(0);
+    countOfEachTargetCountPreValue.fill(0);
+    if (!MapData::main) return;
+    for (const MapDataCollectBlock& goal : MapData::main->collectBlocks) {
+        if (goal.blockType.empty() || goal.count <= 0) continue;
+        const CollectBlockType kind = goal.GetCollectBlockType();
+        if (!ValidGoal(kind)) continue;
+        countOfEachTargetCount[Index(kind)] = goal.count;
+        countOfEachTargetCountPreValue[Index(kind)] = goal.count;
+        isCollectMode = true;
+        if (kind == CollectBlockType::OreoCracker || kind == CollectBlockType::BringDown)
+            targetBringDownRemainCount = targetBringDownCount = goal.count;
+    }
+}
+
+void GameMain::PrevThrowCollectItem(CollectBlockType type) {
+    if (!ValidGoal(type)) return;
+    int& pre = countOfEachTargetCountPreValue[Index(type)];
+    if (pre > 0) --pre;
+}
+
+void GameMain::DecreaseCollectCandy(int id, const engine::Vector3& startPos) {
+    if (id < 0 || id > 5) return;
+    const auto type = static_cast<CollectBlockType>(id);
+    if (countOfEachTargetCountPreValue[Index(type)] <= 0) return;
+    PrevThrowCollectItem(type);
+    engine::GameObject* eff = SpawnStringEffect::GetSpawnEffectObject(
+        static_cast<SpawnStringEffectType>(static_cast<int>(SpawnStringEffectType::CandyCollectTailBlockRed) + id));
+    if (eff) eff->transform()->SetPosition(startPos);
+    ThrowCollectItem(eff, type, 0.0f, startPos);
+}
+
+void GameMain::DecreaseCollectMakeSpecialBlock(CollectBlockType type, const engine::Vector3& startPos, int id) {
+    if (!ValidGoal(type) || countOfEachTargetCountPreValue[Index(type)] == 0) return;
+    engine::GameObject* eff = nullptr;
+    if (type == CollectBlockType::MakeSimpleBomb || type == CollectBlockType::MakeHBomb || type == CollectBlockType::MakeVBomb)
+        eff = SpawnStringEffect::GetSpawnEffectObject(
+            static_cast<SpawnStringEffectType>(static_cast<int>(SpawnStringEffectType::CandyCollectTailRed) + std::clamp(id, 0, 5)));
+    else if (type == CollectBlockType::MakeRainbowChip)
+        eff = SpawnStringEffect::GetSpawnEffectObject(SpawnStringEffectType::CollectMakeRainbowBlock);
+    PrevThrowCollectItem(type);
+    if (eff) eff->transform()->SetPosition(startPos);
+    ThrowCollectItem(eff, type, 0.0f, startPos);
+}
+
+float GameMain::CalculateThrowingTime(const engine::Vector3& startPos, const engine::Vector3& targetPos) {
+    const float cells = engine::Vector3::Distance(startPos, targetPos) / BoardManager::slotoffset;
+    return throwFlyingTime * std::cbrt(cells);
+}
+
+void GameMain::ThrowCollectItem(engine::GameObject* item, CollectBlockType type, float startDelay,
+                                const engine::Vector3& from) {
+    (void)startDelay;
+    ++throwingCollectItemCount;
+    engine::Ref<engine::GameObject> ref = item;
+    const engine::Vector3 start = item ? item->transform()->position() : from;
+    const engine::Vector3 target = CPanelGameUI::GetCollectObjectGameCameraPosition(type);
+    const float d = CalculateThrowingTime(start, target);
+    bool collect = true;
+    float wait = d;
+    if (type != CollectBlockType::LollimereConnect && countOfEachTargetCount[Index(type)] == 0) {
+        collect = false;
+    } else {
+        const int n = throwingIntervalCount++;
+        StartCoroutine([this]() -> engine::Routine {
+            co_await engine::NextFrame{};
+            throwingIntervalCount = 0;
+        });
+        const float moveDelay = throwingIntervalTime * static_cast<float>(n);
+        if (item) engine::Tweens::Move(item->transform(), target, d).SetDelay(moveDelay).SetEase(engine::Ease::InOutCubic);
+        wait = d + moveDelay;
+    }
+    StartCoroutine([this, ref, type, collect, wait]() -> engine::Routine {
+        co_await engine::WaitSeconds{wait};
+        --throwingCollectItemCount;
+        if (engine::GameObject* o = ref.Get()) {
+            if (engine::PoolManager::IsSpawned(o)) engine::PoolManager::Despawn(o);
+            else if (!engine::PoolManager::PoolOf(o)) engine::Object::Destroy(o);
+        }
+        if (collect) DecreaseCollect(type, false);
+    });
+}
+
+void GameMain::DecreaseCollect(CollectBlockType type, bool countPrevValue) {
+    if (!ValidGoal(type)) return;
+    if (countPrevValue) PrevThrowCollectItem(type);
+    int& count = countOfEachTargetCount[Index(type)];
+    CPanelGameUI* ui = CPanelGameUI::Instance.Get();
+    if (count > 0) {
+        --count;
+        Score += ScoreManager::GetScoreUnit(ScoreType::CollectItem);
+        if (ui) ui->UpdateCollect(type, count);
+    } else if (type == CollectBlockType::LollimereConnect && ui) {
+        ui->UpdateCollect(type, -1);
+    }
+}
+
+// ---- result ----
+
+bool GameMain::IsGameSuccess(bool isPreValueCheck) {
+    reachedTheTarget = false;
+    if (!isCollectMode) return false;
+    const auto& counts = isPreValueCheck ? countOfEachTargetCountPreValue : countOfEachTargetCount;
+    if (std::any_of(counts.begin(), counts.end(), [](int c) { return c > 0; })) return false;
+    reachedTheTarget = true;
+    return true;
+}
+
+int GameMain::StarPoint() const {
+    if (!MapData::main) return 0;
+    int stars = 0;
+    for (int s : MapData::main->scorePoint)
+        if (Score >= s) ++stars;
+    return stars;
+}
+
+bool GameMain::IsCurrentLevel() const {
+    PlayerDataManager* p = PlayerDataManager::instance.Get();
+    return p && MapData::main && MapData::main->gid == p->CurrentLevelNo;
+}
+
+void GameMain::ResultGameWin() {
+    if (isGameResult) return;
+    isPlaying = false;
+    isGameResult = true;
+    failReason = GameFailResultReason::Clear;
+    if (IsCurrentLevel()) PlayerDataManager::instance->lastLevelStreakFailCount = 0;
+    SoundSFX::Play(SFXIndex::SweetFestivalFireworks);
+    StartCoroutine("ProcessSweetFestival", [this] { return ProcessSweetFestival(); });
+}
+
+engine::Routine GameMain::ProcessSweetFestival() {
+    engine::Time::SetTargetFrameRate(GlobalSetting::FPS);
+    isBonusTime = true;
+    if (PopupManager* p = PopupManager::instance.Get()) p->CloseAllPopup();
+    remainMoveCount = moveCount;
+    static constexpr Powerup order[3] = {Powerup::ColorHBomb, Powerup::ColorVBomb, Powerup::SimpleBomb};
+    int createIndex = 0;
+    BoardManager* board = BoardManager::main.Get();
+    auto isSpecial = [](ChipType t) {
+        return t == ChipType::SimpleBomb || t == ChipType::RainbowBomb || t == ChipType::HBomb ||
+               t == ChipType::VBomb || t == ChipType::CandyChip;
+    };
+    std::vector<Slot*> fire, target;
+    auto gather = [&] {
+        fire.clear();
+        target.clear();
+        if (!BoardManager::main) return;
+        for (Slot* s : BoardManager::main->AllSlots()) {
+            Chip* c = s->GetChip();
+            if (!c || c->destroing || !s->canBeCrush) continue;
+            if (isSpecial(c->chipType)) fire.push_back(s);
+            else if (c->chipType == ChipType::SimpleChip) target.push_back(s);
+        }
+    };
+    gather();
+    if (!board || (fire.empty() && target.empty())) {
+        engine::Time::SetTargetFrameRate(GlobalSetting::LOW_FPS);
+        PopupOpenWin();
+        co_return;
+    }
+    for (int stepCount = 0;; ++stepCount) {
+        while (!CanIWait()) co_await engine::NextFrame{};
+        gather();
+        Utils::Shuffle(target);
+        for (Slot* s : target) {
+            if (moveCount <= 0) break;
+            if (!BoardManager::main) co_return;
+            --moveCount;
+            if (CPanelGameUI* ui = CPanelGameUI::Instance.Get()) ui->SetMoveCount(moveCount);
+            Score += ScoreManager::GetScoreUnit(ScoreType::RemainMove);
+            SoundSFX::PlayCap(SFXIndex::Fusion);
+            BoardManager::main->AddPowerup(s->x, s->y, order[createIndex], -1);
+            fire.push_back(s);
+            createIndex = (createIndex + 1) % 3;
+            co_await engine::WaitSeconds{0.16f};
+        }
+        bool fired = false;
+        for (Slot* s : fire) {
+            Chip* c = s->GetChip();
+            if (!c || c->chipType == ChipType::SimpleChip || c->destroing) continue;
+            engine::Ref<Chip> ref = c;
+            c->DestroyChip(-1, Side::Null, false);
+            // A special that refuses the crush (not destroyable) counts as nothing fired.
+            Chip* after = ref.Get();
+            if (!after || after->destroing || after->GetSlot() != s) fired = true;
+            if (stepCount == 0) co_await engine::WaitSeconds{0.1f};
+        }
+        // A wave that places and fires nothing ends the festival: a special no crush can set
+        // off would otherwise keep it going for ever.
+        if (!fired || (fire.empty() && moveCount <= 0)) break;
+        co_await engine::WaitSeconds{0.4f};
+    }
+    SoundSFX::Play(SFXIndex::SweetFestivalEnd);
+    while (!CanIWait()) co_await engine::NextFrame{};
+    co_await engine::WaitSeconds{0.4f};
+    engine::Time::SetTargetFrameRate(GlobalSetting::LOW_FPS);
+    PopupOpenWin();
+}
+
+void GameMain::PopupOpenWin() {
+    isBonusTime = false;
+    if (PlayerDataManager* p = PlayerDataManager::instance.Get(); p && MapData::main) {
+        // Reports the cleared level itself; no second level event here.
+        p->UpdateLevelScore(MapData::main->gid, Score, std::max(1, StarPoint()));
+    }
+    outOfGame = true;
+    ++resultCount;
+    if (onResult) onResult(true);
+    OpenOrClose(PopupType::PopupGameStart, [] {}, [] {});
+}
+
+void GameMain::ResultGameLose(GameFailResultReason reason) {
+    if (isGameResult) return;
+    SoundSFX::Play(SFXIndex::GameFailPopup);
+    isPlaying = false;
+    isGameResult = true;
+    failReason = reason;
+    if (IsCurrentLevel()) ++PlayerDataManager::instance->lastLevelStreakFailCount;
+    if (reason == GameFailResultReason::ShuffleLimit) {
+        // No board to go on with: no continue offer.
+        PopupOpenLose();
+        return;
+    }
+    int left = 0;
+    for (int c : countOfEachTargetCount) left += c;
+    const PopupType type = isCollectMode && left >= 2 ? PopupType::PopupGameOverCollectInfo : PopupType::PopupGameOver;
+    OpenOrClose(type, [this] { PopupOpenLose(); });
+}
+
+void GameMain::PopupOpenLose() {
+    waitContinue = false;
+    outOfGame = true;
+    ++resultCount;
+    if (onResult) onResult(false);
+}
+
+void GameMain::DoGameContinue() {
+    waitContinue = false;
+    isPlaying = true;
+    isGameResult = false;
+    outOfGame = false;
+}

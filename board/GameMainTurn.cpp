@@ -1,0 +1,182 @@
+// The turn pipeline: gates, the play routine, the start and end of a turn, the per-turn wait
+// routines and the solutions routine that resolves one ready match per frame.
+#include <algorithm>
+#include <string>
+
+#include "board/BoardManager.h"
+#include "board/GameMain.h"
+#include "board/cells/Slot.h"
+#include "core/GlobalSetting.h"
+#include "core/Utils.h"
+#include "engine/Time.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "ui/CPanelGameUI.h"
+
+bool GameMain::CanIWait() {
+    GameMain* g = main.Get();
+    return g && g->animate == 0 && g->matching == 0 && g->gravity == 0 && g->rolling == 0 &&
+           g->fillingMilkEffectCount == 0 && g->throwingMoveEffectCount == 0;
+}
+
+bool GameMain::CanIAnimate() {
+    GameMain* g = main.Get();
+    return g && g->gravity == 0 && g->matching == 0 && g->rolling == 0;
+}
+
+bool GameMain::CanIMatch() {
+    GameMain* g = main.Get();
+    return g && g->animate == 0 && g->gravity == 0 && g->rolling == 0;
+}
+
+bool GameMain::CanIGravity() {
+    GameMain* g = main.Get();
+    return g && !g->isLockDrop && !(g->animate > 0 && g->gravity < 1);
+}
+
+bool GameMain::CanINextTurn() {
+    GameMain* g = main.Get();
+    return g && g->isTurnResultEnd && g->animate == 0 && g->matching == 0 && g->gravity == 0 && g->rolling == 0;
+}
+
+bool GameMain::CanIShuffle() {
+    GameMain* g = main.Get();
+    return g && g->animate == 0 && g->matching == 0 && g->gravity == 0 && g->rolling == 0 &&
+           g->fillingMilkEffectCount == 0 && g->isTurnResultEnd && !g->isLockDrop && !g->isJustGenerateChip;
+}
+
+bool GameMain::IsCompletedThrowCollectItem() {
+    GameMain* g = main.Get();
+    return g && g->throwingCollectItemCount == 0;
+}
+
+bool GameMain::CanISpewCandyFactory() {
+    GameMain* g = main.Get();
+    return g && g->SpewingCandyFactoryCount == 0;
+}
+
+bool GameMain::CanMoveBoard() {
+    GameMain* g = main.Get();
+    return g && g->fillingMilkEffectCount == 0;
+}
+
+void GameMain::IncreaseMoveCount(int count) {
+    moveCount += count;
+    if (CPanelGameUI* ui = CPanelGameUI::Instance.Get()) ui->SetMoveCount(moveCount);
+}
+
+void GameMain::StartSession() {
+    StopSession();
+    if (!MapData::main || MapData::main->target != GoalTarget::Jelly) Slot::isFirstJellyComplete = true;
+    session_ = StartCoroutine("GamePlaySession", [this] { return GamePlaySession(); });
+    hint_ = StartCoroutine("ShowingHintRoutine", [this] { return ShowingHintRoutine(); });
+    solutions_ = StartCoroutine("FindingSolutionsRoutine", [this] { return FindingSolutionsRoutine(); });
+    bestMove.reset();
+}
+
+void GameMain::StopSession() {
+    StopAllCoroutines();
+    session_ = hint_ = solutions_ = {};
+}
+
+void GameMain::TurnStart() {
+    engine::Time::SetTargetFrameRate(GlobalSetting::FPS);
+    ComboCount = 0;
+    GemCrushCount = 0;
+    if (CPanelGameUI* ui = CPanelGameUI::Instance.Get()) {
+        ++ui->removeGemCount;
+        engine::Log::Error("TurnStart()" + std::to_string(ui->removeGemCount));
+    }
+}
+
+void GameMain::TurnEnd(bool passToBossTurn) {
+    (void)passToBossTurn;
+    bestMove.reset();
+    isTurnResultEnd = false;
+    IncreaseMoveCount(-1);
+    StartCoroutine([this] { return waitPlayResult(); });
+}
+
+engine::Routine GameMain::waitPlayResult() {
+    co_await engine::NextFrame{};
+    co_await Utils::WaitFor([] { return CanIWait(); }, 0.1f);
+    if (!isGameResult && !isConnectedLollimere && !IsGameSuccess(true)) {
+        co_await waitDynamicBoard(false, 0.0f);
+    }
+    engine::Time::SetTargetFrameRate(GlobalSetting::LOW_FPS);
+    isTurnResultEnd = true;
+    if (CPanelGameUI* ui = CPanelGameUI::Instance.Get()) ui->StepEnd(IsGameSuccess(true));
+}
+
+engine::Routine GameMain::waitDynamicBoard(bool firstMove, float delayTime) {
+    while (!Slot::isFirstJellyComplete) co_await engine::NextFrame{};
+    if (delayTime > 0) co_await engine::WaitSeconds{delayTime};
+    isTurnResultEnd = false;
+    if (!isGameResult) co_await waitDynamicBoardCommon(firstMove);
+    EventCounter();
+}
+
+engine::Routine GameMain::waitDynamicBoardCommon(bool moveBoardForce) {
+    (void)moveBoardForce;
+    while (!completeBombCandyFactory) co_await engine::NextFrame{};
+    if (isConnectedLollimere || isGameResult) co_return;
+    // Rails, moving and rotating boards and crows run here once the boards that have them do.
+    SetBestMovesNull();
+}
+
+engine::Routine GameMain::GamePlaySession() {
+    SetupGoals();
+    for (;;) {
+        while (!isPlaying) co_await engine::NextFrame{};
+        while (!(CanIWait() && completeBombCandyFactory)) co_await engine::NextFrame{};
+        if (IsGameSuccess(false)) {
+            ResultGameWin();
+            co_return;
+        }
+        if (IsGameSuccess(true)) {
+            while (!IsGameSuccess(false)) co_await engine::NextFrame{};
+            ResultGameWin();
+            co_return;
+        }
+        if (moveCount <= 0 && isTurnResultEnd && !reachedTheTarget) {
+            const int firstStar = MapData::main ? MapData::main->scorePoint[0] : 0;
+            if (!isCollectMode && Score >= firstStar) {
+                // A level without goal counters is won by reaching the first star.
+                ResultGameWin();
+                co_return;
+            }
+            ResultGameLose(Score < firstStar ? GameFailResultReason::ScoreNoStar : GameFailResultReason::MissionFailed);
+            waitContinue = true;
+            while (waitContinue) co_await engine::NextFrame{};
+        }
+        while (!CanINextTurn()) co_await engine::NextFrame{};
+        if (isGameResult) {
+            co_await engine::NextFrame{};
+            continue;
+        }
+        co_await Utils::WaitFor([] { return CanINextTurn(); }, 0.1f);
+        while (fillingMilkEffectCount != 0) co_await engine::NextFrame{};
+        if (isPlaying && shuffleOrder < eventCount) {
+            shuffleOrder = eventCount;
+            co_await Shuffle(false);
+        }
+        co_await Utils::WaitFor([] { return CanINextTurn(); }, 0.1f);
+        co_await engine::NextFrame{};
+    }
+}
+
+engine::Routine GameMain::FindingSolutionsRoutine() {
+    for (;;) {
+        BoardManager* board = BoardManager::main.Get();
+        if ((isPlaying || isBonusTime) && board && board->slotGroup.Get()) {
+            std::vector<Solution> list = FindSolutions();
+            if (!list.empty()) {
+                const Solution* best = &list.front();
+                for (const Solution& s : list)
+                    if (s.potential > best->potential) best = &s;
+                MatchSolution(*best);
+            }
+        }
+        co_await engine::NextFrame{};
+    }
+}

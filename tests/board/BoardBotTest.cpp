@@ -1,0 +1,68 @@
+// The bot plays shipped levels to their results through the board input.
+#include "board/BoardBot.h"
+#include "board/ControlAssistant.h"
+#include "core/ServerDataTable.h"
+#include "tests/board/BoardFixture.h"
+
+class BotTest : public BoardTest {
+protected:
+    // Plays one shipped level with one seed to its result (or a hang).
+    BoardBot::Result Play(int level, int seed) {
+        // Each play on a fresh engine, as the front end runs each seed.
+        TearDown();
+        SetUp();
+        bot_ = nullptr;
+        if (!LoadLevels()) return {};
+        engine::Random::InitState(static_cast<uint32_t>(seed));
+        engine::GameObject* host = game->gameObject();
+        if (!ControlAssistant::main) host->AddComponent<ControlAssistant>();
+        if (bot_) engine::Object::Destroy(bot_);
+        bot_ = host->AddComponent<BoardBot>();
+        bot_->seed = seed;
+        game->StartProto(level);
+        BoardBot* bot = bot_;
+        const double limit = bot->HangSeconds();
+        engine::Engine::RunUntil([bot, limit] { return bot->Done() || bot->GetResult().simSeconds > limit; }, limit + 1, 50.0);
+        return bot->GetResult();
+    }
+    bool LoadLevels() {
+        ServerDataTable* t = ServerDataTable::Instance();
+        return t->LoadGameLevelDataFromLocalFile() && t->LoadGameMapDataFromLocalFile() && MapData::LevelCount() > 0;
+    }
+    BoardBot* bot_ = nullptr;
+};
+
+TEST_F(BotTest, LevelOneIsWonForEverySeed) {
+    ASSERT_TRUE(LoadLevels());
+    for (int seed = 1; seed <= 5; ++seed) {
+        BoardBot::Result r = Play(1, seed);
+        EXPECT_EQ(r.result, "win") << BoardBot::ResultLine(r);
+        EXPECT_GT(r.movesUsed, 0) << BoardBot::ResultLine(r);
+        EXPECT_GE(r.stars, 1) << BoardBot::ResultLine(r);
+    }
+}
+
+// Every shipped level ends in a result under five seeds; one test per level so that ctest
+// runs them side by side.
+class ShippedLevelTest : public BotTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ShippedLevelTest, EndsInAResultForFiveSeeds) {
+    ASSERT_TRUE(LoadLevels());
+    const int level = GetParam();
+    if (level > MapData::LevelCount()) GTEST_SKIP() << "no level " << level;
+    for (int seed = 1; seed <= 5; ++seed) {
+        BoardBot::Result r = Play(level, seed);
+        EXPECT_NE(r.result, "hang") << BoardBot::ResultLine(r);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelTest, ::testing::Range(1, 23));
+
+TEST_F(BotTest, TheResultLineKeepsItsKeysInOrder) {
+    BoardBot::Result r;
+    r.level = 3, r.seed = 7, r.result = "loss", r.reason = "ScoreNoStar", r.movesUsed = 20, r.movesLeft = 0;
+    r.score = 1234, r.stars = 0, r.shuffles = 1, r.simSeconds = 61.236;
+    EXPECT_EQ(BoardBot::ResultLine(r),
+              "{\"level\":3,\"seed\":7,\"result\":\"loss\",\"reason\":\"ScoreNoStar\",\"moves_used\":20,"
+              "\"moves_left\":0,\"score\":1234,\"stars\":0,\"shuffles\":1,\"sim_seconds\":61.24}");
+}
