@@ -5,6 +5,7 @@
 // the goal widgets stand. It publishes itself in `Instance` while it exists.
 #include <functional>
 #include <map>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -109,6 +110,30 @@ public:
     }
     // The UI camera when the play session has none: the HUD's own.
     static engine::Camera* FallbackUiCamera();
+
+    // ---- background mask ----
+    void EnableGameCameraMasking(GameCameraMaskingType maskingType);
+    void DisableGameCameraMasking();
+    // Builds the mask of that kind for the current screen and board, and caches it.
+    std::shared_ptr<const engine::Sprite> InitGameCameraMasking(GameCameraMaskingType maskingType);
+    // The open window of a mask in screen pixels.
+    struct MaskWindow {
+        float left = 0, right = 0, bottom = 0, top = 0;
+    };
+    // `topHeight`/`bottomHeight`: viewport heights of the board anchors (portrait sub-board
+    // change); `boardViewport`: the viewport point of the board's cell group (the other
+    // sub-board change uses its x); `digTop`, `digBottom`, `digLeft`, `digRight`: viewport
+    // coordinates of the digging window's edges.
+    struct MaskInputs {
+        float topHeight = 0, bottomHeight = 0;
+        float boardViewportX = 0.5f;
+        float digTop = 0, digBottom = 0, digLeft = 0, digRight = 0;
+    };
+    static MaskWindow ComputeMaskWindow(GameCameraMaskingType type, int width, int height, const MaskInputs& in);
+    // One byte per pixel, row 0 at the bottom: 0 inside the window (edges included), 255 outside.
+    static std::vector<uint8_t> BuildMaskAlpha(int width, int height, const MaskWindow& w);
+    // Forgets every cached mask (a new run).
+    static void ClearMaskCache();
 
     // ---- bought items ----
     void ThrowPurchasedItemEffect(SpawnStringEffectType EffectType, int NumOfItem);
