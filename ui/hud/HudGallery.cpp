@@ -6,7 +6,9 @@
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
 #include "engine/Resources.h"
+#include "core/ServerDataTable.h"
 #include "ui/PopupGallery.h"
+#include "ui/PopupManager.h"
 #include "ui/UIManager.h"
 #include "ui/hud/InGameUIOrientation.h"
 
@@ -43,9 +45,20 @@ CPanelGameUI* ShowHud() {
     return hud;
 }
 
+PopupInGameItemStore* ShowStore() {
+    popupgallery::EnsureUiLayer();
+    if (ServerDataTable::Instance()->m_dicTableItemShop.empty()) ServerDataTable::Instance()->LoadTableFromLocalFile();
+    auto* store = dynamic_cast<PopupInGameItemStore*>(PopupManager::Instance()->Open(PopupType::PopupInGameItemStore));
+    if (store) store->SetPopup(BoosterType::Hammer, false);
+    return store;
+}
+
 }  // namespace hudgallery
 
 #ifdef VEX_HAS_GALLERY
+VEX_GALLERY_ENTRY(ShowStoreGallery, "popup:12", "the in-level booster store, the hammer's packs") {
+    hudgallery::ShowStore();
+}
 VEX_GALLERY_ENTRY(ShowHudGallery, "hud", "the level HUD: three goals, mid-play, two stars reached") {
     hudgallery::ShowHud();
 }

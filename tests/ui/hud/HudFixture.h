@@ -8,6 +8,8 @@
 #include "board/GameMain.h"
 #include "board/spawn/SpawnString.h"
 #include "core/RedPacketData.h"
+#include "core/SoundSFX.h"
+#include "engine/platform/SoundManager.h"
 #include "engine/Instantiate.h"
 #include "engine/Object.h"
 #include "engine/PoolManager.h"
@@ -21,6 +23,7 @@ class HudTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
+        for (const auto& [index, clip] : SoundSFX::dicString) engine::SoundManager::RegisterClip(clip);
         engine::Random::InitState(1234);
         engine::GameObject* session = engine::GameObject::Create("GameMain");
         game = session->AddComponent<GameMain>();
@@ -64,6 +67,7 @@ protected:
         add(SpawnStringEffectType::TextEffectAddStuffs, "Prefabs/Board/Eff_text_add_stuffs");
         add(SpawnStringEffectType::UIEffectAddMove, "Prefabs/Board/Eff_move_booster");
     }
+    static int PlayedSfx(SFXIndex i) { return Played(*SoundSFX::ClipName(i)); }
     int Spawned(SpawnStringEffectType type) const {
         engine::ObjectPool* pool = engine::PoolManager::GetPool("GameEffect");
         return pool ? pool->SpawnedCount(SpawnStringEffect::Get(type)) : 0;

@@ -200,7 +200,7 @@ TEST_F(HudTest, WinningMoveShowsNoPraiseButResetsAndCountsGems) {
     hud->StepEnd(true);
     Frame();
     EXPECT_EQ(CPanelGameUI::chipTypeSoundIndex, -1);
-    EXPECT_EQ(Played("word_unbelievable"), 0);
+    EXPECT_EQ(PlayedSfx(SFXIndex::word_unbelievable), 0);
     EXPECT_EQ(AchievementMgr::GetAchieveProgress(AchievementEnum::ClearGem), before + 14);
     EXPECT_EQ(popups->ParentPopupGroup->Find("AmazeItem(Clone)"), nullptr);
 }
@@ -213,10 +213,10 @@ TEST_F(HudTest, PraiseWaitsForCollectedPiecesAndShowsTheWord) {
     const int children = popups->ParentPopupGroup->childCount();
     hud->StepEnd(false);
     Frames(3);
-    EXPECT_EQ(Played("word_excellent"), 0);
+    EXPECT_EQ(PlayedSfx(SFXIndex::word_excellent), 0);
     game->throwingCollectItemCount = 0;
     Frames(2);
-    EXPECT_EQ(Played("word_excellent"), 1);
+    EXPECT_EQ(PlayedSfx(SFXIndex::word_excellent), 1);
     EXPECT_EQ(popups->ParentPopupGroup->childCount(), children + 1);
     RunFor(1.6);
     EXPECT_EQ(popups->ParentPopupGroup->childCount(), children);
