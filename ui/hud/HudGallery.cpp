@@ -5,7 +5,9 @@
 #include "board/GameMain.h"
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
+#include "engine/PoolManager.h"
 #include "engine/Resources.h"
+#include "engine/ui/Camera.h"
 #include "core/ServerDataTable.h"
 #include "ui/PopupGallery.h"
 #include "ui/PopupManager.h"
@@ -24,6 +26,15 @@ CPanelGameUI* ShowHud() {
     // A level shows the coin bar only over its store.
     UIManager::Instance()->HideCoinCurrentMenuLayer();
     if (!GameMain::main.Get()) engine::GameObject::Create("GameMain")->AddComponent<GameMain>();
+    // The board's camera of the game scene: one world unit per layout unit.
+    if (!engine::Camera::main()) {
+        engine::GameObject* cam = engine::GameObject::Create("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->transform()->SetPosition({0, 0, -100});
+        engine::Camera* c = cam->AddComponent<engine::Camera>();
+        c->orthographicSize = 568;
+        c->clearFlags = engine::CameraClearFlags::Depth;
+    }
     CPanelGameUI* hud = CPanelGameUI::Instance.Get();
     if (!hud) {
         engine::Instantiate(engine::Resources::LoadTemplate("Prefabs/HUD/GameUI"), nullptr, false);
@@ -53,9 +64,35 @@ PopupInGameItemStore* ShowStore() {
     return store;
 }
 
+CPanelGameUI* ShowPraise(int level) {
+    CPanelGameUI* hud = ShowHud();
+    if (!hud) return nullptr;
+    GameMain* game = GameMain::main.Get();
+    if (game) game->ComboCount = level == 0 ? 3 : level == 1 ? 4 : level == 2 ? 6 : 8;
+    hud->StepEnd(false);
+    return hud;
+}
+
+CPanelGameUI* ShowFlight() {
+    CPanelGameUI* hud = ShowHud();
+    if (!hud) return nullptr;
+    engine::ObjectPool* pool = engine::PoolManager::GetPool("GameEffect");
+    if (!pool) pool = engine::PoolManager::CreatePool("GameEffect");
+    const std::string name = SpawnStringEffect::Get(SpawnStringEffectType::SuccessBuyMove);
+    if (!pool->HasTemplate(name)) pool->AddTemplate(engine::Resources::LoadTemplate("Prefabs/Board/Eff_Success_Buy_Move"), name);
+    hud->ThrowPurchasedItemEffect(SpawnStringEffectType::SuccessBuyMove, 5);
+    return hud;
+}
+
 }  // namespace hudgallery
 
 #ifdef VEX_HAS_GALLERY
+VEX_GALLERY_ENTRY(ShowPraiseGallery, "hud:praise", "the praise word \"Amazing!\" rising over the HUD") {
+    hudgallery::ShowPraise(2);
+}
+VEX_GALLERY_ENTRY(ShowFlightGallery, "hud:flight", "five bought moves flying into the move counter") {
+    hudgallery::ShowFlight();
+}
 VEX_GALLERY_ENTRY(ShowStoreGallery, "popup:12", "the in-level booster store, the hammer's packs") {
     hudgallery::ShowStore();
 }

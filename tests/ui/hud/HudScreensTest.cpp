@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/PoolManager.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WindowFrontEnd.h"
 #include "tests/ui/UiFixture.h"
+#include "core/ServerDataTable.h"
 #include "ui/hud/HudGallery.h"
 #include "ui/hud/InGameUIOrientation.h"
 
@@ -36,6 +38,13 @@ protected:
         engine::Vector2 a = at(r.x, r.y), b = at(r.x + r.width, r.y + r.height);
         return engine::Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
                                         std::max(a.y, b.y));
+    }
+    void Shot(const std::string& name) {
+        const char* dir = std::getenv("VEX_SHOT_DIR");
+        if (!dir) return;
+        const ScreenSize s = GetParam();
+        const std::string path = std::string(dir) + "/" + name + "_" + std::to_string(s.w) + "x" + std::to_string(s.h) + ".png";
+        EXPECT_TRUE(engine::RenderToPng(path, s.w, s.h));
     }
     void ExpectOnScreen(engine::GameObject* go) {
         const engine::Rect r = ScreenRect(go);
@@ -73,11 +82,42 @@ TEST_P(HudScreensTest, HudAtRestFitsTheScreen) {
     const engine::Rect bottom = ScreenRect(layout->AnchorBoardPositionBottom->gameObject());
     EXPECT_LE(top.yMax(), level.yMin());
     EXPECT_GE(bottom.yMin(), bar.yMax());
-    if (const char* dir = std::getenv("VEX_SHOT_DIR")) {
-        const ScreenSize s = GetParam();
-        const std::string path = std::string(dir) + "/hud_" + std::to_string(s.w) + "x" + std::to_string(s.h) + ".png";
-        EXPECT_TRUE(engine::RenderToPng(path, s.w, s.h));
+    Shot("hud");
+}
+
+TEST_P(HudScreensTest, StoreAtRestFitsTheScreen) {
+    PopupInGameItemStore* store = hudgallery::ShowStore();
+    ASSERT_NE(store, nullptr) << Errors();
+    RunFor(1.0);
+    engine::Canvas::ForceUpdateCanvases();
+    ExpectOnScreen(store->gameObject());
+    EXPECT_EQ(store->listItems.size(), 3u);
+    for (engine::Text* text : store->GetComponentsInChildren<engine::Text>()) {
+        if (text->GetText().empty()) continue;
+        engine::Rect box = text->rectTransform()->rect();
+        auto laid = text->Layout();
+        EXPECT_LE(laid.width, box.width + 0.5f) << text->gameObject()->name() << " \"" << text->GetText() << "\"";
     }
+    Shot("store");
+}
+
+TEST_P(HudScreensTest, PraiseWordRisesOverTheHud) {
+    ASSERT_NE(hudgallery::ShowPraise(2), nullptr) << Errors();
+    RunFor(0.7);
+    engine::Transform* word = popups->ParentPopupGroup->Find("AmazeItem");
+    ASSERT_NE(word, nullptr);
+    ExpectOnScreen(word->gameObject());
+    Shot("praise");
+}
+
+TEST_P(HudScreensTest, BoughtMovesFlyTowardsTheMoveCounter) {
+    CPanelGameUI* hud = hudgallery::ShowFlight();
+    ASSERT_NE(hud, nullptr) << Errors();
+    RunFor(1.2);
+    engine::ObjectPool* pool = engine::PoolManager::GetPool("GameEffect");
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->SpawnedCount(), 1);
+    Shot("flight");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudScreensTest,

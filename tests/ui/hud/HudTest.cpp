@@ -202,7 +202,7 @@ TEST_F(HudTest, WinningMoveShowsNoPraiseButResetsAndCountsGems) {
     EXPECT_EQ(CPanelGameUI::chipTypeSoundIndex, -1);
     EXPECT_EQ(PlayedSfx(SFXIndex::word_unbelievable), 0);
     EXPECT_EQ(AchievementMgr::GetAchieveProgress(AchievementEnum::ClearGem), before + 14);
-    EXPECT_EQ(popups->ParentPopupGroup->Find("AmazeItem(Clone)"), nullptr);
+    EXPECT_EQ(popups->ParentPopupGroup->Find("AmazeItem"), nullptr);
 }
 
 TEST_F(HudTest, PraiseWaitsForCollectedPiecesAndShowsTheWord) {
