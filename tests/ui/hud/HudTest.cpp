@@ -4,8 +4,10 @@
 #include <map>
 #include <vector>
 
+#include "board/level/MapData.h"
 #include "core/PlayerDataManager.h"
 #include "engine/platform/SoundManager.h"
+#include "engine/ui/SpriteRenderer.h"
 #include "tests/ui/hud/HudFixture.h"
 #include "ui/ScoreEffect.h"
 
@@ -367,6 +369,40 @@ TEST_F(HudTest, BoosterFlightShowsTheStockItDoesNotAdd) {
     EXPECT_EQ(player->BoosterCount[0], 4);
     ASSERT_FALSE(layout->boosterUI.empty());
     EXPECT_EQ(layout->boosterUI[0]->TextCount->text, "4");
+}
+
+TEST_F(HudTest, BoosterWithoutASlotFliesToTheFirstButton) {
+    StartLevel();
+    Frame();
+    ASSERT_FALSE(layout->boosterUI.empty());
+    // Move1 has no booster button.
+    hud->ThrowPurchasedBoosterItemEffect(SpawnStringEffectType::SuccessBuyMagicHammer, static_cast<int>(BoosterType::Move1),
+                                         1, ItemEarnedBy::Purchased_with_Coins);
+    RunFor(2.05);
+    engine::ObjectPool* pool = engine::PoolManager::GetPool("GameEffect");
+    int under = 0;
+    for (engine::Transform* child : layout->boosterUI[0]->transform()->children())
+        if (pool->IsSpawned(child->gameObject())) ++under;
+    EXPECT_EQ(under, 2);  // the arrival glow and the "+1" text
+}
+
+TEST_F(HudTest, DiggingLevelFlightStartsAtTheGivenPosition) {
+    auto saved = MapData::main;
+    MapData::main = std::make_shared<MapData>();
+    MapData::main->target = GoalTarget::Digging;
+    StartLevel();
+    hud->ThrowPurchasedItemEffectForDigging(SpawnStringEffectType::SuccessBuyMove, 5, {120, -80, 0});
+    engine::GameObject* eff = nullptr;
+    for (engine::SpriteRenderer* sr : engine::Object::FindObjectsOfType<engine::SpriteRenderer>())
+        if (sr->gameObject()->name() == SpawnStringEffect::Get(SpawnStringEffectType::SuccessBuyMove) &&
+            engine::PoolManager::IsSpawned(sr->gameObject()))
+            eff = sr->gameObject();
+    ASSERT_NE(eff, nullptr);
+    EXPECT_FLOAT_EQ(eff->transform()->position().x, 120);
+    EXPECT_FLOAT_EQ(eff->transform()->position().y, -80);
+    RunFor(2.1);
+    EXPECT_EQ(game->throwingMoveEffectCount, 0);
+    MapData::main = saved;
 }
 
 }  // namespace
