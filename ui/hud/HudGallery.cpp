@@ -1,0 +1,102 @@
+#include "ui/hud/HudGallery.h"
+
+#include <vector>
+
+#include "board/GameMain.h"
+#include "engine/GameObject.h"
+#include "engine/Instantiate.h"
+#include "engine/PoolManager.h"
+#include "engine/Resources.h"
+#include "engine/ui/Camera.h"
+#include "core/ServerDataTable.h"
+#include "ui/PopupGallery.h"
+#include "ui/PopupManager.h"
+#include "ui/UIManager.h"
+#include "ui/hud/InGameUIOrientation.h"
+
+#if __has_include("engine/ui/Gallery.h")
+#include "engine/ui/Gallery.h"
+#define VEX_HAS_GALLERY 1
+#endif
+
+namespace hudgallery {
+
+CPanelGameUI* ShowHud() {
+    popupgallery::EnsureUiLayer();
+    // A level shows the coin bar only over its store.
+    UIManager::Instance()->HideCoinCurrentMenuLayer();
+    if (!GameMain::main.Get()) engine::GameObject::Create("GameMain")->AddComponent<GameMain>();
+    // The board's camera of the game scene: one world unit per layout unit.
+    if (!engine::Camera::main()) {
+        engine::GameObject* cam = engine::GameObject::Create("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->transform()->SetPosition({0, 0, -100});
+        engine::Camera* c = cam->AddComponent<engine::Camera>();
+        c->orthographicSize = 568;
+        c->clearFlags = engine::CameraClearFlags::Depth;
+    }
+    CPanelGameUI* hud = CPanelGameUI::Instance.Get();
+    if (!hud) {
+        engine::Instantiate(engine::Resources::LoadTemplate("Prefabs/HUD/GameUI"), nullptr, false);
+        hud = CPanelGameUI::Instance.Get();
+    }
+    if (!hud) return nullptr;
+    const std::vector<int> stars{1500, 4000, 7000};
+    const std::vector<MapDataCollectBlock> goals{{"N1", 30}, {"J", 12}, {"B", 8}};
+    hud->Reset(0, 25, stars, goals, 27);
+    // Mid-play: some moves made, the jelly cleared, two stars reached.
+    hud->SetMoveCount(12);
+    hud->UpdateCollect(CollectBlockType::NormalRed, 14);
+    hud->UpdateCollect(CollectBlockType::Jelly, 0);
+    hud->UpdateCollect(CollectBlockType::RockCandy, 3);
+    hud->SetTargetScore(4860);
+    hud->oldScore = hud->targetScore = 4860;
+    hud->SetCurrentScore(4860);
+    if (InGameUIOrientationPortrait* layout = hud->varPortrait.Get()) layout->UpdateStarPoint(4860);
+    return hud;
+}
+
+PopupInGameItemStore* ShowStore() {
+    popupgallery::EnsureUiLayer();
+    if (ServerDataTable::Instance()->m_dicTableItemShop.empty()) ServerDataTable::Instance()->LoadTableFromLocalFile();
+    auto* store = dynamic_cast<PopupInGameItemStore*>(PopupManager::Instance()->Open(PopupType::PopupInGameItemStore));
+    if (store) store->SetPopup(BoosterType::Hammer, false);
+    return store;
+}
+
+CPanelGameUI* ShowPraise(int level) {
+    CPanelGameUI* hud = ShowHud();
+    if (!hud) return nullptr;
+    GameMain* game = GameMain::main.Get();
+    if (game) game->ComboCount = level == 0 ? 3 : level == 1 ? 4 : level == 2 ? 6 : 8;
+    hud->StepEnd(false);
+    return hud;
+}
+
+CPanelGameUI* ShowFlight() {
+    CPanelGameUI* hud = ShowHud();
+    if (!hud) return nullptr;
+    engine::ObjectPool* pool = engine::PoolManager::GetPool("GameEffect");
+    if (!pool) pool = engine::PoolManager::CreatePool("GameEffect");
+    const std::string name = SpawnStringEffect::Get(SpawnStringEffectType::SuccessBuyMove);
+    if (!pool->HasTemplate(name)) pool->AddTemplate(engine::Resources::LoadTemplate("Prefabs/Board/Eff_Success_Buy_Move"), name);
+    hud->ThrowPurchasedItemEffect(SpawnStringEffectType::SuccessBuyMove, 5);
+    return hud;
+}
+
+}  // namespace hudgallery
+
+#ifdef VEX_HAS_GALLERY
+VEX_GALLERY_ENTRY(ShowPraiseGallery, "hud:praise", "the praise word \"Amazing!\" rising over the HUD") {
+    hudgallery::ShowPraise(2);
+}
+VEX_GALLERY_ENTRY(ShowFlightGallery, "hud:flight", "five bought moves flying into the move counter") {
+    hudgallery::ShowFlight();
+}
+VEX_GALLERY_ENTRY(ShowStoreGallery, "popup:12", "the in-level booster store, the hammer's packs") {
+    hudgallery::ShowStore();
+}
+VEX_GALLERY_ENTRY(ShowHudGallery, "hud", "the level HUD: three goals, mid-play, two stars reached") {
+    hudgallery::ShowHud();
+}
+#endif

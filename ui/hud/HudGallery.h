@@ -1,0 +1,19 @@
+#pragma once
+// Sample states of the in-level HUD for the screen gallery and the layout checks.
+#include "ui/CPanelGameUI.h"
+#include "ui/hud/PopupInGameItemStore.h"
+
+namespace hudgallery {
+
+// The HUD of a level with three goals, mid-play with two stars reached; the play session
+// object is made when there is none. Null when the template does not build.
+CPanelGameUI* ShowHud();
+// The booster store open on the hammer's packs of the shipped shop table.
+PopupInGameItemStore* ShowStore();
+// The HUD as above with the praise word of that level (0 good .. 3 unbelievable) rising.
+CPanelGameUI* ShowPraise(int level);
+// The HUD as above with five bought moves setting off towards the move counter (the effect
+// needs the "GameEffect" pool of the game scene).
+CPanelGameUI* ShowFlight();
+
+}  // namespace hudgallery
