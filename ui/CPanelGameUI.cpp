@@ -122,7 +122,8 @@ void CPanelGameUI::Reset(int startScore, int moveCount, std::span<const int> sta
     SetCurrentScore(startScore);
     removeGemCount = 0;
     chipTypeSoundIndex = -1;
-    engine::Log::Error("Reset lastScore:" + std::to_string(startScore));
+    // A trace of the score the level starts from; nothing has failed.
+    engine::Log::Info("Reset lastScore:" + std::to_string(startScore));
     SetCurrentMoveCount(moveCount);
     if (InGameUIOrientationPortrait* layout = varPortrait.Get())
         layout->Reset(std::vector<MapDataCollectBlock>(collectBlocks.begin(), collectBlocks.end()),
@@ -199,7 +200,8 @@ engine::Routine CPanelGameUI::ShowStepScoreEffect(bool result) {
     if (game) hud_access::ClearItemBoosterType(*game);
     chipTypeSoundIndex = -1;
     const int gems = game ? hud_access::GemCrushCount(*game) : 0;
-    engine::Log::Error("A GameMain.main.GemCrushCount:" + std::to_string(gems));
+    // A trace of the gems the move cleared; nothing has failed.
+    engine::Log::Info("A GameMain.main.GemCrushCount:" + std::to_string(gems));
     AchievementMgr::UpdateAchieveProgress(AchievementEnum::ClearGem, gems, true);
     reportGemCount += gems;
 }

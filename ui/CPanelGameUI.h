@@ -176,12 +176,6 @@ public:
         f.Field("uiCamera", &CPanelGameUI::uiCamera);
     }
 
-    // Least play-screen members the play session calls; the HUD fills in what they show.
-    int removeGemCount = 0;
-    void SetMoveCount(int count) { (void)count; }
-    void UpdateCollect(CollectBlockType type, int count) { (void)type, (void)count; }
-    void StepEnd(bool success) { (void)success; }
-
 protected:
     void Awake() override;
     void Start() override;

@@ -6,6 +6,8 @@
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
 #include "engine/PoolManager.h"
+#include "core/SceneControlManager.h"
+#include "engine/SceneManager.h"
 #include "engine/Resources.h"
 #include "engine/ui/Camera.h"
 #include "core/ServerDataTable.h"
@@ -23,6 +25,9 @@ namespace hudgallery {
 
 CPanelGameUI* ShowHud() {
     popupgallery::EnsureUiLayer();
+    // Goal throws and pop-ups come from the game's pools, loaded once before the first level.
+    if (!engine::SceneManager::GetSceneByName(SceneControlManager::GamePoolSceneName))
+        engine::SceneManager::LoadScene(SceneControlManager::GamePoolSceneName, engine::LoadSceneMode::Additive);
     // A level shows the coin bar only over its store.
     UIManager::Instance()->HideCoinCurrentMenuLayer();
     if (!GameMain::main.Get()) engine::GameObject::Create("GameMain")->AddComponent<GameMain>();
