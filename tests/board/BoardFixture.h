@@ -27,15 +27,12 @@
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "tests/engine/EngineFixture.h"
 
-class BoardTest : public ::testing::Test {
+class BoardTest : public EngineTest {
 protected:
     void SetUp() override {
-        engine::Log::SetConsole(false);
-        engine::Engine::Reset();
-        listener_ = engine::Log::AddListener([this](engine::LogLevel level, const std::string& line) {
-            if (level == engine::LogLevel::Error) errors.push_back(line);
-        });
+        EngineTest::SetUp();
         ClearTables();
         engine::Resources::SetDataFolder(std::string(VEX_SOURCE_DIR) + "/data");
         engine::Random::InitState(20261227);
@@ -51,8 +48,7 @@ protected:
     void TearDown() override {
         engine::Engine::Reset();
         ClearTables();
-        engine::Log::RemoveListener(listener_);
-        engine::Log::SetConsole(true);
+        EngineTest::TearDown();
     }
     static void ClearTables() {
         MapData::dicServerGameData.clear();
@@ -141,8 +137,4 @@ public:
     // Moves and goals ("N1:3,,O1:5") of the next Build.
     int levelMoves = 20;
     std::string collect;
-    std::vector<std::string> errors;
-
-private:
-    int listener_ = 0;
 };
