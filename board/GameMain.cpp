@@ -17,6 +17,7 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistry.h"
+#include "ui/CPanelGameUI.h"
 #include "ui/PopupManager.h"
 
 VEX_REGISTER_COMPONENT(GameMain);
@@ -56,10 +57,13 @@ void GameMain::StartProto(std::shared_ptr<MapData> mapData) {
     if (!board) return;
     board->StartBoard();
     StartSession();
+    CPanelGameUI* hud = CPanelGameUI::Instance.Get();
+    if (hud) hud->Reset(0, MapData::main->moveCount, MapData::main->scorePoint, MapData::main->collectBlocks, MapData::main->gid);
     PopupManager* popups = PopupManager::instance.Get();
     Popup* start = popups ? popups->Open(PopupType::PopupGameMessageStart, true, [this] { ProcessAfterOnMessageStartCompleted(); })
                           : nullptr;
     if (!start) ProcessAfterOnMessageStartCompleted();
+    if (CPanelGameUI* shown = CPanelGameUI::Instance.Get()) shown->ShowUITween();
 }
 
 void GameMain::ProcessAfterOnMessageStartCompleted() {
