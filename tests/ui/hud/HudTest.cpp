@@ -7,6 +7,7 @@
 #include "board/level/MapData.h"
 #include "core/PlayerDataManager.h"
 #include "engine/platform/SoundManager.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "tests/ui/hud/HudFixture.h"
 #include "ui/ScoreEffect.h"
@@ -403,6 +404,36 @@ TEST_F(HudTest, DiggingLevelFlightStartsAtTheGivenPosition) {
     RunFor(2.1);
     EXPECT_EQ(game->throwingMoveEffectCount, 0);
     MapData::main = saved;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HudTest, TheHudFadesOutByItsHideClipAndInByItsShowClipWhileTheScoreCountsOn) {
+    CPanel::uiAnimation = 0;
+    StartLevel();
+    auto* group = hud->gameObject()->GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    hud->SetTargetScore(800);
+    hud->SetActive(false);
+    EXPECT_EQ(CPanel::uiAnimation, 1);
+    Frames(5);  // 0.1 s of 0.25
+    EXPECT_TRUE(hud->gameObject()->activeSelf());
+    EXPECT_GT(group->alpha, 0.0f);
+    EXPECT_LT(group->alpha, 1.0f);
+    EXPECT_GT(hud->currentScore(), 0);
+    EXPECT_LT(hud->currentScore(), 800);
+    Frames(10);
+    EXPECT_FALSE(hud->gameObject()->activeSelf());
+    EXPECT_EQ(CPanel::uiAnimation, 0);
+    hud->SetActive(true);
+    EXPECT_LT(group->alpha, 0.1f);
+    Frames(20);
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+    EXPECT_EQ(CPanel::uiAnimation, 0);
+    EXPECT_EQ(hud->currentScore(), 800);
+    EXPECT_TRUE(errors.empty()) << Errors();
 }
 
 }  // namespace
