@@ -102,7 +102,7 @@ VEX_GALLERY_ENTRY(ShowPraiseGallery, "hud:praise", "the praise word \"Amazing!\"
     hudgallery::ShowPraise(2, 3.9f);
 }
 VEX_GALLERY_ENTRY(ShowFlightGallery, "hud:flight", "five bought moves flying into the move counter") {
-    hudgallery::ShowFlight(3.5f);
+    hudgallery::ShowFlight(3.3f);
 }
 VEX_GALLERY_ENTRY(ShowStoreGallery, "popup:12", "the in-level booster store, the hammer's packs") {
     hudgallery::ShowStore();
