@@ -304,6 +304,24 @@ TEST_F(HudTest, ScorePopUpShowsTheLastSixDigitsInTheChipColour) {
     for (const auto& [id, font] : fonts) EXPECT_EQ(&e->FontFor(id), font) << id;
 }
 
+TEST_F(HudTest, ScorePopUpDigitsStandCentredInARowThatStaysAsItRises) {
+    ScoreEffect::SetScoreEffect(1234, {0, 0, 0}, 2);
+    std::vector<ScoreEffect*> shown = engine::Object::FindObjectsOfType<ScoreEffect>();
+    ASSERT_EQ(shown.size(), 1u);
+    ScoreEffect* e = shown[0];
+    const auto x = [e](std::size_t j) { return e->ImageScoresDigit[j]->transform()->localPosition().x; };
+    for (std::size_t j = 1; j < 4; ++j) EXPECT_LT(x(j), x(j - 1)) << "slot 0 is the ones digit, on the right";
+    EXPECT_NEAR(x(0) + x(3), 0.0f, 0.5f);
+    const float ones = x(0);
+    Frames(20);
+    EXPECT_FLOAT_EQ(x(0), ones);
+    EXPECT_GT(e->transform()->localPosition().y, 0.0f);
+    // A shorter score from the same pooled pop-up is centred again.
+    e->StartScoreEffect(56, 2);
+    EXPECT_LT(x(1), x(0));
+    EXPECT_NEAR(x(0) + x(1), 0.0f, 0.5f);
+}
+
 TEST_F(HudTest, ScorePopUpsComeFromThePoolAndGrowAt2000) {
     ScoreEffect::SetScoreEffect(1999, {10, 20, 0}, 1);
     ScoreEffect::SetScoreEffect(2000, {10, 20, 0}, 1);
