@@ -139,9 +139,6 @@ TEST_F(SceneControlManagerTest, BackToTheLobbyReactivatesItAndTheGameIsLoadedAfr
     EXPECT_EQ(Scenes()->CurrentSceneType, SceneType::Game);
     EXPECT_EQ(LoadedCount("GamePool"), 1);  // the pools load once per run
     EXPECT_EQ(LoadedCount("Game"), 2);
-    // Each start of the level opens the goals intro, whose template does not ship yet: its
-    // one error line is expected, and the level starts through the popup's close action.
-    std::erase_if(errors, [](const std::string& e) { return e.find("popup 5 has no template") != std::string::npos; });
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

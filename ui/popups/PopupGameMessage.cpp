@@ -98,7 +98,10 @@ void PopupGameMessageStart::Start() {
             }
             const CollectBlockType kind = goal.GetCollectBlockType();
             // A code of no known kind keeps an empty icon.
-            if (kind == CollectBlockType::Null) continue;
+            if (kind == CollectBlockType::Null) {
+                if (engine::Image* image = icon->ImageTarget.Get()) image->SetEnabled(false);
+                continue;
+            }
             if (auto sprite = engine::Resources::LoadSprite(CPanelGameUI::GetCollectIconSpritePath(goal.blockType)))
                 icon->SetData(kind, std::move(sprite));
         }
