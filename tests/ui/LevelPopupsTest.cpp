@@ -527,12 +527,13 @@ TEST_F(ClearPopupTest, TheCloseRecordNamesTheButton) {
     for (Case c : {Case{"MainView/groupNext/ButtonNext", "Next", 0, 1}, Case{"MainView/ButtonClose", "X", 1, 0}}) {
         SCOPED_TRACE(c.button);
         closed = nexts = 0;
+        PopupGameStart::lastLevelClearedAction.clear();
         PopupGameStart* clear = OpenClear(100, 1);
         ASSERT_NE(clear, nullptr);
         EXPECT_EQ(clear->stageClearedPopupClosedAction, PopupGameStart::StageClearedPopupClosedAction::Close);
         RunFor(1);
         Click(Child(clear, c.button));
-        EXPECT_EQ(clear->lastLevelClearedAction, c.record);
+        EXPECT_EQ(PopupGameStart::lastLevelClearedAction, c.record);
         EXPECT_EQ(closed, c.closes);
         EXPECT_EQ(nexts, c.nexts);
         Frame();
@@ -549,7 +550,7 @@ TEST_F(ClearPopupTest, NextByVideoStartsTheNextLevelWithThreeMoves) {
     OrvikAdManager::adsFinishListerner();
     EXPECT_TRUE(GameMain::rewardMove3ByADStart);
     EXPECT_EQ(nexts, 1);
-    EXPECT_EQ(clear->lastLevelClearedAction, "Next");
+    EXPECT_EQ(PopupGameStart::lastLevelClearedAction, "Next");
     // The next level's start takes the flag and adds the 3 moves.
     game->moveCount = 20;
     game->ProcessAfterOnMessageStartCompleted();

@@ -207,7 +207,6 @@ void PopupGameStart::Update() {
 // ---- buttons ----
 
 void PopupGameStart::SendLevelCleared(const char* action) {
-    // The analytics builder has no sender in this build: the record is what it would send.
     lastLevelClearedAction = action;
     engine::Log::Info(std::string("POPUP_LEVEL_CLEARED ") + action);
 }

@@ -48,10 +48,10 @@ public:
     AdCompletedStepReached adCompletedStepReachedForGuestAds = AdCompletedStepReached::None;
     int beforeStarIndex = 0;
 
-    // The stand-in of the analytics box's record, and the action of the last
-    // "POPUP_LEVEL_CLEARED" built ("Next" or "X"; empty before).
+    // How this popup is being left, and the action of the last "POPUP_LEVEL_CLEARED" built
+    // ("Next", "Invite" or "X"; empty before): the analytics have no sender in this build.
     StageClearedPopupClosedAction stageClearedPopupClosedAction = StageClearedPopupClosedAction::None;
-    std::string lastLevelClearedAction;
+    static inline std::string lastLevelClearedAction;
 
     void SetPopupLevelSuccess(int score, int level, GoalTarget target, int starCount, bool isLogined,
                               PoupGameStartType type);
