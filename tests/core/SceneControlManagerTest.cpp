@@ -101,7 +101,8 @@ TEST_F(SceneControlManagerTest, LobbyToGameFadesAndKeepsTheLobbyAside) {
 
     EXPECT_EQ(Scenes()->CurrentSceneType, SceneType::Game);
     EXPECT_NE(dynamic_cast<SceneGame*>(Scenes()->CurrentScene.Get()), nullptr);
-    EXPECT_EQ(engine::Time::targetFrameRate(), 30);
+    // The scene rests at 30; the level's goals intro slides in at the full 50.
+    EXPECT_EQ(engine::Time::targetFrameRate(), 50);
     EXPECT_TRUE(OrvikAdManager::IsBannerForbidden());
     EXPECT_TRUE(Info("GameMain: level 1 starts"));
     EXPECT_NE(engine::EventSystem::current(), nullptr);

@@ -159,6 +159,9 @@ TEST_F(ScreenTest, LevelOneShowsEveryCellsChipInItsHue) {
     ASSERT_TRUE(app::OpenLevel(1, error)) << error;
     engine::Engine::RunFor(3.0, 50.0);
     EXPECT_TRUE(errors.empty()) << Errors();
+    // The goals intro slides over the board as the level starts: the board alone is checked.
+    PopupManager::instance->CloseAllPopup(false);
+    engine::Engine::RunFor(0.1, 50.0);
     BoardManager* board = BoardManager::main.Get();
     ASSERT_NE(board, nullptr);
     engine::Bitmap shot;

@@ -156,6 +156,33 @@ TEST_F(LevelFlowTest, ALostLevelContinuesWithCoinsThenLosesToTheLobby) {
     EXPECT_FALSE(Popups()->IsOpenPopupNow());
 }
 
+TEST_F(LevelFlowTest, TheQuitPopupsRetryStartsTheLevelOverAndQuitLeavesForTheLobby) {
+    GameMain* game = OpenAndStart(1);
+    ASSERT_NE(game, nullptr);
+    game->moveCount = 3;
+    Popups()->CloseAllPopup(false);  // the first level's lite tutorial
+    driver.PressBack();
+    ASSERT_EQ(Popups()->CurrentPopupType, PopupType::PopupGameQuit);
+    driver.Advance(1);
+    ASSERT_TRUE(driver.Click(Popups()->CurrentPopup()->transform()->Find("ObjectMainView/Buttons/ObjRetryButton")->gameObject()));
+    // A fresh play of the same level, with its own goals intro and all its moves.
+    ASSERT_TRUE(RunUntil([] { return Popups()->IsOpendPopupObject(PopupType::PopupGameMessageStart); }, 5));
+    ASSERT_NE(GameMain::main.Get(), nullptr);
+    EXPECT_EQ(MapData::main->gid, 1);
+    EXPECT_EQ(GameMain::main->moveCount, MapData::main->moveCount);
+    EXPECT_EQ(Scenes()->CurrentSceneType, SceneType::Game);
+
+    ASSERT_TRUE(RunUntil([] { return !Popups()->IsOpendPopupObject(PopupType::PopupGameMessageStart); }, 8));
+    Popups()->CloseAllPopup(false);
+    driver.PressBack();
+    ASSERT_EQ(Popups()->CurrentPopupType, PopupType::PopupGameQuit);
+    driver.Advance(1);
+    ASSERT_TRUE(driver.Click(Popups()->CurrentPopup()->transform()->Find("ObjectMainView/Buttons/ObjQuitButton")->gameObject()));
+    ASSERT_TRUE(RunUntil([] { return Scenes()->CurrentSceneType == SceneType::Lobby && !Scenes()->IsLoadingScene; }, 5));
+    EXPECT_FALSE(Popups()->IsOpenPopupNow());
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 TEST_F(LevelFlowTest, ALevelWithoutItsPopupsStillStartsAndLoses) {
     PopupList* list = Popups()->m_PopupList.Get();
     ASSERT_NE(list, nullptr);

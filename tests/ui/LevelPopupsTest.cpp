@@ -558,6 +558,27 @@ TEST_F(ClearPopupTest, NextByVideoStartsTheNextLevelWithThreeMoves) {
     EXPECT_EQ(game->moveCount, 23);
 }
 
+TEST_F(ClearPopupTest, TheReplayKeyWorksOnlyWithItsDebugSetting) {
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        engine::Settings::Set("debug.clearPopupReplayKey", on);
+        PopupGameStart* clear = OpenClear(100, 2);
+        ASSERT_NE(clear, nullptr);
+        RunFor(3);
+        ASSERT_EQ(Live(clear->objStarIdleEffect), 2);
+        engine::Input::QueueKey(engine::KeyCode::Y, true);
+        Frame();
+        engine::Input::QueueKey(engine::KeyCode::Y, false);
+        RunFor(0.6);
+        // A replay takes the settled stars down and bursts all three in again.
+        EXPECT_EQ(Live(clear->objStarIdleEffect), on ? 0 : 2);
+        EXPECT_EQ(Live(clear->objGetStarEffect), on ? 1 : 0);
+        popups->CloseAllPopup(false);
+        Frame();
+    }
+    engine::Settings::Set("debug.clearPopupReplayKey", false);
+}
+
 TEST_F(ClearPopupTest, StartFormShowsTheGoalTextAndThePlayButton) {
     auto* popup = OpenAs<PopupGameStart>(PopupType::PopupGameStart);
     ASSERT_NE(popup, nullptr);
