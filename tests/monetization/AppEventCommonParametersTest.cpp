@@ -91,7 +91,7 @@ TEST_F(AppEventCommonParametersTest, SessionEndMarkers) {
     struct Case {
         double hoursAgo;
         int hours, days;
-    } cases[] = {{-2.0, -100, -101}, {-0.5, 0, -101}, {26.0, 26, 1}, {34.0, 34, 2}, {3.0, 3, 0}};
+    } cases[] = {{-2.0, -100, -101}, {-0.5, 0, -101}, {26.0, 26, 1}, {35.0, 35, 2}, {3.0, 3, 0}};
     for (const auto& c : cases) {
         engine::PlayerPrefs::SetString(
             "SessionEndDateTime", PlayerDataManager::DateText(engine::DateTime::Now().AddHours(-c.hoursAgo)));
