@@ -9,6 +9,7 @@
 #include "engine/platform/DateTime.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "sdk/JavaBridge.h"
 #include "sdk/LocalNotificationSdk.h"
 #include "ui/popups/PopupSetting.h"
 
@@ -19,9 +20,16 @@ IOSLocalPushManager* IOSLocalPushManager::Create() {
     return host->AddComponent<IOSLocalPushManager>();
 }
 
+namespace {
+// Without a Java runtime there is nobody to ask (and the answer would never come).
+void AskPermission() {
+    if (sdk::JavaBridge::Current().IsReady()) DeviceID::UpdatePushEnabled();
+}
+}  // namespace
+
 void IOSLocalPushManager::Awake() {
     if (!mInstance.Get()) mInstance = this;
-    DeviceID::UpdatePushEnabled();
+    AskPermission();
     CleanNotification();
 }
 
@@ -31,7 +39,7 @@ void IOSLocalPushManager::OnApplicationPause(bool paused) {
         return;
     }
     CleanNotification();
-    DeviceID::UpdatePushEnabled();
+    AskPermission();
 }
 
 void IOSLocalPushManager::AuthorizationBack(const std::string& value) {
