@@ -128,7 +128,12 @@ void AppEventCommonParameters::SetParam(AppEventParams& d, P type) {
                                                                                                   : "Portrait"));
             break;
         case P::NEEDED_COINS_FOR_WHAT: d.Set(key, GetCoinCategroyString(box.coinCategory)); break;
-        case P::WHERE: d.Set(key, GetWhereSceneType(SceneControlManager::Instance()->CurrentSceneType)); break;
+        case P::WHERE: {
+            // Read without making a scene manager where none runs.
+            const SceneControlManager* scenes = SceneControlManager::instance.Get();
+            d.Set(key, GetWhereSceneType(scenes ? scenes->CurrentSceneType : SceneType::None));
+            break;
+        }
         case P::OS_VERSION: d.Set(key, UnameField(0)); break;
         case P::DEVICE_MODEL: d.Set(key, UnameField(1)); break;
         case P::SCREEN_RESOLUTION:

@@ -431,7 +431,8 @@ void AppEventManager::SendAppEventMovePackPurchased(Booster::BoosterType type, i
     int spent = 0;
     for (BoosterType t : box.listUsedBoosterOrder)
         if (t != BoosterType::Move5 && t != BoosterType::Move1) ++spent;
-    const bool gameOverPopup = PopupManager::Instance()->CurrentPopupType == PopupType::PopupGameOver;
+    const PopupManager* popups = PopupManager::instance.Get();
+    const bool gameOverPopup = popups && popups->CurrentPopupType == PopupType::PopupGameOver;
     EventArgs a(gid);
     a.Set("SPECIFIC_TYPE", std::string(type == BoosterType::Move1 ? "1 Moves for " : "5 Moves for ") +
                                std::to_string(movePackPriceCoin) + " Coins")
@@ -601,6 +602,8 @@ void AppEventManager::SendAppEventShowIntetstitialAD(AdAccessedBy adAccessedBy) 
 // ---- sessions, notifications, quitting, cross-promotion ------------------------------------
 
 void AppEventManager::SendAppEventDailyPlayerStatus() {
+    // The one trace the boot leaves of a new day (the event itself goes to the sink).
+    engine::Log::Info("AppEventManager: daily player status");
     const int coins = CurrentCoins();
     EventArgs a;
     a.Set("PLAYER_COIN_BALANCE_BEFORE_EVENT", coins);
