@@ -5,6 +5,7 @@
 
 #include "core/PlayerDataManager.h"
 #include "engine/GameObject.h"
+#include "engine/TypeRegistry.h"
 #include "engine/Log.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -93,3 +94,5 @@ void TapResearchManager::OnReceiveReward(const sdk::SurveyWallSdk::Reward& r) {
     }
     CreditWallCoins(r.rewardAmount, 44);
 }
+
+VEX_REGISTER_COMPONENT(TapResearchManager);

@@ -2,6 +2,7 @@
 
 #include "core/PlayerDataManager.h"
 #include "engine/GameObject.h"
+#include "engine/TypeRegistry.h"
 #include "engine/Log.h"
 #include "sdk/WallSdk.h"
 #include "ui/PopupManager.h"
@@ -100,3 +101,5 @@ void TapjoyManager::OnSpend(const std::string& currency, int /*newBalance*/) {
     if (amount <= 0) return;  // a reply no spend of ours asked for
     CreditWallCoins(amount, 43);
 }
+
+VEX_REGISTER_COMPONENT(TapjoyManager);

@@ -59,6 +59,21 @@ public:
     void ClearShowingNotifications() override {}
 };
 
+// The plugin on the Java side: its class's static "SetRepeatingNotification" with the sixteen
+// values and "ClearShowingNotifications". Ready while the bridge is; a failed Java call is
+// logged and changes nothing. Notifications with buttons are not scheduled through it (the
+// game schedules none): their actions are passed as null.
+class JavaLocalNotificationSdk : public LocalNotificationSdk {
+public:
+    explicit JavaLocalNotificationSdk(std::string pluginClass) : pluginClass_(std::move(pluginClass)) {}
+    bool IsReady() const override;
+    void SetRepeatingNotification(const RepeatingNotification& n) override;
+    void ClearShowingNotifications() override;
+
+private:
+    std::string pluginClass_;
+};
+
 class FakeLocalNotificationSdk : public LocalNotificationSdk {
 public:
     bool IsReady() const override { return true; }

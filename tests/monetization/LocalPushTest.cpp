@@ -8,6 +8,7 @@
 #include "engine/platform/DateTime.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "monetization/LocalPush.h"
+#include "sdk/JavaBridge.h"
 #include "sdk/LocalNotificationSdk.h"
 #include "tests/core/StoreFixture.h"
 #include "ui/popups/PopupSetting.h"
@@ -124,4 +125,33 @@ TEST_F(LocalPushTest, WithoutThePluginNothingHappens) {
     IOSLocalPushManager::AuthorizationBack("1");
     Pause();
     EXPECT_TRUE(plugin->calls.empty());
+}
+
+TEST_F(LocalPushTest, TheJavaPluginGetsTheSixteenValuesInOrder) {
+    auto bridge = std::make_shared<sdk::FakeJavaBridge>();
+    sdk::JavaBridge::Install(bridge);
+    sdk::LocalNotificationSdk::Install(std::make_shared<sdk::JavaLocalNotificationSdk>("com.example.Notify"));
+    ClockAt(8, 59, 30);
+    IOSLocalPushManager::AuthorizationBack("1");
+    manager->CreatePushMessage();
+    const auto calls = bridge->CallsOf("com.example.Notify", "SetRepeatingNotification");
+    ASSERT_EQ(calls.size(), 4u);
+    const sdk::JavaArgs& a = calls[0].args;
+    ASSERT_EQ(a.size(), 16u);
+    EXPECT_EQ(std::get<int32_t>(a[0]), 1);
+    EXPECT_EQ(std::get<int64_t>(a[1]), 30000);
+    EXPECT_EQ(std::get<std::string>(a[2]), std::get<std::string>(a[3]));
+    EXPECT_EQ(std::get<int64_t>(a[5]), 86400000);
+    EXPECT_EQ(std::get<std::string>(a[7]), "boing");
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(a[10]));  // no big icon
+    EXPECT_EQ(std::get<std::string>(a[11]), "notify_icon_small");
+    EXPECT_EQ(std::get<int32_t>(a[12]), 0xFF4444);
+    EXPECT_EQ(std::get<std::string>(a[14]), "default");
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(a[15]));  // no actions
+    manager->CleanNotification();
+    EXPECT_EQ(bridge->CallsOf("com.example.Notify", "ClearShowingNotifications").size(), 1u);
+    // A plugin class the bridge cannot reach changes nothing and throws nothing.
+    bridge->SetThrows("com.example.Notify", "SetRepeatingNotification", "ClassNotFoundException");
+    manager->CreatePushMessage();
+    sdk::JavaBridge::Install(nullptr);
 }

@@ -5,7 +5,10 @@
 #include "core/PlayerDataManager.h"
 #include "engine/GameObject.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "monetization/TapResearchManager.h"
+#include "monetization/TapjoyButtonScript.h"
 #include "monetization/TapjoyManager.h"
 #include "sdk/WallSdk.h"
 #include "tests/core/StoreFixture.h"
@@ -135,4 +138,22 @@ TEST_F(WallsTest, SurveyWallShowsOnlyWhenAvailableAndReinitialisesAfterDismiss) 
     Frame();
     EXPECT_EQ(survey->calls.back(), "InitPlacement ");
     EXPECT_NE(std::find(survey->calls.begin(), survey->calls.end(), "SetDebugMode off"), survey->calls.end());
+}
+
+TEST_F(WallsTest, TheLobbyButtonFollowsTheWallsReadiness) {
+    ConnectedOfferWall();
+    engine::GameObject* go = engine::GameObject::Create("FreeCoins");
+    auto* button = go->AddComponent<engine::Button>();
+    auto* label = go->AddComponent<engine::Text>();
+    auto* script = go->AddComponent<TapjoyButtonScript>();
+    script->buttonGameObject = button;
+    script->FreeText = label;
+    Frame();
+    EXPECT_EQ(label->text, "Free");
+    EXPECT_FALSE(button->interactable);
+    offer->contentReady = true;
+    Frame();
+    EXPECT_TRUE(button->interactable);
+    script->OnClickShowTapjoy();
+    EXPECT_EQ(offer->calls.back(), "ShowContent Offerwall");
 }
