@@ -1,0 +1,54 @@
+// The lobby at a few points of the player's progress, the episode list open.
+#include <string>
+
+#include "core/PlayerDataManager.h"
+#include "core/SceneControlManager.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/platform/DateTime.h"
+#include "engine/platform/EncryptedPrefs.h"
+#include "engine/ui/Gallery.h"
+#include "ui/SceneLobby.h"
+#include "ui/lobby/LobbyGalleryAccess.h"
+#include "ui/lobby/UIEpisodeItemList.h"
+
+namespace lobbygallery {
+
+void SetProgress(int cur) {
+    PlayerDataManager* player = PlayerDataManager::Instance();
+    player->CurrentLevelNo = cur;
+    player->dicPlayedLevelStarPoint.clear();
+    for (int L = 1; L < cur; ++L) player->dicPlayedLevelStarPoint[L] = 1 + (L * 7) % 3;
+    // Stored too: the profile reads the store again when it starts.
+    player->SaveLocalScoreAndStarPoint();
+    // Today's spin is taken, so the lobby opens on the map alone.
+    engine::EncryptedPrefs::SetString("LastDailyBonus", PlayerDataManager::DateText(engine::DateTime::Now()));
+}
+
+void ShowLobbyAt(int cur) {
+    SetProgress(cur);
+    SceneControlManager* scenes = SceneControlManager::Instance();
+    scenes->CurrentSceneType = SceneType::FirstLoad;
+    scenes->LoadScene(SceneType::Lobby, SceneChangeEffect::None);
+}
+
+}  // namespace lobbygallery
+
+namespace {
+
+VEX_GALLERY_ENTRY(ShowLobbyFirst, "lobby:1", "the lobby of a new player: level 1 current at the bottom of the map") {
+    lobbygallery::ShowLobbyAt(1);
+}
+VEX_GALLERY_ENTRY(ShowLobbyForty, "lobby:40", "the lobby at level 40: the cleared balls below with their stars") {
+    lobbygallery::ShowLobbyAt(40);
+}
+VEX_GALLERY_ENTRY(ShowLobbyLast, "lobby:695", "the lobby near the last level: 695 current, nothing above 700") {
+    lobbygallery::ShowLobbyAt(695);
+}
+VEX_GALLERY_ENTRY(ShowLobbyEpisode, "lobby:episode", "the episode list with episode 2 open at level 27") {
+    lobbygallery::ShowLobbyAt(27);
+    engine::GameObject* host = engine::GameObject::Create("LobbyEpisodeOpener");
+    host->AddComponent<lobbygallery::EpisodeOpener>()->episode = 2;
+}
+
+}  // namespace
