@@ -52,3 +52,13 @@ VEX_GALLERY_ENTRY(ShowLobbyEpisode, "lobby:episode", "the episode list with epis
 }
 
 }  // namespace
+
+namespace {
+
+VEX_GALLERY_ENTRY(ShowIntroStory, "intro", "the intro story of a first start, its first text being typed") {
+    SceneControlManager* scenes = SceneControlManager::Instance();
+    scenes->CurrentSceneType = SceneType::FirstLoad;
+    scenes->LoadScene(SceneType::Message, SceneChangeEffect::None);
+}
+
+}  // namespace
