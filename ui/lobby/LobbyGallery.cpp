@@ -9,6 +9,7 @@
 #include "engine/platform/EncryptedPrefs.h"
 #include "engine/ui/Gallery.h"
 #include "ui/SceneLobby.h"
+#include "ui/UIManager.h"
 #include "ui/lobby/LobbyGalleryAccess.h"
 #include "ui/lobby/UIEpisodeItemList.h"
 
@@ -23,6 +24,13 @@ void SetProgress(int cur) {
     player->SaveLocalScoreAndStarPoint();
     // Today's spin is taken, so the lobby opens on the map alone.
     engine::EncryptedPrefs::SetString("LastDailyBonus", PlayerDataManager::DateText(engine::DateTime::Now()));
+}
+
+void CoinBarHider::Update() {
+    SceneControlManager* scenes = SceneControlManager::instance.Get();
+    if (!scenes || scenes->IsLoadingScene || scenes->CurrentSceneType != SceneType::Lobby) return;
+    if (UIManager* ui = UIManager::instance.Get()) ui->HideCoinCurrentMenuLayer();
+    SetEnabled(false);
 }
 
 void ShowLobbyAt(int cur) {
@@ -59,6 +67,18 @@ VEX_GALLERY_ENTRY(ShowIntroStory, "intro", "the intro story of a first start, it
     SceneControlManager* scenes = SceneControlManager::Instance();
     scenes->CurrentSceneType = SceneType::FirstLoad;
     scenes->LoadScene(SceneType::Message, SceneChangeEffect::None);
+}
+
+}  // namespace
+
+#include "ui/BannerManager.h"
+
+namespace {
+
+VEX_GALLERY_ENTRY(ShowUpdateBanner, "banner:update", "the update banner slid in over the lobby, held shown") {
+    lobbygallery::ShowLobbyAt(12);
+    if (Banner* banner = BannerManager::Instance()->Open(BannerType::BannerUpdate)) banner->stopShowDelay = true;
+    engine::GameObject::Create("LobbyCoinBarHider")->AddComponent<lobbygallery::CoinBarHider>();
 }
 
 }  // namespace

@@ -41,4 +41,11 @@ private:
     int step_ = 0;
 };
 
+// Once the lobby is up, hides the coin bar: it is drawn over the popup layer, where a banner
+// slides in.
+class CoinBarHider : public engine::Behaviour {
+protected:
+    void Update() override;
+};
+
 }  // namespace lobbygallery
