@@ -67,8 +67,8 @@ engine::Routine SceneLobby::OnSceneShow() {
         map->RefreshMap();
         engine::Canvas::ForceUpdateCanvases();
         const int w = engine::Device::ScreenWidth(), h = engine::Device::ScreenHeight();
-        const float aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
-        if (auto req = lobbymap::ShowScroll(cur, ServerDataTable::MAX_LEVEL, aspect))
+        const float ratio = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
+        if (auto req = lobbymap::ShowScroll(cur, ServerDataTable::MAX_LEVEL, ratio))
             map->ScrollToPosition(req->position, kScrollSpeed, req->factor);
     } else {
         engine::Log::Error("SceneLobby: the lobby has no level map");

@@ -38,10 +38,11 @@ struct ScrollRequest {
     float factor = 0.7f;
 };
 
-// Where the show scrolls the map; none when it stays where the refill put it.
-inline std::optional<ScrollRequest> ShowScroll(int cur, int maxLevel, float aspect) {
+// Where the show scrolls the map (ratio: screen width / height); none when it stays where the
+// refill put it.
+inline std::optional<ScrollRequest> ShowScroll(int cur, int maxLevel, float ratio) {
     const int rows = Rows(cur, maxLevel), curRow = CurRow(cur), c = PlaceInSegment(cur);
-    const bool wide = aspect >= 0.75f;
+    const bool wide = ratio >= 0.75f;
     switch (c) {
         case 1:
         case 2:

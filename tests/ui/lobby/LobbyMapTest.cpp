@@ -47,16 +47,16 @@ INSTANTIATE_TEST_SUITE_P(Levels, LobbyBlockTest,
 
 struct ScrollCase {
     int cur;
-    float aspect;
+    float ratio;
     std::optional<int> position;
     float factor;
 };
 
 class LobbyShowScrollTest : public ::testing::TestWithParam<ScrollCase> {};
 
-TEST_P(LobbyShowScrollTest, TargetByPlaceInSegmentAndAspect) {
+TEST_P(LobbyShowScrollTest, TargetByPlaceInSegmentAndScreenRatio) {
     const ScrollCase c = GetParam();
-    auto req = lobbymap::ShowScroll(c.cur, ServerDataTable::MAX_LEVEL, c.aspect);
+    auto req = lobbymap::ShowScroll(c.cur, ServerDataTable::MAX_LEVEL, c.ratio);
     ASSERT_EQ(req.has_value(), c.position.has_value());
     if (!req) return;
     EXPECT_EQ(req->position, *c.position);
