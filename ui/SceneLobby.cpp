@@ -32,6 +32,11 @@ VEX_REGISTER_COMPONENT(SceneLobby);
 void SceneLobby::Awake() {
     SceneClass::Awake();
     instance = this;
+    // Wide screens (tablets) lay the lobby out by height, so the map shows a whole segment as
+    // the show's scroll expects; phones keep the width.
+    const int w = engine::Device::ScreenWidth(), h = engine::Device::ScreenHeight();
+    if (h > 0 && static_cast<float>(w) / static_cast<float>(h) >= 0.75f)
+        for (engine::CanvasScaler* scaler : GetComponentsInChildren<engine::CanvasScaler>(true)) scaler->matchWidthOrHeight = 1;
 }
 
 void SceneLobby::OnDestroy() {
