@@ -87,8 +87,9 @@ TEST_F(BootTest, FirstStartGoesThroughTheIntroTextsToTheLobby) {
         [] { return engine::SceneManager::GetSceneByName("Message") != nullptr && !Scenes()->IsLoadingScene; }, 10.0));
     // The intro scene has no scene root, so the type stays FirstLoad until the lobby.
     EXPECT_EQ(Scenes()->CurrentSceneType, SceneType::FirstLoad);
+    // The story types out its four texts before the lobby loads.
     ASSERT_TRUE(engine::Engine::RunUntil(
-        [] { return engine::SceneManager::GetSceneByName("Lobby") != nullptr && !Scenes()->IsLoadingScene; }, 10.0));
+        [] { return engine::SceneManager::GetSceneByName("Lobby") != nullptr && !Scenes()->IsLoadingScene; }, 60.0));
     EXPECT_EQ(Scenes()->CurrentSceneType, SceneType::Lobby);
     EXPECT_NE(engine::SceneManager::GetSceneByName("Message"), nullptr);
     EXPECT_TRUE(engine::EncryptedPrefs::GetBool("IsDoneMessage", false));

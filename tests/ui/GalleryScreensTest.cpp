@@ -25,6 +25,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Fonts.h"
 #include "engine/ui/Gallery.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/SceneDrawer.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/SpriteArt.h"
@@ -68,6 +69,17 @@ engine::Rect ScreenRect(engine::RectTransform* rt) {
     };
     engine::Vector2 a = at(r.x, r.y), b = at(r.x + r.width, r.y + r.height);
     return engine::Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+}
+
+// The point lies outside a clipping rect above the object: the list shows none of it there.
+bool ClippedAway(engine::GameObject* go, engine::Vector2 point) {
+    for (engine::Transform* t = go->transform()->parent(); t; t = t->parent()) {
+        auto* mask = t->gameObject()->GetComponent<engine::RectMask2D>();
+        if (mask && mask->isActiveAndEnabled() && t->gameObject()->rectTransform() &&
+            !ScreenRect(t->gameObject()->rectTransform()).Contains(point))
+            return true;
+    }
+    return false;
 }
 
 bool IsInside(engine::GameObject* go, engine::GameObject* root) {
@@ -120,6 +132,7 @@ TEST_P(GalleryScreensTest, OpensAtRestWithoutStandInsOverflowOrCoveredButtons) {
         engine::Rect r = ScreenRect(button->gameObject()->rectTransform());
         engine::Vector2 centre(r.xMin() + r.width / 2, r.yMin() + r.height / 2);
         if (centre.x < 0 || centre.y < 0 || centre.x > kW || centre.y > kH) continue;  // parked off screen
+        if (ClippedAway(button->gameObject(), centre)) continue;  // scrolled out of its list
         auto hits = engine::EventSystem::RaycastScreen(centre);
         ASSERT_FALSE(hits.empty()) << button->gameObject()->name() << " cannot be reached";
         engine::GameObject* top = hits.front().gameObject.Get();
