@@ -221,7 +221,8 @@ void BM_SpriteFrame(benchmark::State& state) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     {
-        Painter painter(renderer);
+        // As a screenshot paints: straight into the software renderer's surface.
+        Painter painter(renderer, surface);
         DrawList list;
         SceneDrawer::BuildScreen(list, Vector2(720, 1280));
         painter.Paint(list);  // the bitmaps and text textures are made here, once
