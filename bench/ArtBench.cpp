@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -221,7 +222,8 @@ void BM_SpriteFrame(benchmark::State& state) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     {
-        Painter painter(renderer);
+        // As a screenshot paints: straight into the software renderer's surface.
+        Painter painter(renderer, surface);
         DrawList list;
         SceneDrawer::BuildScreen(list, Vector2(720, 1280));
         painter.Paint(list);  // the bitmaps and text textures are made here, once
@@ -250,6 +252,19 @@ void BM_SpriteFrame(benchmark::State& state) {
             for (int i = 0; i < 50; ++i) painter.Paint(part);
             SDL_RenderFlush(renderer);
             std::printf("  %zu items of kind %d: %.3f ms\n", part.items.size(), static_cast<int>(kind),
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / 50);
+        }
+        // The same painting by one band, and by the renderer alone.
+        for (int threads : {1, -1}) {
+            auto alone = threads < 0 ? std::make_unique<Painter>(renderer) : std::make_unique<Painter>(renderer, surface, threads);
+            alone->Paint(list);
+            SDL_RenderFlush(renderer);
+            auto t0 = std::chrono::steady_clock::now();
+            for (int i = 0; i < 50; ++i) {
+                alone->Paint(list);
+                SDL_RenderFlush(renderer);
+            }
+            std::printf("  painting %s: %.3f ms\n", threads < 0 ? "through the renderer alone" : "in one band",
                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / 50);
         }
     }

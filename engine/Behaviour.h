@@ -42,6 +42,12 @@
 
 namespace engine {
 
+class Behaviour;
+namespace detail {
+template <class T>
+void NoteBehaviourHooks(T* behaviour);
+}
+
 class Behaviour : public Component {
 public:
     ~Behaviour() override;
@@ -98,6 +104,22 @@ protected:
 private:
     friend struct detail::Kernel;
     friend struct detail::Scheduler;
+    template <class T>
+    friend void detail::NoteBehaviourHooks(T* behaviour);
+
+    // True when T keeps the empty Update of this class: the frame loop need not call it. An
+    // override the engine can't name (protected or private in T) counts as one.
+    template <class T>
+    static constexpr bool KeepsEmptyUpdate() {
+        if constexpr (requires { &T::Update; }) return std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
+        else return false;
+    }
+    template <class T>
+    static constexpr bool KeepsEmptyLateUpdate() {
+        if constexpr (requires { &T::LateUpdate; })
+            return std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>;
+        else return false;
+    }
 
     Coroutine StartRoutineFactory(std::string name, std::function<Routine()> fn);
     void Schedule(std::string name, float delay, float rate, std::function<void()> fn);
@@ -108,10 +130,24 @@ private:
     bool enableCalled_ = false;
     bool started_ = false;
     bool startQueued_ = false;
-    int behaviourIndex_ = -1;  // in the engine's update list
+    // Whether the frame loop calls Update / LateUpdate: false only for a type known to keep
+    // the empty ones (set by AddComponent).
+    bool callsUpdate_ = true;
+    bool callsLateUpdate_ = true;
+    int behaviourIndex_ = -1;  // in the engine's behaviour list
+    int updaterIndex_ = -1, lateUpdaterIndex_ = -1;  // in its Update and LateUpdate lists
     std::vector<uint32_t> routines_;     // scheduler task slots
     std::vector<uint32_t> invocations_;  // invocation slots
     std::vector<std::pair<std::string, std::function<void()>>> invokables_;
 };
+
+namespace detail {
+template <class T>
+void NoteBehaviourHooks(T* behaviour) {
+    Behaviour* b = behaviour;
+    b->callsUpdate_ = !Behaviour::KeepsEmptyUpdate<T>();
+    b->callsLateUpdate_ = !Behaviour::KeepsEmptyLateUpdate<T>();
+}
+}  // namespace detail
 
 }  // namespace engine

@@ -53,6 +53,8 @@ void Kernel::ResetAll() {
     k.objects.clear();
     k.components.clear();
     k.behaviours.clear();
+    k.updaters.clear();
+    k.lateUpdaters.clear();
     k.holedObjects.clear();
     k.scenes.clear();
     k.scenes.push_back(std::make_unique<Scene>("DontDestroyOnLoad", -1));

@@ -81,6 +81,8 @@ struct Kernel {
     std::vector<std::unique_ptr<GameObject>> objects;  // creation order; null when destroyed
     std::vector<Component*> components;                // creation order; null when destroyed
     std::vector<Behaviour*> behaviours;                // creation order; null when destroyed
+    // The behaviours whose type may have an Update / LateUpdate: the frame walks only these.
+    std::vector<Behaviour*> updaters, lateUpdaters;    // creation order; null when destroyed
     bool objectsDirty = false;
     bool componentsDirty = false;
     bool behavioursDirty = false;

@@ -189,6 +189,14 @@ void Kernel::Attach(GameObject* go, std::unique_ptr<Component> c) {
     if (auto* b = dynamic_cast<Behaviour*>(raw)) {
         b->behaviourIndex_ = static_cast<int>(k.behaviours.size());
         k.behaviours.push_back(b);
+        if (b->callsUpdate_) {
+            b->updaterIndex_ = static_cast<int>(k.updaters.size());
+            k.updaters.push_back(b);
+        }
+        if (b->callsLateUpdate_) {
+            b->lateUpdaterIndex_ = static_cast<int>(k.lateUpdaters.size());
+            k.lateUpdaters.push_back(b);
+        }
         if (go->activeInHierarchy_) ActivateBehaviour(b);
     }
 }
@@ -375,6 +383,8 @@ void Kernel::ReleaseComponent(Component* c) {
         Scheduler::StopHost(b);
         Scheduler::Cancel(b, nullptr);
         if (b->behaviourIndex_ >= 0) k.behaviours[b->behaviourIndex_] = nullptr;
+        if (b->updaterIndex_ >= 0) k.updaters[b->updaterIndex_] = nullptr;
+        if (b->lateUpdaterIndex_ >= 0) k.lateUpdaters[b->lateUpdaterIndex_] = nullptr;
         k.behavioursDirty = true;
     }
     if (c->componentIndex_ >= 0) k.components[c->componentIndex_] = nullptr;
@@ -443,9 +453,11 @@ void Kernel::RunStarts() {
 
 void Kernel::RunUpdates(bool late) {
     Kernel& k = Get();
-    const size_t n = k.behaviours.size();
+    // Behaviours whose type keeps the empty hooks are not in these lists at all.
+    const std::vector<Behaviour*>& list = late ? k.lateUpdaters : k.updaters;
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = k.behaviours[i];
+        Behaviour* b = list[i];
         if (!b || !b->started_ || !b->enableCalled_) continue;
         if (late) {
             SafeCall(b, "LateUpdate", [b] { b->LateUpdate(); });
@@ -496,6 +508,10 @@ void Kernel::Compact() {
     if (k.behavioursDirty) {
         std::erase(k.behaviours, nullptr);
         for (size_t i = 0; i < k.behaviours.size(); ++i) k.behaviours[i]->behaviourIndex_ = int(i);
+        std::erase(k.updaters, nullptr);
+        for (size_t i = 0; i < k.updaters.size(); ++i) k.updaters[i]->updaterIndex_ = int(i);
+        std::erase(k.lateUpdaters, nullptr);
+        for (size_t i = 0; i < k.lateUpdaters.size(); ++i) k.lateUpdaters[i]->lateUpdaterIndex_ = int(i);
         k.behavioursDirty = false;
     }
     for (GameObject* go : k.holedObjects) {

@@ -23,8 +23,12 @@ namespace engine {
 class Transform;
 class RectTransform;
 class Scene;
+class Behaviour;
 
 namespace detail {
+// Tells a new behaviour which frame hooks its type leaves empty (Behaviour.h).
+template <class T>
+void NoteBehaviourHooks(T* behaviour);
 // Which object the next Component constructor belongs to (set by AddComponent).
 inline GameObject* g_constructingFor = nullptr;
 struct ConstructionScope {
@@ -87,6 +91,7 @@ public:
             c = std::make_unique<T>(std::forward<Args>(args)...);
         }
         T* raw = c.get();
+        if constexpr (std::is_base_of_v<Behaviour, T>) detail::NoteBehaviourHooks(raw);
         Attach(std::move(c));
         return raw;
     }

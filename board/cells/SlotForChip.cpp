@@ -41,9 +41,18 @@ std::unique_ptr<GameMain::Solution> SlotForChip::MatchAnaliz(bool cpuAI) const {
     Chip* c = chip.Get();
     Slot* self = cell_ ? cell_ : slot.Get();
     BoardManager* board = BoardManager::main.Get();
-    if (!c || !self || !board || !board->boardData || !c->IsMatchable() || c->isMuteki) return nullptr;
+    if (!c || !self || !board || !board->boardData) return nullptr;
     const MapBoardData& data = *board->boardData;
     const int cx = self->x, cy = self->y, id = c->id;
+    {
+        // The colour grid alone bounds every run: most cells of a resting board end here,
+        // without looking at their chip's state.
+        const int w = std::min(data.width, MapData::MaxWidth), h = std::min(data.height, MapData::MaxHeight);
+        auto same = [&](int px, int py) { return px >= 0 && py >= 0 && px < w && py < h && data.chips(px, py) == id; };
+        auto upTo2 = [&](int dx, int dy) { return same(cx + dx, cy + dy) ? (same(cx + 2 * dx, cy + 2 * dy) ? 2 : 1) : 0; };
+        if (upTo2(1, 0) + upTo2(-1, 0) < 2 && upTo2(0, 1) + upTo2(0, -1) < 2) return nullptr;
+    }
+    if (!c->IsMatchable() || c->isMuteki) return nullptr;
 
     // Counts equal matchable chips from the cell one way; adds their weights to `sum`.
     auto scan = [&](int dx, int dy, int& sum) {

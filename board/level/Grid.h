@@ -51,10 +51,14 @@ public:
 private:
     std::size_t Count() const { return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_); }
     std::size_t Index(int x, int y) const {
-        if (!InRange(x, y))
-            throw std::out_of_range("grid cell (" + std::to_string(x) + ", " + std::to_string(y) +
-                                    ") outside " + std::to_string(width_) + " x " + std::to_string(height_));
+        if (!InRange(x, y)) [[unlikely]]
+            OutOfRange(x, y, width_, height_);
         return static_cast<std::size_t>(x) * static_cast<std::size_t>(height_) + static_cast<std::size_t>(y);
+    }
+    // Out of line, so that the look-up itself inlines.
+    [[noreturn, gnu::cold, gnu::noinline]] static void OutOfRange(int x, int y, int width, int height) {
+        throw std::out_of_range("grid cell (" + std::to_string(x) + ", " + std::to_string(y) + ") outside " +
+                                std::to_string(width) + " x " + std::to_string(height));
     }
 
     int width_ = 0;

@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/Log.h"
@@ -43,6 +44,9 @@ struct FontState {
     bool initTried = false;
     std::set<std::string> missingLogged;
     std::map<std::tuple<std::string, int>, TTF_Font*> faces;  // file, size
+    // Widths measured by a face, by face, slant and text: text is laid out every frame.
+    // Emptied whenever the faces close.
+    std::unordered_map<std::string, int> widths;
 };
 
 FontState& State() {
@@ -74,6 +78,7 @@ bool EnsureInit() {
     }
     s.initTried = true;
     s.faces.clear();
+    s.widths.clear();
     return true;
 }
 
@@ -182,13 +187,22 @@ float Fonts::Measure(std::string_view text, float pixelSize, bool bold, std::str
     if (text.empty() || pixelSize <= 0) return 0;
     int size = ClampSize(pixelSize);
     if (TTF_Font* font = Face(size, bold, family)) {
+        auto& widths = State().widths;
+        std::string key(reinterpret_cast<const char*>(&font), sizeof font);
+        key += italic ? 'i' : 'r';
+        key.append(text);
+        if (auto it = widths.find(key); it != widths.end()) return it->second * (pixelSize / size);
         std::string copy(text);
         int w = 0, h = 0;
         int old = TTF_GetFontStyle(font);
         if (italic) TTF_SetFontStyle(font, old | TTF_STYLE_ITALIC);
         int rc = TTF_SizeUTF8(font, copy.c_str(), &w, &h);
         if (italic) TTF_SetFontStyle(font, old);
-        if (rc == 0) return w * (pixelSize / size);
+        if (rc == 0) {
+            if (widths.size() >= 8192) widths.clear();
+            widths.emplace(std::move(key), w);
+            return w * (pixelSize / size);
+        }
     }
     return static_cast<float>(CodePoints(text).size()) * pixelSize * (bold ? 0.6f : 0.55f);
 }
@@ -218,6 +232,7 @@ void Fonts::CloseAll() {
     for (auto& [key, font] : s.faces)
         if (font && TTF_WasInit()) TTF_CloseFont(font);
     s.faces.clear();
+    s.widths.clear();
 }
 
 }  // namespace engine

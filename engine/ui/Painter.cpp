@@ -157,13 +157,30 @@ uint32_t HashName(const std::string& s) {
 
 Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
 
+Painter::Painter(SDL_Renderer* renderer, SDL_Surface* target, int threads) : renderer_(renderer), threads_(threads) {
+    // Direct copies write the bytes r, g, b, a, which the renderer's textures of bitmaps
+    // (ABGR8888) hold on a little-endian machine; the renderer must draw 1:1 on the surface.
+    if (!renderer || !target || !target->format || target->format->format != SDL_PIXELFORMAT_RGBA32 ||
+        SDL_PIXELFORMAT_RGBA32 != SDL_PIXELFORMAT_ABGR8888 || SDL_MUSTLOCK(target) || !target->pixels)
+        return;
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer, &sx, &sy);
+    SDL_Rect viewport{0, 0, 0, 0};
+    SDL_RenderGetViewport(renderer, &viewport);
+    if (sx == 1 && sy == 1 && viewport.x == 0 && viewport.y == 0) target_ = target;
+}
+
 Painter::~Painter() {
-    for (auto& [path, entry] : pictures_)
-        if (std::get<0>(entry)) SDL_DestroyTexture(std::get<0>(entry));
+    for (auto& [path, entry] : pictures_) {
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+        if (entry.surface) SDL_FreeSurface(entry.surface);
+    }
     for (auto& [key, entry] : bitmaps_)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
-    for (auto& [key, entry] : texts_)
+    for (auto& [key, entry] : texts_) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
+        if (entry.surface) SDL_FreeSurface(entry.surface);
+    }
 }
 
 void Painter::Paint(const DrawList& list) {
@@ -174,9 +191,27 @@ void Painter::Paint(const DrawList& list) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, list.clear.r, list.clear.g, list.clear.b, list.clear.a);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderClear(renderer_);
-    for (const DrawItem& item : list.items) Draw(item);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (target_) {
+        // The clear is the first copy; the renderer's own work is flushed before each batch.
+        BlitOp clear;
+        clear.rule = BlendRule::Fill;
+        clear.w = target_->w;
+        clear.h = target_->h;
+        clear.color = list.clear;
+        batch_.push_back(clear);
+        for (const DrawItem& item : list.items) {
+            if (QueueDirect(item)) continue;
+            FlushDirect();
+            Draw(item);
+        }
+        FlushDirect();
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderFlush(renderer_);
+    } else {
+        SDL_RenderClear(renderer_);
+        for (const DrawItem& item : list.items) Draw(item);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
 
     SpriteArt::NextFrame();
     // Forget bitmaps that no longer exist and text that has not been drawn for a while.
@@ -196,6 +231,7 @@ void Painter::Paint(const DrawList& list) {
         for (auto it = texts_.begin(); it != texts_.end();) {
             if (frame_ - it->second.lastUse > 120) {
                 if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                if (it->second.surface) SDL_FreeSurface(it->second.surface);
                 it = texts_.erase(it);
             } else {
                 ++it;
@@ -259,10 +295,18 @@ std::pair<int, int> Painter::PictureSize(const std::string& path) {
 }
 
 SDL_Texture* Painter::Picture(const std::string& path, bool gray, int* w, int* h) {
+    PictureEntry& e = PictureFile(path, gray);
+    *w = e.w;
+    *h = e.h;
+    return e.texture;
+}
+
+Painter::PictureEntry& Painter::PictureFile(const std::string& path, bool gray) {
     std::string key = gray ? path + "\n(grey)" : path;
     auto it = pictures_.find(key);
     if (it == pictures_.end()) {
         SDL_Texture* texture = nullptr;
+        SDL_Surface* kept = nullptr;
         int tw = 0, th = 0;
         if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
             SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -283,17 +327,21 @@ SDL_Texture* Painter::Picture(const std::string& path, bool gray, int* w, int* h
                     SDL_UnlockSurface(surface);
                 }
                 texture = SDL_CreateTextureFromSurface(renderer_, surface);
-                SDL_FreeSurface(surface);
                 if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+                // The texture must hold the surface's own bytes for a direct copy to match it.
+                Uint32 format = 0;
+                if (texture && target_ && SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) == 0 &&
+                    format == SDL_PIXELFORMAT_RGBA32)
+                    kept = surface;
+                else
+                    SDL_FreeSurface(surface);
             }
         }
         if (!texture && missingLogged_.insert(path).second)
             Log::Error("Painter: cannot read picture " + path + ": " + IMG_GetError());
-        it = pictures_.emplace(key, std::make_tuple(texture, tw, th)).first;
+        it = pictures_.emplace(key, PictureEntry{texture, kept, tw, th}).first;
     }
-    *w = std::get<1>(it->second);
-    *h = std::get<2>(it->second);
-    return std::get<0>(it->second);
+    return it->second;
 }
 
 SDL_Texture* Painter::Vector(const DrawItem& item) {
@@ -301,22 +349,24 @@ SDL_Texture* Painter::Vector(const DrawItem& item) {
     int h = item.rasterH > 0 ? item.rasterH : static_cast<int>(std::lround(std::fabs(item.box.h)));
     std::shared_ptr<const Bitmap> bmp = SpriteArt::Raster(item.path, std::max(1, w), std::max(1, h));
     if (!bmp) return nullptr;
-    if (item.gray) {
-        auto& entry = grays_[bmp.get()];
-        if (entry.first.lock() != bmp || !entry.second || entry.second->version() == 0) {
-            auto g = std::make_shared<Bitmap>(bmp->width(), bmp->height());
-            const uint8_t* src = bmp->data();
-            uint8_t* dst = g->MutableData();
-            for (size_t i = 0; i < static_cast<size_t>(bmp->width()) * bmp->height() * 4; i += 4) {
-                auto l = static_cast<uint8_t>((src[i] * 77 + src[i + 1] * 150 + src[i + 2] * 29) / 256);
-                dst[i] = dst[i + 1] = dst[i + 2] = l;
-                dst[i + 3] = src[i + 3];
-            }
-            entry = {bmp, g};
-        }
-        return Pixels(entry.second);
-    }
+    if (item.gray) return Pixels(GrayOf(bmp));
     return Pixels(bmp);
+}
+
+std::shared_ptr<Bitmap> Painter::GrayOf(const std::shared_ptr<const Bitmap>& bmp) {
+    auto& entry = grays_[bmp.get()];
+    if (entry.first.lock() != bmp || !entry.second || entry.second->version() == 0) {
+        auto g = std::make_shared<Bitmap>(bmp->width(), bmp->height());
+        const uint8_t* src = bmp->data();
+        uint8_t* dst = g->MutableData();
+        for (size_t i = 0; i < static_cast<size_t>(bmp->width()) * bmp->height() * 4; i += 4) {
+            auto l = static_cast<uint8_t>((src[i] * 77 + src[i + 1] * 150 + src[i + 2] * 29) / 256);
+            dst[i] = dst[i + 1] = dst[i + 2] = l;
+            dst[i + 3] = src[i + 3];
+        }
+        entry = {bmp, g};
+    }
+    return entry.second;
 }
 
 SDL_Texture* Painter::Pixels(const std::shared_ptr<const Bitmap>& bitmap) {
@@ -357,15 +407,28 @@ Painter::TextEntry* Painter::TextTexture(const std::string& text, int pixelSize,
             if (s) {
                 e.w = s->w;
                 e.h = s->h;
-                e.texture = SDL_CreateTextureFromSurface(renderer_, s);
-                SDL_FreeSurface(s);
-                if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+                // Direct copies read the run's BGRA bytes; its texture is made when needed.
+                if (target_ && s->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(s)) {
+                    e.surface = s;
+                } else {
+                    e.texture = SDL_CreateTextureFromSurface(renderer_, s);
+                    SDL_FreeSurface(s);
+                    if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+                }
             }
         }
         it = texts_.emplace(key, e).first;
     }
     it->second.lastUse = frame_;
     return &it->second;
+}
+
+SDL_Texture* Painter::TextEntryTexture(TextEntry& e) {
+    if (!e.texture && e.surface) {
+        e.texture = SDL_CreateTextureFromSurface(renderer_, e.surface);
+        if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    }
+    return e.texture;
 }
 
 namespace {
@@ -417,14 +480,16 @@ DrawItem FilledBox(const DrawItem& item) {
 
 // An upright picture without fill or blend is a plain copy: far cheaper than triangles in the
 // software renderer, and exact at 1:1 (vector pictures are made at the size shown).
-bool Painter::CopyUpright(const DrawItem& item, SDL_Texture* texture) {
+bool Painter::PlaceUpright(const DrawItem& item, int tw, int th, Placement& out) {
     if (item.angle != 0 || item.gradient || item.fill != DrawFill::None || item.box.w <= 0 || item.box.h <= 0)
         return false;
-    int tw = 0, th = 0;
-    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+    out = Placement{};
     SDL_Rect src{static_cast<int>(std::lround(item.uv.x * tw)), static_cast<int>(std::lround(item.uv.y * th)),
                  static_cast<int>(std::lround(item.uv.w * tw)), static_cast<int>(std::lround(item.uv.h * th))};
-    if (src.w <= 0 || src.h <= 0) return true;
+    if (src.w <= 0 || src.h <= 0) {
+        out.empty = true;
+        return true;
+    }
     // Whole pixels, edge by edge, so that the pieces of a sliced image meet without a seam.
     float x0 = std::round(item.box.x), y0 = std::round(item.box.y);
     SDL_FRect dst{x0, y0, std::round(item.box.x + item.box.w) - x0, std::round(item.box.y + item.box.h) - y0};
@@ -435,14 +500,38 @@ bool Painter::CopyUpright(const DrawItem& item, SDL_Texture* texture) {
         dst.w = static_cast<float>(src.w);
         dst.h = static_cast<float>(src.h);
     }
-    if (dst.w <= 0 || dst.h <= 0) return true;
+    if (dst.w <= 0 || dst.h <= 0) {
+        out.empty = true;
+        return true;
+    }
+    out.sx = src.x;
+    out.sy = src.y;
+    out.sw = src.w;
+    out.sh = src.h;
+    out.dx = dst.x;
+    out.dy = dst.y;
+    out.dw = dst.w;
+    out.dh = dst.h;
+    out.tinted = !(item.color == DrawColor{255, 255, 255, 255});
+    out.flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
+    return true;
+}
+
+bool Painter::CopyUpright(const DrawItem& item, SDL_Texture* texture) {
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+    Placement p;
+    if (!PlaceUpright(item, tw, th, p)) return false;
+    if (p.empty) return true;
+    SDL_Rect src{p.sx, p.sy, p.sw, p.sh};
+    SDL_FRect dst{p.dx, p.dy, p.dw, p.dh};
     // Changing a texture's tint makes the renderer flush what it queued: only when tinted.
-    bool tinted = !(item.color == DrawColor{255, 255, 255, 255});
+    bool tinted = p.tinted;
     if (tinted) {
         SDL_SetTextureColorMod(texture, item.color.r, item.color.g, item.color.b);
         SDL_SetTextureAlphaMod(texture, item.color.a);
     }
-    int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
+    int flip = p.flip;
     if (flip) SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     else SDL_RenderCopyF(renderer_, texture, &src, &dst);
     if (tinted) {
@@ -544,7 +633,7 @@ void Painter::DrawText(const DrawItem& item) {
     int size = std::clamp(static_cast<int>(std::lround(item.fontPixels)), 1, 512);
     int outline = item.outlinePixels > 0 ? std::clamp(static_cast<int>(std::lround(item.outlinePixels)), 1, 64) : 0;
     TextEntry* e = TextTexture(item.text, size, item.bold, item.italic, item.font, outline);
-    if (!e || !e->texture) return;
+    if (!e || !TextEntryTexture(*e)) return;
     DrawItem copy = item;
     float k = item.fontPixels / size;
     if (std::fabs(k - 1) < 0.05f) k = 1;  // the whole-pixel face, drawn 1:1
@@ -559,6 +648,128 @@ void Painter::DrawText(const DrawItem& item) {
     if (CopyUpright(copy, e->texture)) return;
     std::vector<UV> quad{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     RenderFan(renderer_, e->texture, copy, quad, item.color, 0, 0, 1, 1);
+}
+
+// ---- direct copies into the target surface ----
+
+bool Painter::QueueDirect(const DrawItem& original) {
+    if (original.color.a == 0) return true;
+    if (original.kind != DrawKind::Picture && original.kind != DrawKind::Pixels && original.kind != DrawKind::Text)
+        return false;
+    DrawItem item = original;
+    if (original.gray) {
+        DrawColor c = original.color;
+        auto l = static_cast<uint8_t>((c.r * 77 + c.g * 150 + c.b * 29) / 256);
+        item.color = DrawColor{l, l, l, c.a};
+    }
+    auto fromBitmap = [](const Bitmap& b) {
+        return Source{b.data(), b.width() * 4, b.width(), b.height(), false};
+    };
+    switch (item.kind) {
+        case DrawKind::Pixels: {
+            const auto& b = item.pixels;
+            if (!b || b->width() <= 0 || b->height() <= 0) return true;  // the renderer draws nothing either
+            return QueueSource(item, fromBitmap(*b), b);
+        }
+        case DrawKind::Picture: {
+            if (SpriteArt::IsVector(item.path)) {
+                int w = item.rasterW > 0 ? item.rasterW : static_cast<int>(std::lround(std::fabs(item.box.w)));
+                int h = item.rasterH > 0 ? item.rasterH : static_cast<int>(std::lround(std::fabs(item.box.h)));
+                std::shared_ptr<const Bitmap> bmp = SpriteArt::Raster(item.path, std::max(1, w), std::max(1, h));
+                if (!bmp || bmp->width() <= 0 || bmp->height() <= 0) return false;
+                if (item.gray) {
+                    std::shared_ptr<Bitmap> g = GrayOf(bmp);
+                    return QueueSource(item, fromBitmap(*g), g);
+                }
+                return QueueSource(item, fromBitmap(*bmp), bmp);
+            }
+            PictureEntry& e = PictureFile(item.path, item.gray);
+            if (!e.surface) return false;
+            return QueueSource(item, Source{static_cast<const uint8_t*>(e.surface->pixels), e.surface->pitch, e.w, e.h, false},
+                               nullptr);
+        }
+        case DrawKind::Text: {
+            if (item.text.empty() || item.fontPixels <= 0) return true;
+            int size = std::clamp(static_cast<int>(std::lround(item.fontPixels)), 1, 512);
+            int outline =
+                item.outlinePixels > 0 ? std::clamp(static_cast<int>(std::lround(item.outlinePixels)), 1, 64) : 0;
+            TextEntry* e = TextTexture(item.text, size, item.bold, item.italic, item.font, outline);
+            if (!e || (!e->surface && !e->texture)) return true;
+            if (!e->surface) return false;
+            // The same box as DrawText's.
+            DrawItem copy = item;
+            float k = item.fontPixels / size;
+            if (std::fabs(k - 1) < 0.05f) k = 1;
+            copy.box.x -= outline * k;
+            copy.box.y -= outline * k;
+            copy.box.w = e->w * k;
+            copy.box.h = e->h * k;
+            copy.fill = DrawFill::None;
+            copy.uv = DrawBox{0, 0, 1, 1};
+            copy.flipX = copy.flipY = false;
+            return QueueSource(
+                copy, Source{static_cast<const uint8_t*>(e->surface->pixels), e->surface->pitch, e->w, e->h, true},
+                nullptr);
+        }
+        default: return false;
+    }
+}
+
+bool Painter::QueueSource(const DrawItem& item, const Source& src, std::shared_ptr<const void> keep) {
+    Placement p;
+    if (!PlaceUpright(item, src.w, src.h, p)) return false;
+    if (p.empty) return true;
+    if (p.flip) return false;
+    // The renderer trims the source to the picture, and copies 1:1 only when the sizes agree.
+    SDL_Rect whole{0, 0, src.w, src.h}, part{p.sx, p.sy, p.sw, p.sh}, s;
+    if (!SDL_IntersectRect(&part, &whole, &s)) return true;
+    SDL_Rect d{static_cast<int>(p.dx), static_cast<int>(p.dy), static_cast<int>(p.dw), static_cast<int>(p.dh)};
+    if (s.w != d.w || s.h != d.h) return false;
+    // The item's clip as the renderer's surface clip, then the blit's own clipping.
+    SDL_Rect bounds{0, 0, target_->w, target_->h}, clip = bounds;
+    if (item.clipped) {
+        SDL_Rect r{static_cast<int>(std::floor(item.clip.x)), static_cast<int>(std::floor(item.clip.y)),
+                   static_cast<int>(std::ceil(item.clip.w)), static_cast<int>(std::ceil(item.clip.h))};
+        if (r.w <= 0 || r.h <= 0) return true;
+        if (!SDL_IntersectRect(&r, &bounds, &clip)) return true;
+    }
+    int sx = s.x, sy = s.y, w = s.w, h = s.h, dx = d.x, dy = d.y;
+    if (int cut = clip.x - dx; cut > 0) {
+        w -= cut;
+        dx += cut;
+        sx += cut;
+    }
+    if (int cut = dx + w - clip.x - clip.w; cut > 0) w -= cut;
+    if (int cut = clip.y - dy; cut > 0) {
+        h -= cut;
+        dy += cut;
+        sy += cut;
+    }
+    if (int cut = dy + h - clip.y - clip.h; cut > 0) h -= cut;
+    if (w <= 0 || h <= 0) return true;
+    BlitOp op;
+    op.rule = p.tinted ? BlendRule::Tinted : src.bgra ? BlendRule::Converted : BlendRule::Plain;
+    op.src = src.pixels + static_cast<size_t>(sy) * src.pitch + static_cast<size_t>(sx) * 4;
+    op.srcPitch = src.pitch;
+    op.srcBgra = src.bgra;
+    op.x = dx;
+    op.y = dy;
+    op.w = w;
+    op.h = h;
+    op.color = item.color;
+    batch_.push_back(op);
+    if (keep) batchKeep_.push_back(std::move(keep));
+    return true;
+}
+
+void Painter::FlushDirect() {
+    if (batch_.empty()) return;
+    // What the renderer has queued lies under this batch.
+    SDL_RenderFlush(renderer_);
+    if (!pool_ && threads_ != 1) pool_ = std::make_unique<BandPool>(threads_);
+    RunBlits(batch_, static_cast<uint8_t*>(target_->pixels), target_->pitch, target_->h, pool_.get());
+    batch_.clear();
+    batchKeep_.clear();
 }
 
 void Painter::DrawPolyline(const DrawItem& item) {

@@ -192,13 +192,15 @@ struct Emitter {
         Vector2 corners[4];
         detail::ScreenCorners(rt, e.camera, corners);
 
-        if (auto* text = dynamic_cast<engine::Text*>(g)) {
-            EmitText(*text, rt, corners, e, clip, gray);
+        const uint32_t kind = detail::UiKindOf(g);
+        if (kind & detail::kUiText) {
+            EmitText(*static_cast<engine::Text*>(g), rt, corners, e, clip, gray);
             return;
         }
         DrawItem item;
         item.gray = gray;
-        if (auto* img = dynamic_cast<Image*>(g)) {
+        Image* img = kind & detail::kUiImage ? static_cast<Image*>(g) : nullptr;
+        if (img) {
             DressSprite(img->sprite.get(), true, tint, item);
             if (img->type == Image::Type::Filled) {
                 item.fill = FillOf(img->fillMethod);
@@ -208,7 +210,8 @@ struct Emitter {
                 if (img->fillAmount <= 0) return;
             }
             if (img->preserveAspect && img->sprite) PreserveAspect(rt, e.camera, Sprites::PixelSize(img->sprite.get()), corners);
-        } else if (auto* raw = dynamic_cast<RawImage*>(g)) {
+        } else if (kind & detail::kUiRawImage) {
+            auto* raw = static_cast<RawImage*>(g);
             item.color = ToDraw(tint);
             if (raw->texture && raw->texture->width() > 0) {
                 item.kind = DrawKind::Pixels;
@@ -225,7 +228,6 @@ struct Emitter {
         if (!PlaceOnQuad(corners, screenH, item)) return;
         DrawBox whole = item.box;
         std::vector<DrawItem> pieces;
-        auto* img = dynamic_cast<Image*>(g);
         if (img && (img->type == Image::Type::Sliced || img->type == Image::Type::Tiled)) pieces = Slice(*img, rt, item);
         if (pieces.empty()) pieces.push_back(std::move(item));
         // Effect distances are layout units, like the rect: scaled as it is to the screen.
@@ -274,7 +276,12 @@ struct Emitter {
 
     // A Gradient on the graphic: its top and bottom colours replace the graphic's.
     static void ApplyGradient(engine::Graphic* g, const detail::UiElement& e, DrawItem& item, float alphaExtra = 1) {
-        auto* gr = g->gameObject()->GetComponent<engine::Gradient>();
+        engine::Gradient* gr = nullptr;
+        for (const auto& c : g->gameObject()->components())
+            if (detail::UiKindOf(c.get()) & detail::kUiGradient) {
+                gr = static_cast<engine::Gradient*>(c.get());
+                break;
+            }
         if (!gr || !gr->enabled()) return;
         Color top, bottom;
         gr->Colors(top, bottom);
@@ -305,13 +312,16 @@ struct Emitter {
     // Shadow and Outline components of a graphic: offset copies behind it.
     void EmitShadows(engine::Graphic* g, const DrawItem& item, const detail::UiElement& e, const DrawBox& clip,
                      float pixelsPerUnit = 1) {
-        for (Shadow* s : g->gameObject()->GetComponents<Shadow>()) {
+        for (const auto& comp : g->gameObject()->components()) {
+            const uint32_t kind = detail::UiKindOf(comp.get());
+            if (!(kind & detail::kUiShadow)) continue;
+            auto* s = static_cast<Shadow*>(comp.get());
             if (!s->enabled()) continue;
             Color c = s->effectColor;
             if (s->useGraphicAlpha) c.a *= g->color.a * e.group.alpha;
             float dx = s->effectDistance.x * pixelsPerUnit, dy = -s->effectDistance.y * pixelsPerUnit;
             std::vector<std::pair<float, float>> offsets{{dx, dy}};
-            bool outline = dynamic_cast<Outline*>(s) != nullptr;
+            bool outline = (kind & detail::kUiOutline) != 0;
             if (outline && item.kind == DrawKind::Text) {
                 // Text gets the face's own outline ring: even all round, however thick.
                 DrawItem ring = item;

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/GameObject.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/SortingLayer.h"
+#include "engine/ui/Text.h"
 
 namespace engine::detail {
 
@@ -28,15 +32,36 @@ struct Walk {
         GameObject* go = t->gameObject();
         if (!go->activeInHierarchy()) return;
 
-        // Canvas groups of this object.
+        // One pass over the components: canvas groups, an overriding canvas, masks.
         GroupState own;
         bool ignoreParents = false;
-        for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
-            own.alpha *= g->alpha;
-            own.interactable = own.interactable && g->interactable;
-            own.blocksRaycasts = own.blocksRaycasts && g->blocksRaycasts;
-            ignoreParents = ignoreParents || g->ignoreParentGroups;
+        bool hideOwnGraphic = false;
+        bool masks = false;
+        bool graphics = false;
+        const bool isRoot = t == root->transform();
+        for (const auto& comp : go->components()) {
+            const uint32_t kind = UiKindOf(comp.get());
+            if (!kind) continue;
+            if (kind & kUiCanvasGroup) {
+                auto* g = static_cast<CanvasGroup*>(comp.get());
+                if (g->enabled()) {
+                    own.alpha *= g->alpha;
+                    own.interactable = own.interactable && g->interactable;
+                    own.blocksRaycasts = own.blocksRaycasts && g->blocksRaycasts;
+                    ignoreParents = ignoreParents || g->ignoreParentGroups;
+                }
+            }
+            if ((kind & kUiCanvas) && !isRoot) {
+                auto* c = static_cast<Canvas*>(comp.get());
+                if (c->enabled() && c->overrideSorting) sortCanvas = c;
+            }
+            if ((kind & kUiMask) && static_cast<Mask*>(comp.get())->enabled()) {
+                masks = true;
+                hideOwnGraphic = hideOwnGraphic || !static_cast<Mask*>(comp.get())->showMaskGraphic;
+            } else if ((kind & kUiRectMask) && static_cast<RectMask2D*>(comp.get())->enabled()) {
+                masks = true;
+            }
+            graphics = graphics || (kind & kUiGraphic);
         }
         if (!ignoreParents) {
             own.alpha *= group.alpha;
@@ -44,26 +69,11 @@ struct Walk {
             own.blocksRaycasts = own.blocksRaycasts && group.blocksRaycasts;
         }
 
-        if (t != root->transform()) {
-            for (Canvas* c : go->GetComponents<Canvas>())
-                if (c->enabled() && c->overrideSorting) sortCanvas = c;
-        }
-
-        bool hideOwnGraphic = false;
-        bool masks = false;
         for (const auto& comp : go->components()) {
-            if (!comp) continue;
-            if (auto* m = dynamic_cast<Mask*>(comp.get()); m && m->enabled()) {
-                masks = true;
-                hideOwnGraphic = hideOwnGraphic || !m->showMaskGraphic;
-            } else if (auto* r = dynamic_cast<RectMask2D*>(comp.get()); r && r->enabled()) {
-                masks = true;
-            }
-        }
-
-        for (const auto& comp : go->components()) {
-            auto* g = dynamic_cast<Graphic*>(comp.get());
-            if (!g || !g->enabled()) continue;
+            if (!graphics) break;
+            if (!(UiKindOf(comp.get()) & kUiGraphic)) continue;
+            auto* g = static_cast<Graphic*>(comp.get());
+            if (!g->enabled()) continue;
             UiElement e;
             e.graphic = g;
             e.rootCanvas = root;
@@ -119,13 +129,58 @@ std::vector<UiElement> CollectUi() {
         w.Visit(c->transform(), c, above, false, Rect());
         order = w.order;
     }
-    std::stable_sort(out.begin(), out.end(), [](const UiElement& a, const UiElement& b) {
-        CanvasKey ka = KeyOf(a.sortCanvas, a.camera), kb = KeyOf(b.sortCanvas, b.camera);
-        if (KeyLess(ka, kb)) return true;
-        if (KeyLess(kb, ka)) return false;
-        return a.order < b.order;
+    // Each element's key once (a layer is looked up by name), and no sort when the walk's
+    // order already is the drawing order, as with one canvas.
+    std::vector<std::pair<CanvasKey, size_t>> keys;
+    keys.reserve(out.size());
+    const Canvas* lastCanvas = nullptr;
+    const Camera* lastCamera = nullptr;
+    CanvasKey last;
+    bool sorted = true;
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (i == 0 || out[i].sortCanvas != lastCanvas || out[i].camera != lastCamera) {
+            CanvasKey k = KeyOf(out[i].sortCanvas, out[i].camera);
+            if (i > 0 && KeyLess(k, last)) sorted = false;
+            last = k;
+            lastCanvas = out[i].sortCanvas;
+            lastCamera = out[i].camera;
+        }
+        keys.emplace_back(last, i);
+    }
+    if (sorted) return out;
+    std::stable_sort(keys.begin(), keys.end(), [&out](const auto& a, const auto& b) {
+        if (KeyLess(a.first, b.first)) return true;
+        if (KeyLess(b.first, a.first)) return false;
+        return out[a.second].order < out[b.second].order;
     });
-    return out;
+    std::vector<UiElement> drawn;
+    drawn.reserve(out.size());
+    for (const auto& [key, i] : keys) drawn.push_back(out[i]);
+    return drawn;
+}
+
+uint32_t UiKindOf(const Component* c) {
+    if (!c) return 0;
+    // By the dynamic type's own type_info: two records of one type (across shared libraries)
+    // only mean one more entry.
+    static std::unordered_map<const std::type_info*, uint32_t> cache;
+    const std::type_info* type = &typeid(*c);
+    auto it = cache.find(type);
+    if (it != cache.end()) return it->second;
+    uint32_t k = 0;
+    if (dynamic_cast<const CanvasGroup*>(c)) k |= kUiCanvasGroup;
+    if (dynamic_cast<const Canvas*>(c)) k |= kUiCanvas;
+    if (dynamic_cast<const Mask*>(c)) k |= kUiMask;
+    if (dynamic_cast<const RectMask2D*>(c)) k |= kUiRectMask;
+    if (dynamic_cast<const Graphic*>(c)) k |= kUiGraphic;
+    if (dynamic_cast<const Text*>(c)) k |= kUiText;
+    if (dynamic_cast<const Image*>(c)) k |= kUiImage;
+    if (dynamic_cast<const RawImage*>(c)) k |= kUiRawImage;
+    if (dynamic_cast<const Shadow*>(c)) k |= kUiShadow;
+    if (dynamic_cast<const Outline*>(c)) k |= kUiOutline;
+    if (dynamic_cast<const Gradient*>(c)) k |= kUiGradient;
+    cache.emplace(type, k);
+    return k;
 }
 
 void ScreenCorners(const RectTransform* rt, const Camera* cam, Vector2 out[4]) {

@@ -2,6 +2,7 @@
 // The visible UI of a frame, in drawing order (back to front): every enabled graphic on an
 // active object under an enabled root canvas, with what the canvases, canvas groups and
 // masks above it say. The renderer draws this list; the event system hits it from the end.
+#include <cstdint>
 #include <vector>
 
 #include "engine/Math.h"
@@ -11,8 +12,25 @@ namespace engine {
 
 class Graphic;
 class Camera;
+class Component;
 
 namespace detail {
+
+// What a component is, for the walks of every frame: dynamic_cast answers once per type.
+enum UiKind : uint32_t {
+    kUiCanvasGroup = 1u << 0,
+    kUiCanvas = 1u << 1,
+    kUiMask = 1u << 2,
+    kUiRectMask = 1u << 3,
+    kUiGraphic = 1u << 4,
+    kUiText = 1u << 5,
+    kUiImage = 1u << 6,
+    kUiRawImage = 1u << 7,
+    kUiShadow = 1u << 8,
+    kUiOutline = 1u << 9,
+    kUiGradient = 1u << 10,
+};
+uint32_t UiKindOf(const Component* c);
 
 struct UiElement {
     Graphic* graphic = nullptr;

@@ -92,7 +92,7 @@ SDL_Surface* DrawOffscreen(int width, int height) {
     DrawList list;
     SceneDrawer::BuildScreen(list, Vector2(static_cast<float>(width), static_cast<float>(height)));
     {
-        Painter painter(renderer);
+        Painter painter(renderer, surface);
         painter.Paint(list);
         SDL_RenderFlush(renderer);
     }

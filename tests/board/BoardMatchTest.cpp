@@ -29,6 +29,9 @@ TEST_F(BoardTest, MatchAnalizReadsTheRunsThroughACell) {
         {"other colour between", {"N1 N2 N1 N1"}, 2, 0, false, false, false, 0, 0, 0, 0, 0, 0},
         {"line bomb of the colour", {"N1 N1H N1"}, 0, 0, true, true, false, 3, 0, 0, 0, 2, 0},
         {"vertical three", {"N3", "N3", "N3"}, 0, 1, true, false, true, 3, 0, 0, 0, 0, 0},
+        {"three ending at the far edge", {"N2 N1 N1 N1"}, 3, 0, true, true, false, 3, 0, 0, 0, 0, 2},
+        {"pair at the far edge", {"N2 N1 N1"}, 2, 0, false, false, false, 0, 0, 0, 0, 0, 0},
+        {"pairs across", {"0 N4 0", "N4 N4 N1", "0 N1 0"}, 1, 1, false, false, false, 0, 0, 0, 0, 0, 0},
     };
     for (const Shape& s : shapes) {
         ASSERT_TRUE(Build(s.rows)) << s.name;
