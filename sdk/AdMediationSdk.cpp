@@ -134,7 +134,7 @@ void FakeAdMediationSdk::HideBanner() {
 }
 
 bool FakeAdMediationSdk::IsRewardedVideoAvailable() const {
-    return rewardedLoaded_ && !showing_ && Now() >= rewardedReadyAt_;
+    return rewardedLoaded_ && Now() >= rewardedReadyAt_;
 }
 
 void FakeAdMediationSdk::ShowRewardedVideo() {
