@@ -13,6 +13,7 @@
 #include "monetization/AppEventManager.h"
 #include "monetization/AppsFlyerTrackerCallbacks.h"
 #include "monetization/AppsflyerMgr.h"
+#include "monetization/DemoAds.h"
 #include "monetization/FacebookManager.h"
 #include "monetization/OrvikAdManager.h"
 #include "monetization/SubscribeWindow.h"
@@ -109,3 +110,5 @@ void InstallGameHooks() {
     XMLStringManager::hooks.showLoading = [] { UIManager::Instance()->ShowLoading(); };
     XMLStringManager::hooks.hideLoading = [] { UIManager::Instance()->HideLoading(); };
 }
+
+void InstallDemoAds() { DemoAds::Install(); }
