@@ -49,8 +49,6 @@ public:
     // What the manager needs of the game that is not ads: whether the player owns the
     // subscription (no purchases yet: never). The app may replace it.
     static inline std::function<bool()> isSubscribedOwned = [] { return false; };
-    // The native managers re-read their placement ids (after the server stored new ones).
-    static inline std::function<void()> resetNativePlacementIds;
 
     // ---- entry points (static: screens call them without the instance) ----
     static void ShowRewardedAd(const std::string& placement, bool record);

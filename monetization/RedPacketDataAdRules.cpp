@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "monetization/AppsflyerMgr.h"
+#include "monetization/GoogleNativeManager.h"
 #include "monetization/OrvikAdManager.h"
 #include "redpacket/FunctionLimitData.h"
 #include "ui/ViewContoller.h"
@@ -125,6 +126,7 @@ void RedPacketData::OnLimitedCondReply(const std::string& text) {
         ReplaceList(_adsShowSortList, r.List("adpList"));
         ReplaceList(_bannerShowSortList, r.List("adpList2"));
         ReplaceList(_nativeShowSortList, r.List("adpList3"));
+        if (GoogleNativeManager* natives = GoogleNativeManager::instance.Get()) natives->OnNativeListChanged();
         ReplaceList(_interstitialShowSortList, r.List("adpList4"));
         interstitialAdRate = r.Float("advTriggerRate");
 
@@ -138,7 +140,7 @@ void RedPacketData::OnLimitedCondReply(const std::string& text) {
                 if (entry.Has("id3") && !entry.Text("id3").empty())
                     engine::PlayerPrefs::SetString(id + "NativeID", entry.Text("id3"));
             }
-            if (OrvikAdManager::resetNativePlacementIds) OrvikAdManager::resetNativePlacementIds();
+            if (GoogleNativeManager* natives = GoogleNativeManager::instance.Get()) natives->ResetPlacementID();
         }
         if (r.Has("systemLimit")) {
             const engine::Json& system = r.List("systemLimit");

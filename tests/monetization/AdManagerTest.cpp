@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "activities/AchievementMgr.h"
+#include "monetization/AdDelegateBase.h"
 #include "core/LocalizeUtil.h"
 #include "engine/Time.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -169,11 +170,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(AdManagerTest, TheWalkFollowsTheServerOrderAndReportsTheSourceThatShowed) {
-    AddSecondNetwork();
+    MintegralAdManager* net = AddSecondNetwork();
     ads->SetRewardedAvailable(true);
     RedPacketData::GetAdsShowSort() = {"Topon", "Mintergral", "IronSource"};
     Request("VideoForAchievement", true);
-    EXPECT_EQ(second->CountOf("ShowRewardVideo  rewardid userId"), 1);
+    EXPECT_EQ(second->CountOf("ShowRewardVideo " + net->rewardID + " rewardid userId"), 1);
     EXPECT_EQ(ads->CountOf("ShowRewardedVideo"), 0);
     EXPECT_TRUE(Sent("LoadRewardedAdMintergral"));
     second->FinishRewarded(true);
@@ -340,7 +341,7 @@ TEST_F(AdManagerTest, TheSecondNetworkReloadsAtItsTimes) {
     second->FinishRewarded(false);  // closed unpaid: reload after 1 s, which fails
     Frame();
     EXPECT_FALSE(net->CheckRewardVideoReady());
-    EXPECT_EQ(second->CountOf("CleanVideoCache "), 1);
+    EXPECT_EQ(second->CountOf("CleanVideoCache " + net->rewardID), 1);
     RunFor(1.1);
     EXPECT_EQ(second->CountOf("RequestRewardVideo"), 2);
     second->failLoads = false;
@@ -352,7 +353,7 @@ TEST_F(AdManagerTest, TheSecondNetworkReloadsAtItsTimes) {
     // Showing while not ready does nothing.
     net->isRewardVideoReady = false;
     net->ShowRewardVideo();
-    EXPECT_EQ(second->CountOf("ShowRewardVideo  rewardid userId"), 1);
+    EXPECT_EQ(second->CountOf("ShowRewardVideo " + net->rewardID + " rewardid userId"), 1);
 }
 
 TEST_F(AdManagerTest, AConvertedSecondNetworkVideoPaysBeforeItsCloseRestoresTheMusic) {
@@ -367,4 +368,15 @@ TEST_F(AdManagerTest, AConvertedSecondNetworkVideoPaysBeforeItsCloseRestoresTheM
     EXPECT_FLOAT_EQ(volumeAtPayment, 1.0f);  // ReopenBGM comes first in the completion
     RunFor(1.1);
     EXPECT_EQ(second->CountOf("RequestRewardVideo"), 2);
+}
+
+TEST_F(AdManagerTest, TheSecondEntryOfTheRedPacketScreensIsPaidThroughTheManager) {
+    ads->SetRewardedAvailable(true);
+    int wheel = 0;
+    AdDelegateBase::ShowRewardedAd([&] { ++wheel; }, "GAME_WHEEL");
+    EXPECT_TRUE(Sent("GAME_WHEEL"));
+    ads->FinishRewarded(true);
+    Frame();
+    EXPECT_EQ(wheel, 1);
+    EXPECT_EQ(data->AdsLeftTimesEveryDay, 1);
 }
