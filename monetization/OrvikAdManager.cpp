@@ -115,6 +115,10 @@ void OrvikAdManager::OnDestroy() {
     instance = nullptr;
 }
 
+void OrvikAdManager::OnApplicationPause(bool paused) {
+    if (instance.Get() == this) sdk::AdMediationSdk::Current().OnApplicationPause(paused);
+}
+
 // ---- rewarded videos ----
 
 void OrvikAdManager::ShowRewardedAd(const std::string& placement, bool record) {

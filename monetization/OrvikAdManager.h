@@ -83,6 +83,7 @@ protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
 
 private:
     struct Request {

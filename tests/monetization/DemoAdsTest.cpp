@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/Application.h"
 #include "engine/Object.h"
 #include "engine/platform/Settings.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "monetization/DemoAds.h"
+#include "ui/views/CoinRewardView.h"
 #include "tests/monetization/AdManagerFixture.h"
 
 namespace {
@@ -77,4 +80,35 @@ TEST_F(DemoAdsTest, TheBannerStripFollowsTheManager) {
     EXPECT_TRUE(DemoBannerStrip::IsShown());
     OrvikAdManager::HideBannerAd(true);
     EXPECT_FALSE(DemoBannerStrip::IsShown());
+}
+
+TEST_F(DemoAdsTest, AScreenThatOffersAVideoIsPaidThroughTheDemo) {
+    RunFor(3.1);
+    layer->CreateView(ENUM_VIEWS::CoinRewardView, ViewParams{{"reward", 150}});
+    Frame();
+    auto* view = layer->views.back()->GetComponent<CoinRewardView>();
+    ASSERT_NE(view, nullptr) << Errors();
+    engine::Ref<CoinRewardView> ref(view);
+    Click(Child(view, "ButtonDouble"));
+    DemoAdPanel* panel = Panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(view->rate, 1);
+    RunFor(5.2);
+    Click(panel->buttonClose.Get());
+    Frames(2);
+    // Paid: the view doubled its reward and closed itself.
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(layer->IsHaveOpenView());
+    EXPECT_TRUE(Sent("rewardDouble"));
+    EXPECT_TRUE(Sent("RewardedAdCompleted"));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("watchAdsTimes"), 1);
+}
+
+TEST_F(DemoAdsTest, ThePauseOfTheAppReachesTheSdk) {
+    engine::Application::SetPaused(true);
+    engine::Application::SetPaused(false);
+    auto* fake = dynamic_cast<sdk::FakeAdMediationSdk*>(&sdk::AdMediationSdk::Current());
+    ASSERT_NE(fake, nullptr);
+    EXPECT_EQ(fake->CountOf("Pause"), 1);
+    EXPECT_EQ(fake->CountOf("Resume"), 1);
 }
