@@ -139,9 +139,10 @@ void OrvikAdManager::RequestRewarded(const std::string& placement, bool record) 
     adsFinishListerner = nullptr;
     AppsflyerMgr::TrackEvent(placement, "1");
 
-    // Budget and ban come before anything is shown, the substitute included.
+    // Budget, ban and maintenance come before anything is shown, the substitute included:
+    // a video that could not pay is not played.
     RedPacketData* client = Client();
-    if (client && !client->IsCanWatchAds()) {
+    if (client && (!client->IsCanWatchAds() || client->WebMaintenanceStatus())) {
         pending_ = {};
         ShowMessage("NoVideoDes", 30);
         return;

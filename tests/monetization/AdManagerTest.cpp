@@ -91,16 +91,17 @@ TEST_F(AdManagerTest, TheFirstThreeFailuresOfAFreshInstallAreEachSentOnce) {
     EXPECT_FALSE(manager->HasPendingRequest());
 }
 
-TEST_F(AdManagerTest, ASpentBudgetOrABanShowsNothingNotEvenTheSubstitute) {
+TEST_F(AdManagerTest, ASpentBudgetABanOrMaintenanceShowsNothingNotEvenTheSubstitute) {
     ads->SetRewardedAvailable(true);
     ads->SetInterstitialReady(true);
     data->advInterstitialRate = 1;
-    for (bool ban : {false, true}) {
-        data->AdsLeftTimesEveryDay = ban ? 0 : 50;
-        data->isBanWatchAds = ban;
+    for (int why : {0, 1, 2}) {  // budget spent, banned, maintenance
+        data->AdsLeftTimesEveryDay = why == 0 ? 50 : 0;
+        data->isBanWatchAds = why == 1;
+        data->_bIsWebStatus = why == 2;
         Request("SignRed");
         Frame();
-        EXPECT_EQ(MessageText(), LocalizeUtil::GetText("NoVideoDes")) << ban;
+        EXPECT_EQ(MessageText(), LocalizeUtil::GetText("NoVideoDes")) << why;
         layer->CloseView(ENUM_VIEWS::MessageTip);
         Frame();
     }
