@@ -27,7 +27,7 @@ namespace {
 // attribution callbacks and the ad managers.
 const std::set<std::string>& LeftOutRoots() {
     static const std::set<std::string> roots = {"SceneFirstLoad", "AppsFlyerTrackerCallbacks", "RedPacketData",
-                                                "OrvikAdManager", "MintegralAdManager"};
+                                                "OrvikAdManager", "MintegralAdManager", "GoogleNativeManager"};
     return roots;
 }
 

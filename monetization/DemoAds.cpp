@@ -13,6 +13,7 @@
 #include "engine/TypeRegistry.h"
 #include "engine/platform/Settings.h"
 #include "sdk/AdMediationSdk.h"
+#include "sdk/NativeAdSdk.h"
 #include "sdk/SecondAdNetworkSdk.h"
 
 VEX_REGISTER_COMPONENT(DemoAdPanel);
@@ -151,6 +152,11 @@ bool DemoAds::Install() {
         });
     };
     sdk::SecondAdNetworkSdk::Install(second);
+
+    auto native = std::make_shared<sdk::FakeNativeAdSdk>();
+    native->ad = sdk::NativeAd{"Demo native ad", "A stand-in for a phone's ad", "Play", "Free", "", "",
+                               4.5, "Art/UI/Icons/video", {"Art/Ads/video_screen"}};
+    sdk::NativeAdSdk::Install(native);
     engine::Log::Info("DemoAds: demo ads installed (ready after " + Format("{0}", config.readyAfter) + " s, videos of " +
                       Format("{0}", videoSeconds) + " s)");
     return true;

@@ -2,7 +2,8 @@
 // The desktop's ads: the fake ad SDKs driven by the demo settings, and what they show drawn
 // like any other screen. A rewarded video is a full-screen panel with a countdown; its close
 // button pays once the countdown has ended. Interstitials use the same panel without a
-// reward; the banner is a strip at the bottom. Every one of them says it is a demo ad.
+// reward; the banner is a strip at the bottom; native views get a demo native ad. Every one
+// of them says it is a demo ad.
 //
 // Settings ("ads.demo.*"): enabled (off: the null SDKs stay), readyAfterSeconds (an ad is
 // ready that long after a load), videoSeconds (the video's length), failRate (chance that a
