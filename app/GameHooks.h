@@ -2,3 +2,6 @@
 // Connects the subsystems to the hooks and events core owns, so that core reaches the game
 // without including it. BootGame does this first; installing again replaces the wiring.
 void InstallGameHooks();
+
+// The desktop's demo ads in place of the phone's ad SDKs (when the settings enable them).
+void InstallDemoAds();

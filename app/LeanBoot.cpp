@@ -25,9 +25,10 @@ namespace {
 
 // Roots of the first-load scene a screen does without: the start-up steps (network time,
 // table versions, the reward-server login chain: the red-packet session starts it) and the
-// attribution callbacks.
+// attribution callbacks and the ad managers.
 const std::set<std::string>& LeftOutRoots() {
-    static const std::set<std::string> roots = {"SceneFirstLoad", "AppsFlyerTrackerCallbacks", "RedPacketData"};
+    static const std::set<std::string> roots = {"SceneFirstLoad", "AppsFlyerTrackerCallbacks", "RedPacketData",
+                                                "OrvikAdManager", "MintegralAdManager", "GoogleNativeManager"};
     return roots;
 }
 

@@ -13,6 +13,7 @@
 
 #include "app/BootGame.h"
 #include "app/CommandLine.h"
+#include "app/GameHooks.h"
 #include "app/LeanBoot.h"
 #include "app/StartUp.h"
 #include "engine/Application.h"
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
     auto attribution = std::make_shared<sdk::FakeAttributionSdk>();
     attribution->SetConversionData(R"({"af_status":"Organic"})");
     sdk::AttributionSdk::Install(attribution);
+    InstallDemoAds();
 
     if (!cl.show.empty()) {
         if (!app::ShowGalleryEntry(cl.show, error)) return Fail(error);

@@ -35,6 +35,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Event.h"
 #include "engine/Ref.h"
+#include "engine/platform/DateTime.h"
 #include "engine/platform/Json.h"
 
 // Parameterless refresh callback of the data stores' change events.
@@ -315,7 +316,34 @@ public:
     static std::string RedactSecrets(std::string_view text);
 
     // ---- ad rules (monetization/) ----
+    // The budget's date of the last rules reply (the server's day), apart from "LastLoginTime".
+    static constexpr const char* AdBudgetDateKey = "AdBudgetDate";
+    static constexpr const char* AdsLeftTimesKey = "AdsLeftTimesEveryDay";
     static void SetDefaultAdsList();
+    // A rules reply: fields applied in order, stopping at the first missing or unreadable
+    // required one; IsLimitCond only once all of it is applied.
+    void OnLimitedCondReply(const std::string& text);
+    // The day check of the daily budget against the server date-time text.
+    void InitAdsTimes(const std::string& server);
+    void UpdateAdsTimes(const std::string& channel);
+    // Today's count below the budget and watching not banned; a new server day restarts the
+    // count first, also inside one run.
+    bool IsCanWatchAds();
+    void SendWatchVideoRequest(const std::string& adPlace, const std::string& adsName);
+    void SendWatchVideoUrlRequest(const std::string& adPlace, const std::string& adsName, bool clicked);
+    static std::string BuildWatchVideoJson(const std::string& appId, const std::string& deviceId,
+                                           const std::string& sessionId, const std::string& adPlace,
+                                           const std::string& adsName, bool clicked);
+    void OnWatchVideoReply(const std::string& text);
+    void AdsRewardedClick();
+    static std::vector<std::string>& GetAdsShowSort() { return _adsShowSortList; }
+    static std::vector<std::string>& GetBannerShowSort() { return _bannerShowSortList; }
+    static std::vector<std::string>& GetNativeShowSort() { return _nativeShowSortList; }
+    static std::vector<std::string>& GetInterstitialShowSort() { return _interstitialShowSortList; }
+    static bool IsCheckNativePlace(std::string_view key);
+    // The server's clock as the last rules reply gave it, followed by the local clock.
+    engine::DateTime ServerNow() const;
+    int64_t adBudgetClockOffsetMs = 0;
 
     // ---- cash economy (redpacket/) ----
     void ScoreEvent();

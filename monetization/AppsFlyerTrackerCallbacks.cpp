@@ -41,6 +41,18 @@ std::string AppsFlyerTrackerCallbacks::GetMediaSource() {
     return engine::PlayerPrefs::GetString(MediaSourceKey, Organic);
 }
 
+std::string AppsFlyerTrackerCallbacks::GetCampaign() {
+    ForgetRunOnReset();
+    if (isCallBack) return campaign;
+    return engine::PlayerPrefs::GetString(CampaignKey, Organic);
+}
+
+void AppsFlyerTrackerCallbacks::ResetChannelData(const std::string& source) {
+    ForgetRunOnReset();
+    engine::PlayerPrefs::SetString(MediaSourceKey, source);
+    media_source = source;
+}
+
 void AppsFlyerTrackerCallbacks::Awake() {
     ForgetRunOnReset();
     engine::Object::DontDestroyOnLoad(gameObject());

@@ -23,6 +23,11 @@ public:
     static bool HasChannelData();
     // This run's media source when its data arrived, else the stored one, else "Organic".
     static std::string GetMediaSource();
+    // This run's campaign when its data arrived, else the stored one, else "Organic".
+    static std::string GetCampaign();
+    static bool IsNotOrganic() { return GetMediaSource() != Organic; }
+    // Stores source as the media source of this run and of later ones.
+    static void ResetChannelData(const std::string& source);
 
     // The SDK's callbacks.
     void didReceiveConversionData(const std::string& conversionData);

@@ -13,6 +13,16 @@ public:
     static inline float normalCloseRate = 1;
     static std::unique_ptr<std::map<std::string, int, std::less<>>> adpWatchCountLimitDic;
 
+    // The red-packet rain's score rate; -1 until the ad rules set it.
+    static inline int autoRainScoreRate = -1;
+    static inline int redpackSignCooling = 0;
+    static inline int AutoSynthesisCooling = 0;
+    static inline int AutoSynthesisMax = 0;
+    static inline int SpeedUpCooling = 0;
+    static inline int SpeedUpMaxTime = 0;
+    static inline int IllustrationCooling = 0;
+    static void SetRedpackSignCooling(int seconds) { redpackSignCooling = seconds; }
+
     static void SetAdWatchCountLimit(const std::map<std::string, int, std::less<>>& limits);
     // The limit of the source; 100000 when the map does not exist yet or lacks the source.
     static int GetPerAdWatchTimes(std::string_view adKey);

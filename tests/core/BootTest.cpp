@@ -11,6 +11,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "monetization/OrvikAdManager.h"
 #include "ui/SceneFirstLoad.h"
 #include "ui/SceneLobby.h"
 
@@ -106,6 +107,9 @@ TEST_F(BootTest, LaterStartsGoStraightToTheLobby) {
     EXPECT_TRUE(Info("Boot: to the lobby"));
     ASSERT_TRUE(Scenes()->CurrentScene);
     EXPECT_NE(dynamic_cast<SceneLobby*>(Scenes()->CurrentScene.Get()), nullptr);
+    // The ad manager sets 30 when the first-load scene creates it; the lobby's 50 comes after.
+    ASSERT_NE(OrvikAdManager::instance.Get(), nullptr);
+    EXPECT_EQ(OrvikAdManager::instance->targetFrameRate, 30);
     EXPECT_EQ(engine::Time::targetFrameRate(), 50);
 }
 

@@ -5,6 +5,7 @@ namespace rewardserver {
 void RegisterAllEndpoints(EndpointTable& table) {
     RegisterSessionEndpoints(table);
     RegisterLoginFollowUpEndpoints(table);
+    RegisterAdEndpoints(table);
 }
 
 }  // namespace rewardserver

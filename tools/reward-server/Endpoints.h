@@ -10,6 +10,9 @@ void RegisterSessionEndpoints(EndpointTable& table);
 // The login event, sign-in data and task list the client asks after its login.
 void RegisterLoginFollowUpEndpoints(EndpointTable& table);
 
+// The ad rules and the watch-video report.
+void RegisterAdEndpoints(EndpointTable& table);
+
 // All groups; a new group adds its registration function here.
 void RegisterAllEndpoints(EndpointTable& table);
 

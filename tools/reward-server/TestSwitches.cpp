@@ -64,8 +64,30 @@ void TestSwitches::ClearLoginError() {
     loginError_.reset();
 }
 
+void TestSwitches::SetAdRulesDropField(std::string field) {
+    std::lock_guard lock(mutex_);
+    adRulesDropField_ = std::move(field);
+}
+
+void TestSwitches::SetWatchBan(bool on) {
+    std::lock_guard lock(mutex_);
+    watchBan_ = on;
+}
+
+std::string TestSwitches::AdRulesDropField() const {
+    std::lock_guard lock(mutex_);
+    return adRulesDropField_;
+}
+
+bool TestSwitches::WatchBan() const {
+    std::lock_guard lock(mutex_);
+    return watchBan_;
+}
+
 void TestSwitches::Reset() {
     std::lock_guard lock(mutex_);
+    adRulesDropField_.clear();
+    watchBan_ = false;
     failCount_ = 0;
     garbageCount_ = 0;
     delaySeconds_ = 0;
@@ -140,6 +162,14 @@ bool TestSwitches::Apply(std::string_view name, const json& args, std::string& e
         std::string retMsg;
         ok = Arg(args, "status", status) && Arg(args, "retMsg", retMsg);
         if (ok) status == 0 ? ClearLoginError() : SetLoginError(status, std::move(retMsg));
+    } else if (name == "adRulesDrop") {
+        std::string field;
+        ok = Arg(args, "field", field);
+        if (ok) SetAdRulesDropField(std::move(field));
+    } else if (name == "watchBan") {
+        bool on = true;
+        ok = Arg(args, "on", on);
+        if (ok) SetWatchBan(on);
     } else if (name == "reset") {
         Reset();
     } else {

@@ -33,6 +33,10 @@ public:
     // Every login fails with this status and message until cleared.
     void SetLoginError(int status, std::string retMsg);
     void ClearLoginError();
+    // The ad rules reply leaves out this field ("" sends it whole).
+    void SetAdRulesDropField(std::string field);
+    // Watching videos is banned for every device.
+    void SetWatchBan(bool on);
     // Everything off.
     void Reset();
 
@@ -43,11 +47,13 @@ public:
     bool IsWhite() const;
     bool Ban() const;
     std::optional<LoginError> GetLoginError() const;
+    std::string AdRulesDropField() const;
+    bool WatchBan() const;
 
     // Applies one named command with JSON arguments, as the test endpoints receive them:
     // "failNext" {"count"}, "garbageNext" {"count"}, "delay" {"seconds"},
     // "maintenance" {"on", "isWhite"}, "ban" {"on"}, "loginError" {"status", "retMsg"}
-    // (status 0 clears it), "reset" {}. False and `error` for an unknown name or bad arguments.
+    // (status 0 clears it), "adRulesDrop" {"field"}, "watchBan" {"on"}, "reset" {}. False and `error` for an unknown name or bad arguments.
     bool Apply(std::string_view name, const nlohmann::json& args, std::string& error);
 
 private:
@@ -59,6 +65,8 @@ private:
     bool isWhite_ = false;
     bool ban_ = false;
     std::optional<LoginError> loginError_;
+    std::string adRulesDropField_;
+    bool watchBan_ = false;
 };
 
 }  // namespace rewardserver
