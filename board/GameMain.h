@@ -103,6 +103,10 @@ public:
     bool IsMovingNextMap = false;
     bool isJustGenerateChip = false;
     bool canMakeOreoCracker = true;
+    // Set again after every pastry-bag step; a turn that breaks a jail makes none.
+    bool canMakeChocolateJail = true;
+    int magicalCrowHitCount = 0;
+    static constexpr float CrowMovingTime = 0.583f;
     VSTurn currentTurn = VSTurn::Player;
 
     int createdBringDownCount = 0;
@@ -163,6 +167,9 @@ public:
     engine::Routine waitPlayResult();
     engine::Routine waitDynamicBoard(bool firstMove, float delayTime);
     engine::Routine waitDynamicBoardCommon(bool moveBoardForce);
+    // Block steps of a turn.
+    engine::Routine DoMoveCrow();
+    engine::Routine DoShotPastryBag();
 
     // ---- matching ----
     std::vector<Solution> FindSolutions() const;

@@ -112,7 +112,11 @@ engine::Routine GameMain::waitDynamicBoard(bool firstMove, float delayTime) {
     while (!Slot::isFirstJellyComplete) co_await engine::NextFrame{};
     if (delayTime > 0) co_await engine::WaitSeconds{delayTime};
     isTurnResultEnd = false;
-    if (!isGameResult) co_await waitDynamicBoardCommon(firstMove);
+    if (!isGameResult) {
+        co_await waitDynamicBoardCommon(firstMove);
+        BoardManager* board = BoardManager::main.Get();
+        if (board && !board->listPastryBag.empty()) co_await DoShotPastryBag();
+    }
     EventCounter();
 }
 
@@ -120,7 +124,9 @@ engine::Routine GameMain::waitDynamicBoardCommon(bool moveBoardForce) {
     (void)moveBoardForce;
     while (!completeBombCandyFactory) co_await engine::NextFrame{};
     if (isConnectedLollimere || isGameResult) co_return;
-    // Rails, moving and rotating boards and crows run here once the boards that have them do.
+    // Rails, moving and rotating boards run here once the boards that have them do.
+    BoardManager* board = BoardManager::main.Get();
+    if (!moveBoardForce && board && !board->listCrowBlock.empty()) co_await DoMoveCrow();
     SetBestMovesNull();
 }
 

@@ -1,7 +1,9 @@
 #include "board/blocks/BlockInterface.h"
 
 #include "board/BoardManager.h"
+#include "board/GameMain.h"
 #include "board/cells/Slot.h"
+#include "board/cells/SlotGravity.h"
 #include "engine/Instantiate.h"
 #include "engine/PoolManager.h"
 #include "engine/ui/SpriteRenderer.h"
@@ -36,4 +38,21 @@ void BlockInterface::DespawnCrushPoolObject(engine::GameObject* despawnObj, floa
     if (!despawnObj || !PrefabCrushPoolObject) return;
     if (despawnTime > 0) engine::PoolManager::Despawn(despawnObj, despawnTime);
     else engine::PoolManager::Despawn(despawnObj);
+}
+
+void BlockInterface::ShowSprites(bool show) {
+    for (engine::SpriteRenderer* r : GetComponentsInChildren<engine::SpriteRenderer>(true)) r->SetEnabled(show);
+}
+
+int BlockInterface::CurrentEventCount() {
+    GameMain* g = GameMain::main.Get();
+    return g ? g->eventCount : 0;
+}
+
+void BlockInterface::ReleaseSlot() {
+    if (Slot* s = slot.Get()) {
+        s->gravity = true;
+        if (s->GetBlock() == this) s->SetBlock(nullptr);
+    }
+    SlotGravity::Reshading();
 }

@@ -37,7 +37,15 @@ public:
     engine::GameObject* GetCrushPoolObject();
     void DespawnCrushPoolObject(engine::GameObject* despawnObj, float despawnTime);
 
+    // Shows or hides every sprite of the block (its own and its children's).
+    void ShowSprites(bool show);
+    // The play's event count now (0 without a play).
+    static int CurrentEventCount();
+
 protected:
+    // The cell lets chips fall again and forgets the block; the fall shading is recomputed.
+    void ReleaseSlot();
+
     // The crush template joins the game-playing pool whenever the pool lacks it.
     void Awake() override;
 };

@@ -1,0 +1,53 @@
+// The block steps of a turn: crows move, pastry bags shoot.
+#include <vector>
+
+#include "board/BoardManager.h"
+#include "board/GameMain.h"
+#include "board/blocks/Crow.h"
+#include "board/blocks/PastryBag.h"
+#include "board/cells/SlotGravity.h"
+#include "core/Utils.h"
+
+engine::Routine GameMain::DoMoveCrow() {
+    magicalCrowHitCount = 0;
+    co_await Utils::WaitFor([] { return CanIWait(); }, 0.1f);
+    BoardManager* board = BoardManager::main.Get();
+    if (isGameResult || !board) co_return;
+    isPlaying = false;
+    isLockDrop = true;
+    ++animate;
+    // A crow driven off during the step leaves the list; walk a copy.
+    std::vector<engine::Ref<Crow>> crows = board->listCrowBlock;
+    for (auto& c : crows)
+        if (Crow* crow = c.Get(); crow && !crow->destroying) crow->MoveCrow();
+    co_await engine::WaitSeconds{CrowMovingTime + 0.1f};
+    if (magicalCrowHitCount > 0) co_await engine::WaitSeconds{0.4f};
+    SlotGravity::Reshading();
+    isLockDrop = false;
+    isPlaying = true;
+    --animate;
+    co_await Utils::WaitFor([] { return CanIWait(); }, 0.1f);
+}
+
+engine::Routine GameMain::DoShotPastryBag() {
+    co_await Utils::WaitFor([] { return CanIWait(); }, 0.1f);
+    co_await Utils::WaitFor([] { return CanIGravity(); }, 0.1f);
+    BoardManager* board = BoardManager::main.Get();
+    if (!board) co_return;
+    std::vector<engine::Ref<PastryBag>> bags = board->listPastryBag;
+    engine::Ref<PastryBag> lastBag;
+    engine::Coroutine last;
+    for (auto& b : bags) {
+        PastryBag* bag = b.Get();
+        if (bag && canMakeChocolateJail) {
+            last = bag->StartCoroutine([bag] { return bag->ShotChocolate(); });
+            lastBag = bag;
+        }
+        co_await engine::NextFrame{};
+    }
+    while (PastryBag* bag = lastBag.Get()) {
+        if (!bag->IsCoroutineRunning(last)) break;
+        co_await engine::NextFrame{};
+    }
+    canMakeChocolateJail = true;
+}
