@@ -6,6 +6,7 @@
 #include "board/blocks/BlockTable.h"
 #include "board/blocks/Crow.h"
 #include "board/blocks/MilkCarton.h"
+#include "board/blocks/NumberChocolateBlock.h"
 #include "board/blocks/PastryBag.h"
 #include "board/blocks/SpriteDrink.h"
 #include "board/cells/SlotGravity.h"
@@ -194,6 +195,8 @@ BlockInterface* BoardManager::CompatibleCreateBlock(int x, int y, IBlockType typ
     cell->SetBlock(block);
     if (auto* drink = dynamic_cast<SpriteDrink*>(block)) {
         drink->Initialize(row->colour, row->level);
+    } else if (auto* number = dynamic_cast<NumberChocolateBlock*>(block)) {
+        number->Initialize(row->colour >= 0 ? row->colour : boardData->GetRandomChip(), boardData->inOrder(x, y));
     } else {
         if (auto* bag = dynamic_cast<PastryBag*>(block)) {
             bag->makeTurnCount = boardData->param1(x, y);

@@ -170,6 +170,8 @@ public:
     // Block steps of a turn.
     engine::Routine DoMoveCrow();
     engine::Routine DoShotPastryBag();
+    // Wakes every number chocolate of that number.
+    void ActiveNumberChocolate(int inOrder);
 
     // ---- matching ----
     std::vector<Solution> FindSolutions() const;

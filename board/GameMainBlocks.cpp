@@ -4,6 +4,7 @@
 #include "board/BoardManager.h"
 #include "board/GameMain.h"
 #include "board/blocks/Crow.h"
+#include "board/blocks/NumberChocolateBlock.h"
 #include "board/blocks/PastryBag.h"
 #include "board/cells/SlotGravity.h"
 #include "core/Utils.h"
@@ -50,4 +51,13 @@ engine::Routine GameMain::DoShotPastryBag() {
         co_await engine::NextFrame{};
     }
     canMakeChocolateJail = true;
+}
+
+void GameMain::ActiveNumberChocolate(int inOrder) {
+    BoardManager* board = BoardManager::main.Get();
+    if (!board) return;
+    // Woken blocks leave the board; a number no block carries ends the chain.
+    std::vector<engine::Ref<BlockInterface>> blocks = board->listNumberChocolate;
+    for (auto& b : blocks)
+        if (auto* n = dynamic_cast<NumberChocolateBlock*>(b.Get())) n->ActiveNumberChocolate(inOrder);
 }

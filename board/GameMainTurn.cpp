@@ -132,6 +132,7 @@ engine::Routine GameMain::waitDynamicBoardCommon(bool moveBoardForce) {
 
 engine::Routine GameMain::GamePlaySession() {
     SetupGoals();
+    ActiveNumberChocolate(1);
     for (;;) {
         while (!isPlaying) co_await engine::NextFrame{};
         while (!(CanIWait() && completeBombCandyFactory)) co_await engine::NextFrame{};

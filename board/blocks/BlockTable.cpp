@@ -93,5 +93,5 @@ bool BlockTable::IsBuilt(IBlockType code) {
         default: break;
     }
     const int c = static_cast<int>(code);
-    return c >= 51 && c <= 68;
+    return c >= 51 && c <= 75;
 }
