@@ -5,6 +5,7 @@
 
 #include "board/BoardManager.h"
 #include "board/GameMain.h"
+#include "board/animation/AnimationController.h"
 #include "board/cells/Slot.h"
 #include "core/GlobalSetting.h"
 #include "core/Utils.h"
@@ -133,6 +134,10 @@ engine::Routine GameMain::waitDynamicBoardCommon(bool moveBoardForce) {
 engine::Routine GameMain::GamePlaySession() {
     SetupGoals();
     ActiveNumberChocolate(1);
+    // The goal pieces on the board idle a few at a time while the player thinks.
+    AnimationController* idle = AnimationController::Instance();
+    idle->RegistGoalAnimation();
+    idle->ProcessAnimation();
     for (;;) {
         while (!isPlaying) co_await engine::NextFrame{};
         while (!(CanIWait() && completeBombCandyFactory)) co_await engine::NextFrame{};

@@ -1,11 +1,14 @@
 #include "board/blocks/ChocolateJail.h"
 
+#include <vector>
+
 #include "board/GameMain.h"
 #include "board/cells/Slot.h"
 #include "board/cells/SlotGravity.h"
 #include "core/SoundSFX.h"
 #include "engine/GameObject.h"
 #include "engine/TypeRegistry.h"
+#include "engine/ui/Animator.h"
 
 VEX_REGISTER_COMPONENT(ChocolateJail);
 
@@ -48,7 +51,25 @@ void ChocolateJail::BlockCrush(int, int) {
     });
 }
 
-void ChocolateJail::PlayIdleAnimation(AnimationController::IdleAnimationType, const AnimationProperty&) {}
+void ChocolateJail::PlayIdleAnimation(AnimationController::IdleAnimationType, const AnimationProperty& prop) {
+    auto* anim = GetComponent<engine::Animator>();
+    if (prop.numOfAniObj == -1) {
+        if (anim) anim->SetTrigger(AnimationController::IdleAnimationName);
+        return;
+    }
+    ++idlePlays;
+    if (!anim) return;
+    // Each woken jail starts a little after the one before; the steps are taken now, so the
+    // routine keeps no hold on the queue entry.
+    std::vector<int> steps;
+    for (int i = 0; i < prop.numOfAni; ++i) steps.push_back(++prop.aniCount);
+    StartCoroutine([this, steps]() -> engine::Routine {
+        for (int k : steps) {
+            co_await engine::WaitSeconds{AnimationController::AnimationTerm * static_cast<float>(k)};
+            if (auto* a = GetComponent<engine::Animator>()) a->SetTrigger(AnimationController::IdleAnimationName);
+        }
+    });
+}
 
 void ChocolateJail::OnDestroy() {
     if (SlotGravity* g = gravity.Get()) g->SetEnabled(true);

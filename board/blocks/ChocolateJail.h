@@ -9,6 +9,8 @@ public:
     static constexpr float ReleaseDelay = 0.5f;
     int eventCountBorn = 0;
     engine::Ref<SlotGravity> gravity;
+    // Idle wake-ups received from the goal queue.
+    int idlePlays = 0;
 
     bool EnableBoosterHammer() const override { return true; }
     bool EnableBoosterCandyPack() const override { return true; }
