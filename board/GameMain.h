@@ -170,6 +170,7 @@ public:
     // Block steps of a turn.
     engine::Routine DoMoveCrow();
     engine::Routine DoShotPastryBag();
+    engine::Routine DoBreedingSlime();
     // Wakes every number chocolate of that number.
     void ActiveNumberChocolate(int inOrder);
 

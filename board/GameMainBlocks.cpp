@@ -4,6 +4,7 @@
 #include "board/BoardManager.h"
 #include "board/GameMain.h"
 #include "board/blocks/Crow.h"
+#include "board/blocks/GreenSlime.h"
 #include "board/blocks/NumberChocolateBlock.h"
 #include "board/blocks/PastryBag.h"
 #include "board/cells/SlotGravity.h"
@@ -51,6 +52,24 @@ engine::Routine GameMain::DoShotPastryBag() {
         co_await engine::NextFrame{};
     }
     canMakeChocolateJail = true;
+}
+
+engine::Routine GameMain::DoBreedingSlime() {
+    co_await Utils::WaitFor([] { return CanIWait(); }, 0.1f);
+    BoardManager* board = BoardManager::main.Get();
+    if (!board) co_return;
+    std::vector<engine::Ref<BlockInterface>> slimes = board->listSlime;
+    for (auto& s : slimes) {
+        if (auto* parent = dynamic_cast<GreenSlimeParent*>(s.Get())) {
+            engine::Coroutine h = parent->Breeding();
+            // One growth at a time: each looks at the board the one before left.
+            while (parent && parent->IsCoroutineRunning(h)) {
+                co_await engine::NextFrame{};
+                parent = dynamic_cast<GreenSlimeParent*>(s.Get());
+            }
+        }
+        co_await engine::NextFrame{};
+    }
 }
 
 void GameMain::ActiveNumberChocolate(int inOrder) {

@@ -117,6 +117,7 @@ engine::Routine GameMain::waitDynamicBoard(bool firstMove, float delayTime) {
         co_await waitDynamicBoardCommon(firstMove);
         BoardManager* board = BoardManager::main.Get();
         if (board && !board->listPastryBag.empty()) co_await DoShotPastryBag();
+        if ((board = BoardManager::main.Get()) && !board->listSlime.empty()) co_await DoBreedingSlime();
     }
     EventCounter();
 }

@@ -4,6 +4,7 @@
 #include "board/GameMain.h"
 #include "board/cells/Slot.h"
 #include "board/cells/SlotGravity.h"
+#include "board/spawn/SpawnString.h"
 #include "engine/Instantiate.h"
 #include "engine/PoolManager.h"
 #include "engine/ui/SpriteRenderer.h"
@@ -55,4 +56,15 @@ void BlockInterface::ReleaseSlot() {
         if (s->GetBlock() == this) s->SetBlock(nullptr);
     }
     SlotGravity::Reshading();
+}
+
+engine::GameObject* BlockInterface::PlaceEffect(SpawnStringEffectType type, const engine::Vector3& at, float life) {
+    const std::string name = SpawnStringEffect::Get(type);
+    engine::ObjectPool* pool = engine::PoolManager::HasPool("GameEffect") ? engine::PoolManager::GetPool("GameEffect") : nullptr;
+    if (!pool || !pool->HasTemplate(name)) return nullptr;
+    engine::GameObject* eff = SpawnStringEffect::GetSpawnEffectObject(type);
+    if (!eff) return nullptr;
+    eff->transform()->SetPosition(at);
+    if (life > 0) engine::PoolManager::Despawn(eff, life);
+    return eff;
 }

@@ -89,7 +89,8 @@ bool BlockTable::IsBuilt(IBlockType code) {
         case IBlockType::Crow:
         case IBlockType::MagicalCrow:
         case IBlockType::PastryBag:
-        case IBlockType::MilkCarton: return true;
+        case IBlockType::MilkCarton:
+        case IBlockType::GreenSlime: return true;
         default: break;
     }
     const int c = static_cast<int>(code);

@@ -30,7 +30,7 @@ bool IsFreePlainChip(Slot* s) {
            !c->isLockOnCrowMove && !c->targetAttakMagicCrow;
 }
 
-void PlaceEffect(SpawnStringGamePlayingType type, const engine::Vector3& at, float life) {
+void PlaceCrowEffect(SpawnStringGamePlayingType type, const engine::Vector3& at, float life) {
     if (!engine::PoolManager::HasPool("GamePlaying")) return;
     const std::string name = SpawnStringGamePlaying::Get(type);
     engine::ObjectPool* pool = engine::PoolManager::GetPool("GamePlaying");
@@ -53,7 +53,7 @@ void Crow::BlockCrush(int, int) {
     if (destroying || eventCountBorn == CurrentEventCount()) return;
     eventCountBorn = CurrentEventCount();
     destroying = true;
-    PlaceEffect(Goal() == CollectBlockType::Crow ? SpawnStringGamePlayingType::CrowRemove
+    PlaceCrowEffect(Goal() == CollectBlockType::Crow ? SpawnStringGamePlayingType::CrowRemove
                                                  : SpawnStringGamePlayingType::MagicalCrowRemove,
                 transform()->position(), 1.0f);
     if (GameMain* g = GameMain::main.Get()) g->DecreaseCollect(Goal(), true);
@@ -85,7 +85,7 @@ bool Crow::Hop() {
     slot = to;
     to->SetBlock(this);
     to->gravity = false;
-    PlaceEffect(Goal() == CollectBlockType::Crow ? SpawnStringGamePlayingType::CrowMove
+    PlaceCrowEffect(Goal() == CollectBlockType::Crow ? SpawnStringGamePlayingType::CrowMove
                                                  : SpawnStringGamePlayingType::MagicalCrowMove,
                 from->transform()->position(), GameMain::CrowMovingTime);
     engine::Tweens::Move(transform(), to->transform()->position(), GameMain::CrowMovingTime);
@@ -131,7 +131,7 @@ bool MagicalCrow::AttackChip() {
     jail->slot = target;
     target->SetBlock(jail);
     jail->Initialize();
-    PlaceEffect(SpawnStringGamePlayingType::MagicalCrowAttackedBlock, target->transform()->position(), 0.8f);
+    PlaceCrowEffect(SpawnStringGamePlayingType::MagicalCrowAttackedBlock, target->transform()->position(), 0.8f);
     if (Chip* c = target->GetChip()) c->targetAttakMagicCrow = false;
     if (GameMain* g = GameMain::main.Get()) ++g->magicalCrowHitCount;
     return true;

@@ -19,20 +19,6 @@
 
 VEX_REGISTER_COMPONENT(PastryBag);
 
-namespace {
-// An effect of the game-effect pool at a place, returned after `life` seconds; none when the
-// pool lacks it.
-engine::GameObject* PlaceEffect(SpawnStringEffectType type, const engine::Vector3& at, float life) {
-    const std::string name = SpawnStringEffect::Get(type);
-    engine::ObjectPool* pool = engine::PoolManager::HasPool("GameEffect") ? engine::PoolManager::GetPool("GameEffect") : nullptr;
-    if (!pool || !pool->HasTemplate(name)) return nullptr;
-    engine::GameObject* eff = SpawnStringEffect::GetSpawnEffectObject(type);
-    if (!eff) return nullptr;
-    eff->transform()->SetPosition(at);
-    if (life > 0) engine::PoolManager::Despawn(eff, life);
-    return eff;
-}
-}  // namespace
 
 void PastryBag::Initialize() {
     transform()->SetPosition(transform()->position() + PosOffset);

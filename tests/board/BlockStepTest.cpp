@@ -4,6 +4,7 @@
 
 #include "board/blocks/ChocolateJail.h"
 #include "board/blocks/Crow.h"
+#include "board/blocks/GreenSlime.h"
 #include "board/blocks/PastryBag.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "tests/board/BoardFixture.h"
@@ -220,4 +221,97 @@ TEST_F(BlockStepTest, AMagicalCrowJailsOnePlainChipAndLengthensTheStep) {
             ASSERT_NE(s->GetChip(), nullptr);
             EXPECT_FALSE(s->GetChip()->targetAttakMagicCrow);
         }
+}
+
+// ---- green slimes ----
+
+class SlimeTest : public BlockStepTest {
+protected:
+    GreenSlimeParent* Parent(int x, int y) const { return dynamic_cast<GreenSlimeParent*>(S(x, y)->GetBlock()); }
+    GreenSlimeChild* Child(int x, int y) const { return dynamic_cast<GreenSlimeChild*>(S(x, y)->GetBlock()); }
+    void Grow(GreenSlimeParent* p) {
+        engine::Coroutine h = p->Breeding();
+        engine::Engine::RunUntil([p, h] { return !p->IsCoroutineRunning(h); }, 10.0, 50.0);
+    }
+};
+
+TEST_F(SlimeTest, ChildrenSpreadOnlyThroughJoinedChildrenAndCoverTheirChips) {
+    // A row: parent, two chips, a jail, a chip; the jail stops the spread.
+    ASSERT_TRUE(Build({"O9 N1 N2 N3:O1 N4"}));
+    GreenSlimeParent* p = Parent(0, 0);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(board->listSlime.size(), 1u);
+    Chip* covered = C(1, 0);
+    Grow(p);
+    ASSERT_NE(Child(1, 0), nullptr);
+    EXPECT_EQ(C(1, 0), covered);
+    EXPECT_EQ(board->boardData->blocks(1, 0), IBlockType::GreenSlimeChild);
+    EXPECT_FALSE(S(1, 0)->gravity);
+    EXPECT_TRUE(game->isPlaying);
+    EXPECT_FALSE(game->isLockDrop);
+    game->EventCounter();
+    Grow(p);
+    ASSERT_NE(Child(2, 0), nullptr);
+    // Nothing is left to reach: the jail cuts the row.
+    game->EventCounter();
+    Grow(p);
+    EXPECT_EQ(S(4, 0)->GetBlock(), nullptr);
+    EXPECT_EQ(p->listSimeChild.size(), 2u);
+}
+
+TEST_F(SlimeTest, AChildIsImmuneInItsBirthEventAndAPopCancelsOneGrowth) {
+    ASSERT_TRUE(Build({"O9 N1 N2 N3", "N4 N5 N6 N1"}));
+    GreenSlimeParent* p = Parent(0, 1);
+    Grow(p);
+    int children = static_cast<int>(p->listSimeChild.size());
+    ASSERT_EQ(children, 1);
+    Slot* cell = p->listSimeChild.front()->slot.Get();
+    // Same event: the crush does nothing to the newborn.
+    Hit(cell->x, cell->y, 0);
+    EXPECT_FALSE(p->listSimeChild.front()->destroying);
+    game->EventCounter();
+    Hit(cell->x, cell->y, 0);
+    EXPECT_TRUE(p->listSimeChild.front()->destroying);
+    EXPECT_FALSE(p->CanBreeding);
+    RunFor(0.4);
+    EXPECT_EQ(cell->GetBlock(), nullptr);
+    EXPECT_NE(cell->GetChip(), nullptr);
+    EXPECT_TRUE(cell->gravity);
+    // The next growth is skipped, the one after runs.
+    Grow(p);
+    EXPECT_TRUE(p->CanBreeding);
+    int live = 0;
+    for (Slot* s : board->AllSlots()) live += Child(s->x, s->y) != nullptr;
+    EXPECT_EQ(live, 0);
+    Grow(p);
+    live = 0;
+    for (Slot* s : board->AllSlots()) live += Child(s->x, s->y) != nullptr;
+    EXPECT_EQ(live, 1);
+}
+
+TEST_F(SlimeTest, ACrushStunsTheParentOnceAndAParentWithoutChipsAroundGrowsNothing) {
+    ASSERT_TRUE(Build({"O9 N1 N2"}));
+    GreenSlimeParent* p = Parent(0, 0);
+    game->EventCounter();
+    Hit(0, 0);
+    EXPECT_FALSE(p->CanBreeding);
+    RunFor(0.3);
+    ASSERT_NE(p->objCrushedEffect.Get(), nullptr);
+    // A crush while the stun shows changes nothing.
+    p->CanBreeding = true;
+    game->EventCounter();
+    Hit(0, 0);
+    EXPECT_TRUE(p->CanBreeding);
+    p->CanBreeding = false;
+    Grow(p);
+    EXPECT_EQ(S(1, 0)->GetBlock(), nullptr);
+    Grow(p);
+    EXPECT_EQ(p->objCrushedEffect.Get(), nullptr) << "the growth after the skipped one ends the stun";
+    EXPECT_NE(Child(1, 0), nullptr);
+
+    ASSERT_TRUE(Build({"O9 O2.1", "E O9"}));
+    Grow(Parent(0, 1));
+    EXPECT_TRUE(Parent(0, 1)->listSimeChild.empty());
+    EXPECT_TRUE(game->isPlaying);
+    EXPECT_FALSE(game->isLockDrop);
 }

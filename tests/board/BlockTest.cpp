@@ -7,6 +7,7 @@
 #include "board/blocks/ChocolateJail.h"
 #include "board/blocks/Crow.h"
 #include "board/blocks/Crunky.h"
+#include "board/blocks/GreenSlime.h"
 #include "board/blocks/MilkCarton.h"
 #include "board/blocks/PastryBag.h"
 #include "board/blocks/SpriteDrink.h"
@@ -130,6 +131,7 @@ bool TookAHit(BlockInterface* b, int event, int milkBefore) {
     if (auto* k = dynamic_cast<Crunky*>(b)) return k->eventCountBorn == event;
     if (auto* d = dynamic_cast<SpriteDrink*>(b)) return d->eventCountBorn == event;
     if (auto* bag = dynamic_cast<PastryBag*>(b)) return bag->isStunned;
+    if (auto* slime = dynamic_cast<GreenSlimeParent*>(b)) return !slime->CanBreeding;
     if (dynamic_cast<MilkCarton*>(b)) return GameMain::main->curOreoMilkHeight != milkBefore;
     return b->destroying;
 }
@@ -140,7 +142,7 @@ TEST_F(BlockTest, ARadiusCrushOfAnEmptyCellReachesOnlyTheNeighboursThatTakeNearH
         bool reached;
     };
     const Case cases[] = {{"O2.2", true},  {"O11.1.H2", true}, {"O4", true},  {"O7", true},
-                          {"R:O1", false}, {"O6:O6.1.1", false}, {"O10", false}};
+                          {"R:O1", false}, {"O6:O6.1.1", false}, {"O10", false}, {"O9", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.token);
         // The middle cell has neither chip nor block; the block sits right of it.
