@@ -4,6 +4,7 @@
 #include "board/ContentAssistant.h"
 #include "board/GameMain.h"
 #include "board/blocks/BlockTable.h"
+#include "board/blocks/CandyFactory.h"
 #include "board/blocks/Crow.h"
 #include "board/blocks/MilkCarton.h"
 #include "board/blocks/NumberChocolateBlock.h"
@@ -198,6 +199,7 @@ BlockInterface* BoardManager::CompatibleCreateBlock(int x, int y, IBlockType typ
     } else if (auto* number = dynamic_cast<NumberChocolateBlock*>(block)) {
         number->Initialize(row->colour >= 0 ? row->colour : boardData->GetRandomChip(), boardData->inOrder(x, y));
     } else {
+        if (auto* factory = dynamic_cast<CandyFactory*>(block)) factory->SpewCandyID = row->colour;
         if (auto* bag = dynamic_cast<PastryBag*>(block)) {
             bag->makeTurnCount = boardData->param1(x, y);
             bag->makeChocolateCount = boardData->param2(x, y);

@@ -106,6 +106,8 @@ public:
     // Set again after every pastry-bag step; a turn that breaks a jail makes none.
     bool canMakeChocolateJail = true;
     int magicalCrowHitCount = 0;
+    // Full candy factories may spread while it is set (the bombing step sets it).
+    bool canBombCandyFactory = false;
     static constexpr float CrowMovingTime = 0.583f;
     VSTurn currentTurn = VSTurn::Player;
 
@@ -171,6 +173,9 @@ public:
     engine::Routine DoMoveCrow();
     engine::Routine DoShotPastryBag();
     engine::Routine DoBreedingSlime();
+    // End of a turn's board steps: full candy factories spread.
+    engine::Routine DoMatchEndProcess();
+    engine::Routine DoBombCandyFactory();
     // Wakes every number chocolate of that number.
     void ActiveNumberChocolate(int inOrder);
 

@@ -3,6 +3,7 @@
 
 #include "board/BoardManager.h"
 #include "board/GameMain.h"
+#include "board/blocks/CandyFactory.h"
 #include "board/blocks/Crow.h"
 #include "board/blocks/GreenSlime.h"
 #include "board/blocks/NumberChocolateBlock.h"
@@ -70,6 +71,33 @@ engine::Routine GameMain::DoBreedingSlime() {
         }
         co_await engine::NextFrame{};
     }
+}
+
+engine::Routine GameMain::DoMatchEndProcess() {
+    co_await Utils::WaitFor([] { return CanIWait(); }, 0.1f);
+    BoardManager* board = BoardManager::main.Get();
+    if (board && !board->listCandyFactory.empty()) co_await DoBombCandyFactory();
+    co_await Utils::WaitFor([] { return CanISpewCandyFactory(); }, 0.2f);
+}
+
+engine::Routine GameMain::DoBombCandyFactory() {
+    canBombCandyFactory = true;
+    completeBombCandyFactory = false;
+    for (size_t i = 0;;) {
+        BoardManager* board = BoardManager::main.Get();
+        if (!board || i >= board->listCandyFactory.size()) break;
+        auto* factory = dynamic_cast<CandyFactory*>(board->listCandyFactory[i].Get());
+        if (factory && !factory->completeBombCandyFactory) {
+            // A spreading factory: look again from the first one next frame.
+            co_await engine::NextFrame{};
+            i = 0;
+            continue;
+        }
+        while (!CanIWait()) co_await engine::NextFrame{};
+        ++i;
+    }
+    completeBombCandyFactory = true;
+    canBombCandyFactory = false;
 }
 
 void GameMain::ActiveNumberChocolate(int inOrder) {

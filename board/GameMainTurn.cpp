@@ -118,6 +118,7 @@ engine::Routine GameMain::waitDynamicBoard(bool firstMove, float delayTime) {
         BoardManager* board = BoardManager::main.Get();
         if (board && !board->listPastryBag.empty()) co_await DoShotPastryBag();
         if ((board = BoardManager::main.Get()) && !board->listSlime.empty()) co_await DoBreedingSlime();
+        if ((board = BoardManager::main.Get()) && !board->listCandyFactory.empty()) co_await DoMatchEndProcess();
     }
     EventCounter();
 }

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "board/blocks/CandyFactory.h"
 #include "board/blocks/ChocolateJail.h"
 #include "board/blocks/Crow.h"
 #include "board/blocks/GreenSlime.h"
@@ -314,4 +315,84 @@ TEST_F(SlimeTest, ACrushStunsTheParentOnceAndAParentWithoutChipsAroundGrowsNothi
     EXPECT_TRUE(Parent(0, 1)->listSimeChild.empty());
     EXPECT_TRUE(game->isPlaying);
     EXPECT_FALSE(game->isLockDrop);
+}
+
+// ---- candy factories ----
+
+class FactoryTest : public BlockStepTest {
+protected:
+    CandyFactory* Factory(int x, int y) const { return dynamic_cast<CandyFactory*>(S(x, y)->GetBlock()); }
+    void EndOfTurn() {
+        game->StartCoroutine([this] { return game->DoMatchEndProcess(); });
+        engine::Engine::RunUntil([this] { return game->completeBombCandyFactory && !game->canBombCandyFactory; }, 10.0, 50.0);
+        RunFor(2.0);
+    }
+    int OfColour(int colour) const {
+        int n = 0;
+        for (Slot* s : board->AllSlots())
+            if (Chip* c = s->GetChip(); c && c->chipType == ChipType::SimpleChip && c->id == colour) ++n;
+        return n;
+    }
+};
+
+TEST_F(FactoryTest, AFactoryFillsOncePerEventAndSpreadsOnItsThirdHit) {
+    // A red factory among blue chips; none of them match alone.
+    ASSERT_TRUE(Build({"O3.1 N5 N6 N5", "N6 N5 N6 N5"}));
+    CandyFactory* f = Factory(0, 1);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->CreateCount, 3);
+    EXPECT_EQ(f->SpewCandyCount, 5);
+    EXPECT_EQ(f->SpewCandyID, 0);
+    EXPECT_TRUE(f->completeBombCandyFactory);
+    EXPECT_EQ(board->listCandyFactory.size(), 1u);
+    for (int event = 1; event <= 3; ++event) {
+        game->EventCounter();
+        Hit(1, 1);
+        Hit(0, 0);  // a second near hit in the same event
+        EXPECT_EQ(f->needCreateCandyCount, 3 - event);
+    }
+    EXPECT_FALSE(f->completeBombCandyFactory);
+    EXPECT_EQ(OfColour(0), 0) << "a full factory waits for the bombing step";
+    EndOfTurn();
+    EXPECT_EQ(f->lastSpreadDrops, 5);
+    EXPECT_GE(OfColour(0), 3) << "five of seven chips turned red (some may have matched away)";
+    EXPECT_TRUE(f->completeBombCandyFactory);
+    EXPECT_EQ(f->needCreateCandyCount, 3);
+    EXPECT_EQ(game->SpewingCandyFactoryCount, 0);
+}
+
+TEST_F(FactoryTest, ABoosterSpreadThrowsDoubleAndNeverHitsItsColourABlockOrASafeCell) {
+    // Targets: (1, 0), (2, 0) only; the rest are red, jailed or safe.
+    ASSERT_TRUE(Build({"O3.1 N1 N5:O1 N6", "N1 N5 N6 N2"}));
+    S(3, 1)->isSafeObs = true;
+    S(3, 0)->isSafeObs = true;
+    CandyFactory* f = Factory(0, 1);
+    Chip* jailed = C(2, 1);
+    f->SpewCandyByBooster(BoosterType::CandyPack);
+    game->canBombCandyFactory = true;
+    engine::Engine::RunUntil([f] { return f->completeBombCandyFactory; }, 10.0, 50.0);
+    EXPECT_EQ(f->lastSpreadDrops, 2) << "ten drops asked, two targets";
+    EXPECT_EQ(C(2, 1), jailed);
+    EXPECT_EQ(jailed->id, 4);
+    EXPECT_EQ(C(3, 1)->id, 5);
+    EXPECT_EQ(C(3, 0)->id, 1);
+    // The hammer's spread: ten drops when there are enough chips.
+    ASSERT_TRUE(Build({"O3.4 N1 N5 N1 N5 N1", "N5 N1 N5 N1 N5 N1", "N1 N5 N1 N5 N1 N5"}));
+    f = Factory(0, 2);
+    ASSERT_EQ(f->SpewCandyID, 3);
+    game->canBombCandyFactory = true;
+    f->SpewCandyByBooster(BoosterType::Hammer);
+    engine::Engine::RunUntil([f] { return f->completeBombCandyFactory; }, 10.0, 50.0);
+    EXPECT_EQ(f->lastSpreadDrops, 10);
+}
+
+TEST_F(FactoryTest, AFactoryOfTheOnlyColourThrowsNothingAndStillCompletes) {
+    ASSERT_TRUE(Build({"O3.1 N1 E", "N1 E N1"}));
+    CandyFactory* f = Factory(0, 1);
+    f->SpewCandyByBooster(BoosterType::CandyPack);
+    EndOfTurn();
+    EXPECT_EQ(f->lastSpreadDrops, 0);
+    EXPECT_TRUE(f->completeBombCandyFactory);
+    EXPECT_TRUE(game->completeBombCandyFactory);
+    EXPECT_FALSE(game->canBombCandyFactory);
 }
