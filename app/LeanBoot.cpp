@@ -133,6 +133,10 @@ VEX_GALLERY_ENTRY(ShowLevelTwentyOne, "level:21", "soda bottles and number choco
     std::string error;
     if (!OpenLevel(21, error)) engine::Log::Error("gallery level:21: " + error);
 }
+VEX_GALLERY_ENTRY(ShowLevelTwentyTwo, "level:22", "candy factories, a slime, pockets, rescue friends and a carton (level 22)") {
+    std::string error;
+    if (!OpenLevel(22, error)) engine::Log::Error("gallery level:22: " + error);
+}
 VEX_GALLERY_ENTRY(ShowLevelFive, "level:5", "two rows of crunchy blocks (level 5)") {
     std::string error;
     if (!OpenLevel(5, error)) engine::Log::Error("gallery level:5: " + error);

@@ -90,7 +90,9 @@ bool BlockTable::IsBuilt(IBlockType code) {
         case IBlockType::MagicalCrow:
         case IBlockType::PastryBag:
         case IBlockType::MilkCarton:
-        case IBlockType::GreenSlime: return true;
+        case IBlockType::GreenSlime:
+        case IBlockType::RescueFriend:
+        case IBlockType::Pocket: return true;
         default: break;
     }
     const int c = static_cast<int>(code);

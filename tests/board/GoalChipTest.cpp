@@ -2,6 +2,8 @@
 #include "board/animation/AnimationController.h"
 #include "board/blocks/ChocolateJail.h"
 #include "board/blocks/NumberChocolateBlock.h"
+#include "board/blocks/Pocket.h"
+#include "board/blocks/RescueFriend.h"
 #include "board/chips/BringDownChip.h"
 #include "board/chips/NumberChocolateChip.h"
 #include "board/spawn/SpawnString.h"
@@ -154,4 +156,46 @@ TEST_F(GoalChipTest, AnEntryOfFiveWakesEachOfThreeJailsOnce) {
     game->isGameResult = true;
     idle->PlayAnimation(idle->animationQueueGoal[0]);
     EXPECT_EQ(dynamic_cast<ChocolateJail*>(S(0, 0)->GetBlock())->idlePlays, 1);
+}
+
+// ---- pockets and rescue friends ----
+
+TEST_F(GoalChipTest, TwoCandiesInAPocketCountTwiceAndThePocketStays) {
+    collect = "N0P:3";
+    ASSERT_TRUE(Build({"N1 O12 N2"}));
+    game->SetupGoals();
+    auto* pocket = dynamic_cast<Pocket*>(S(1, 0)->GetBlock());
+    ASSERT_NE(pocket, nullptr);
+    EXPECT_EQ(pocket->blockType, IBlockType::Pocket);
+    EXPECT_FALSE(S(1, 0)->gravity);
+    // Crushes beside it and on it leave it as it is.
+    game->EventCounter();
+    board->SlotCrush(0, 0, true, ScoreType::None, false, 0, 0, Side::Null, false, -1);
+    board->SlotCrush(1, 0, true, ScoreType::None, false, 0, 0, Side::Null, false, -1);
+    EXPECT_EQ(S(1, 0)->GetBlock(), pocket);
+    EXPECT_FALSE(pocket->destroying);
+    pocket->GoalIn(Side::Right);
+    pocket->GoalIn(Side::Top);
+    EXPECT_EQ(game->countOfEachTargetCountPreValue[static_cast<size_t>(CollectBlockType::PocketCandy)], 1);
+    RunFor(3.0);
+    EXPECT_EQ(Goal(CollectBlockType::PocketCandy), 1);
+    EXPECT_EQ(S(1, 0)->GetBlock(), pocket);
+}
+
+TEST_F(GoalChipTest, ARescuedFriendCountsOnceAndLeavesAnEmptyCell) {
+    collect = "O5:2";
+    ASSERT_TRUE(Build({"N1 O5 N2"}));
+    game->SetupGoals();
+    auto* friendBlock = dynamic_cast<RescueFriend*>(S(1, 0)->GetBlock());
+    ASSERT_NE(friendBlock, nullptr);
+    EXPECT_EQ(board->remainRescueFriendInBoard, 1);
+    game->EventCounter();
+    board->SlotCrush(1, 0, true, ScoreType::None, false, 0, 0, Side::Null, false, -1);
+    EXPECT_FALSE(friendBlock->destroying) << "a crush does not touch it";
+    friendBlock->Rescue();
+    friendBlock->Rescue();
+    RunFor(4.0);
+    EXPECT_EQ(Goal(CollectBlockType::RescueFriend), 1);
+    EXPECT_EQ(S(1, 0)->GetBlock(), nullptr);
+    EXPECT_TRUE(S(1, 0)->gravity);
 }
