@@ -124,6 +124,28 @@ VEX_GALLERY_ENTRY(ShowLevelOne, "level:1", "the first level's board in the game 
     if (!OpenLevel(1, error)) engine::Log::Error("gallery level:1: " + error);
 }
 
+// Boards with blocks: jails and pastry bags, crows, soda bottles and number chocolates.
+VEX_GALLERY_ENTRY(ShowLevelTwelve, "level:12", "three jails and two pastry bags (level 12)") {
+    std::string error;
+    if (!OpenLevel(12, error)) engine::Log::Error("gallery level:12: " + error);
+}
+VEX_GALLERY_ENTRY(ShowLevelEleven, "level:11", "three crows and a magical crow (level 11)") {
+    std::string error;
+    if (!OpenLevel(11, error)) engine::Log::Error("gallery level:11: " + error);
+}
+VEX_GALLERY_ENTRY(ShowLevelTwentyOne, "level:21", "soda bottles and number chocolates (level 21)") {
+    std::string error;
+    if (!OpenLevel(21, error)) engine::Log::Error("gallery level:21: " + error);
+}
+VEX_GALLERY_ENTRY(ShowLevelTwentyTwo, "level:22", "candy factories, a slime, pockets, rescue friends and a carton (level 22)") {
+    std::string error;
+    if (!OpenLevel(22, error)) engine::Log::Error("gallery level:22: " + error);
+}
+VEX_GALLERY_ENTRY(ShowLevelFive, "level:5", "two rows of crunchy blocks (level 5)") {
+    std::string error;
+    if (!OpenLevel(5, error)) engine::Log::Error("gallery level:5: " + error);
+}
+
 }  // namespace
 
 }  // namespace app

@@ -64,6 +64,7 @@ void BoardManager::CreateBoard() {
     GameMain::ResetBoard();
     if (CurrentMapIndex == 0) GameMain::Reset();
     GenerateSlots();
+    GenerateBlocks();
     GenerateWalls();
     GenerateDropWalls();
     GenerateChips();

@@ -23,6 +23,9 @@
 class BlockInterface;
 class CandyChip;
 class Chip;
+class Crow;
+class MilkCarton;
+class PastryBag;
 class Slot;
 class Wall;
 
@@ -47,6 +50,14 @@ public:
     float defaultMutekiTime = 0.4f;
     std::vector<engine::Ref<Wall>> listWall;
     std::vector<engine::Ref<engine::GameObject>> listCowBell;
+    // The blocks the turn steps visit, filled when blocks are made.
+    std::vector<engine::Ref<Crow>> listCrowBlock;
+    std::vector<engine::Ref<PastryBag>> listPastryBag;
+    std::vector<engine::Ref<MilkCarton>> listMilkCarton;
+    std::vector<engine::Ref<BlockInterface>> listCandyFactory;
+    std::vector<engine::Ref<BlockInterface>> listSlime;
+    std::vector<engine::Ref<BlockInterface>> listNumberChocolate;
+    int remainRescueFriendInBoard = 0;
     std::vector<std::shared_ptr<const engine::Sprite>> SpritesSlotBackground;
     engine::Vector3 retPosition{};
 
@@ -65,6 +76,10 @@ public:
     // Destroys the cell group (the session reset asks for it).
     void DestroySlotGroup();
     void GenerateSlots();
+    // The block object of every cell by its code.
+    void GenerateBlocks();
+    // The block object of `type` on a cell; null for a code that makes none.
+    BlockInterface* CompatibleCreateBlock(int x, int y, IBlockType type, int param1 = 0, int param2 = 0);
     void GenerateWalls();
     void GenerateDropWalls();
     void GenerateChips();

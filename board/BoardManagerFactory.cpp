@@ -1,6 +1,16 @@
-// The piece factory: every chip on the board is made here from the block pool.
+// The piece factory: every chip on the board is made here from the block pool, and every block
+// object from its code.
 #include "board/BoardManager.h"
+#include "board/ContentAssistant.h"
 #include "board/GameMain.h"
+#include "board/blocks/BlockTable.h"
+#include "board/blocks/CandyFactory.h"
+#include "board/blocks/Crow.h"
+#include "board/blocks/MilkCarton.h"
+#include "board/blocks/NumberChocolateBlock.h"
+#include "board/blocks/PastryBag.h"
+#include "board/blocks/SpriteDrink.h"
+#include "board/cells/SlotGravity.h"
 #include "board/cells/Slot.h"
 #include "board/cells/SlotForChip.h"
 #include "board/chips/BringDownChip.h"
@@ -148,4 +158,69 @@ void BoardManager::AddPowerup(Powerup p) {
     if (chips.empty()) return;
     SimpleChip* pick = chips[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(chips.size())))];
     if (Slot* s = pick->GetSlot()) AddPowerup(s->x, s->y, p, -1);
+}
+
+void BoardManager::GenerateBlocks() {
+    listCrowBlock.clear();
+    listCandyFactory.clear();
+    listPastryBag.clear();
+    listSlime.clear();
+    listMilkCarton.clear();
+    listNumberChocolate.clear();
+    remainRescueFriendInBoard = 0;
+    if (!boardData) return;
+    for (int x = 0; x < boardData->width; ++x)
+        for (int y = 0; y < boardData->height; ++y)
+            if (GetSlot(x, y)) CompatibleCreateBlock(x, y, boardData->blocks(x, y));
+    SlotGravity::Reshading();
+}
+
+BlockInterface* BoardManager::CompatibleCreateBlock(int x, int y, IBlockType type, int, int) {
+    Slot* cell = GetSlot(x, y);
+    ContentAssistant* content = ContentAssistant::main.Get();
+    const std::optional<BlockTableRow> row = BlockTable::Row(type);
+    if (!cell || !content || !row || !BlockTable::IsBuilt(type)) return nullptr;
+    engine::GameObject* obj = content->GetItem(row->item, cell->transform()->position());
+    BlockInterface* block = obj ? obj->GetComponent<BlockInterface>() : nullptr;
+    if (!block) {
+        if (obj) {
+            engine::Log::Error("BoardManager: block template \"" + row->item + "\" has no block");
+            Destroy(obj);
+        }
+        return nullptr;
+    }
+    obj->SetName(row->namePrefix + std::to_string(x) + "x" + std::to_string(y));
+    obj->transform()->SetParent(cell->transform(), true);
+    block->blockType = type;
+    block->slot = cell;
+    cell->SetBlock(block);
+    if (auto* drink = dynamic_cast<SpriteDrink*>(block)) {
+        drink->Initialize(row->colour, row->level);
+    } else if (auto* number = dynamic_cast<NumberChocolateBlock*>(block)) {
+        number->Initialize(row->colour >= 0 ? row->colour : boardData->GetRandomChip(), boardData->inOrder(x, y));
+    } else {
+        if (auto* factory = dynamic_cast<CandyFactory*>(block)) factory->SpewCandyID = row->colour;
+        if (auto* bag = dynamic_cast<PastryBag*>(block)) {
+            bag->makeTurnCount = boardData->param1(x, y);
+            bag->makeChocolateCount = boardData->param2(x, y);
+        }
+        block->Initialize();
+    }
+    switch (row->list) {
+        case BlockList::Crow:
+            if (auto* c = dynamic_cast<Crow*>(block)) listCrowBlock.push_back(c);
+            break;
+        case BlockList::PastryBag:
+            if (auto* b = dynamic_cast<PastryBag*>(block)) listPastryBag.push_back(b);
+            break;
+        case BlockList::MilkCarton:
+            if (auto* m = dynamic_cast<MilkCarton*>(block)) listMilkCarton.push_back(m);
+            break;
+        case BlockList::CandyFactory: listCandyFactory.push_back(block); break;
+        case BlockList::Slime: listSlime.push_back(block); break;
+        case BlockList::NumberChocolate: listNumberChocolate.push_back(block); break;
+        case BlockList::None: break;
+    }
+    if (type == IBlockType::RescueFriend) ++remainRescueFriendInBoard;
+    return block;
 }

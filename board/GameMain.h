@@ -104,6 +104,12 @@ public:
     bool IsMovingNextMap = false;
     bool isJustGenerateChip = false;
     bool canMakeOreoCracker = true;
+    // Set again after every pastry-bag step; a turn that breaks a jail makes none.
+    bool canMakeChocolateJail = true;
+    int magicalCrowHitCount = 0;
+    // Full candy factories may spread while it is set (the bombing step sets it).
+    bool canBombCandyFactory = false;
+    static constexpr float CrowMovingTime = 0.583f;
     VSTurn currentTurn = VSTurn::Player;
 
     int createdBringDownCount = 0;
@@ -171,6 +177,15 @@ public:
     engine::Routine waitPlayResult();
     engine::Routine waitDynamicBoard(bool firstMove, float delayTime);
     engine::Routine waitDynamicBoardCommon(bool moveBoardForce);
+    // Block steps of a turn.
+    engine::Routine DoMoveCrow();
+    engine::Routine DoShotPastryBag();
+    engine::Routine DoBreedingSlime();
+    // End of a turn's board steps: full candy factories spread.
+    engine::Routine DoMatchEndProcess();
+    engine::Routine DoBombCandyFactory();
+    // Wakes every number chocolate of that number.
+    void ActiveNumberChocolate(int inOrder);
 
     // ---- matching ----
     std::vector<Solution> FindSolutions() const;

@@ -5,6 +5,7 @@
 
 #include "board/BoardManager.h"
 #include "board/GameMain.h"
+#include "board/animation/AnimationController.h"
 #include "board/cells/Slot.h"
 #include "core/GlobalSetting.h"
 #include "core/Utils.h"
@@ -112,7 +113,13 @@ engine::Routine GameMain::waitDynamicBoard(bool firstMove, float delayTime) {
     while (!Slot::isFirstJellyComplete) co_await engine::NextFrame{};
     if (delayTime > 0) co_await engine::WaitSeconds{delayTime};
     isTurnResultEnd = false;
-    if (!isGameResult) co_await waitDynamicBoardCommon(firstMove);
+    if (!isGameResult) {
+        co_await waitDynamicBoardCommon(firstMove);
+        BoardManager* board = BoardManager::main.Get();
+        if (board && !board->listPastryBag.empty()) co_await DoShotPastryBag();
+        if ((board = BoardManager::main.Get()) && !board->listSlime.empty()) co_await DoBreedingSlime();
+        if ((board = BoardManager::main.Get()) && !board->listCandyFactory.empty()) co_await DoMatchEndProcess();
+    }
     EventCounter();
 }
 
@@ -120,12 +127,19 @@ engine::Routine GameMain::waitDynamicBoardCommon(bool moveBoardForce) {
     (void)moveBoardForce;
     while (!completeBombCandyFactory) co_await engine::NextFrame{};
     if (isConnectedLollimere || isGameResult) co_return;
-    // Rails, moving and rotating boards and crows run here once the boards that have them do.
+    // Rails, moving and rotating boards run here once the boards that have them do.
+    BoardManager* board = BoardManager::main.Get();
+    if (!moveBoardForce && board && !board->listCrowBlock.empty()) co_await DoMoveCrow();
     SetBestMovesNull();
 }
 
 engine::Routine GameMain::GamePlaySession() {
     SetupGoals();
+    ActiveNumberChocolate(1);
+    // The goal pieces on the board idle a few at a time while the player thinks.
+    AnimationController* idle = AnimationController::Instance();
+    idle->RegistGoalAnimation();
+    idle->ProcessAnimation();
     for (;;) {
         while (!isPlaying) co_await engine::NextFrame{};
         while (!(CanIWait() && completeBombCandyFactory)) co_await engine::NextFrame{};

@@ -2,6 +2,14 @@
 
 #include <algorithm>
 
+#include "board/BoardManager.h"
+#include "board/GameMain.h"
+#include "board/blocks/ChocolateJail.h"
+#include "board/blocks/Crow.h"
+#include "core/Utils.h"
+#include "ui/CPanelGameUI.h"
+#include "ui/hud/InGameUIOrientation.h"
+#include "engine/Random.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/ParticleSystem.h"
 
@@ -39,6 +47,96 @@ void AnimationController::RegistAnimation(IdleAnimationType aniType, QueueType q
 
 bool AnimationController::IsRegistedLoopAnimation(IdleAnimationType type) const {
     return std::find(listLoopAnimation.begin(), listLoopAnimation.end(), type) != listLoopAnimation.end();
+}
+
+void AnimationController::RegistGoalAnimation() {
+    std::vector<CollectBlockType> goals;
+    if (CPanelGameUI* ui = CPanelGameUI::Instance.Get())
+        if (InGameUIOrientationPortrait* layout = ui->varPortrait.Get())
+            for (const auto& [kind, widget] : layout->dicCollectObjs) goals.push_back(kind);
+    RegistGoalAnimation(goals);
+}
+
+void AnimationController::RegistGoalAnimation(const std::vector<CollectBlockType>& goals) {
+    // A HUD reset registers its goals again; the queue holds them once.
+    animationQueueGoal.clear();
+    for (CollectBlockType kind : goals) {
+        switch (kind) {
+            case CollectBlockType::RescueGingerMan:
+                RegistAnimation(IdleAnimationType::GingermanUnderTile, QueueType::Goal, 2, 0, 5);
+                break;
+            case CollectBlockType::Crow: RegistAnimation(IdleAnimationType::Crow, QueueType::Goal, 1, 0, 5); break;
+            case CollectBlockType::RescueFriend:
+                RegistAnimation(IdleAnimationType::RescueFriend, QueueType::Goal, 2, 0, 5);
+                break;
+            case CollectBlockType::ChocolateJail:
+                RegistAnimation(IdleAnimationType::ChocolateJail, QueueType::Goal, 2, 0, 5);
+                break;
+            case CollectBlockType::MagicalCrow:
+                RegistAnimation(IdleAnimationType::MagicalCrow, QueueType::Goal, 1, 0, 5);
+                break;
+            default: break;
+        }
+        RegistAnimation(IdleAnimationType::Pause, QueueType::Goal, 1, waitingNextAnimationTime, -1);
+        RegistAnimation(IdleAnimationType::Pause, QueueType::Goal, 1, waitingNextAnimationTime, -1);
+    }
+}
+
+void AnimationController::ProcessAnimation() {
+    if (goalRoutine_ && IsCoroutineRunning(goalRoutine_)) return;
+    goalRoutine_ = StartCoroutine([this] { return ProcessAnimationByQueueOrder(QueueType::Goal); });
+}
+
+engine::Routine AnimationController::ProcessAnimationByQueueOrder(QueueType queuetype) {
+    co_await Utils::WaitFor([] { return GameMain::CanIWait(); }, 1.0f);
+    for (;;) {
+        // Entries are read by index: a HUD reset may refill the queue meanwhile.
+        for (size_t i = 0; i < GetQueueByOrder(queuetype).size(); ++i) {
+            const Entry entry = GetQueueByOrder(queuetype)[i];
+            if (entry.first != IdleAnimationType::Pause) PlayAnimation(GetQueueByOrder(queuetype)[i]);
+            co_await engine::WaitSeconds{entry.second.time};
+            if (i < GetQueueByOrder(queuetype).size()) GetQueueByOrder(queuetype)[i].second.aniCount = 0;
+        }
+        co_await engine::WaitSeconds{0.1f};
+    }
+}
+
+namespace {
+template <class T>
+std::vector<AnimationObject*> Objects(engine::GameObject* group) {
+    std::vector<AnimationObject*> out;
+    for (T* t : group->GetComponentsInChildren<T>(false)) out.push_back(t);
+    return out;
+}
+}  // namespace
+
+void AnimationController::PlayAnimation(const Entry& pair) {
+    GameMain* g = GameMain::main.Get();
+    BoardManager* board = BoardManager::main.Get();
+    engine::GameObject* group = board ? board->slotGroup.Get() : nullptr;
+    if ((g && g->isGameResult) || !group) return;
+    std::vector<AnimationObject*> objects;
+    switch (pair.first) {
+        case IdleAnimationType::Crow: objects = Objects<Crow>(group); break;
+        case IdleAnimationType::MagicalCrow: objects = Objects<MagicalCrow>(group); break;
+        case IdleAnimationType::ChocolateJail: objects = Objects<ChocolateJail>(group); break;
+        default: return;
+    }
+    if (objects.empty()) return;
+    const AnimationProperty& prop = pair.second;
+    if (prop.numOfAniObj == -1) {
+        for (AnimationObject* o : objects) o->PlayIdleAnimation(pair.first, prop);
+        return;
+    }
+    std::vector<bool> drawn(objects.size(), false);
+    size_t count = 0;
+    for (int n = 0; n < prop.numOfAniObj && count < objects.size(); ++n) {
+        int index = engine::Random::Range(0, static_cast<int>(objects.size()));
+        while (drawn[static_cast<size_t>(index)]) index = engine::Random::Range(0, static_cast<int>(objects.size()));
+        drawn[static_cast<size_t>(index)] = true;
+        ++count;
+        objects[static_cast<size_t>(index)]->PlayIdleAnimation(pair.first, prop);
+    }
 }
 
 void AnimationObject::Start() {

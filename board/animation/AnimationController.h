@@ -5,13 +5,15 @@
 #include <utility>
 #include <vector>
 
+#include "board/level/LevelCodes.h"
 #include "core/MonoSingleton.h"
 #include "engine/Routine.h"
 
 struct AnimationProperty {
     int numOfAni = 1;
     int numOfAniObj = -1;
-    int aniCount = 0;
+    // Plays started in the running entry; the objects it wakes share it for their stagger.
+    mutable int aniCount = 0;
     bool isLoop = false;
     float time = 0;
 };
@@ -46,9 +48,20 @@ public:
     void RegistAnimation(IdleAnimationType aniType, QueueType queuetype, int count, float pauseTIme,
                          int numOfAniObj);
     bool IsRegistedLoopAnimation(IdleAnimationType type) const;
+    // The goal queue for the goals the HUD shows, in its order.
+    void RegistGoalAnimation();
+    void RegistGoalAnimation(const std::vector<CollectBlockType>& goals);
+    // Runs the goal queue from now on.
+    void ProcessAnimation();
+    // Wakes the objects of one entry.
+    void PlayAnimation(const Entry& pair);
     std::vector<Entry>& GetQueueByOrder(QueueType queuetype) {
         return queuetype == QueueType::Goal ? animationQueueGoal : animationQueueLoop;
     }
+
+private:
+    engine::Routine ProcessAnimationByQueueOrder(QueueType queuetype);
+    engine::Coroutine goalRoutine_;
 };
 
 // Base of every animated board object (chips and blocks).

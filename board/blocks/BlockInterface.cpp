@@ -1,7 +1,10 @@
 #include "board/blocks/BlockInterface.h"
 
 #include "board/BoardManager.h"
+#include "board/GameMain.h"
 #include "board/cells/Slot.h"
+#include "board/cells/SlotGravity.h"
+#include "board/spawn/SpawnString.h"
 #include "engine/Instantiate.h"
 #include "engine/PoolManager.h"
 #include "engine/ui/SpriteRenderer.h"
@@ -36,4 +39,32 @@ void BlockInterface::DespawnCrushPoolObject(engine::GameObject* despawnObj, floa
     if (!despawnObj || !PrefabCrushPoolObject) return;
     if (despawnTime > 0) engine::PoolManager::Despawn(despawnObj, despawnTime);
     else engine::PoolManager::Despawn(despawnObj);
+}
+
+void BlockInterface::ShowSprites(bool show) {
+    for (engine::SpriteRenderer* r : GetComponentsInChildren<engine::SpriteRenderer>(true)) r->SetEnabled(show);
+}
+
+int BlockInterface::CurrentEventCount() {
+    GameMain* g = GameMain::main.Get();
+    return g ? g->eventCount : 0;
+}
+
+void BlockInterface::ReleaseSlot() {
+    if (Slot* s = slot.Get()) {
+        s->gravity = true;
+        if (s->GetBlock() == this) s->SetBlock(nullptr);
+    }
+    SlotGravity::Reshading();
+}
+
+engine::GameObject* BlockInterface::PlaceEffect(SpawnStringEffectType type, const engine::Vector3& at, float life) {
+    const std::string name = SpawnStringEffect::Get(type);
+    engine::ObjectPool* pool = engine::PoolManager::HasPool("GameEffect") ? engine::PoolManager::GetPool("GameEffect") : nullptr;
+    if (!pool || !pool->HasTemplate(name)) return nullptr;
+    engine::GameObject* eff = SpawnStringEffect::GetSpawnEffectObject(type);
+    if (!eff) return nullptr;
+    eff->transform()->SetPosition(at);
+    if (life > 0) engine::PoolManager::Despawn(eff, life);
+    return eff;
 }

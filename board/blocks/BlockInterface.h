@@ -10,6 +10,7 @@
 #include "engine/Template.h"
 
 class Slot;
+enum class SpawnStringEffectType : int;
 
 class BlockInterface : public AnimationObject, public engine::Poolable {
 public:
@@ -37,7 +38,18 @@ public:
     engine::GameObject* GetCrushPoolObject();
     void DespawnCrushPoolObject(engine::GameObject* despawnObj, float despawnTime);
 
+    // Shows or hides every sprite of the block (its own and its children's).
+    void ShowSprites(bool show);
+    // The play's event count now (0 without a play).
+    static int CurrentEventCount();
+    // An effect of the game-effect pool placed at `at` and returned after `life` seconds (kept
+    // when `life` is 0); none when the pool lacks it.
+    static engine::GameObject* PlaceEffect(SpawnStringEffectType type, const engine::Vector3& at, float life);
+
 protected:
+    // The cell lets chips fall again and forgets the block; the fall shading is recomputed.
+    void ReleaseSlot();
+
     // The crush template joins the game-playing pool whenever the pool lacks it.
     void Awake() override;
 };

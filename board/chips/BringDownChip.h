@@ -1,6 +1,6 @@
 #pragma once
 // The goal pieces the generators supply: a bring-down object (one of three kinds) and the
-// cracker. They are only collected, never crushed.
+// cracker. A crush never ends them; they are collected once they stand on an exit cell.
 #include "board/chips/Chip.h"
 
 class BringDownChip : public Chip {
@@ -11,6 +11,12 @@ public:
         destroyable = false;
         id = -1;
     }
+
+protected:
+    void Update() override;
+
+private:
+    engine::Routine CollectChip();
 };
 
 class OreoCracker : public Chip {
@@ -20,4 +26,10 @@ public:
         destroyable = false;
         id = -1;
     }
+
+protected:
+    void Update() override;
+
+private:
+    engine::Routine CollectChip();
 };

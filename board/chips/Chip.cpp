@@ -222,6 +222,7 @@ void Chip::OnSpawned() {
     transform()->SetLocalScale({1, 1, 1});
     destroing = isBouncePlaying = isCandyMix = isCombineBomb = isPlayingClickAnimation = isLockOnCrowMove = false;
     isMuteki = false;
+    targetAttakMagicCrow = false;
     impulse = {};
     impulsParent = {0, 0, -1};
     // The counters belong to a session; a piece spawned without one counts nothing.

@@ -39,6 +39,8 @@ public:
     bool isCombineBomb = false;
     bool isLockOnCrowMove = false;
     bool isMuteki = false;
+    // Picked by a magical crow for a jail.
+    bool targetAttakMagicCrow = false;
     bool isPlayingClickAnimation = false;
     engine::Vector3 lastPosition{};
     bool move = true;

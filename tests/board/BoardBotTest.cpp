@@ -61,6 +61,23 @@ TEST_P(ShippedLevelTest, EndsInAResultForFiveSeeds) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelTest, ::testing::Range(1, 23));
 
+// Levels whose goals are blocks, bring-downs and crackers are won for at least one of ten seeds.
+class WonLevelTest : public BotTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WonLevelTest, IsWonForOneOfTenSeeds) {
+    ASSERT_TRUE(LoadLevels());
+    const int level = GetParam();
+    std::string lines;
+    for (int seed = 1; seed <= 10; ++seed) {
+        BoardBot::Result r = Play(level, seed);
+        if (r.result == "win") return;
+        lines += BoardBot::ResultLine(r) + "\n";
+    }
+    ADD_FAILURE() << "level " << level << " was not won:\n" << lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, WonLevelTest, ::testing::Values(4, 5, 8, 11, 12, 20, 21));
+
 TEST_F(BotTest, TheResultLineKeepsItsKeysInOrder) {
     BoardBot::Result r;
     r.level = 3, r.seed = 7, r.result = "loss", r.reason = "ScoreNoStar", r.movesUsed = 20, r.movesLeft = 0;

@@ -468,3 +468,19 @@ TEST_F(PlayTest, ALevelWithAGoalNothingCountsIsRefused) {
     EXPECT_TRUE(Build({"N1 N2 N3"}));
     EXPECT_FALSE(game->refused);
 }
+
+TEST_F(PlayTest, ALevelWithARibbonIsRefusedNamingTheCell) {
+    errors.clear();
+    EXPECT_FALSE(Build({"N1 N2 N3", "N1 N2:RBN01.2 N3"}));
+    EXPECT_TRUE(game->refused);
+    EXPECT_TRUE(Logged("a ribbon on board 1 at cell (1, 0)")) << (errors.empty() ? "" : errors.back());
+    // A code no level text reaches, set by a tool, is refused the same way.
+    MapData level;
+    level.gid = 9;
+    auto sub = std::make_unique<MapBoardData>();
+    sub->blocks(2, 1) = IBlockType::FruitsBox;
+    level.listBoardData.clear();
+    level.listBoardData.push_back(std::move(sub));
+    EXPECT_EQ(LevelPlayability::Check(level),
+              "level 9 has the block FruitsBox on board 1 at cell (2, 1), which this build never places");
+}

@@ -1,0 +1,41 @@
+#include "board/blocks/MilkCarton.h"
+
+#include "board/BoardManager.h"
+#include "board/GameMain.h"
+#include "board/cells/Slot.h"
+#include "engine/GameObject.h"
+#include "engine/TypeRegistry.h"
+
+VEX_REGISTER_COMPONENT(MilkCarton);
+
+void MilkCarton::Initialize() {
+    if (Slot* s = slot.Get()) s->gravity = false;
+}
+
+void MilkCarton::BlockCrush(int, int) {
+    if (destroying) return;
+    GameMain* g = GameMain::main.Get();
+    BoardManager* board = BoardManager::main.Get();
+    if (!g) return;
+    ++g->curOreoMilkHeight;
+    if (board) board->GenerateMilkTileRow(g->curOreoMilkHeight);
+    // At or above: a milk that starts above its target never meets it exactly.
+    if (g->curOreoMilkHeight < g->targetOreoMilkHeight) return;
+    destroying = true;
+    g->canMakeOreoCracker = true;
+    if (!board) return;
+    for (auto& bell : board->listCowBell)
+        if (engine::GameObject* b = bell.Get()) Destroy(b);
+    board->listCowBell.clear();
+    std::vector<engine::Ref<MilkCarton>> cartons;
+    cartons.swap(board->listMilkCarton);
+    for (auto& c : cartons)
+        if (MilkCarton* m = c.Get()) m->DestroyMilkCarton();
+}
+
+void MilkCarton::DestroyMilkCarton() {
+    destroying = true;
+    Crush();
+    ReleaseSlot();
+    Destroy(gameObject());
+}

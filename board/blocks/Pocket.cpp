@@ -1,0 +1,55 @@
+#include "board/blocks/Pocket.h"
+
+#include "board/GameMain.h"
+#include "board/cells/Slot.h"
+#include "board/spawn/SpawnString.h"
+#include "core/SoundSFX.h"
+#include "engine/GameObject.h"
+#include "engine/PoolManager.h"
+#include "engine/TypeRegistry.h"
+#include "ui/CPanelGameUI.h"
+
+VEX_REGISTER_COMPONENT(Pocket);
+
+void Pocket::Awake() {
+    BlockInterface::Awake();
+    blockType = IBlockType::Pocket;
+}
+
+void Pocket::Initialize() {
+    if (Slot* s = slot.Get()) s->gravity = false;
+}
+
+void Pocket::GoalIn(Side direction) {
+    StartCoroutine([this, direction] { return ProcessGoalInEffect(direction); });
+}
+
+engine::Routine Pocket::ProcessGoalInEffect(Side direction) {
+    GameMain* g = GameMain::main.Get();
+    if (!g) co_return;
+    g->PrevThrowCollectItem(CollectBlockType::PocketCandy);
+    const engine::Vector3 at = transform()->position();
+    switch (direction) {
+        case Side::Top: PlaceEffect(SpawnStringEffectType::PocketGoalInBottom, at, 1.667f); break;
+        case Side::Bottom: PlaceEffect(SpawnStringEffectType::PocketGoalInTop, at, 1.667f); break;
+        case Side::Right: PlaceEffect(SpawnStringEffectType::PocketGoalInLeft, at, 1.667f); break;
+        case Side::Left: PlaceEffect(SpawnStringEffectType::PocketGoalInRight, at, 1.667f); break;
+        default: break;
+    }
+    const engine::Vector3 target = CPanelGameUI::GetCollectObjectGameCameraPosition(CollectBlockType::PocketCandy);
+    SoundSFX::Play(SFXIndex::PocketballGoalIn);
+    engine::GameObject* fly = nullptr;
+    const std::string name = SpawnStringGamePlaying::Get(SpawnStringGamePlayingType::PocketCollect);
+    if (engine::PoolManager::HasPool("GamePlaying") && engine::PoolManager::GetPool("GamePlaying")->HasTemplate(name))
+        fly = SpawnStringGamePlaying::GetSpawnObject(SpawnStringGamePlayingType::PocketCollect);
+    if (fly) {
+        fly->transform()->SetPosition(at);
+        fly->transform()->SetLocalScale({1, 1, 1});
+    }
+    const float t = GameMain::CalculateThrowingTime(at, target);
+    SoundSFX::Play(SFXIndex::PocketballReachedTarget, false, std::max(0.0f, t - 0.15f));
+    // The throw counts the goal when it lands, with or without a picture.
+    g->ThrowCollectItem(fly, CollectBlockType::PocketCandy, 0.1f, at);
+    co_await engine::WaitSeconds{t};
+    PlaceEffect(SpawnStringEffectType::PocketCollectFinish, target, 0.8f);
+}
