@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/AutoPlay.h"
 #include "app/BootGame.h"
 #include "app/CommandLine.h"
 #include "app/LeanBoot.h"
@@ -87,6 +88,13 @@ int main(int argc, char** argv) {
     // Found out now, not after the whole run.
     if (!cl.screenshot.empty() && !app::CanWriteFile(cl.screenshot, error)) return Fail(error);
 
+    // The bot's plays save nothing of the player's unless --home says where.
+    std::string tempHome;
+    if (cl.autoplay && cl.homeDir.empty()) {
+        tempHome = app::MakeTempHome();
+        if (tempHome.empty()) return Fail("no temporary home can be made for --autoplay");
+        engine::Paths::SetPersistentDataPath(tempHome);
+    }
     if (!cl.homeDir.empty()) engine::Paths::SetPersistentDataPath(cl.homeDir);
     const std::string home = engine::Paths::PersistentDataPath();
     // Without a log file the game still plays; the console has the lines.
@@ -112,6 +120,16 @@ int main(int argc, char** argv) {
     attribution->SetConversionData(R"({"af_status":"Organic"})");
     sdk::AttributionSdk::Install(attribution);
 
+    if (cl.autoplay || !cl.levelFile.empty()) {
+        const int code = cl.autoplay ? app::RunAutoplay(cl, tempHome) : app::RunLevelFile(cl);
+        engine::Log::Info("Vexmarrow end");
+        engine::Log::CloseFile();
+        if (!tempHome.empty()) {
+            std::error_code ec;
+            fs::remove_all(tempHome, ec);
+        }
+        return code;
+    }
     if (!cl.show.empty()) {
         if (!app::ShowGalleryEntry(cl.show, error)) return Fail(error);
     } else if (cl.level > 0) {
