@@ -4,9 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
-#include <vector>
-
-#include "board/BoardReplay.h"
 
 namespace app {
 namespace {
@@ -182,10 +179,9 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             (name == "--autoplay" ? out.autoplay : out.dump) = true;
         } else if (name == "--swaps") {
             if (!takeValue()) return false;
-            std::vector<BoardReplay::Swipe> swipes;
-            std::string why;
-            if (!BoardReplay::ParseSwipes(value, swipes, why)) {
-                error = "--swaps: " + why;
+            // The list itself is read where the level is played.
+            if (value.empty()) {
+                error = "--swaps needs a list of swipes such as \"3,4,R;0,0,U\"";
                 return false;
             }
             out.swaps = value;
