@@ -121,7 +121,13 @@ int main(int argc, char** argv) {
     sdk::AttributionSdk::Install(attribution);
 
     if (cl.autoplay || !cl.levelFile.empty()) {
-        const int code = cl.autoplay ? app::RunAutoplay(cl, tempHome) : app::RunLevelFile(cl);
+        int code = cl.autoplay ? app::RunAutoplay(cl, tempHome) : app::RunLevelFile(cl);
+        // The board as the last play left it.
+        if (!cl.screenshot.empty()) {
+            const std::string partial = cl.screenshot + ".partial";
+            const bool drawn = engine::RenderToPng(partial, engine::Device::ScreenWidth(), engine::Device::ScreenHeight());
+            if ((!drawn || !PlaceScreenshot(partial, cl.screenshot)) && code == 0) code = 1;
+        }
         engine::Log::Info("Vexmarrow end");
         engine::Log::CloseFile();
         if (!tempHome.empty()) {
