@@ -10,14 +10,18 @@
 #include "core/ReqPacket.h"
 #include "core/SceneControlManager.h"
 #include "core/XMLStringManager.h"
+#include "engine/Log.h"
 #include "monetization/AppEventManager.h"
 #include "monetization/AppsFlyerTrackerCallbacks.h"
 #include "monetization/AppsflyerMgr.h"
 #include "monetization/FacebookManager.h"
+#include "monetization/LocalPush.h"
+#include "monetization/LogReporterToParse.h"
 #include "monetization/OrvikAdManager.h"
 #include "monetization/SubscribeWindow.h"
 #include "monetization/WechatManager.h"
 #include "redpacket/ButtonRedPacket.h"
+#include "sdk/JavaBridge.h"
 #include "redpacket/FunctionLimitData.h"
 #include "ui/BannerManager.h"
 #include "ui/CPanelGameUI.h"
@@ -94,7 +98,27 @@ void InstallSceneEvents() {
     SceneControlManager::SceneChanging.Remove(g_sceneChanging);
     SceneControlManager::SceneChanged.Remove(g_sceneChanged);
     g_sceneChanging = SceneControlManager::SceneChanging.Add([] { PopupManager::Instance()->CloseAllPopup(false); });
-    g_sceneChanged = SceneControlManager::SceneChanged.Add([] { MarqueeController::UpdatePosition(); });
+    g_sceneChanged = SceneControlManager::SceneChanged.Add([] {
+        MarqueeController::UpdatePosition();
+        // The services that live for the whole run, from the first scene on.
+        LogReporterToParse::instance();
+        IOSLocalPushManager::Create();
+    });
+}
+
+// Messages the Java side sends to named objects of the game.
+void InstallJavaMessages() {
+    sdk::JavaBridge::SetMessageReceiver([](const std::string& object, const std::string& method,
+                                           const std::string& text) {
+        if (object == IOSLocalPushManager::ObjectName && method == "AuthorizationBack") {
+            IOSLocalPushManager::AuthorizationBack(text);
+        } else if (object == "WechatManager" && WechatManager::Instance.Get()) {
+            if (!WechatManager::Instance.Get()->ReceiveMessage(method, text))
+                engine::Log::Error("WechatManager: no message " + method);
+        } else {
+            engine::Log::Error("JavaBridge: no receiver for " + object + "." + method);
+        }
+    });
 }
 
 }  // namespace
@@ -104,6 +128,7 @@ void InstallGameHooks() {
     InstallDataManagerHooks();
     InstallRedPacketDataHooks();
     InstallSceneEvents();
+    InstallJavaMessages();
     ReqPacketBase::hooks.accessToken = [] { return FacebookManager::fbAccessToken; };
     MarketVersionChecker::hooks.openUpdateBanner = [] { BannerManager::Instance()->Open(BannerType::BannerUpdate); };
     XMLStringManager::hooks.showLoading = [] { UIManager::Instance()->ShowLoading(); };

@@ -18,6 +18,7 @@
 #include "engine/Template.h"
 #include "engine/platform/Json.h"
 #include "engine/ui/Gallery.h"
+#include "ui/UIManager.h"
 
 namespace app {
 namespace {
@@ -108,6 +109,8 @@ bool OpenLevel(int level, std::string& error) {
     SceneControlManager* scenes = SceneControlManager::Instance();
     // The game scene is entered from the first-load scene, as from a lobby not yet shown.
     scenes->CurrentSceneType = SceneType::FirstLoad;
+    // A level shows the coin bar only over its store; the lobby hides it as it hands over.
+    UIManager::Instance()->HideCoinCurrentMenuLayer();
     scenes->LoadScene(SceneType::Game, SceneChangeEffect::None);
     return true;
 }

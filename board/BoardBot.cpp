@@ -34,8 +34,10 @@ void BoardBot::Update() {
     if (!g) return;
     if (startMoves_ < 0 && MapData::main) startMoves_ = MapData::main->moveCount;
     // Tutorials and the continue offer are closed with their close actions.
+    // A player's close, so that the goals intro slides out and starts the play.
     if (PopupManager* p = PopupManager::instance.Get(); p && p->IsOpenPopupNow()) {
-        p->Close();
+        if (Popup* top = p->CurrentPopup()) top->OnEventClose();
+        else p->Close();
         return;
     }
     ControlAssistant* input = ControlAssistant::main.Get();

@@ -17,7 +17,14 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistry.h"
+#include "core/ServerDataTable.h"
+#include "board/spawn/SpawnString.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "ui/CPanelGameUI.h"
 #include "ui/PopupManager.h"
+#include "ui/hud/InGameUIOrientation.h"
+#include "ui/popups/PopupGameOver.h"
+#include "ui/popups/PopupLiteTutorial.h"
 
 VEX_REGISTER_COMPONENT(GameMain);
 
@@ -56,10 +63,33 @@ void GameMain::StartProto(std::shared_ptr<MapData> mapData) {
     if (!board) return;
     board->StartBoard();
     StartSession();
+    if (CPanelGameUI* hud = CPanelGameUI::Instance.Get()) {
+        hud->Reset(0, MapData::main->moveCount, MapData::main->scorePoint, MapData::main->collectBlocks, MapData::main->gid);
+        hud->ShowUITween();
+    }
+    engine::PlayerPrefs::SetInt(PopupGameOver::OutMoveKey(MapData::main->gid), 0);
+    // A popup that cannot open runs its close action itself, so the play still begins.
     PopupManager* popups = PopupManager::instance.Get();
-    Popup* start = popups ? popups->Open(PopupType::PopupGameMessageStart, true, [this] { ProcessAfterOnMessageStartCompleted(); })
-                          : nullptr;
-    if (!start) ProcessAfterOnMessageStartCompleted();
+    if (!popups) {
+        OnMessageStartCompleted();
+        return;
+    }
+    engine::Ref<GameMain> self = this;
+    popups->Open(PopupType::PopupGameMessageStart, true,
+                 [self] {
+                     if (GameMain* g = self.Get()) g->OnMessageStartCompleted();
+                 },
+                 nullptr, nullptr, false, false, false, false, false, false);
+    engine::Log::Info("GameMain: the goals intro opens");
+}
+
+void GameMain::OnMessageStartCompleted() {
+    if (CPanelGameUI* ui = CPanelGameUI::Instance.Get()) ui->UpdateTextBoosterCount();
+    ProcessAfterOnMessageStartCompleted();
+}
+
+void GameMain::CompleteGameStart() {
+    if (MapData::main) engine::PlayerPrefs::SetInt(PopupGameOver::OutMoveKey(MapData::main->gid), 0);
 }
 
 void GameMain::ProcessAfterOnMessageStartCompleted() {
@@ -74,6 +104,17 @@ void GameMain::ProcessAfterOnMessageStartCompleted() {
         delay = 1.0f;
     }
     StartCoroutine("firstDyanmicBoard", [this, delay] { return firstDyanmicBoard(delay); });
+    const int tutorial = MapData::main ? ServerDataTable::Instance()->GetTutorialIndex(MapData::main->gid) : -1;
+    if (PopupManager* popups = PopupManager::instance.Get(); popups && tutorial != -1) {
+        Popup* popup = popups->Open(PopupType::PopupLiteTutorial, false);
+        if (auto* lite = dynamic_cast<PopupLiteTutorial*>(popup)) lite->SetData(tutorial);
+    }
+    if (rewardMove3ByADStart) {
+        rewardMove3ByADStart = false;
+        CPanelGameUI* ui = CPanelGameUI::Instance.Get();
+        if (ui && ui->varPortrait.Get()) ui->ThrowPurchasedItemEffect(SpawnStringEffectType::SuccessBuyMove, 3);
+        else IncreaseMoveCount(3);
+    }
 }
 
 engine::Routine GameMain::firstDyanmicBoard(float delayTime) {

@@ -15,6 +15,7 @@
 #include "engine/Ref.h"
 #include "engine/Resources.h"
 #include "engine/Routine.h"
+#include "ui/PopupType.h"
 
 enum class VSTurn : int { Player = 0, CPU = 1 };
 enum class SpawnStringEffectType : int;
@@ -125,7 +126,14 @@ public:
     // Starts a level (the game scene calls it when it is shown). A level this build cannot
     // play is refused with an error line and a return to the lobby.
     void StartProto(std::shared_ptr<MapData> mapData);
+    // Close action of the goals intro: the play begins.
+    void OnMessageStartCompleted();
     void ProcessAfterOnMessageStartCompleted();
+    // Run whenever a level is started, restarted or left, right after its scene is asked
+    // for: the video continue of the level is offered again.
+    static void CompleteGameStart();
+    // Set by the clear popup's video: the next level starts with 3 extra moves.
+    static inline bool rewardMove3ByADStart = false;
     engine::Routine firstDyanmicBoard(float delayTime);
     engine::Routine playWithBuffItems(int buffID, int rewardCount);
     // True after a level was refused at its start.
@@ -182,14 +190,6 @@ public:
     static constexpr float showTextEffectBaseDelayTime = 0.9f;
     engine::Routine ShowTextEffect(SpawnStringEffectType effectTextType);
 
-    // ---- leaving the level ----
-    void OnEventExitYes();
-    void OnEventGameRetry();
-    void ProcessGameQuit(bool IsExitRetry);
-    void ForceQuitProgress(bool IsExitRetry);
-    void GotoGameToLobby(bool isWin);
-    void BackToMapTool();
-
     // ---- matching ----
     // Specials that matches made, in order, since the list was last cleared (a scripted
     // replay reports each turn's).
@@ -237,6 +237,17 @@ public:
     engine::Routine ProcessSweetFestival();
     void PopupOpenWin();
     void PopupOpenLose();
+    // 42 for a collect level with 2 or more pieces still to collect, else 7.
+    PopupType GetGameOverPoupupType() const;
+    void OpenClearPopup();
+    // The clear popup's close (back to the lobby) and OK (the next level).
+    void OnEventWinPopupClose();
+    void OnEventWinPopupNext();
+    // The HUD's exit button and the back key: the quit popup.
+    void OnPressButtonExit();
+    // The quit popup's quit and retry.
+    void OnEventExitYes();
+    void OnEventGameRetry();
     // Stars the score has reached (0 to 3).
     int StarPoint() const;
     bool IsCurrentLevel() const;
@@ -255,6 +266,10 @@ protected:
 
 private:
     void RefuseLevel();
+    // Ends the play without a result (quit or retry): popups closed, routines stopped.
+    void ForceQuitProgress();
+    static void LoadLevelScene(int level);
+    static void GoToLobby();
     // Shuffle attempts until a move exists and no match stands; false after 1001 attempts.
     bool ShuffleAttempts();
     engine::Coroutine session_, solutions_, hint_;

@@ -21,15 +21,23 @@
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "ui/CPanelGameUI.h"
+#include "core/ServerDataTable.h"
 #include "ui/PopupManager.h"
+#include "ui/UIManager.h"
+#include "ui/popups/PopupGameStart.h"
 
 namespace {
 // Opens a result popup; a popup that cannot be opened runs its close action at once, so a
 // result always leads somewhere.
-void OpenOrClose(PopupType type, const PopupManager::Action& close, const PopupManager::Action& ok = nullptr) {
+// (the popup layer runs it on the next frame; without a layer it runs here). Returns the
+// popup, null when none opened.
+Popup* OpenOrClose(PopupType type, const PopupManager::Action& close, const PopupManager::Action& ok = nullptr) {
     PopupManager* p = PopupManager::instance.Get();
-    Popup* opened = p ? p->Open(type, true, close, ok) : nullptr;
-    if (!opened && close) close();
+    if (!p) {
+        if (close) close();
+        return nullptr;
+    }
+    return p->Open(type, true, close, ok);
 }
 
 size_t Index(CollectBlockType t) { return static_cast<size_t>(t); }
@@ -250,7 +258,90 @@ void GameMain::PopupOpenWin() {
     outOfGame = true;
     ++resultCount;
     if (onResult) onResult(true);
-    OpenOrClose(PopupType::PopupGameStart, [] {}, [] {});
+    OpenClearPopup();
+}
+
+void GameMain::OpenClearPopup() {
+    engine::Ref<GameMain> self = this;
+    Popup* popup = OpenOrClose(
+        PopupType::PopupGameStart,
+        [self] {
+            if (GameMain* g = self.Get()) g->OnEventWinPopupClose();
+        },
+        [self] {
+            if (GameMain* g = self.Get()) g->OnEventWinPopupNext();
+        });
+    auto* clear = dynamic_cast<PopupGameStart*>(popup);
+    if (!clear || !MapData::main) return;
+    engine::Log::Info("GameMain: the clear popup opens");
+    clear->SetPopupLevelSuccess(Score, MapData::main->gid, MapData::main->target, std::max(1, StarPoint()), false,
+                                PopupGameStart::PoupGameStartType::GameResult);
+}
+
+void GameMain::OnEventWinPopupClose() { GoToLobby(); }
+
+void GameMain::OnEventWinPopupNext() {
+    const int next = MapData::main ? MapData::main->gid + 1 : 0;
+    // Past the last level, or a level that does not load: back to the map.
+    if (next <= 0 || ServerDataTable::IsLockedLevel(next)) {
+        GoToLobby();
+        return;
+    }
+    LoadLevelScene(next);
+}
+
+void GameMain::GoToLobby() {
+    CompleteGameStart();
+    if (PopupManager* p = PopupManager::instance.Get()) p->CloseAllPopup(false);
+    SceneControlManager* scenes = SceneControlManager::instance.Get();
+    if (scenes && scenes->CurrentSceneType == SceneType::Game) scenes->LoadScene(SceneType::Lobby, SceneChangeEffect::Color);
+}
+
+void GameMain::LoadLevelScene(int level) {
+    LevelResult<MapData> loaded = MapData::Load(level);
+    if (!loaded) {
+        engine::Log::Error("GameMain: level " + std::to_string(level) + " can't load: " + loaded.error());
+        GoToLobby();
+        return;
+    }
+    if (PlayerDataManager* p = PlayerDataManager::instance.Get()) p->lastPlayedLevel = level;
+    MapData::main = std::make_shared<MapData>(loaded.take());
+    if (PopupManager* p = PopupManager::instance.Get()) p->CloseAllPopup(false);
+    if (SceneControlManager* scenes = SceneControlManager::instance.Get();
+        scenes && scenes->CurrentSceneType == SceneType::Game) {
+        // The same scene type loads afresh only once the current one is dropped.
+        scenes->RemoveCurrentScene();
+        scenes->LoadScene(SceneType::Game, SceneChangeEffect::Color);
+    }
+    CompleteGameStart();
+}
+
+void GameMain::OnPressButtonExit() {
+    SoundSFX::Play(SFXIndex::ButtonClick);
+    engine::Ref<GameMain> self = this;
+    if (PopupManager* p = PopupManager::instance.Get())
+        p->Open(PopupType::PopupGameQuit, true, nullptr, [self] {
+            if (GameMain* g = self.Get()) g->OnEventExitYes();
+        });
+}
+
+void GameMain::ForceQuitProgress() {
+    StopSession();
+    isPlaying = false;
+    outOfGame = true;
+    waitContinue = false;
+    if (PopupManager* p = PopupManager::instance.Get()) p->CloseAllPopup(false);
+}
+
+void GameMain::OnEventExitYes() {
+    ForceQuitProgress();
+    GoToLobby();
+}
+
+void GameMain::OnEventGameRetry() {
+    const int level = MapData::main ? MapData::main->gid : 0;
+    ForceQuitProgress();
+    LoadLevelScene(level);
 }
 
 void GameMain::ResultGameLose(GameFailResultReason reason) {
@@ -265,10 +356,17 @@ void GameMain::ResultGameLose(GameFailResultReason reason) {
         PopupOpenLose();
         return;
     }
+    if (UIManager* ui = UIManager::instance.Get()) ui->CancelBooster();
+    engine::Ref<GameMain> self = this;
+    OpenOrClose(GetGameOverPoupupType(), [self] {
+        if (GameMain* g = self.Get()) g->PopupOpenLose();
+    });
+}
+
+PopupType GameMain::GetGameOverPoupupType() const {
     int left = 0;
     for (int c : countOfEachTargetCount) left += c;
-    const PopupType type = isCollectMode && left >= 2 ? PopupType::PopupGameOverCollectInfo : PopupType::PopupGameOver;
-    OpenOrClose(type, [this] { PopupOpenLose(); });
+    return isCollectMode && left >= 2 ? PopupType::PopupGameOverCollectInfo : PopupType::PopupGameOver;
 }
 
 void GameMain::PopupOpenLose() {
@@ -276,6 +374,8 @@ void GameMain::PopupOpenLose() {
     outOfGame = true;
     ++resultCount;
     if (onResult) onResult(false);
+    if (UIManager* ui = UIManager::instance.Get()) ui->HideCoinCurrentMenuLayer();
+    GoToLobby();
 }
 
 void GameMain::DoGameContinue() {

@@ -9,7 +9,6 @@
 #include "board/cells/Slot.h"
 #include "board/spawn/SpawnString.h"
 #include "core/GlobalSetting.h"
-#include "core/SceneControlManager.h"
 #include "core/SoundSFX.h"
 #include "core/Utils.h"
 #include "engine/GameObject.h"
@@ -19,7 +18,6 @@
 #include "engine/Time.h"
 #include "engine/ui/Camera.h"
 #include "ui/CPanelGameUI.h"
-#include "ui/PopupManager.h"
 
 bool GameMain::CanIWait() {
     GameMain* g = main.Get();
@@ -255,56 +253,4 @@ engine::Routine GameMain::ShowTextEffect(SpawnStringEffectType effectTextType) {
     });
     co_await engine::WaitSeconds{delay};
     --animate;
-}
-
-// ---- leaving the level ----
-
-void GameMain::OnEventExitYes() {
-    ProcessGameQuit(false);
-}
-
-void GameMain::OnEventGameRetry() {
-    engine::Log::Info("OnEventGameRetry");
-    // The interstitial is asked once, by ProcessGameQuit.
-    ProcessGameQuit(true);
-}
-
-void GameMain::ProcessGameQuit(bool IsExitRetry) {
-    engine::Log::Info("ProcessGameQuit");
-    if (PopupManager* p = PopupManager::instance.Get()) p->CloseAllPopup();
-    ForceQuitProgress(IsExitRetry);
-}
-
-void GameMain::ForceQuitProgress(bool IsExitRetry) {
-    isPlaying = false;
-    isGameResult = true;
-    PopupManager* popups = PopupManager::instance.Get();
-    if (popups) popups->CloseAllPopup();
-    StopSession();
-    if (BoardManager* board = BoardManager::main.Get()) board->RemoveBoard();
-    SceneControlManager* scenes = SceneControlManager::instance.Get();
-    if (scenes && scenes->OldSceneType == SceneType::MapTool) {
-        BackToMapTool();
-        return;
-    }
-    // Leaving records no level start: the next play records its own.
-    failReason = GameFailResultReason::UserManualQuitButton;
-    if (IsExitRetry) {
-        if (popups) popups->CloseAllPopup();
-        if (scenes) {
-            scenes->RemoveCurrentScene();
-            scenes->LoadScene(SceneType::Game);
-        }
-        return;
-    }
-    GotoGameToLobby(false);
-}
-
-void GameMain::GotoGameToLobby(bool isWin) {
-    (void)isWin;
-    if (SceneControlManager* scenes = SceneControlManager::instance.Get()) scenes->LoadScene(SceneType::Lobby);
-}
-
-void GameMain::BackToMapTool() {
-    if (SceneControlManager* scenes = SceneControlManager::instance.Get()) scenes->LoadScene(SceneType::MapTool);
 }

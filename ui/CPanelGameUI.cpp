@@ -75,7 +75,10 @@ void CPanelGameUI::Start() {
             if (engine::RectTransform* rt = option->rectTransform()) rt->SetAnchoredPosition({80, 152});
 }
 
-void CPanelGameUI::OnDisable() { ReportRemovedGems(); }
+void CPanelGameUI::OnDisable() {
+    CPanel::OnDisable();
+    ReportRemovedGems();
+}
 
 void CPanelGameUI::OnDestroy() {
     if (Instance.Get() == this) Instance = nullptr;

@@ -1,5 +1,7 @@
 #include "ui/PopupGallery.h"
 
+#include <array>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -13,6 +15,10 @@
 #include "engine/ui/Gallery.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
+#include "board/GameMain.h"
+#include "board/level/MapData.h"
+#include "ui/popups/PopupGameStart.h"
+#include "ui/popups/PopupLiteTutorial.h"
 #include "ui/popups/PopupRewardItems.h"
 #include "ui/popups/PopupSetting.h"
 
@@ -50,11 +56,41 @@ bool EnsureUiLayer(engine::Scene* scene) {
     return engine::InstantiateScene(*t, scene ? scene : engine::SceneManager::GetActiveScene());
 }
 
+// A level with three goals, and a play session holding how many of each are left.
+void StageLevel(std::array<int, 3> left) {
+    auto level = std::make_shared<MapData>();
+    level->gid = 12;
+    level->target = GoalTarget::Score;
+    const char* codes[3] = {"N1", "N3", "J"};
+    const int counts[3] = {20, 15, 30};
+    for (int i = 0; i < 3; ++i) level->collectBlocks[i] = MapDataCollectBlock(codes[i], counts[i]);
+    MapData::main = level;
+    GameMain* game = GameMain::main.Get();
+    if (!game) game = engine::GameObject::Create("GameMain")->AddComponent<GameMain>();
+    game->isCollectMode = true;
+    game->countOfEachTargetCount.fill(0);
+    for (int i = 0; i < 3; ++i)
+        game->countOfEachTargetCount[static_cast<size_t>(MapDataCollectBlock::GetCollectBlockTypeFromString(codes[i]))] =
+            left[i];
+}
+
 Popup* ShowPopup(PopupType type) {
     PopupManager* manager = PopupManager::Instance();
+    switch (type) {
+        case PopupType::PopupGameMessageStart: StageLevel({20, 15, 30}); break;
+        case PopupType::PopupGameOver: StageLevel({1, 0, 0}); break;
+        case PopupType::PopupGameOverCollectInfo: StageLevel({12, 0, 5}); break;
+        case PopupType::PopupGameStart: StageLevel({0, 0, 0}); break;
+        default: break;
+    }
     const bool overlap = type == PopupType::PopupRewardItems;
-    Popup* popup = manager->Open(type, true, nullptr, nullptr, nullptr, false, false, false, overlap);
+    // The goals intro opens without the blocker, as a level start opens it.
+    const bool blocking = type != PopupType::PopupGameMessageStart;
+    Popup* popup = manager->Open(type, true, nullptr, nullptr, nullptr, false, false, false, overlap, false, blocking);
     if (!popup) return nullptr;
+    if (auto* lite = dynamic_cast<PopupLiteTutorial*>(popup)) lite->SetData(1);
+    if (auto* clear = dynamic_cast<PopupGameStart*>(popup))
+        clear->SetPopupLevelSuccess(12480, 12, GoalTarget::Score, 3, false, PopupGameStart::PoupGameStartType::GameResult);
     if (auto* common = dynamic_cast<PopupCommon*>(popup))
         common->SetText("Notice", "Are you sure you want to leave this level? Your moves will be lost.");
     if (auto* reward = dynamic_cast<PopupRewardItems*>(popup)) {
@@ -96,6 +132,12 @@ void Register(PopupType type, const char* what) {
     Register(PopupType::PopupVantrelCrossPromotion, "the cross promotion (removes itself without one)");
     Register(PopupType::PopupCoinDoubleShop, "the double-coins shop");
     Register(PopupType::PopupAppQuitCrossPromotion, "the promotion offered on quitting");
+    Register(PopupType::PopupGameMessageStart, "the goals intro of a level with three goals");
+    Register(PopupType::PopupLiteTutorial, "the lite tutorial of the striped candy");
+    Register(PopupType::PopupGameOver, "out of moves with one goal piece left");
+    Register(PopupType::PopupGameOverCollectInfo, "out of moves with two goals unmet and one met");
+    Register(PopupType::PopupGameQuit, "the quit popup of a running level");
+    Register(PopupType::PopupGameStart, "a level cleared with three stars, settled");
     engine::Gallery::Register("coinbar", "the coin bar with its double-coins badge", [] {
         popupgallery::EnsureUiLayer();
         popupgallery::ShowCoinBar();

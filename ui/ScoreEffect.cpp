@@ -58,6 +58,15 @@ void ScoreEffect::StartScoreEffect(int score, int colorId) {
                 le->preferredHeight = size.y;
             }
     }
+    // The row is laid out once, here: it does not change while the pop-up rises, and a group
+    // left on is laid out again on every frame, for each of the many pop-ups on the board.
+    engine::Image* first = ImageScoresDigit.empty() ? nullptr : ImageScoresDigit.front().Get();
+    engine::Transform* rowObject = first ? first->transform()->parent() : nullptr;
+    if (engine::LayoutGroup* row = rowObject ? rowObject->gameObject()->GetComponent<engine::LayoutGroup>() : nullptr) {
+        row->SetEnabled(true);
+        engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rowObject->gameObject()->rectTransform());
+        row->SetEnabled(false);
+    }
     engine::Transform* t = transform();
     engine::Tweens::Kill(t);
     engine::Tweens::LocalMoveY(t, t->localPosition().y + TweenPosYValue, TweenTimeValue).SetEase(engine::Ease::OutBack);

@@ -16,6 +16,7 @@
 #include "engine/Math.h"
 #include "engine/RectTransform.h"
 #include "engine/TweenAccess.h"
+#include "engine/ui/Gradient.h"
 
 namespace engine {
 
@@ -125,38 +126,6 @@ public:
     Outline() = default;
     Outline(const Outline&) = default;
     VEX_COMPONENT_CLONE(Outline)
-};
-
-// A two-colour vertical blend over a text or image, replacing its colour: the top edge takes
-// the blend from bottomColor to topColor at Offset + 0.5, the bottom edge the blend from
-// topColor to bottomColor at 1.5 - Offset (each clamped to 0..1). Offset 0.5 gives the two
-// colours as they are; a smaller one pulls the top toward the middle mix, a larger one the
-// bottom. On text each run is blended over its own line.
-class Gradient : public Behaviour {
-public:
-    Gradient() = default;
-    Gradient(const Gradient&) = default;
-    VEX_COMPONENT_CLONE(Gradient)
-    Color topColor = Color::white();
-    Color bottomColor = Color::black();
-    float Offset = 0.5f;
-
-    void ChangeColor(const Color& top, const Color& bottom) {
-        topColor = top;
-        bottomColor = bottom;
-    }
-    // The colours the top and bottom edges are drawn in.
-    void Colors(Color& top, Color& bottom) const {
-        top = Color::Lerp(bottomColor, topColor, Mathf::Clamp01(Offset + 0.5f));
-        bottom = Color::Lerp(topColor, bottomColor, Mathf::Clamp01(1.5f - Offset));
-    }
-
-    template <class F>
-    static void DescribeFields(F& f) {
-        f.Field("topColor", &Gradient::topColor);
-        f.Field("bottomColor", &Gradient::bottomColor);
-        f.Field("Offset", &Gradient::Offset);
-    }
 };
 
 }  // namespace engine

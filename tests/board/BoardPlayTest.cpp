@@ -100,7 +100,12 @@ TEST_F(PlayTest, EachSwapGateLeavesTheBoardAsItWas) {
              engine::GameObject* o = engine::GameObject::Create("Popup");
              PopupManager::Instance()->listOpenedPopupObject.push_back(o->AddComponent<Popup>());
          },
-         [](PlayTest&) { PopupManager::Instance()->listOpenedPopupObject.clear(); }, false},
+         [](PlayTest&) {
+             // The manager goes with its stand-in: a live one would open the next level's goals intro.
+             PopupManager::Instance()->listOpenedPopupObject.clear();
+             engine::Object::DestroyImmediate(PopupManager::Instance()->gameObject());
+         },
+         false},
     };
     for (const Gate& g : gates) {
         ASSERT_TRUE(Build({"N1 N2 N1 N1"})) << g.name;

@@ -1,5 +1,5 @@
-// The play session's other turns and exits: boosters used on a cell, the five-moves text,
-// quitting, and the scripted replay with its swipe list, level file and report lines.
+// The play session's other turns: boosters used on a cell, the five-moves text, and the
+// scripted replay with its swipe list, level file and report lines.
 #include <nlohmann/json.hpp>
 
 #include "board/BoardReplay.h"
@@ -99,19 +99,6 @@ TEST_F(SessionTest, TheFiveMovesTextHoldsTheTurnWhenFiveMovesAreLeft) {
         seconds[i] = frames / 50.0;
     }
     EXPECT_GE(seconds[0] - seconds[1], 0.85) << seconds[0] << " against " << seconds[1];
-}
-
-TEST_F(SessionTest, QuittingEndsThePlayAndRefusesALaterResult) {
-    Start({"N2 N4 N4", "N4 N2 N2", "N2 N4 N1"});
-    game->ForceQuitProgress(false);
-    EXPECT_FALSE(game->isPlaying);
-    EXPECT_TRUE(game->isGameResult);
-    EXPECT_EQ(game->failReason, GameFailResultReason::UserManualQuitButton);
-    EXPECT_EQ(board->slotGroup.Get(), nullptr);
-    game->ResultGameWin();
-    RunFor(2.0);
-    EXPECT_EQ(game->failReason, GameFailResultReason::UserManualQuitButton);
-    EXPECT_EQ(game->resultCount, 0);
 }
 
 // ---- the replay ----

@@ -101,7 +101,8 @@ TEST_F(SceneControlManagerTest, LobbyToGameFadesAndKeepsTheLobbyAside) {
 
     EXPECT_EQ(Scenes()->CurrentSceneType, SceneType::Game);
     EXPECT_NE(dynamic_cast<SceneGame*>(Scenes()->CurrentScene.Get()), nullptr);
-    EXPECT_EQ(engine::Time::targetFrameRate(), 30);
+    // The scene rests at 30; the level's goals intro slides in at the full 50.
+    EXPECT_EQ(engine::Time::targetFrameRate(), 50);
     EXPECT_TRUE(OrvikAdManager::IsBannerForbidden());
     EXPECT_TRUE(Info("GameMain: level 1 starts"));
     EXPECT_NE(engine::EventSystem::current(), nullptr);
@@ -139,9 +140,6 @@ TEST_F(SceneControlManagerTest, BackToTheLobbyReactivatesItAndTheGameIsLoadedAfr
     EXPECT_EQ(Scenes()->CurrentSceneType, SceneType::Game);
     EXPECT_EQ(LoadedCount("GamePool"), 1);  // the pools load once per run
     EXPECT_EQ(LoadedCount("Game"), 2);
-    // Each start of the level opens the goals intro, whose template does not ship yet: its
-    // one error line is expected, and the level starts through the popup's close action.
-    std::erase_if(errors, [](const std::string& e) { return e.find("popup 5 has no template") != std::string::npos; });
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

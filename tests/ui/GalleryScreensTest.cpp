@@ -55,11 +55,6 @@ protected:
         for (const auto& e : errors) all += e + "\n";
         return all;
     }
-    // A level opens the goals intro (popup 5) as it starts; that popup has no template yet,
-    // so its opening logs one error and the level starts through its close action.
-    void ForgiveMissingGoalsIntro() {
-        std::erase_if(errors, [](const std::string& e) { return e.find("popup 5 has no template") != std::string::npos; });
-    }
 };
 
 class GalleryScreensTest : public ScreenTest, public ::testing::WithParamInterface<std::string> {};
@@ -86,7 +81,6 @@ TEST_P(GalleryScreensTest, OpensAtRestWithoutStandInsOverflowOrCoveredButtons) {
     Boot(kW, kH);
     ASSERT_TRUE(engine::Gallery::Show(GetParam())) << Errors();
     engine::Engine::RunFor(4.5, 50.0);
-    ForgiveMissingGoalsIntro();
     EXPECT_TRUE(errors.empty()) << Errors();
 
     engine::Canvas::ForceUpdateCanvases();
@@ -164,8 +158,10 @@ TEST_F(ScreenTest, LevelOneShowsEveryCellsChipInItsHue) {
     std::string error;
     ASSERT_TRUE(app::OpenLevel(1, error)) << error;
     engine::Engine::RunFor(3.0, 50.0);
-    ForgiveMissingGoalsIntro();
     EXPECT_TRUE(errors.empty()) << Errors();
+    // The goals intro slides over the board as the level starts: the board alone is checked.
+    PopupManager::instance->CloseAllPopup(false);
+    engine::Engine::RunFor(0.1, 50.0);
     BoardManager* board = BoardManager::main.Get();
     ASSERT_NE(board, nullptr);
     engine::Bitmap shot;

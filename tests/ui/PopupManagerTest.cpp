@@ -11,6 +11,11 @@
 #include "monetization/PopupShopCoin.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/popups/PopupCombination.h"
+#include "ui/popups/PopupGameMessage.h"
+#include "ui/popups/PopupGameOver.h"
+#include "ui/popups/PopupGameQuit.h"
+#include "ui/popups/PopupGameStart.h"
+#include "ui/popups/PopupLiteTutorial.h"
 #include "ui/popups/PopupRewardItems.h"
 #include "ui/popups/PopupSetting.h"
 
@@ -65,6 +70,12 @@ TEST_F(PopupManagerTest, EveryListedTypeOpensFromItsTemplateAsItsClass) {
          [](Popup* p) { return dynamic_cast<PopupCrossPromotion*>(p) != nullptr; }},
         {PopupType::PopupCoinDoubleShop, [](Popup* p) { return dynamic_cast<PopupShopCoin*>(p) != nullptr; }},
         {PopupType::PopupAppQuitCrossPromotion, [](Popup* p) { return p != nullptr; }},
+        {PopupType::PopupGameStart, [](Popup* p) { return dynamic_cast<PopupGameStart*>(p) != nullptr; }},
+        {PopupType::PopupGameMessageStart, [](Popup* p) { return dynamic_cast<PopupGameMessageStart*>(p) != nullptr; }},
+        {PopupType::PopupGameOver, [](Popup* p) { return dynamic_cast<PopupGameOver*>(p) != nullptr; }},
+        {PopupType::PopupGameOverCollectInfo, [](Popup* p) { return dynamic_cast<PopupGameOver*>(p) != nullptr; }},
+        {PopupType::PopupGameQuit, [](Popup* p) { return dynamic_cast<PopupGameQuit*>(p) != nullptr; }},
+        {PopupType::PopupLiteTutorial, [](Popup* p) { return dynamic_cast<PopupLiteTutorial*>(p) != nullptr; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.type));
@@ -215,7 +226,7 @@ TEST_F(PopupManagerTest, CloseAllWithActionsKeepsThePopupAnActionOpens) {
 
 TEST_F(PopupManagerTest, AMissingTemplateLogsOnceAndRunsTheCloseActionNextFrame) {
     int closed = 0;
-    EXPECT_EQ(popups->Open(PopupType::PopupGameQuit, true, [&] { ++closed; }), nullptr);
+    EXPECT_EQ(popups->Open(PopupType::PopupDailyBonusLevelGameMessageStart, true, [&] { ++closed; }), nullptr);
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_EQ(closed, 0);
     EXPECT_FALSE(popups->IsOpenPopupNow());

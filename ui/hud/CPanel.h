@@ -1,12 +1,15 @@
 #pragma once
 // A screen panel that plays a "show" clip when it is switched on and a "hide" clip before it
-// is switched off. The clips are sampled by the panel's frame step; until the engine has a
-// clip player a panel switches at once, and `uiAnimation` (the clips running across all
-// panels) stays 0.
+// is switched off. The panel samples its clip itself with unscaled time, so it animates while
+// the game's time is stopped. `uiAnimation` counts the clips running across all panels; the
+// page system switches pages only while it is 0.
 #include <string>
 
 #include "engine/Behaviour.h"
-#include "engine/GameObject.h"
+
+namespace engine {
+class Animation;
+}
 
 class CPanel : public engine::Behaviour {
 public:
@@ -15,11 +18,7 @@ public:
     std::string hide;
     std::string show;
 
-    void SetActive(bool a) {
-        if (gameObject()->activeSelf() == a) return;
-        currentClip.clear();
-        gameObject()->SetActive(a);
-    }
+    void SetActive(bool a);
 
     template <class F>
     static void DescribeFields(F& f) {
@@ -29,6 +28,11 @@ public:
 
 protected:
     // The panel's frame step; subclasses run it first in their own.
-    virtual void PanelUpdate() {}
+    virtual void PanelUpdate();
     void Update() override { PanelUpdate(); }
+    void OnDisable() override;
+
+private:
+    engine::Animation* ClipPlayer() const;
+    void EndClip();
 };

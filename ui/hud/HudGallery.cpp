@@ -51,6 +51,7 @@ CPanelGameUI* ShowHud() {
     hud->Reset(0, 25, stars, goals, 27);
     // Mid-play: some moves made, the jelly cleared, two stars reached.
     hud->SetMoveCount(12);
+    if (GameMain* game = GameMain::main.Get()) game->moveCount = 12;
     hud->UpdateCollect(CollectBlockType::NormalRed, 14);
     hud->UpdateCollect(CollectBlockType::Jelly, 0);
     hud->UpdateCollect(CollectBlockType::RockCandy, 3);
@@ -69,34 +70,39 @@ PopupInGameItemStore* ShowStore() {
     return store;
 }
 
-CPanelGameUI* ShowPraise(int level) {
+CPanelGameUI* ShowPraise(int level, float delay) {
     CPanelGameUI* hud = ShowHud();
     if (!hud) return nullptr;
     GameMain* game = GameMain::main.Get();
     if (game) game->ComboCount = level == 0 ? 3 : level == 1 ? 4 : level == 2 ? 6 : 8;
-    hud->StepEnd(false);
+    if (delay <= 0) hud->StepEnd(false);
+    else hud->Invoke("GalleryPraise", delay, [hud] { hud->StepEnd(false); });
     return hud;
 }
 
-CPanelGameUI* ShowFlight() {
+CPanelGameUI* ShowFlight(float delay) {
     CPanelGameUI* hud = ShowHud();
     if (!hud) return nullptr;
     engine::ObjectPool* pool = engine::PoolManager::GetPool("GameEffect");
     if (!pool) pool = engine::PoolManager::CreatePool("GameEffect");
     const std::string name = SpawnStringEffect::Get(SpawnStringEffectType::SuccessBuyMove);
     if (!pool->HasTemplate(name)) pool->AddTemplate(engine::Resources::LoadTemplate("Prefabs/Board/Eff_Success_Buy_Move"), name);
-    hud->ThrowPurchasedItemEffect(SpawnStringEffectType::SuccessBuyMove, 5);
+    const auto fly = [hud] { hud->ThrowPurchasedItemEffect(SpawnStringEffectType::SuccessBuyMove, 5); };
+    if (delay <= 0) fly();
+    else hud->Invoke("GalleryFlight", delay, fly);
     return hud;
 }
 
 }  // namespace hudgallery
 
 #ifdef VEX_HAS_GALLERY
+// The screen is taken 4.5 s after an entry opens: the word and the moves set off so that
+// they are on their way then.
 VEX_GALLERY_ENTRY(ShowPraiseGallery, "hud:praise", "the praise word \"Amazing!\" rising over the HUD") {
-    hudgallery::ShowPraise(2);
+    hudgallery::ShowPraise(2, 3.9f);
 }
 VEX_GALLERY_ENTRY(ShowFlightGallery, "hud:flight", "five bought moves flying into the move counter") {
-    hudgallery::ShowFlight();
+    hudgallery::ShowFlight(3.3f);
 }
 VEX_GALLERY_ENTRY(ShowStoreGallery, "popup:12", "the in-level booster store, the hammer's packs") {
     hudgallery::ShowStore();

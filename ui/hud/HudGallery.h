@@ -10,10 +10,11 @@ namespace hudgallery {
 CPanelGameUI* ShowHud();
 // The booster store open on the hammer's packs of the shipped shop table.
 PopupInGameItemStore* ShowStore();
-// The HUD as above with the praise word of that level (0 good .. 3 unbelievable) rising.
-CPanelGameUI* ShowPraise(int level);
-// The HUD as above with five bought moves setting off towards the move counter (the effect
-// needs the "GameEffect" pool of the game scene).
-CPanelGameUI* ShowFlight();
+// The HUD as above with the praise word of that level (0 good .. 3 unbelievable) rising,
+// after `delay` seconds (0: at once).
+CPanelGameUI* ShowPraise(int level, float delay = 0);
+// The HUD as above with five bought moves setting off towards the move counter after `delay`
+// seconds (0: at once; the effect needs the "GameEffect" pool of the game scene).
+CPanelGameUI* ShowFlight(float delay = 0);
 
 }  // namespace hudgallery

@@ -7,6 +7,7 @@
 #include "board/level/MapData.h"
 #include "core/PlayerDataManager.h"
 #include "engine/platform/SoundManager.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "tests/ui/hud/HudFixture.h"
 #include "ui/ScoreEffect.h"
@@ -303,6 +304,24 @@ TEST_F(HudTest, ScorePopUpShowsTheLastSixDigitsInTheChipColour) {
     for (const auto& [id, font] : fonts) EXPECT_EQ(&e->FontFor(id), font) << id;
 }
 
+TEST_F(HudTest, ScorePopUpDigitsStandCentredInARowThatStaysAsItRises) {
+    ScoreEffect::SetScoreEffect(1234, {0, 0, 0}, 2);
+    std::vector<ScoreEffect*> shown = engine::Object::FindObjectsOfType<ScoreEffect>();
+    ASSERT_EQ(shown.size(), 1u);
+    ScoreEffect* e = shown[0];
+    const auto x = [e](std::size_t j) { return e->ImageScoresDigit[j]->transform()->localPosition().x; };
+    for (std::size_t j = 1; j < 4; ++j) EXPECT_LT(x(j), x(j - 1)) << "slot 0 is the ones digit, on the right";
+    EXPECT_NEAR(x(0) + x(3), 0.0f, 0.5f);
+    const float ones = x(0);
+    Frames(20);
+    EXPECT_FLOAT_EQ(x(0), ones);
+    EXPECT_GT(e->transform()->localPosition().y, 0.0f);
+    // A shorter score from the same pooled pop-up is centred again.
+    e->StartScoreEffect(56, 2);
+    EXPECT_LT(x(1), x(0));
+    EXPECT_NEAR(x(0) + x(1), 0.0f, 0.5f);
+}
+
 TEST_F(HudTest, ScorePopUpsComeFromThePoolAndGrowAt2000) {
     ScoreEffect::SetScoreEffect(1999, {10, 20, 0}, 1);
     ScoreEffect::SetScoreEffect(2000, {10, 20, 0}, 1);
@@ -403,6 +422,36 @@ TEST_F(HudTest, DiggingLevelFlightStartsAtTheGivenPosition) {
     RunFor(2.1);
     EXPECT_EQ(game->throwingMoveEffectCount, 0);
     MapData::main = saved;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HudTest, TheHudFadesOutByItsHideClipAndInByItsShowClipWhileTheScoreCountsOn) {
+    CPanel::uiAnimation = 0;
+    StartLevel();
+    auto* group = hud->gameObject()->GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    hud->SetTargetScore(800);
+    hud->SetActive(false);
+    EXPECT_EQ(CPanel::uiAnimation, 1);
+    Frames(5);  // 0.1 s of 0.25
+    EXPECT_TRUE(hud->gameObject()->activeSelf());
+    EXPECT_GT(group->alpha, 0.0f);
+    EXPECT_LT(group->alpha, 1.0f);
+    EXPECT_GT(hud->currentScore(), 0);
+    EXPECT_LT(hud->currentScore(), 800);
+    Frames(10);
+    EXPECT_FALSE(hud->gameObject()->activeSelf());
+    EXPECT_EQ(CPanel::uiAnimation, 0);
+    hud->SetActive(true);
+    EXPECT_LT(group->alpha, 0.1f);
+    Frames(20);
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+    EXPECT_EQ(CPanel::uiAnimation, 0);
+    EXPECT_EQ(hud->currentScore(), 800);
+    EXPECT_TRUE(errors.empty()) << Errors();
 }
 
 }  // namespace
