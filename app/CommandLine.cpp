@@ -11,6 +11,25 @@ constexpr double kMaxSeconds = 365.0 * 24 * 3600;
 constexpr long kMinSide = 16;
 constexpr long kMaxSide = 16384;
 
+// "7" -> 7, 7; "1-700" -> 1, 700. Each number from `least` to a million, the range not
+// falling.
+bool ParseRange(const std::string& text, int least, int& first, int& last) {
+    auto number = [least](const std::string& part, int& out) {
+        if (part.empty() || part.size() > 7 || part.find_first_not_of("0123456789") != std::string::npos) return false;
+        const long v = std::strtol(part.c_str(), nullptr, 10);
+        if (v < least || v > 1000000) return false;
+        out = static_cast<int>(v);
+        return true;
+    };
+    const size_t dash = text.find('-');
+    if (dash == std::string::npos) {
+        if (!number(text, first)) return false;
+        last = first;
+        return true;
+    }
+    return number(text.substr(0, dash), first) && number(text.substr(dash + 1), last) && first <= last;
+}
+
 // "640x1136" -> 640, 1136.
 bool ParseSize(const std::string& text, int& width, int& height) {
     size_t x = text.find_first_of("xX");
@@ -52,13 +71,27 @@ const char* Usage() {
            "  --show NAME         show the gallery entry NAME instead of the game; --show list\n"
            "                      prints the names\n"
            "  --level N           open the game on level N instead of the lobby\n"
+           "  --autoplay          the bot plays the --level (N, or a range A-B) to its result\n"
+           "                      and prints one JSON line per play; without --home each\n"
+           "                      play gets a fresh temporary home\n"
+           "  --seed S            the bot's random seed (default 1)\n"
+           "  --seeds A-B         play every level once with each of these seeds\n"
+           "  --level-file FILE   play the level in FILE ({\"LevelData\": [rows],\n"
+           "                      \"MapData\": [rows]}, the level tables' row format)\n"
+           "  --row N             the LevelData row of --level-file (default 0)\n"
+           "  --swaps LIST        swipes applied in order once the board rests: \"x,y,D;...\"\n"
+           "                      (x,y the swiped chip, y 0 the bottom row, D one of L R U D)\n"
+           "                      or a booster \"B:kind:x,y\" (Hammer, CandyPack, Shuffle,\n"
+           "                      HBomb, VBomb)\n"
+           "  --dump              print one JSON line per swipe once the board rests\n"
            "  -h, --help          print this help and exit\n"
            "\n"
            "Exit status: 0 after a normal run, 1 when start-up or the screenshot fails, 2 for a\n"
-           "bad command line.\n";
+           "bad command line or level file, 3 when an --autoplay play hangs.\n";
 }
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error) {
+    bool seedGiven = false, rowGiven = false, swapsGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         std::string_view name = arg;
@@ -111,14 +144,48 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             out.frames = n;
         } else if (name == "--level") {
             if (!takeValue()) return false;
-            char* end = nullptr;
-            errno = 0;
-            long n = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || n < 1 || n > 100000 || errno == ERANGE) {
-                error = "--level needs a level number from 1, not '" + value + "'";
+            if (!ParseRange(value, 1, out.level, out.levelLast)) {
+                error = "--level needs a level number from 1 or a range such as 1-700, not '" + value + "'";
                 return false;
             }
-            out.level = static_cast<int>(n);
+        } else if (name == "--seed" || name == "--seeds") {
+            if (!takeValue()) return false;
+            int first = 0, last = 0;
+            const bool ok = name == "--seed" ? ParseRange(value, 0, first, last) && first == last
+                                             : ParseRange(value, 0, first, last);
+            if (!ok) {
+                error = name == "--seed" ? "--seed needs a whole number of 0 or more, not '" + value + "'"
+                                         : "--seeds needs a range of seeds such as 1-5, not '" + value + "'";
+                return false;
+            }
+            if (seedGiven) {
+                error = "give one of --seed and --seeds, once";
+                return false;
+            }
+            seedGiven = true;
+            out.seedFirst = first;
+            out.seedLast = last;
+        } else if (name == "--row") {
+            if (!takeValue()) return false;
+            int first = 0, last = 0;
+            if (!ParseRange(value, 0, first, last) || first != last) {
+                error = "--row needs a row number of 0 or more, not '" + value + "'";
+                return false;
+            }
+            out.row = first;
+            rowGiven = true;
+        } else if (name == "--autoplay" || name == "--dump") {
+            if (!flag()) return false;
+            (name == "--autoplay" ? out.autoplay : out.dump) = true;
+        } else if (name == "--swaps") {
+            if (!takeValue()) return false;
+            // The list itself is read where the level is played.
+            if (value.empty()) {
+                error = "--swaps needs a list of swipes such as \"3,4,R;0,0,U\"";
+                return false;
+            }
+            out.swaps = value;
+            swapsGiven = true;
         } else if (name == "--size") {
             if (!takeValue()) return false;
             if (!ParseSize(value, out.width, out.height)) {
@@ -129,7 +196,7 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             }
             out.sizeGiven = true;
         } else if (name == "--data" || name == "--home" || name == "--screenshot" ||
-                   name == "--show") {
+                   name == "--show" || name == "--level-file") {
             if (!takeValue()) return false;
             // An option where a folder or name belongs is a forgotten value.
             if (value.empty() || (!hasValue && value.rfind("--", 0) == 0)) {
@@ -139,6 +206,7 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             if (name == "--data") out.dataDir = value;
             else if (name == "--home") out.homeDir = value;
             else if (name == "--screenshot") out.screenshot = value;
+            else if (name == "--level-file") out.levelFile = value;
             else out.show = value;
         } else if (arg.rfind("-", 0) == 0) {
             error = "unknown option '" + std::string(name) + "'";
@@ -148,8 +216,25 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             return false;
         }
     }
-    if (!out.show.empty() && out.level > 0) {
-        error = "--show and --level each choose what opens: give one of them";
+    const int opens = (!out.show.empty() ? 1 : 0) + (out.level > 0 ? 1 : 0) + (!out.levelFile.empty() ? 1 : 0);
+    if (opens > 1) {
+        error = "--show, --level and --level-file each choose what opens: give one of them";
+        return false;
+    }
+    if (out.autoplay && out.level <= 0) {
+        error = "--autoplay needs the levels it plays: --level N or --level A-B";
+        return false;
+    }
+    if (!out.autoplay && out.levelLast > out.level) {
+        error = "a range of levels is played only with --autoplay";
+        return false;
+    }
+    if (!out.autoplay && seedGiven) {
+        error = "--seed and --seeds choose the bot's seeds: they need --autoplay";
+        return false;
+    }
+    if (out.levelFile.empty() && (rowGiven || swapsGiven || out.dump)) {
+        error = std::string(rowGiven ? "--row" : swapsGiven ? "--swaps" : "--dump") + " needs --level-file FILE";
         return false;
     }
     return true;

@@ -19,7 +19,20 @@ struct CommandLine {
     bool sizeGiven = false;
     std::string show;  // a gallery entry to show instead of the game, when set ("list": print them)
     int level = 0;     // > 0: open the game scene on this level instead of the lobby
+    int levelLast = 0; // last level of a --level range (== level for one level)
     bool help = false;
+
+    // The bot plays the levels level..levelLast, each with the seeds seedFirst..seedLast.
+    bool autoplay = false;
+    int seedFirst = 1;
+    int seedLast = 1;
+
+    // A level played from a file ({"LevelData": [...], "MapData": [...]}), its LevelData row,
+    // the swipes applied in order and whether each swipe's resting board is printed.
+    std::string levelFile;
+    int row = 0;
+    std::string swaps;
+    bool dump = false;
 
     // Frames to run at `fps`, or -1 for a run until quit. --frames wins over --seconds.
     long long FrameLimit(double fps) const;

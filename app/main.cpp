@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/AutoPlay.h"
 #include "app/BootGame.h"
 #include "app/CommandLine.h"
 #include "app/GameHooks.h"
@@ -88,6 +89,13 @@ int main(int argc, char** argv) {
     // Found out now, not after the whole run.
     if (!cl.screenshot.empty() && !app::CanWriteFile(cl.screenshot, error)) return Fail(error);
 
+    // The bot's plays save nothing of the player's unless --home says where.
+    std::string tempHome;
+    if (cl.autoplay && cl.homeDir.empty()) {
+        tempHome = app::MakeTempHome();
+        if (tempHome.empty()) return Fail("no temporary home can be made for --autoplay");
+        engine::Paths::SetPersistentDataPath(tempHome);
+    }
     if (!cl.homeDir.empty()) engine::Paths::SetPersistentDataPath(cl.homeDir);
     const std::string home = engine::Paths::PersistentDataPath();
     // Without a log file the game still plays; the console has the lines.
@@ -114,6 +122,22 @@ int main(int argc, char** argv) {
     sdk::AttributionSdk::Install(attribution);
     InstallDemoAds();
 
+    if (cl.autoplay || !cl.levelFile.empty()) {
+        int code = cl.autoplay ? app::RunAutoplay(cl, tempHome) : app::RunLevelFile(cl);
+        // The board as the last play left it.
+        if (!cl.screenshot.empty()) {
+            const std::string partial = cl.screenshot + ".partial";
+            const bool drawn = engine::RenderToPng(partial, engine::Device::ScreenWidth(), engine::Device::ScreenHeight());
+            if ((!drawn || !PlaceScreenshot(partial, cl.screenshot)) && code == 0) code = 1;
+        }
+        engine::Log::Info("Vexmarrow end");
+        engine::Log::CloseFile();
+        if (!tempHome.empty()) {
+            std::error_code ec;
+            fs::remove_all(tempHome, ec);
+        }
+        return code;
+    }
     if (!cl.show.empty()) {
         if (!app::ShowGalleryEntry(cl.show, error)) return Fail(error);
     } else if (cl.level > 0) {

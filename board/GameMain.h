@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "board/Booster.h"
 #include "board/level/LevelCodes.h"
 #include "board/level/MapData.h"
 #include "engine/Behaviour.h"
@@ -17,6 +18,7 @@
 #include "ui/PopupType.h"
 
 enum class VSTurn : int { Player = 0, CPU = 1 };
+enum class SpawnStringEffectType : int;
 
 enum class GameFailResultReason : int {
     None = 0, Clear = 1, UserManualQuitButton = 2, ScoreNoStar = 3, MissionFailed = 4,
@@ -187,7 +189,31 @@ public:
     // Wakes every number chocolate of that number.
     void ActiveNumberChocolate(int inOrder);
 
+    // ---- boosters ----
+    // The booster whose turn is being finished; the HUD reads it for its praise and resets it.
+    Booster::BoosterType itemBoosterType = Booster::BoosterType::NONE;
+    bool IsUseBooster = false;
+    bool IsGettingItem = false;
+    // Ends a booster's turn: no move is used, only the common board steps run.
+    void TurnEndAfterUsingBooster(Booster::BoosterType boosterType);
+    engine::Routine waitPlayResultAfterUsingBooster(bool firstMove);
+    // A booster used on a cell without its button (scripted plays): the action, the spending
+    // bookkeeping and the booster turn. `used` is false when the booster could not act.
+    engine::Routine UseBoosterAt(Booster::BoosterType kind, int x, int y, bool* used);
+
+    // ---- board text effects ----
+    static constexpr float showTextEffectBaseDelayTime = 0.9f;
+    engine::Routine ShowTextEffect(SpawnStringEffectType effectTextType);
+
     // ---- matching ----
+    // Specials that matches made, in order, since the list was last cleared (a scripted
+    // replay reports each turn's).
+    struct MadeSpecial {
+        int x = 0, y = 0;
+        ChipType type = ChipType::None;
+        int color = 0;
+    };
+    std::vector<MadeSpecial> madeSpecials;
     std::vector<Solution> FindSolutions() const;
     void MatchSolution(const Solution& solution);
 

@@ -110,6 +110,7 @@ void GameMain::MatchSolution(const Solution& solution) {
             case Powerup::SimpleBomb: board->GetNewBomb(px, py, pos, color, false); break;
             default: board->GetNewRainbowBomb(px, py, pos, false); break;
         }
+        madeSpecials.push_back({px, py, MapData::GetChipTypeFromPower(special.kind), special.kind == Powerup::RainbowBomb ? 0 : color});
         DecreaseCollectMakeSpecialBlock(special.goal, pos, special.kind == Powerup::RainbowBomb ? 0 : color);
         list.erase(std::remove(list.begin(), list.end(), place), list.end());
         SoundSFX::PlayCap(SFXIndex::Fusion);

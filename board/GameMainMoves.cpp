@@ -10,7 +10,11 @@
 #include "board/cells/SlotForChip.h"
 #include "board/chips/Chip.h"
 #include "board/mix/BombMixEffect.h"
+#include "board/ScoreManager.h"
 #include "board/spawn/SpawnString.h"
+#include "core/GlobalSetting.h"
+#include "core/SoundSFX.h"
+#include "core/Utils.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -295,6 +299,7 @@ engine::Routine GameMain::Shuffle(bool f) {
     // must not turn it into a shuffle loss.
     if (IsGameSuccess(true)) co_return;
     isPlaying = false;
+    co_await ShowTextEffect(SpawnStringEffectType::TextEffectShuffle);
     co_await Blend(true, 3.0f);
     const bool ok = ShuffleAttempts();
     co_await Blend(false, 3.0f);
@@ -326,4 +331,74 @@ engine::Routine GameMain::ShuffleBooster(bool* shuffled) {
         co_return;
     }
     if (shuffled) *shuffled = true;
+}
+
+namespace {
+// The player's side of a used booster, once it has acted.
+void SpentBooster(GameMain& g) {
+    g.IsGettingItem = true;
+    g.IsUseBooster = true;
+    engine::Time::SetTargetFrameRate(GlobalSetting::LOW_FPS);
+    g.EventCounter();
+}
+
+bool IsDiggingBlockWithHitPoints(IBlockType t) {
+    const int v = static_cast<int>(t);
+    return v >= 21 && v <= 26;
+}
+}  // namespace
+
+engine::Routine GameMain::UseBoosterAt(Booster::BoosterType kind, int x, int y, bool* used) {
+    if (used) *used = false;
+    BoardManager* board = BoardManager::main.Get();
+    if (!board || !isPlaying || isGameResult || !CanIWait() || currentTurn == VSTurn::CPU || isConnectedLollimere) co_return;
+    if (kind == Booster::BoosterType::Shuffle) {
+        // The shuffle ends its own turn.
+        bool shuffled = false;
+        co_await ShuffleBooster(&shuffled);
+        if (!shuffled) co_return;
+        SpentBooster(*this);
+        if (used) *used = true;
+        co_return;
+    }
+    Slot* cell = board->GetSlot(x, y);
+    if (!cell || !board->boardData) co_return;
+    BlockInterface* block = cell->GetBlock();
+    Chip* chip = cell->GetChip();
+    switch (kind) {
+        case Booster::BoosterType::Hammer: {
+            const bool crushable = cell->canBeCrush && (block ? block->EnableBoosterHammer()
+                                                              : chip && chip->chipType != ChipType::BringDown &&
+                                                                    chip->chipType != ChipType::CandyChip);
+            if (!crushable) co_return;
+            isPlaying = false;
+            co_await engine::WaitSeconds{0.5f};
+            if (!BoardManager::main) co_return;
+            board->SlotCrush(x, y, false, ScoreType::ChipCrushByItemBlock, true, 0, -1, Side::Null, false, -1);
+            SoundSFX::Play(SFXIndex::GameItemUseHammer);
+            break;
+        }
+        case Booster::BoosterType::HBomb:
+        case Booster::BoosterType::VBomb: {
+            // A bring-down chip would have to be set aside and put back; this path leaves it.
+            if (chip && chip->chipType == ChipType::BringDown) co_return;
+            isPlaying = false;
+            SoundSFX::Play(SFXIndex::GameItemUseHammer);
+            const IBlockType blockType = board->boardData->blocks.InRange(x, y) ? board->boardData->blocks(x, y) : IBlockType::None;
+            if (block && !IsDiggingBlockWithHitPoints(blockType)) board->BlockCrush(x, y, false, -1, -1);
+            // The line bomb takes the cell's colour (its chip goes with it) and fires at once.
+            const Powerup line = kind == Booster::BoosterType::HBomb ? Powerup::ColorHBomb : Powerup::ColorVBomb;
+            if (Chip* bomb = board->AddPowerup(x, y, line, chip && !block ? -1 : 0)) bomb->DestroyChip(-1, Side::Null, false);
+            break;
+        }
+        default:
+            // The candy pack's rainbow burst is a mix effect this build does not have yet.
+            engine::Log::Warning("GameMain: the booster " + std::to_string(static_cast<int>(kind)) +
+                                 " cannot be used on a cell here");
+            co_return;
+    }
+    SpentBooster(*this);
+    isPlaying = true;
+    if (used) *used = true;
+    TurnEndAfterUsingBooster(kind);
 }

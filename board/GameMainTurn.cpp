@@ -4,14 +4,20 @@
 #include <string>
 
 #include "board/BoardManager.h"
+#include "board/ContentAssistant.h"
 #include "board/GameMain.h"
 #include "board/animation/AnimationController.h"
 #include "board/cells/Slot.h"
+#include "board/spawn/SpawnString.h"
 #include "core/GlobalSetting.h"
+#include "core/SoundSFX.h"
 #include "core/Utils.h"
-#include "engine/Time.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/PoolManager.h"
+#include "engine/Time.h"
+#include "engine/ui/Camera.h"
 #include "ui/CPanelGameUI.h"
 
 bool GameMain::CanIWait() {
@@ -103,6 +109,7 @@ engine::Routine GameMain::waitPlayResult() {
     co_await Utils::WaitFor([] { return CanIWait(); }, 0.1f);
     if (!isGameResult && !isConnectedLollimere && !IsGameSuccess(true)) {
         co_await waitDynamicBoard(false, 0.0f);
+        if (!isGameResult && moveCount == 5) co_await ShowTextEffect(SpawnStringEffectType::TextEffect5Move);
     }
     engine::Time::SetTargetFrameRate(GlobalSetting::LOW_FPS);
     isTurnResultEnd = true;
@@ -193,4 +200,71 @@ engine::Routine GameMain::FindingSolutionsRoutine() {
         }
         co_await engine::NextFrame{};
     }
+}
+
+// ---- booster turns ----
+
+void GameMain::TurnEndAfterUsingBooster(Booster::BoosterType boosterType) {
+    engine::Log::Info("TurnEndAfterUsingBooster");
+    itemBoosterType = boosterType;
+    bestMove.reset();
+    StartCoroutine([this] { return waitPlayResultAfterUsingBooster(false); });
+}
+
+engine::Routine GameMain::waitPlayResultAfterUsingBooster(bool firstMove) {
+    if (!isGameResult && !isConnectedLollimere) {
+        isTurnResultEnd = false;
+        co_await engine::NextFrame{};
+        co_await Utils::WaitFor([] { return CanIWait(); }, 0.1f);
+        co_await waitDynamicBoardCommon(firstMove);
+    }
+    isTurnResultEnd = true;
+    if (CPanelGameUI* ui = CPanelGameUI::Instance.Get()) ui->StartCoroutine([ui, won = IsGameSuccess(true)] { return ui->ShowStepScoreEffect(won); });
+    EventCounter();
+    TurnStart();
+    // The turn that follows waits for a swipe: the frame rate stays at rest's.
+    engine::Time::SetTargetFrameRate(GlobalSetting::LOW_FPS);
+}
+
+// ---- board text effects ----
+
+engine::Routine GameMain::ShowTextEffect(SpawnStringEffectType effectTextType) {
+    float delay = showTextEffectBaseDelayTime;
+    BoardManager* board = BoardManager::main.Get();
+    if (!board || !board->slotGroup) co_return;
+    SoundSFX::Play(SFXIndex::SlidePopupShow);
+    StartCoroutine([]() -> engine::Routine {
+        co_await engine::WaitSeconds{0.9f};
+        SoundSFX::Play(SFXIndex::SlidePopupHide);
+    });
+    if (effectTextType == SpawnStringEffectType::TextEffectSweetParty) {
+        SoundSFX::Play(SFXIndex::SweetFestivalStart);
+        SoundSFX::Play(SFXIndex::word_YouWin);
+    } else if (effectTextType == SpawnStringEffectType::TextEffectShuffle) {
+        SoundSFX::Play(SFXIndex::Shuffle);
+    }
+    ++animate;
+    engine::GameObject* text = SpawnStringEffect::GetSpawnEffectObject(effectTextType);
+    if (text) {
+        engine::Vector3 at{};
+        if (engine::Camera* cam = engine::Camera::main()) at = cam->transform()->position();
+        text->transform()->SetPosition({at.x, at.y, 0});
+    }
+    engine::Ref<engine::GameObject> textRef = text;
+    co_await engine::NextFrame{};
+    if (effectTextType == SpawnStringEffectType::TextEffectSweetParty) {
+        ContentAssistant* content = ContentAssistant::main.Get();
+        BoardManager* b = BoardManager::main.Get();
+        if (content && b && b->slotGroup) {
+            const float y = b->slotGroup->transform()->position().y - 4 * BoardManager::slotoffset;
+            if (engine::GameObject* finale = content->GetItem("Eff_Finale", {0, y, 800})) engine::Object::Destroy(finale, 2.2f);
+        }
+        delay = 1.2f;
+    }
+    StartCoroutine([textRef]() -> engine::Routine {
+        co_await engine::WaitSeconds{0.9f};
+        if (engine::GameObject* o = textRef.Get(); o && engine::PoolManager::IsSpawned(o)) engine::PoolManager::Despawn(o);
+    });
+    co_await engine::WaitSeconds{delay};
+    --animate;
 }

@@ -50,9 +50,6 @@ TEST_P(ShippedLevelTest, EndsInAResultForFiveSeeds) {
     ASSERT_TRUE(LoadLevels());
     const int level = GetParam();
     if (level > MapData::LevelCount()) GTEST_SKIP() << "no level " << level;
-    // Level 10 does not reach a result under the bot yet: one of its seeds waits for ever for
-    // a board that never settles. Skipped until that wait is found, so the rest stay checked.
-    if (level == 10) GTEST_SKIP() << "level 10 hangs under the bot";
     for (int seed = 1; seed <= 5; ++seed) {
         BoardBot::Result r = Play(level, seed);
         EXPECT_NE(r.result, "hang") << BoardBot::ResultLine(r);

@@ -84,9 +84,38 @@ TEST(CommandLineTest, HelpIsAFlag) {
     // The help names every option the parser takes.
     const std::string usage = app::Usage();
     for (const char* option : {"--headless", "--seconds", "--frames", "--data", "--home",
-                               "--screenshot", "--size", "--show", "--help", "VEX_DATA_DIR"}) {
+                               "--screenshot", "--size", "--show", "--help", "VEX_DATA_DIR",
+                               "--level", "--autoplay", "--seed", "--seeds", "--level-file", "--row",
+                               "--swaps", "--dump"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
+}
+
+TEST(CommandLineTest, TheBotAndTheReplayTakeTheirLevelsAndSeeds) {
+    app::CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(Parse({"--headless", "--level", "1-700", "--autoplay", "--seeds=3-7"}, cl, error)) << error;
+    EXPECT_TRUE(cl.autoplay);
+    EXPECT_EQ(cl.level, 1);
+    EXPECT_EQ(cl.levelLast, 700);
+    EXPECT_EQ(cl.seedFirst, 3);
+    EXPECT_EQ(cl.seedLast, 7);
+
+    app::CommandLine one;
+    ASSERT_TRUE(Parse({"--level", "9", "--autoplay", "--seed", "0"}, one, error)) << error;
+    EXPECT_EQ(one.level, 9);
+    EXPECT_EQ(one.levelLast, 9);
+    EXPECT_EQ(one.seedFirst, 0);
+    EXPECT_EQ(one.seedLast, 0);
+
+    app::CommandLine replay;
+    ASSERT_TRUE(Parse({"--level-file", "l.json", "--row", "2", "--swaps", "3,4,R;B:Hammer:1,1", "--dump"}, replay, error))
+        << error;
+    EXPECT_EQ(replay.levelFile, "l.json");
+    EXPECT_EQ(replay.row, 2);
+    EXPECT_EQ(replay.swaps, "3,4,R;B:Hammer:1,1");
+    EXPECT_TRUE(replay.dump);
+    EXPECT_FALSE(replay.autoplay);
 }
 
 TEST(CommandLineTest, BadArgumentsAreRefusedWithAReason) {
@@ -123,6 +152,24 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithAReason) {
         {{"--size", "640x99999999"}, "'640x99999999'"},
         {{"--size", "-640x1136"}, "'-640x1136'"},
         {{"--size", "64.5x1136"}, "'64.5x1136'"},
+        {{"--level", "0"}, "'0'"},
+        {{"--level", "5-3"}, "'5-3'"},
+        {{"--level", "1-"}, "'1-'"},
+        {{"--level", "1-3"}, "only with --autoplay"},
+        {{"--autoplay"}, "--autoplay needs the levels"},
+        {{"--autoplay=1", "--level", "1"}, "takes no value"},
+        {{"--level", "1", "--autoplay", "--seed", "-1"}, "--seed needs"},
+        {{"--level", "1", "--autoplay", "--seed", "1-5"}, "--seed needs"},
+        {{"--level", "1", "--autoplay", "--seeds", "5-1"}, "'5-1'"},
+        {{"--level", "1", "--autoplay", "--seed", "1", "--seeds", "1-2"}, "one of --seed and --seeds"},
+        {{"--level", "1", "--seed", "3"}, "need --autoplay"},
+        {{"--swaps", "1,1,L"}, "--swaps needs --level-file"},
+        {{"--dump"}, "--dump needs --level-file"},
+        {{"--row", "2"}, "--row needs --level-file"},
+        {{"--level-file", "a.json", "--row", "x"}, "'x'"},
+        {{"--level-file", "a.json", "--swaps="}, "--swaps needs a list"},
+        {{"--level-file", "a.json", "--level", "2"}, "give one of them"},
+        {{"--show", "hud", "--level", "2"}, "give one of them"},
     };
     for (const Case& c : cases) {
         app::CommandLine cl;

@@ -172,6 +172,17 @@ TEST_F(ShippedLevelsTest, EveryLevelIsPlayable) {
             int colours = 0;
             for (int w : m.listBoardData[i]->dropBlockProb) colours += w > 0;
             EXPECT_GE(colours, 3);
+            // A special generator drops only its list: with fewer than three plain colours
+            // nearly every refill matches again and one move cascades for minutes.
+            for (const auto& [pos, list] : m.listBoardData[i]->dicGeneratorSpecialDropBlock) {
+                bool colour[7] = {};
+                for (const MapDataDropProbBlock& e : list.dropBlocks)
+                    if (e.prob > 0 && e.chipType == ChipType::SimpleChip && e.chipColor >= 1 && e.chipColor <= 6)
+                        colour[e.chipColor] = true;
+                int plain = 0;
+                for (bool c : colour) plain += c;
+                EXPECT_GE(plain, 3) << "special drop list at " << pos.x << "," << pos.y;
+            }
         }
         if (m.target == GoalTarget::Digging) {
             EXPECT_GE(m.SubMapCount(), 2);

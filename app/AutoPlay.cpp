@@ -1,0 +1,199 @@
+#include "app/AutoPlay.h"
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "app/LeanBoot.h"
+#include "board/BoardBot.h"
+#include "board/BoardReplay.h"
+#include "board/ControlAssistant.h"
+#include "board/GameMain.h"
+#include "board/level/MapData.h"
+#include "core/SceneControlManager.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Paths.h"
+#include "engine/ui/WindowFrontEnd.h"
+
+namespace app {
+namespace {
+namespace fs = std::filesystem;
+
+constexpr double kStep = 1.0 / 50.0;
+// Time for the scene switch and the level start before the bot's clock runs.
+constexpr double kStartSeconds = 30.0;
+
+// The session's object once the game scene has made it.
+engine::GameObject* SessionObject() {
+    GameMain* g = GameMain::main.Get();
+    return g ? g->gameObject() : nullptr;
+}
+
+template <class T>
+T* Ensure(engine::GameObject* host) {
+    if (T* c = host->GetComponent<T>()) return c;
+    return host->AddComponent<T>();
+}
+
+// Runs frames until `done` holds or `limit` simulated seconds have passed: fixed steps as fast
+// as it can headless, the window's own loop otherwise (which ends when the game quits).
+void RunPlay(const CommandLine& cl, const std::function<bool()>& done, double limit) {
+    if (cl.headless) {
+        for (double t = 0; t < limit && !done(); t += kStep) engine::Engine::RunFrame(kStep);
+        return;
+    }
+    const int hook = engine::Engine::AddPhaseHook(engine::FramePhase::Cleanup, [done] {
+        if (done()) engine::Application::Quit();
+    }, "scripted play");
+    engine::FrontEndOptions options;
+    options.seconds = limit;
+    if (cl.sizeGiven) options.windowWidth = cl.width, options.windowHeight = cl.height;
+    engine::RunWindowed(options);
+    engine::Engine::RemovePhaseHook(hook);
+}
+
+}  // namespace
+
+std::string MakeTempHome() {
+    std::error_code ec;
+    std::string pattern = (fs::temp_directory_path(ec) / "vexmarrow-autoplay-XXXXXX").string();
+    return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+int RunAutoplay(const CommandLine& cl, const std::string& tempRoot) {
+    int code = 0, play = 0;
+    for (int level = cl.level; level <= cl.levelLast; ++level) {
+        for (int seed = cl.seedFirst; seed <= cl.seedLast; ++seed, ++play) {
+            // Each play on a fresh engine and home: nothing of one play reaches the next.
+            if (play > 0) engine::Engine::Reset();
+            MapData::main.reset();
+            if (!tempRoot.empty()) {
+                const std::string home = tempRoot + "/play-" + std::to_string(play);
+                std::error_code ec;
+                fs::create_directories(home, ec);
+                engine::Paths::SetPersistentDataPath(home);
+            }
+            std::string error;
+            if (!BootLean(error)) {
+                engine::Log::Error("Vexmarrow cannot start: " + error);
+                code = 1;
+                break;
+            }
+            engine::Random::InitState(static_cast<uint32_t>(seed));
+            BoardBot::Result r;
+            r.level = level;
+            r.seed = seed;
+            if (!OpenLevel(level, error)) {
+                engine::Log::Warning("Vexmarrow: " + error);
+                r.result = "refused";
+                r.reason = "Other";
+            } else {
+                engine::Ref<BoardBot> bot;
+                auto done = [&bot, seed]() {
+                    if (!bot) {
+                        engine::GameObject* host = SessionObject();
+                        if (!host) return false;
+                        Ensure<ControlAssistant>(host);
+                        bot = Ensure<BoardBot>(host);
+                        bot->seed = seed;
+                    }
+                    return bot->Done() || bot->GetResult().simSeconds > bot->HangSeconds();
+                };
+                const double hang = 20.0 + 15.0 * (MapData::main ? MapData::main->moveCount : 0);
+                RunPlay(cl, done, kStartSeconds + hang + 1.0);
+                if (bot) {
+                    r = bot->GetResult();
+                    r.level = level;
+                } else {
+                    r.result = "hang";
+                    r.reason = "None";
+                }
+            }
+            if (r.result == "hang") code = 3;
+            std::printf("%s\n", BoardBot::ResultLine(r).c_str());
+            std::fflush(stdout);
+            if (!tempRoot.empty()) {
+                std::error_code ec;
+                fs::remove_all(tempRoot + "/play-" + std::to_string(play), ec);
+            }
+        }
+        if (code == 1) break;
+    }
+    return code;
+}
+
+int RunLevelFile(const CommandLine& cl) {
+    std::vector<BoardReplay::Swipe> swipes;
+    std::string error;
+    if (!cl.swaps.empty() && !BoardReplay::ParseSwipes(cl.swaps, swipes, error)) {
+        std::fprintf(stderr, "vexmarrow: --swaps: %s\n", error.c_str());
+        return 2;
+    }
+    auto text = engine::Files::ReadText(cl.levelFile);
+    if (!text) {
+        std::fprintf(stderr, "vexmarrow: the level file %s cannot be read\n", cl.levelFile.c_str());
+        return 2;
+    }
+    LevelResult<MapData> level = BoardReplay::LevelFromText(*text, cl.row);
+    if (!level) {
+        std::fprintf(stderr, "vexmarrow: the level file %s: %s\n", cl.levelFile.c_str(), level.error().c_str());
+        return 2;
+    }
+    if (!BootLean(error)) {
+        engine::Log::Error("Vexmarrow cannot start: " + error);
+        return 1;
+    }
+    // The same seed every run, so a level with random drops replays alike too.
+    engine::Random::InitState(1);
+    MapData::main = std::make_shared<MapData>(level.take());
+    SceneControlManager* scenes = SceneControlManager::Instance();
+    scenes->CurrentSceneType = SceneType::FirstLoad;
+    scenes->LoadScene(SceneType::Game, SceneChangeEffect::None);
+
+    engine::Ref<BoardReplay> replay;
+    const bool print = cl.dump;
+    auto done = [&replay, &swipes, print]() {
+        if (!replay) {
+            engine::GameObject* host = SessionObject();
+            if (!host) return false;
+            Ensure<ControlAssistant>(host);
+            replay = Ensure<BoardReplay>(host);
+            replay->swipes = swipes;
+            if (print) replay->onLine = [](const std::string& line) {
+                std::printf("%s\n", line.c_str());
+                std::fflush(stdout);
+            };
+        }
+        return replay->Done();
+    };
+    if (cl.headless) {
+        // Each swipe gets the time a bot's move gets before it counts as stuck.
+        const double limit = kStartSeconds + 20.0 + 15.0 * static_cast<double>(swipes.size() + 1);
+        RunPlay(cl, done, limit);
+        if (!replay || !replay->Done()) {
+            std::fprintf(stderr, "vexmarrow: the replay did not finish: %d of %zu swipes reported\n",
+                         replay ? replay->Reported() : 0, swipes.size());
+            return 3;
+        }
+        return 0;
+    }
+    // In the window the swipes play out, then the level is the player's.
+    engine::FrontEndOptions options;
+    options.seconds = cl.seconds;
+    options.frames = cl.frames;
+    if (cl.sizeGiven) options.windowWidth = cl.width, options.windowHeight = cl.height;
+    const int hook = engine::Engine::AddPhaseHook(engine::FramePhase::Cleanup, [done] { (void)done(); }, "scripted play");
+    const int code = engine::RunWindowed(options);
+    engine::Engine::RemovePhaseHook(hook);
+    return code;
+}
+
+}  // namespace app

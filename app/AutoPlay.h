@@ -1,0 +1,24 @@
+#pragma once
+// Scripted runs of the game from the command line: the bot playing levels (--autoplay) and a
+// level file replayed swipe by swipe (--level-file, --swaps, --dump). Both print their JSON
+// lines on standard output.
+#include <string>
+
+#include "app/CommandLine.h"
+
+namespace app {
+
+// A new folder under the system's temporary folder; empty when none can be made.
+std::string MakeTempHome();
+
+// Plays every level of the range with every seed, each on a fresh engine (and, when
+// `tempRoot` is given, in a fresh home under it), one result line each. 0 when every play
+// reached a result, 3 when one hung, 1 when start-up failed.
+int RunAutoplay(const CommandLine& cl, const std::string& tempRoot);
+
+// Plays the level of --level-file; with --swaps applies them and (with --dump) prints a
+// line per swipe. Headless it ends after the last swipe; in the window it plays on. 0, 1 for
+// a failed start-up, 2 for a level file that does not read.
+int RunLevelFile(const CommandLine& cl);
+
+}  // namespace app

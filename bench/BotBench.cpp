@@ -1,0 +1,77 @@
+// A shipped level played by the headless bot from its start to its result, as the level
+// checks run it: the figure to watch is sim_x_real, simulated seconds of play per real second
+// (the set-up of each play's fresh engine is in the time, not in that figure).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "board/AnimationAssistant.h"
+#include "board/BoardBot.h"
+#include "board/BoardManager.h"
+#include "board/ControlAssistant.h"
+#include "board/GameMain.h"
+#include "board/cells/Slot.h"
+#include "board/level/MapData.h"
+#include "core/ServerDataTable.h"
+#include "engine/Engine.h"
+#include "engine/Instantiate.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+
+namespace {
+
+// One play of `level` with `seed` on a fresh engine; the simulated seconds it took, or a
+// negative value when the level tables did not load.
+double PlayOnce(int level, int seed, double* playReal) {
+    engine::Log::SetConsole(false);
+    engine::Engine::Reset();
+    MapData::main.reset();
+    const char* data = std::getenv("VEX_DATA_DIR");
+    engine::Resources::SetDataFolder(data ? data : "data");
+    ServerDataTable* tables = ServerDataTable::Instance();
+    if (MapData::LevelCount() == 0 &&
+        !(tables->LoadGameLevelDataFromLocalFile() && tables->LoadGameMapDataFromLocalFile()))
+        return -1;
+    engine::SceneManager::RegisterScene("GamePool", 40);
+    engine::SceneManager::LoadScene("GamePool", engine::LoadSceneMode::Additive);
+    engine::Instantiate(engine::Resources::LoadTemplate("Prefabs/Board/GamePlayingPool"));
+    engine::GameObject* host = engine::GameObject::Create("Game");
+    GameMain* game = host->AddComponent<GameMain>();
+    host->AddComponent<BoardManager>();
+    host->AddComponent<AnimationAssistant>();
+    host->AddComponent<ControlAssistant>();
+    BoardBot* bot = host->AddComponent<BoardBot>();
+    engine::Random::InitState(static_cast<uint32_t>(seed));
+    bot->seed = seed;
+    game->StartProto(level);
+    const double limit = bot->HangSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    engine::Engine::RunUntil([bot, limit] { return bot->Done() || bot->GetResult().simSeconds > limit; }, limit + 1, 50.0);
+    *playReal = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return bot->GetResult().simSeconds;
+}
+
+void BM_BotPlaysALevel(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    int seed = 0;
+    double simulated = 0, real = 0;
+    for (auto _ : state) {
+        double played = 0;
+        const double s = PlayOnce(level, ++seed, &played);
+        real += played;
+        if (s < 0) {
+            state.SkipWithError("the level tables did not load (set VEX_DATA_DIR)");
+            break;
+        }
+        simulated += s;
+    }
+    state.counters["sim_seconds"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
+    state.counters["sim_x_real"] = real > 0 ? simulated / real : 0;
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_BotPlaysALevel)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
