@@ -28,6 +28,12 @@
 
 VEX_REGISTER_COMPONENT(GameMain);
 
+void GameMain::PutOnEffectLayer(engine::GameObject* obj) {
+    if (!obj) return;
+    obj->SetLayer(EffectLayer);
+    for (int i = 0; i < obj->transform()->childCount(); ++i) PutOnEffectLayer(obj->transform()->GetChild(i)->gameObject());
+}
+
 void GameMain::StartProto(int level) {
     LevelResult<MapData> loaded = MapData::Load(level);
     if (!loaded) {

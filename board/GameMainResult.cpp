@@ -103,6 +103,8 @@ void GameMain::ThrowCollectItem(engine::GameObject* item, CollectBlockType type,
                                 const engine::Vector3& from) {
     (void)startDelay;
     ++throwingCollectItemCount;
+    // On the effect camera's layer: the piece lands on a goal icon of the HUD.
+    PutOnEffectLayer(item);
     engine::Ref<engine::GameObject> ref = item;
     const engine::Vector3 start = item ? item->transform()->position() : from;
     const engine::Vector3 target = CPanelGameUI::GetCollectObjectGameCameraPosition(type);
