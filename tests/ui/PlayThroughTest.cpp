@@ -23,6 +23,7 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DrawList.h"
+#include "engine/ui/Gallery.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SceneDrawer.h"
 #include "engine/ui/UiDriver.h"
@@ -232,5 +233,46 @@ TEST_F(PlayThroughTest, TheCoinBarIsDrawnUnderThePopupsUnlessRaisedOverThem) {
     engine::Object::DestroyImmediate(onPopups);
     engine::Object::DestroyImmediate(onCoin);
 }
+
+}  // namespace
+
+namespace {
+
+// A gallery popup is shown over the screen it opens from, dimmed as in the game.
+struct BackdropCase {
+    const char* entry;
+    PopupType type;
+    bool overLevel;
+};
+
+class PopupBackdropTest : public PlayThroughTest, public ::testing::WithParamInterface<BackdropCase> {};
+
+TEST_P(PopupBackdropTest, OpensDimmedOverItsScene) {
+    const BackdropCase& c = GetParam();
+    ASSERT_TRUE(engine::Gallery::Show(c.entry));
+    // As long as the app waits before its screenshot.
+    engine::Engine::RunFrames(static_cast<int>(app::kShowFrames), 1.0 / 50.0);
+    EXPECT_EQ(Popups()->CurrentPopupType, c.type);
+    engine::GameObject* blocker = Popups()->ObjBackBlocking.Get();
+    ASSERT_NE(blocker, nullptr);
+    EXPECT_EQ(blocker->activeInHierarchy(), c.type != PopupType::PopupGameMessageStart);
+    if (c.overLevel) {
+        EXPECT_EQ(Scenes()->CurrentSceneType, SceneType::Game);
+        ASSERT_TRUE(GameMain::main && BoardManager::main && MapData::main);
+        EXPECT_TRUE(GameMain::main->isPlaying);
+    } else {
+        EXPECT_EQ(Scenes()->CurrentSceneType, SceneType::Lobby);
+        ASSERT_TRUE(SceneLobby::instance);
+        EXPECT_TRUE(SceneLobby::instance->gameObject()->activeInHierarchy());
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, PopupBackdropTest,
+                         ::testing::Values(BackdropCase{"popup:0", PopupType::PopupCommonYesNo, false},
+                                           BackdropCase{"popup:11", PopupType::PopupShopCoin, false},
+                                           BackdropCase{"popup:5", PopupType::PopupGameMessageStart, true},
+                                           BackdropCase{"popup:8", PopupType::PopupGameQuit, true},
+                                           BackdropCase{"popup:3", PopupType::PopupGameStart, true}));
 
 }  // namespace
