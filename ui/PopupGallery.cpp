@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -25,6 +26,9 @@
 #include "board/BoardManager.h"
 #include "core/SceneControlManager.h"
 #include "engine/Behaviour.h"
+#include "engine/Time.h"
+#include "ui/CPanelGameUI.h"
+#include "board/spawn/SpawnString.h"
 #include "ui/SceneLobby.h"
 #include "ui/lobby/LobbyGalleryAccess.h"
 
@@ -146,15 +150,17 @@ bool IsLevelPopup(PopupType type) {
     }
 }
 
-// Opens a gallery popup once the screen it belongs over is up and at rest: the lobby's map,
+// Shows a gallery sample once the screen it belongs over is up and at rest: the lobby's map,
 // or a level's board with its HUD (its own goals intro sent away as the player would).
 class GalleryBackdrop : public engine::Behaviour {
 public:
-    PopupType type = PopupType::PopupNone;
+    std::function<void()> show;
     bool level = false;
+    float notBefore = 0;  // seconds after the entry opened
 
 protected:
     void Update() override {
+        elapsed_ += engine::Time::deltaTime();
         SceneControlManager* scenes = SceneControlManager::Instance();
         PopupManager* popups = PopupManager::Instance();
         if (scenes->IsLoadingScene) return;
@@ -166,26 +172,25 @@ protected:
         } else if (!SceneLobby::instance) {
             return;
         }
-        // A few frames for the screen to settle under the popup.
-        if (++frames_ < 5) return;
+        // A few frames for the screen to settle under the sample.
+        if (++frames_ < 5 || elapsed_ < notBefore) return;
         popups->CloseAllPopup(false);
-        popupgallery::ShowPopup(type);
+        if (show) show();
         engine::Object::Destroy(gameObject());
     }
 
 private:
     int frames_ = 0;
+    float elapsed_ = 0;
 };
 
-void ShowOverBackdrop(PopupType type) {
+void ShowOverBackdrop(bool level, std::function<void()> show, float notBefore = 0) {
     popupgallery::EnsureUiLayer();
     SceneControlManager* scenes = SceneControlManager::Instance();
-    const bool level = IsLevelPopup(type);
     if (level) {
         LevelResult<MapData> loaded = MapData::Load(kBackdropLevel);
         if (!loaded) {
             engine::Log::Error("popupgallery: the backdrop level does not load: " + loaded.error());
-            popupgallery::ShowPopup(type);
             return;
         }
         MapData::main = std::make_shared<MapData>(loaded.take());
@@ -198,13 +203,16 @@ void ShowOverBackdrop(PopupType type) {
     scenes->CurrentSceneType = SceneType::FirstLoad;
     scenes->LoadScene(level ? SceneType::Game : SceneType::Lobby, SceneChangeEffect::None);
     auto* host = engine::GameObject::Create("GalleryBackdrop")->AddComponent<GalleryBackdrop>();
-    host->type = type;
+    host->show = std::move(show);
     host->level = level;
+    host->notBefore = notBefore;
 }
 
 void Register(PopupType type, const char* what) {
     std::string name = "popup:" + std::to_string(static_cast<int>(type));
-    engine::Gallery::Register(name, what, [type] { ShowOverBackdrop(type); });
+    engine::Gallery::Register(name, what, [type] {
+        ShowOverBackdrop(IsLevelPopup(type), [type] { popupgallery::ShowPopup(type); });
+    });
 }
 
 [[maybe_unused]] const bool registered = [] {
@@ -226,6 +234,13 @@ void Register(PopupType type, const char* what) {
     Register(PopupType::PopupGameOverCollectInfo, "out of moves with two goals unmet and one met");
     Register(PopupType::PopupGameQuit, "the quit popup of a running level");
     Register(PopupType::PopupGameStart, "a level cleared with three stars, settled");
+    // The screen is taken 4.5 s after the entry opens: the moves are then passing the top panel.
+    engine::Gallery::Register("level:flight", "five bought moves flying over the HUD into the move counter", [] {
+        ShowOverBackdrop(true, [] {
+            if (CPanelGameUI* hud = CPanelGameUI::Instance.Get())
+                hud->ThrowPurchasedItemEffect(SpawnStringEffectType::SuccessBuyMove, 5);
+        }, 3.0f);
+    });
     engine::Gallery::Register("coinbar", "the coin bar with its double-coins badge", [] {
         popupgallery::EnsureUiLayer();
         popupgallery::ShowCoinBar();
