@@ -123,8 +123,8 @@ public:
     engine::Ref<engine::Camera> GameEffectCamera;
     // Objects on this layer are drawn by GameEffectCamera only, over the HUD.
     static constexpr int EffectLayer = 8;
-    // Moves `obj` and its children to the effect layer.
-    static void PutOnEffectLayer(engine::GameObject* obj);
+    // Moves `obj` and its children to the effect layer, or (`on` false) back to the default one.
+    static void PutOnEffectLayer(engine::GameObject* obj, bool on = true);
 
     template <class F>
     static void DescribeFields(F& f) {

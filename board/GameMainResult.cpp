@@ -127,6 +127,8 @@ void GameMain::ThrowCollectItem(engine::GameObject* item, CollectBlockType type,
         co_await engine::WaitSeconds{wait};
         --throwingCollectItemCount;
         if (engine::GameObject* o = ref.Get()) {
+            // A pooled piece comes back as a board piece, drawn with the board.
+            PutOnEffectLayer(o, false);
             if (engine::PoolManager::IsSpawned(o)) engine::PoolManager::Despawn(o);
             else if (!engine::PoolManager::PoolOf(o)) engine::Object::Destroy(o);
         }

@@ -29,6 +29,8 @@
 #include "engine/ui/UiDriver.h"
 #include "engine/ui/UiRuntime.h"
 #include "tests/core/StoreFixture.h"
+#include "board/spawn/SpawnString.h"
+#include "ui/CPanelGameUI.h"
 #include "ui/LobbyManager.h"
 #include "ui/PopupManager.h"
 #include "ui/SceneLobby.h"
@@ -190,7 +192,32 @@ TEST_F(PlayThroughTest, FlightsAreDrawnOverTheHudAndTheBoardCameraLeavesThem) {
     GameMain::PutOnEffectLayer(flight);
     EXPECT_EQ(flight->layer(), GameMain::EffectLayer);
     EXPECT_EQ(child->layer(), GameMain::EffectLayer);
+    GameMain::PutOnEffectLayer(flight, false);
+    EXPECT_EQ(flight->layer(), 0);
+    EXPECT_EQ(child->layer(), 0);
     engine::Object::DestroyImmediate(flight);
+}
+
+TEST_F(PlayThroughTest, BoughtMovesFlyOverTheTopPanel) {
+    GameMain* game = PlayFromLobby(2);
+    ASSERT_NE(game, nullptr);
+    CPanelGameUI* hud = CPanelGameUI::Instance.Get();
+    ASSERT_NE(hud, nullptr);
+    const int moves = game->moveCount;
+    hud->ThrowPurchasedItemEffect(SpawnStringEffectType::SuccessBuyMove, 5);
+    // Mid-flight, near the counter it flies into.
+    driver.Advance(1.6);
+    engine::DrawList list;
+    engine::SceneDrawer::BuildScreen(list, {720, 1280});
+    int flightAt = -1, panelAt = -1;
+    for (int i = 0; i < static_cast<int>(list.items.size()); ++i) {
+        if (list.items[i].path.find("moves_icon") != std::string::npos) flightAt = i;
+        if (list.items[i].text == "Moves") panelAt = i;
+    }
+    ASSERT_GE(flightAt, 0) << "the flight is not drawn";
+    ASSERT_GE(panelAt, 0);
+    EXPECT_GT(flightAt, panelAt);
+    ASSERT_TRUE(RunUntil([game, moves] { return game->moveCount == moves + 5; }, 3));
 }
 
 // The coin bar and the popup canvas share a camera depth: the canvas order alone decides which
