@@ -28,6 +28,13 @@
 
 VEX_REGISTER_COMPONENT(GameMain);
 
+void GameMain::PutOnEffectLayer(engine::GameObject* obj, bool on) {
+    if (!obj) return;
+    obj->SetLayer(on ? EffectLayer : 0);
+    for (int i = 0; i < obj->transform()->childCount(); ++i)
+        PutOnEffectLayer(obj->transform()->GetChild(i)->gameObject(), on);
+}
+
 void GameMain::StartProto(int level) {
     LevelResult<MapData> loaded = MapData::Load(level);
     if (!loaded) {

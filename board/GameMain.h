@@ -17,6 +17,11 @@
 #include "engine/Routine.h"
 #include "ui/PopupType.h"
 
+namespace engine {
+class Camera;
+class GameObject;
+}
+
 enum class VSTurn : int { Player = 0, CPU = 1 };
 enum class SpawnStringEffectType : int;
 
@@ -121,10 +126,19 @@ public:
     int curOreoMilkHeight = 0;
     int chameleonColorChanged = 0;
     std::shared_ptr<const engine::Sprite> SpriteFilledMilk;
+    // The HUD canvas's camera, and the camera above it that draws flights into the HUD.
+    engine::Ref<engine::Camera> UIGameCamera;
+    engine::Ref<engine::Camera> GameEffectCamera;
+    // Objects on this layer are drawn by GameEffectCamera only, over the HUD.
+    static constexpr int EffectLayer = 8;
+    // Moves `obj` and its children to the effect layer, or (`on` false) back to the default one.
+    static void PutOnEffectLayer(engine::GameObject* obj, bool on = true);
 
     template <class F>
     static void DescribeFields(F& f) {
         f.Field("SpriteFilledMilk", &GameMain::SpriteFilledMilk);
+        f.Field("UIGameCamera", &GameMain::UIGameCamera);
+        f.Field("GameEffectCamera", &GameMain::GameEffectCamera);
     }
 
     // Makes MapData::main the level of that number and starts it.

@@ -103,6 +103,8 @@ void GameMain::ThrowCollectItem(engine::GameObject* item, CollectBlockType type,
                                 const engine::Vector3& from) {
     (void)startDelay;
     ++throwingCollectItemCount;
+    // On the effect camera's layer: the piece lands on a goal icon of the HUD.
+    PutOnEffectLayer(item);
     engine::Ref<engine::GameObject> ref = item;
     const engine::Vector3 start = item ? item->transform()->position() : from;
     const engine::Vector3 target = CPanelGameUI::GetCollectObjectGameCameraPosition(type);
@@ -125,6 +127,8 @@ void GameMain::ThrowCollectItem(engine::GameObject* item, CollectBlockType type,
         co_await engine::WaitSeconds{wait};
         --throwingCollectItemCount;
         if (engine::GameObject* o = ref.Get()) {
+            // A pooled piece comes back as a board piece, drawn with the board.
+            PutOnEffectLayer(o, false);
             if (engine::PoolManager::IsSpawned(o)) engine::PoolManager::Despawn(o);
             else if (!engine::PoolManager::PoolOf(o)) engine::Object::Destroy(o);
         }

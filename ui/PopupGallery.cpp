@@ -1,6 +1,8 @@
 #include "ui/PopupGallery.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -21,6 +23,14 @@
 #include "ui/popups/PopupLiteTutorial.h"
 #include "ui/popups/PopupRewardItems.h"
 #include "ui/popups/PopupSetting.h"
+#include "board/BoardManager.h"
+#include "core/SceneControlManager.h"
+#include "engine/Behaviour.h"
+#include "engine/Time.h"
+#include "ui/CPanelGameUI.h"
+#include "board/spawn/SpawnString.h"
+#include "ui/SceneLobby.h"
+#include "ui/lobby/LobbyGalleryAccess.h"
 
 
 namespace popupgallery {
@@ -56,8 +66,21 @@ bool EnsureUiLayer(engine::Scene* scene) {
     return engine::InstantiateScene(*t, scene ? scene : engine::SceneManager::GetActiveScene());
 }
 
-// A level with three goals, and a play session holding how many of each are left.
+// A level with three goals, and a play session holding how many of each are left. Over a
+// running level its own goals are used, so the popup and the HUD behind it agree.
 void StageLevel(std::array<int, 3> left) {
+    GameMain* game = GameMain::main.Get();
+    if (game && MapData::main && BoardManager::main) {
+        // With every goal met the level would end under the popup: the counts stay.
+        if (left == std::array<int, 3>{0, 0, 0}) return;
+        game->countOfEachTargetCount.fill(0);
+        for (size_t i = 0; i < 3 && i < MapData::main->collectBlocks.size(); ++i) {
+            const MapDataCollectBlock& goal = MapData::main->collectBlocks[i];
+            if (goal.blockType.empty()) continue;
+            game->countOfEachTargetCount[static_cast<size_t>(goal.GetCollectBlockType())] = std::min(left[i], goal.count);
+        }
+        return;
+    }
     auto level = std::make_shared<MapData>();
     level->gid = 12;
     level->target = GoalTarget::Score;
@@ -65,7 +88,6 @@ void StageLevel(std::array<int, 3> left) {
     const int counts[3] = {20, 15, 30};
     for (int i = 0; i < 3; ++i) level->collectBlocks[i] = MapDataCollectBlock(codes[i], counts[i]);
     MapData::main = level;
-    GameMain* game = GameMain::main.Get();
     if (!game) game = engine::GameObject::Create("GameMain")->AddComponent<GameMain>();
     game->isCollectMode = true;
     game->countOfEachTargetCount.fill(0);
@@ -90,7 +112,8 @@ Popup* ShowPopup(PopupType type) {
     if (!popup) return nullptr;
     if (auto* lite = dynamic_cast<PopupLiteTutorial*>(popup)) lite->SetData(1);
     if (auto* clear = dynamic_cast<PopupGameStart*>(popup))
-        clear->SetPopupLevelSuccess(12480, 12, GoalTarget::Score, 3, false, PopupGameStart::PoupGameStartType::GameResult);
+        clear->SetPopupLevelSuccess(12480, MapData::main ? MapData::main->gid : 12, GoalTarget::Score, 3, false,
+                                    PopupGameStart::PoupGameStartType::GameResult);
     if (auto* common = dynamic_cast<PopupCommon*>(popup))
         common->SetText("Notice", "Are you sure you want to leave this level? Your moves will be lost.");
     if (auto* reward = dynamic_cast<PopupRewardItems*>(popup)) {
@@ -111,11 +134,84 @@ void ShowCoinBar() {
 
 namespace {
 
+// The level the level popups open over: goal pieces to collect and no tutorial.
+constexpr int kBackdropLevel = 2;
+
+bool IsLevelPopup(PopupType type) {
+    switch (type) {
+        case PopupType::PopupGameMessageStart:
+        case PopupType::PopupLiteTutorial:
+        case PopupType::PopupGameOver:
+        case PopupType::PopupGameOverCollectInfo:
+        case PopupType::PopupGameQuit:
+        case PopupType::PopupGameStart:
+        case PopupType::PopupSetting: return true;
+        default: return false;
+    }
+}
+
+// Shows a gallery sample once the screen it belongs over is up and at rest: the lobby's map,
+// or a level's board with its HUD (its own goals intro sent away as the player would).
+class GalleryBackdrop : public engine::Behaviour {
+public:
+    std::function<void()> show;
+    bool level = false;
+    float notBefore = 0;  // seconds after the entry opened
+
+protected:
+    void Update() override {
+        elapsed_ += engine::Time::deltaTime();
+        SceneControlManager* scenes = SceneControlManager::Instance();
+        PopupManager* popups = PopupManager::Instance();
+        if (scenes->IsLoadingScene) return;
+        if (level) {
+            GameMain* game = GameMain::main.Get();
+            if (!game) return;
+            if (popups->IsOpendPopupObject(PopupType::PopupGameMessageStart)) popups->CloseAllPopup(true);
+            if (!game->isPlaying || !game->isTurnResultEnd || !GameMain::CanIWait()) return;
+        } else if (!SceneLobby::instance) {
+            return;
+        }
+        // A few frames for the screen to settle under the sample.
+        if (++frames_ < 5 || elapsed_ < notBefore) return;
+        popups->CloseAllPopup(false);
+        if (show) show();
+        engine::Object::Destroy(gameObject());
+    }
+
+private:
+    int frames_ = 0;
+    float elapsed_ = 0;
+};
+
+void ShowOverBackdrop(bool level, std::function<void()> show, float notBefore = 0) {
+    popupgallery::EnsureUiLayer();
+    SceneControlManager* scenes = SceneControlManager::Instance();
+    if (level) {
+        LevelResult<MapData> loaded = MapData::Load(kBackdropLevel);
+        if (!loaded) {
+            engine::Log::Error("popupgallery: the backdrop level does not load: " + loaded.error());
+            return;
+        }
+        MapData::main = std::make_shared<MapData>(loaded.take());
+        PlayerDataManager::Instance()->CurrentLevelNo = kBackdropLevel;
+        // A level shows the coin bar only over its store.
+        UIManager::Instance()->HideCoinCurrentMenuLayer();
+    } else {
+        lobbygallery::SetProgress(12);
+    }
+    scenes->CurrentSceneType = SceneType::FirstLoad;
+    scenes->LoadScene(level ? SceneType::Game : SceneType::Lobby, SceneChangeEffect::None);
+    auto* host = engine::GameObject::Create("GalleryBackdrop")->AddComponent<GalleryBackdrop>();
+    host->show = std::move(show);
+    host->level = level;
+    host->notBefore = notBefore;
+}
+
 void Register(PopupType type, const char* what) {
     std::string name = "popup:" + std::to_string(static_cast<int>(type));
     engine::Gallery::Register(name, what, [type] {
-        popupgallery::EnsureUiLayer();
-        popupgallery::ShowPopup(type);
+        ShowOverBackdrop(IsLevelPopup(type), [type] { popupgallery::ShowPopup(type); });
     });
 }
 
@@ -138,6 +234,13 @@ void Register(PopupType type, const char* what) {
     Register(PopupType::PopupGameOverCollectInfo, "out of moves with two goals unmet and one met");
     Register(PopupType::PopupGameQuit, "the quit popup of a running level");
     Register(PopupType::PopupGameStart, "a level cleared with three stars, settled");
+    // The screen is taken 4.5 s after the entry opens: the moves are then passing the top panel.
+    engine::Gallery::Register("level:flight", "five bought moves flying over the HUD into the move counter", [] {
+        ShowOverBackdrop(true, [] {
+            if (CPanelGameUI* hud = CPanelGameUI::Instance.Get())
+                hud->ThrowPurchasedItemEffect(SpawnStringEffectType::SuccessBuyMove, 5);
+        }, 3.0f);
+    });
     engine::Gallery::Register("coinbar", "the coin bar with its double-coins badge", [] {
         popupgallery::EnsureUiLayer();
         popupgallery::ShowCoinBar();

@@ -478,8 +478,11 @@ void SceneDrawer::BuildScreen(DrawList& out, Vector2 screen) {
     for (auto& [id, c] : Cutouts()) c.used = false;
     std::vector<detail::UiElement> ui = detail::CollectUi();
     bool first = true;
-    for (Camera* cam : Camera::allCameras()) {
-        if (cam->targetTexture) continue;
+    std::vector<Camera*> cams;
+    for (Camera* cam : Camera::allCameras())
+        if (!cam->targetTexture) cams.push_back(cam);
+    for (size_t i = 0; i < cams.size(); ++i) {
+        Camera* cam = cams[i];
         Rect pr = cam->pixelRect();
         DrawBox view = ClipBox(pr, screen.y);
         if (cam->clearFlags == CameraClearFlags::SolidColor || cam->clearFlags == CameraClearFlags::Skybox) {
@@ -498,8 +501,13 @@ void SceneDrawer::BuildScreen(DrawList& out, Vector2 screen) {
         }
         first = false;
         for (Renderer* r : VisibleRenderers(cam)) em.WorldRenderer(cam, r, view);
+        // Canvases of cameras of one depth interleave by their sorting order, as they are hit.
+        const bool lastOfDepth = i + 1 == cams.size() || cams[i + 1]->depth != cam->depth;
+        if (!lastOfDepth) continue;
         for (const detail::UiElement& e : ui)
-            if (e.camera == cam) em.Graphic(e);
+            if (e.camera && e.camera->depth == cam->depth &&
+                std::find(cams.begin(), cams.end(), e.camera) != cams.end())
+                em.Graphic(e);
     }
     for (const detail::UiElement& e : ui)
         if (!e.camera) em.Graphic(e);

@@ -122,6 +122,8 @@ TEST_P(GalleryScreensTest, OpensAtRestWithoutStandInsOverflowOrCoveredButtons) {
     // covers is held by the open popup, not hidden by a misplaced object.
     PopupManager* popups = PopupManager::instance.Get();
     engine::GameObject* blocker = popups ? popups->ObjBackBlocking.Get() : nullptr;
+    engine::GameObject* popupGroup =
+        popups && popups->ParentPopupGroup.Get() ? popups->ParentPopupGroup->gameObject() : nullptr;
     // A red-packet view covers the whole screen on purpose, the coin bar included.
     engine::GameObject* topView = nullptr;
     if (ViewContoller* layer = ViewContoller::_instance.Get(); layer && !layer->views.empty())
@@ -137,6 +139,10 @@ TEST_P(GalleryScreensTest, OpensAtRestWithoutStandInsOverflowOrCoveredButtons) {
         ASSERT_FALSE(hits.empty()) << button->gameObject()->name() << " cannot be reached";
         engine::GameObject* top = hits.front().gameObject.Get();
         if (blocker && top && IsInside(top, blocker)) continue;
+        // A button of the screen behind, under an open popup's frame: held by that popup too.
+        if (popupGroup && blocker && blocker->activeInHierarchy() && top && IsInside(top, popupGroup) &&
+            !IsInside(button->gameObject(), popupGroup))
+            continue;
         if (topView && top && IsInside(top, topView) && !IsInside(button->gameObject(), topView)) continue;
         EXPECT_TRUE(IsInside(top, button->gameObject()))
             << button->gameObject()->name() << " is covered by " << hits.front().gameObject->name();

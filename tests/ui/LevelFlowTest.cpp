@@ -79,9 +79,8 @@ TEST_F(LevelFlowTest, TheBotSeesTheGoalsIntroBeforeItsFirstSwapAndEndsInTheClear
     ASSERT_TRUE(RunUntil([] { return GameMain::main.Get() != nullptr; }, 3));
     GameMain* game = GameMain::main.Get();
     engine::Random::InitState(1);
-    if (!ControlAssistant::main) game->gameObject()->AddComponent<ControlAssistant>();
-    // The game scene does not carry the swap animator yet.
-    if (!AnimationAssistant::main) game->gameObject()->AddComponent<AnimationAssistant>();
+    // The scene's own board input and swap animator play the bot's swipes.
+    ASSERT_TRUE(ControlAssistant::main && AnimationAssistant::main);
     BoardBot* bot = game->gameObject()->AddComponent<BoardBot>();
     ASSERT_TRUE(RunUntil([] { return MapData::main && GameMain::main && GameMain::main->moveCount > 0; }, 3));
     const int startMoves = game->moveCount;

@@ -63,7 +63,8 @@ engine::Routine InGameUIOrientationVariable::BuyEffect(SpawnStringEffectType Eff
         start.z = 0;
         t->SetPosition(start);
         t->SetLocalScale(engine::Vector3{});
-        if (auto* sr = e->GetComponentInChildren<engine::SpriteRenderer>(true)) sr->sortingLayerName = "GameEffect";
+        // Drawn by the effect camera, so the flight passes over the HUD it flies into.
+        GameMain::PutOnEffectLayer(e);
         engine::Tweens::Scale(t, 1.0f, 0.5f);
         engine::PoolManager::Despawn(e, throwEffectTime + 0.5f);
     }
