@@ -2,3 +2,5 @@
 
 // Nothing to refresh while no window is open.
 void SubscribeWindow::UpdateButtonState() {}
+
+void SubscribeWindow::SynTimeLegal() {}
