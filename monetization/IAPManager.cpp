@@ -17,15 +17,7 @@ namespace {
 
 std::string GrantedKey(const std::string& transactionId) { return "IAP_Granted_" + transactionId; }
 
-// The coin row that the shop's cell of this position sells: the k-th shown row.
-const PacketDataSpecCoin* ShownCoinRow(int position) {
-    int k = 0;
-    for (const auto& [lid, row] : ServerDataTable::Instance()->m_dicTableCoin) {
-        if (row.view == 0) continue;
-        if (k++ == position) return &row;
-    }
-    return nullptr;
-}
+const PacketDataSpecCoin* ShownCoinRow(int product) { return IAPManager::CoinRowOfProduct(product); }
 
 }  // namespace
 
@@ -46,6 +38,23 @@ std::optional<std::string> IAPManager::ProductId(int storeIdIndex) {
 int IAPManager::ProductIndex(const std::string& productId) {
     for (int i = 0; i < ProductCount; ++i)
         if (productIds[static_cast<size_t>(i)] == productId) return i;
+    return -1;
+}
+
+const PacketDataSpecCoin* IAPManager::CoinRowOfProduct(int productIndex) {
+    if (productIndex < 0 || productIndex > static_cast<int>(StoreProductType::Coin5)) return nullptr;
+    int k = 0;
+    for (const auto& [lid, row] : ServerDataTable::Instance()->m_dicTableCoin)
+        if (k++ == productIndex) return &row;
+    return nullptr;
+}
+
+int IAPManager::CoinProductOfRow(int lid) {
+    int k = 0;
+    for (const auto& [rowLid, row] : ServerDataTable::Instance()->m_dicTableCoin) {
+        if (rowLid == lid) return k <= static_cast<int>(StoreProductType::Coin5) ? k : -1;
+        ++k;
+    }
     return -1;
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/MonoSingleton.h"
+#include "core/PacketDataSpec.h"
 #include "sdk/StoreSdk.h"
 
 class IAPManager : public MonoSingleton<IAPManager>, public sdk::StoreListener {
@@ -76,6 +77,10 @@ public:
     static void DefaultDeliveryGrant(StoreProductType type);
     // The dollar price logged for a product: the coin row's price or the pack's logged price.
     static float PriceDollar(StoreProductType type);
+    // The coin products sell the coin table's rows in table order (hidden rows keep their
+    // product): the row of a coin product, and the coin product of a row (-1 for none).
+    static const PacketDataSpecCoin* CoinRowOfProduct(int productIndex);
+    static int CoinProductOfRow(int lid);
     // Whether a transaction was granted already (kept in the persistent store).
     static bool WasGranted(const std::string& transactionId);
 
