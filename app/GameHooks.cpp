@@ -14,6 +14,7 @@
 #include "monetization/AppEventManager.h"
 #include "monetization/AppsFlyerTrackerCallbacks.h"
 #include "monetization/AppsflyerMgr.h"
+#include "monetization/DemoStore.h"
 #include "monetization/FacebookManager.h"
 #include "monetization/LocalPush.h"
 #include "monetization/LogReporterToParse.h"
@@ -134,3 +135,5 @@ void InstallGameHooks() {
     XMLStringManager::hooks.showLoading = [] { UIManager::Instance()->ShowLoading(); };
     XMLStringManager::hooks.hideLoading = [] { UIManager::Instance()->HideLoading(); };
 }
+
+void InstallDesktopStore() { InstallDemoStore(); }

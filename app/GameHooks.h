@@ -2,3 +2,5 @@
 // Connects the subsystems to the hooks and events core owns, so that core reaches the game
 // without including it. BootGame does this first; installing again replaces the wiring.
 void InstallGameHooks();
+// The desktop's stand-in store (the demo products of the settings); main calls it, tests don't.
+void InstallDesktopStore();

@@ -24,6 +24,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/ui/Gallery.h"
 #include "engine/ui/WindowFrontEnd.h"
+#include "app/GameHooks.h"
 #include "sdk/AttributionSdk.h"
 
 namespace {
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
     auto attribution = std::make_shared<sdk::FakeAttributionSdk>();
     attribution->SetConversionData(R"({"af_status":"Organic"})");
     sdk::AttributionSdk::Install(attribution);
+    InstallDesktopStore();
 
     if (!cl.show.empty()) {
         if (!app::ShowGalleryEntry(cl.show, error)) return Fail(error);
