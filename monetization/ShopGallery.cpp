@@ -14,6 +14,8 @@ void Register(const char* name, PopupType type, const char* what) {
 }
 
 [[maybe_unused]] const bool registered = [] {
+    Register("shop:starter", PopupType::PopupStarterPack, "the starter pack");
+    Register("shop:hammer", PopupType::PopupBoosterPackHammer, "the hammer booster pack");
     Register("shop:double", PopupType::PopupCoinDoubleShop, "the double-coin shop");
     engine::Gallery::Register("shop:vip", "the VIP window, not subscribed", [] {
         popupgallery::EnsureUiLayer();

@@ -41,7 +41,6 @@ SubscribeWindow* SubscribeWindow::Show(std::function<void()> onClose) {
     if (!window) {
         engine::Log::Error(std::string("SubscribeWindow: the template ") + TemplatePath + " does not load");
         if (go) engine::Object::Destroy(go);
-        if (onClose) onClose();
         return nullptr;
     }
     go->SetActive(true);
