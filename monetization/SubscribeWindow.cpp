@@ -67,6 +67,8 @@ void SubscribeWindow::OnEventClose() {
 void SubscribeWindow::Start() {
     // No opening tween: the window is laid out at once.
     instance = this;
+    // The coin bar stays usable above the window's dim, as over the shops.
+    UIManager::Instance()->SetCoinCurrencyMenuLayer(true);
     InitUI();
     OrvikAdManager::HideBannerAd(true);
 }
@@ -75,7 +77,10 @@ void SubscribeWindow::OnDisable() {
     Popup::OnDisable();
     // The banner comes back with the ad manager's own showing call once it has one.
     spin_.Kill();
-    if (instance.Get() == this) instance = nullptr;
+    if (instance.Get() == this) {
+        instance = nullptr;
+        if (UIManager* ui = UIManager::instance.Get()) ui->SetCoinCurrencyMenuLayer(false);
+    }
 }
 
 void SubscribeWindow::InitUI() {
