@@ -1,6 +1,5 @@
 #include "monetization/DemoStore.h"
 
-#include "core/LocalizeUtil.h"
 #include "engine/Log.h"
 #include "engine/platform/Settings.h"
 #include "ui/PopupManager.h"
@@ -30,15 +29,12 @@ std::shared_ptr<sdk::FakeStoreSdk> MakeDemoStore() {
             *once = nullptr;
             f(yes);
         };
-        std::string message = LocalizeUtil::GetText("StoreConfirmMessage", std::vector<std::string>{
-                                                                              product.definition.id,
-                                                                              product.localizedPriceString});
-        if (message.empty())
-            message = "Buy " + product.definition.id + " for " + product.localizedPriceString +
-                      "? This is a test store: no money is taken.";
-        std::string title = LocalizeUtil::GetText("StoreConfirmTitle");
+        // A desktop aid, in plain words: never mistaken for a real payment.
+        std::string message = "Buy " + product.definition.id + " for " + product.localizedPriceString +
+                              "? This is a test store: no money is taken.";
+        std::string title = "Test Store";
         PopupCommon* box = PopupManager::Instance()->OpenCommonPopup(
-            PopupType::PopupCommonYesNo, title.empty() ? "Test Store" : title, message, [reply] { reply(false); },
+            PopupType::PopupCommonYesNo, title, message, [reply] { reply(false); },
             [reply] { reply(true); }, [reply] { reply(false); });
         if (!box) reply(false);
     });
