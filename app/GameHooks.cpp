@@ -15,6 +15,7 @@
 #include "monetization/AppsFlyerTrackerCallbacks.h"
 #include "monetization/AppsflyerMgr.h"
 #include "monetization/DemoAds.h"
+#include "monetization/DemoStore.h"
 #include "monetization/FacebookManager.h"
 #include "monetization/LocalPush.h"
 #include "monetization/LogReporterToParse.h"
@@ -137,3 +138,4 @@ void InstallGameHooks() {
 }
 
 void InstallDemoAds() { DemoAds::Install(); }
+void InstallDesktopStore() { InstallDemoStore(); }

@@ -5,3 +5,6 @@ void InstallGameHooks();
 
 // The desktop's demo ads in place of the phone's ad SDKs (when the settings enable them).
 void InstallDemoAds();
+
+// The desktop's stand-in store (the demo products of the settings); main calls it, tests don't.
+void InstallDesktopStore();

@@ -26,6 +26,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/ui/Gallery.h"
 #include "engine/ui/WindowFrontEnd.h"
+#include "app/GameHooks.h"
 #include "sdk/AttributionSdk.h"
 
 namespace {
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
     attribution->SetConversionData(R"({"af_status":"Organic"})");
     sdk::AttributionSdk::Install(attribution);
     InstallDemoAds();
+    InstallDesktopStore();
 
     if (cl.autoplay || !cl.levelFile.empty()) {
         int code = cl.autoplay ? app::RunAutoplay(cl, tempHome) : app::RunLevelFile(cl);

@@ -20,6 +20,7 @@
 #include "engine/PoolManager.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
+#include "monetization/PopupPacks.h"
 #include "ui/CPanelGameUI.h"
 #include "core/ServerDataTable.h"
 #include "ui/PopupManager.h"
@@ -262,6 +263,13 @@ void GameMain::PopupOpenWin() {
     outOfGame = true;
     ++resultCount;
     if (onResult) onResult(true);
+    // A purchase offer may come first; its close leads on to the clear popup.
+    PlayerDataManager* player = PlayerDataManager::instance.Get();
+    engine::Ref<GameMain> self = this;
+    if (player && OpenPurchaseOfferAfterWin(player->CurrentLevelNo, player->lastPlayedLevel, [self] {
+            if (GameMain* g = self.Get()) g->OpenClearPopup();
+        }))
+        return;
     OpenClearPopup();
 }
 

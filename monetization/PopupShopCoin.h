@@ -1,32 +1,80 @@
 #pragma once
-// The coin shop (also its double-coins form): one row per shown coin package of the coin
-// table. No purchase is made in this build: a buy press shows the purchase-failed popup.
+// The coin shop (also its double-coins form): one cell per shown coin package of the coin
+// table, a free-coins video cell, purchases through the purchase manager.
+#include <optional>
 #include <vector>
 
 #include "engine/Ref.h"
+#include "engine/Transform.h"
 #include "engine/TypeRegistry.h"
+#include "engine/platform/DateTime.h"
+#include "engine/ui/Text.h"
+#include "monetization/AppEventTypes.h"
+#include "sdk/StoreSdk.h"
 #include "ui/Popup.h"
 
 class PopupShopCoin : public Popup {
 public:
-    // Row objects in shop order; each holds "TextCoin", "TextPrice" and "TextBonus".
-    std::vector<engine::Ref<engine::GameObject>> rows;
-    // The coin table's ids of the shown rows, in order.
-    std::vector<int> shownLids;
+    enum class CoinShopType : int { Regular = 0, PushOpened = 1, DoubleCoin = 2, StepDoubleCoin = 3, CoinSaleEvent = 4 };
+    static constexpr int FreeCoinCount = 9;
 
-    void OnPressBuy(int row);
+    int coinShopType = 0;  // a CoinShopType
+    int purchaseTypeOfPopup = 0;  // an AppEventEnums::PurchaseTypeOfPopup
+    // The package cells in display order; each holds "Text_Price2", "Button_Buy" (its child text
+    // shows the price), "Tween/GroupRateMore/Text_RatePercent" and the four badge objects.
+    std::vector<engine::Ref<engine::GameObject>> listItem;
+    std::vector<float> viewMainPosY{210, 120, 30, -70, -193};
+    engine::Ref<engine::Transform> freeCoin;
+    engine::Ref<engine::Text> title, descirb, doubleTitle, doubleDes;
+
+    // The coin table's ids of the shown cells, by position.
+    std::vector<int> listCoinItemIndex;
+    int buyingItemIndex = -1;
+    int buyingItemListIndex = 0;
+    int productType = 0;
+    AppEventEnums::PurchaseReachedStep purchaseReachedStep = AppEventEnums::PurchaseReachedStep::PopupOpened;
+    std::optional<sdk::StorePurchase> purchaseEvent;
+
+    CoinShopType ShopType() const { return static_cast<CoinShopType>(coinShopType); }
+
+    void OnPressPurchaseButton(int orderIndex);
+    void WatchAdsToGetFreeCoin();
+    void WatchFreeCoinVideoCallback();
+    // Asks for a rewarded video toward the cell's package; only the video's completion counts
+    // it (PurchaseCompleted).
+    void WatchAdsToUnlock(int orderIndex);
+    // One more watched video toward the package of productType; grants it at the need.
+    void PurchaseCompleted();
+    // event is null for a watched-video unlock.
+    void OnPurchaseSuccess(const sdk::StorePurchase* event);
+    void OnPurchaseFailed(sdk::StorePurchaseFailure reason);
+    void OpenDoubleShopCoinAfterPurchased();
+    float GetPriceDollar() const;
+    void InitViewMain();
+    void SetViewMainNewUser();
     void OnEventClose() override;
 
     template <class F>
     static void DescribeFields(F& f) {
         Popup::DescribeFields(f);
-        f.Field("rows", &PopupShopCoin::rows);
-        f.Method("OnPressBuy", &PopupShopCoin::OnPressBuy);
+        f.Field("coinShopType", &PopupShopCoin::coinShopType);
+        f.Field("purchaseTypeOfPopup", &PopupShopCoin::purchaseTypeOfPopup);
+        f.Field("listItem", &PopupShopCoin::listItem);
+        f.Field("viewMainPosY", &PopupShopCoin::viewMainPosY);
+        f.Field("freeCoin", &PopupShopCoin::freeCoin);
+        f.Field("title", &PopupShopCoin::title);
+        f.Field("descirb", &PopupShopCoin::descirb);
+        f.Field("doubleTitle", &PopupShopCoin::doubleTitle);
+        f.Field("doubleDes", &PopupShopCoin::doubleDes);
+        f.Method("OnPressPurchaseButton", &PopupShopCoin::OnPressPurchaseButton);
+        f.Method("WatchAdsToGetFreeCoin", &PopupShopCoin::WatchAdsToGetFreeCoin);
+        f.Method("WatchAdsToUnlock", &PopupShopCoin::WatchAdsToUnlock);
     }
 
 protected:
     void Start() override;
 
 private:
-    void FillRows();
+    void SendAppEventPurchaseFunnel(int beforeCoin, AppEventEnums::PurchaseReachedStep step);
+    engine::DateTime openedAt_;
 };

@@ -350,25 +350,25 @@ TEST_F(CommonPopupsTest, CrossPromotionOpensOnlyStoreAndHttpsLinks) {
 
 // ---- coin shop ----
 
-TEST_F(CommonPopupsTest, CoinShopListsTheShownPackagesAndABuyReportsTheFailure) {
+TEST_F(CommonPopupsTest, CoinShopListsTheShownPackagesAndWithoutAStoreABuyStartsNothing) {
     ServerDataTable::Instance()->LoadTableFromLocalFile();
     auto* shop = dynamic_cast<PopupShopCoin*>(popups->Open(PopupType::PopupShopCoin));
     ASSERT_NE(shop, nullptr);
     Frame();
     // The shipped table shows five of its six packages, in table order.
-    ASSERT_EQ(shop->shownLids.size(), 5u);
+    ASSERT_EQ(shop->listCoinItemIndex.size(), 5u);
     const auto& table = ServerDataTable::Instance()->m_dicTableCoin;
-    for (size_t i = 0; i < shop->shownLids.size(); ++i) {
-        const PacketDataSpecCoin& package = table.at(shop->shownLids[i]);
+    for (size_t i = 0; i < shop->listCoinItemIndex.size(); ++i) {
+        const PacketDataSpecCoin& package = table.at(shop->listCoinItemIndex[i]);
         EXPECT_NE(package.view, 0);
-        auto* label = Child(shop, ("Row" + std::to_string(i) + "/TextCoin").c_str())->GetComponent<engine::Text>();
+        auto* label = Child(shop, ("Row" + std::to_string(i) + "/Text_Price2").c_str())->GetComponent<engine::Text>();
         EXPECT_EQ(label->GetText(), Utils::GetCurrencyNumberString(package.coin));
     }
     EXPECT_EQ(ui->canvasCoin->sortingOrder, 30);
     RunFor(1.5);
-    Click(Child(shop, "Row2/ButtonBuy"));
-    EXPECT_EQ(popups->CurrentPopupType, PopupType::PopupInAppPurchaseFailed);
-    popups->Close();
+    // No store on this platform: the press has no visible effect.
+    Click(Child(shop, "Row2/Button_Buy"));
+    EXPECT_EQ(popups->CurrentPopupType, PopupType::PopupShopCoin);
     shop->OnEventClose();
     EXPECT_FALSE(popups->IsOpenPopupNow());
     EXPECT_EQ(ui->canvasCoin->sortingOrder, 0);

@@ -101,6 +101,10 @@ TEST_F(LevelFlowTest, TheBotSeesTheGoalsIntroBeforeItsFirstSwapAndEndsInTheClear
     EXPECT_TRUE(tutorialSeen);  // level 1 is the first tutorial level
     EXPECT_FALSE(swappedDuringIntro);
     EXPECT_LT(game->moveCount, startMoves);
+    // Level 1 won: the starter pack is offered first, and its close leads on to the clear popup.
+    ASSERT_EQ(Popups()->CurrentPopupType, PopupType::PopupStarterPack);
+    EXPECT_FALSE(Has("the clear popup opens"));
+    Popups()->CurrentPopup()->OnEventClose();
     EXPECT_EQ(Popups()->CurrentPopupType, PopupType::PopupGameStart);
     EXPECT_TRUE(Has("the goals intro opens"));
     EXPECT_TRUE(Has("the clear popup opens"));
