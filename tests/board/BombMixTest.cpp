@@ -6,6 +6,8 @@
 #include "board/mix/BombMixEffect.h"
 #include "board/mix/BombMixes.h"
 #include "board/spawn/SpawnString.h"
+#include "core/SoundSFX.h"
+#include "engine/platform/SoundManager.h"
 #include "tests/board/BoardFixture.h"
 #include "tests/board/TestBlock.h"
 
@@ -197,4 +199,41 @@ TEST_F(BombMixTest, AnEndingMixNeverFreesTheCellOfANewerOne) {
     RunFor(0.3);
     EXPECT_FALSE(S(5, 4)->isPausingGravity);
     EXPECT_EQ(game->matching, 0);
+}
+
+TEST_F(BombMixTest, TwoSwappedSpecialsPlayTheirMixAndTheTurnSettles) {
+    struct Case {
+        Powerup a, b;
+        SFXIndex sound;
+    };
+    const Case cases[] = {
+        {Powerup::SimpleBomb, Powerup::SimpleBomb, SFXIndex::SimpleSimpleBombMix},
+        {Powerup::ColorHBomb, Powerup::ColorVBomb, SFXIndex::HVBombMix},
+        {Powerup::ColorVBomb, Powerup::SimpleBomb, SFXIndex::HVBombSimpleBombMix},
+    };
+    const std::string r1 = "N1 N2 N3 N4 N5 N6 N1 N2 N3", r2 = "N4 N5 N6 N1 N2 N3 N4 N5 N6";
+    for (const Case& c : cases) {
+        session = true;
+        ASSERT_TRUE(Build({r1, r2, r1, r2, r1}));
+        ASSERT_TRUE(Settle());
+        board->AddPowerup(3, 2, c.a, -1);
+        board->AddPowerup(4, 2, c.b, -1);
+        ASSERT_TRUE(Settle());
+        engine::SoundManager::ClearCalls();
+        C(3, 2)->Swap(Side::Right);
+        RunFor(0.5);
+        const std::string* clip = SoundSFX::ClipName(c.sound);
+        int played = 0;
+        for (const engine::SoundCall& call : engine::SoundManager::Calls())
+            if (clip && call.kind == engine::SoundCall::Kind::Effect && call.name == *clip) ++played;
+        EXPECT_EQ(played, 1) << static_cast<int>(c.sound);
+        EXPECT_EQ(game->moveCount, 19);
+        ASSERT_TRUE(Settle(8.0)) << static_cast<int>(c.sound);
+        EXPECT_EQ(game->matching, 0);
+        for (Slot* s : board->AllSlots()) {
+            Chip* chip = s->GetChip();
+            EXPECT_FALSE(chip && dynamic_cast<BombMixEffect*>(chip)) << s->x << "," << s->y;
+            EXPECT_FALSE(s->isPausingGravity) << s->x << "," << s->y;
+        }
+    }
 }
