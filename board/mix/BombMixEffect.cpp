@@ -57,6 +57,7 @@ void BombMixEffect::OnSpawned() {
     destroingLock = true;
     // A crush of its own cell must not end the mix: only its pattern does.
     destroyable = false;
+    canMove = false;
 }
 
 void BombMixEffect::LeaveLive() {
