@@ -149,6 +149,9 @@ void BombMixEffect::Mix(ChipType pa, ChipType pb, SlotForChip* slot, SlotForChip
     mix->targetId = targetId;
     mix->subId = subId;
     mix->StartMixEffect();
-    SoundSFX::PlayCap(SFXIndex::Fusion);
+    if (BombPair(pa, pb).CompareTo(ChipType::SimpleBomb, ChipType::CandyChip))
+        SoundSFX::PlayCapDelay(mix, 0.2f, SFXIndex::Fusion);
+    else
+        SoundSFX::PlayCap(SFXIndex::Fusion);
     if (from) from->PauseGravity(0.24f);
 }
