@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/BoardManager.h"
 #include "board/GameMain.h"
 #include "board/cells/Slot.h"
 #include "board/cells/SlotForChip.h"
@@ -54,6 +55,60 @@ bool BombMixEffect::MixTemplate(ChipType pa, ChipType pb, SpawnStringBlockType* 
 void BombMixEffect::OnSpawned() {
     Chip::OnSpawned();
     destroingLock = true;
+    // A crush of its own cell must not end the mix: only its pattern does.
+    destroyable = false;
+    canMove = false;
+}
+
+void BombMixEffect::LeaveLive() {
+    std::erase_if(live, [this](const engine::Ref<BombMixEffect>& r) { return !r.Get() || r.Get() == this; });
+}
+
+void BombMixEffect::OnDespawned() {
+    LeaveLive();
+    lockSlot = {};
+    lockSlotFrom = {};
+    Chip::OnDespawned();
+}
+
+engine::Routine BombMixEffect::CommonStart(StartState* out) {
+    while (!GetSlot()) co_await engine::NextFrame{};
+    Slot* cell = GetSlot();
+    transform()->SetPosition(cell->transform()->position());
+    SetIsMatching(true);
+    if (GameMain* g = GameMain::main.Get()) g->EventCounter();
+    out->sx = cell->x;
+    out->sy = cell->y;
+    out->paint = cell->IsPaintedJelly;
+}
+
+bool BombMixEffect::CrushAt(int x, int y, Side dir, bool paint) {
+    BoardManager* board = BoardManager::main.Get();
+    if (!board || !board->IsInvalidCoordi(x, y)) return false;
+    board->SlotCrush(x, y, false, ScoreType::ChipCrushByItemBlock, true, 0, id, dir, paint, subId);
+    return true;
+}
+
+void BombMixEffect::CrushOwnCell(int sx, int sy, bool paint) {
+    if (BoardManager* board = BoardManager::main.Get(); board && board->IsInvalidCoordi(sx, sy))
+        board->SlotCrush(sx, sy, false, ScoreType::None, false, 0, id, Side::Null, paint, subId);
+}
+
+void BombMixEffect::ReleaseCell(Slot* cell) {
+    if (!cell) return;
+    for (const auto& ref : live)
+        if (BombMixEffect* other = ref.Get(); other && other != this && other->lockSlot.Get() == cell) return;
+    cell->ResumeGravity();
+}
+
+engine::Routine BombMixEffect::EndMix() {
+    while (destroingLock) co_await engine::NextFrame{};
+    LeaveLive();
+    ReleaseCell(lockSlot.Get());
+    ReleaseCell(lockSlotFrom.Get());
+    if (!isCandyMix) ParentRemove();
+    if (GameMain* g = GameMain::main.Get()) ++g->GemCrushCount;
+    ReturnToPool();
 }
 
 void BombMixEffect::Mix(ChipType pa, ChipType pb, SlotForChip* slot, SlotForChip* slotFrom, int targetId, int subId,
@@ -83,6 +138,10 @@ void BombMixEffect::Mix(ChipType pa, ChipType pb, SlotForChip* slot, SlotForChip
         if (GameMain* g = GameMain::main.Get()) ++g->GemCrushCount;
         return;
     }
+    mix->lockSlot = cell;
+    mix->lockSlotFrom = from;
+    mix->LeaveLive();
+    live.emplace_back(mix);
     slot->SetChip(mix);
     mix->transform()->SetParent(slot->transform(), false);
     mix->transform()->SetLocalPosition({});
@@ -90,6 +149,9 @@ void BombMixEffect::Mix(ChipType pa, ChipType pb, SlotForChip* slot, SlotForChip
     mix->targetId = targetId;
     mix->subId = subId;
     mix->StartMixEffect();
-    SoundSFX::PlayCap(SFXIndex::Fusion);
+    if (BombPair(pa, pb).CompareTo(ChipType::SimpleBomb, ChipType::CandyChip))
+        SoundSFX::PlayCapDelay(mix, 0.2f, SFXIndex::Fusion);
+    else
+        SoundSFX::PlayCap(SFXIndex::Fusion);
     if (from) from->PauseGravity(0.24f);
 }

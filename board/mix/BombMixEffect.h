@@ -2,6 +2,7 @@
 // The mix table: which two specials swapped together become one mix effect, and the pool
 // entry of that effect. Mix puts the effect into the cell where the pair met.
 #include <map>
+#include <vector>
 #include <utility>
 
 #include "board/chips/Chip.h"
@@ -33,6 +34,9 @@ public:
     bool destroingLock = true;
     int targetId = 0;
     int subId = 0;
+    // The two cells this mix locked; each mix frees only its own.
+    engine::Ref<Slot> lockSlot;
+    engine::Ref<Slot> lockSlotFrom;
 
     static void Initialize();
     static bool ContainsPair(ChipType pa, ChipType pb);
@@ -46,6 +50,26 @@ public:
 
     virtual void StartMixEffect() {}
     void OnSpawned() override;
+    void OnDespawned() override;
+
+protected:
+    // Waits for the cell, then marks the mix as working; false when the board is gone.
+    struct StartState {
+        int sx = 0, sy = 0;
+        bool paint = false;
+    };
+    engine::Routine CommonStart(StartState* out);
+    // Crushes one cell of the pattern; cells off the board are skipped. True when crushed.
+    bool CrushAt(int x, int y, Side dir, bool paint);
+    // The last crush of the mix cell: its block and layers only.
+    void CrushOwnCell(int sx, int sy, bool paint);
+    // Waits for `destroingLock`, frees this mix's cells and goes back to the pool.
+    engine::Routine EndMix();
+    // Resumes a cell unless a newer live mix still holds it as its mix cell.
+    void ReleaseCell(Slot* cell);
+    // Handles, so a mix destroyed with its board reads null.
+    static inline std::vector<engine::Ref<BombMixEffect>> live;
+    void LeaveLive();
 
 private:
     static inline bool isInit = false;
