@@ -69,6 +69,7 @@ void BoardManager::CreateBoard() {
     GenerateDropWalls();
     GenerateChips();
     GeneratePowerups();
+    GenerateRescueGingerMen();
     switch (MapData::main->target) {
         case GoalTarget::Jelly: GenerateJelly(); break;
         case GoalTarget::CollectCracker: GenerateMilkTileFirst(); break;
@@ -96,6 +97,7 @@ void BoardManager::RemoveBoard() {
         if (engine::GameObject* b = bell.Get()) Destroy(b);
     listCowBell.clear();
     listWall.clear();
+    RemoveRescueGingerMen();
 }
 
 void BoardManager::GenerateSlots() {

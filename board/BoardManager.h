@@ -19,6 +19,7 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Resources.h"
+#include "engine/Routine.h"
 
 class BlockInterface;
 class CandyChip;
@@ -58,6 +59,9 @@ public:
     std::vector<engine::Ref<BlockInterface>> listSlime;
     std::vector<engine::Ref<BlockInterface>> listNumberChocolate;
     int remainRescueFriendInBoard = 0;
+    // Rescue figures by "{x}x{y}" of their anchor (top-left) cell, under their own group.
+    std::unordered_map<std::string, engine::Ref<engine::GameObject>> ObjRescueGingerMan;
+    engine::Ref<engine::GameObject> rescueGingerManGroup;
     std::vector<std::shared_ptr<const engine::Sprite>> SpritesSlotBackground;
     engine::Vector3 retPosition{};
 
@@ -89,6 +93,16 @@ public:
     void GenerateMilkTileFirst();
     void GenerateMilkTileRow(int row);
     void GenerateEmptyTile();
+    // The figure object of every rescue footprint of the sub-board.
+    void GenerateRescueGingerMen();
+    void RemoveRescueGingerMen();
+
+    // ---- sub-boards ----
+    // The cells of the sub-board being left, kept on screen through the glide.
+    engine::Ref<engine::GameObject> oldSlotGroup;
+    // On to the next sub-board, or nothing on the last.
+    engine::Routine GoNextMapOrClear();
+    engine::Routine MoveNextMap();
     // A pulse of one object: up to 1.2 and back.
     engine::Routine TweenScaleSlot(engine::Ref<engine::GameObject> obj, engine::Ease easeType);
 

@@ -72,6 +72,8 @@ void GameMain::StartSession() {
     session_ = StartCoroutine("GamePlaySession", [this] { return GamePlaySession(); });
     hint_ = StartCoroutine("ShowingHintRoutine", [this] { return ShowingHintRoutine(); });
     solutions_ = StartCoroutine("FindingSolutionsRoutine", [this] { return FindingSolutionsRoutine(); });
+    if (MapData::main && MapData::main->target == GoalTarget::Lollimere)
+        StartCoroutine("LollimereRoutine", [this] { return LollimereRoutine(); });
     bestMove.reset();
 }
 
