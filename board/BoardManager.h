@@ -103,6 +103,28 @@ public:
     // On to the next sub-board, or nothing on the last.
     engine::Routine GoNextMapOrClear();
     engine::Routine MoveNextMap();
+
+    // ---- digging ----
+    bool isProcessDigBoard = false;
+    // A cell holding an earth block.
+    bool IsDigBlock(int x, int y) const;
+    // How far the farthest earth block lies from the entry edge; 0 without one.
+    int SearchHighestDigBlock() const;
+    // The data has no further line to scroll in (false for an unknown direction).
+    bool DigCheckLineDataIndexEnd() const;
+    void DigAddUpLineDataIndex();
+    // (x, y) plus the scroll step leaves the board.
+    bool DigCheckRangeOut(int x, int y) const;
+    engine::Routine ProcessDigMoveNextLine();
+    engine::Routine ProcessDigBoard();
+    void DigExecuteForLoopContents(int x, int y);
+    engine::Routine ProcessDigDestroySlot(int2 grid);
+    void DigDestroySlotData(int x, int y);
+    void DigDestroySlot(Slot* fromSlot, Slot* toSlot);
+    Slot* DigCreateSlot(int x, int y);
+    void DigCreateBlock(int x, int y);
+    void DigCreateChip(int x, int y);
+    void DigCreatePowerups(int x, int y);
     // A pulse of one object: up to 1.2 and back.
     engine::Routine TweenScaleSlot(engine::Ref<engine::GameObject> obj, engine::Ease easeType);
 

@@ -10,6 +10,7 @@
 #include "board/level/LevelCodes.h"
 #include "board/level/MapData.h"
 #include "engine/Behaviour.h"
+#include "engine/Ease.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Resources.h"
@@ -232,6 +233,12 @@ public:
     bool RemainCheckLollimere();
     bool CheckRemainSlotHaveToFillMilk();
     engine::Routine waitConnectedLollimere();
+
+    // ---- digging ----
+    // Sets the scroll's timing; true while the earth lies near the entry edge and data remains.
+    bool CheckDiggingCondition();
+    float movingSlotTime = 1.0f;
+    engine::Ease movingSlotEase = engine::Ease::OutBounce;
 
     // ---- result ----
     bool IsGameSuccess(bool isPreValueCheck);

@@ -120,7 +120,8 @@ engine::Routine GameMain::waitDynamicBoard(bool firstMove, float delayTime) {
         BoardManager* board = BoardManager::main.Get();
         if (board && !board->listPastryBag.empty()) co_await DoShotPastryBag();
         if ((board = BoardManager::main.Get()) && !board->listSlime.empty()) co_await DoBreedingSlime();
-        if ((board = BoardManager::main.Get()) && !board->listCandyFactory.empty()) co_await DoMatchEndProcess();
+        const bool digging = MapData::main && MapData::main->target == GoalTarget::Digging;
+        if ((board = BoardManager::main.Get()) && (!board->listCandyFactory.empty() || digging)) co_await DoMatchEndProcess();
     }
     EventCounter();
 }
