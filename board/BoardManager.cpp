@@ -49,6 +49,7 @@ void BoardManager::Awake() {
 
 void BoardManager::StartBoard() {
     CurrentMapIndex = 0;
+    RestoreCameraHome();
     CreateBoard();
 }
 

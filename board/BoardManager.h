@@ -4,6 +4,7 @@
 // y + x * MapData::MaxHeight), makes every chip (the piece factory), and crushes and scores.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -100,9 +101,12 @@ public:
     // ---- sub-boards ----
     // The cells of the sub-board being left, kept on screen through the glide.
     engine::Ref<engine::GameObject> oldSlotGroup;
+    // Where the camera stood before the first sub-board move; a level start puts it back.
+    std::optional<engine::Vector3> cameraHome;
     // On to the next sub-board, or nothing on the last.
     engine::Routine GoNextMapOrClear();
     engine::Routine MoveNextMap();
+    void RestoreCameraHome();
 
     // ---- digging ----
     bool isProcessDigBoard = false;

@@ -21,6 +21,12 @@ Side GateSide(int x, int y) {
 }
 }  // namespace
 
+void BoardManager::RestoreCameraHome() {
+    if (!cameraHome) return;
+    if (engine::Camera* cam = engine::Camera::main()) cam->transform()->SetPosition(*cameraHome);
+    cameraHome.reset();
+}
+
 engine::Routine BoardManager::GoNextMapOrClear() {
     ++CurrentMapIndex;
     if (MapData::main && CurrentMapIndex < MapData::main->SubMapCount()) co_await MoveNextMap();
@@ -67,8 +73,10 @@ engine::Routine BoardManager::MoveNextMap() {
     }
     if (engine::GameObject* figures = rescueGingerManGroup.Get())
         figures->transform()->SetPosition(figures->transform()->position() + shift);
-    if (engine::Camera* cam = engine::Camera::main())
+    if (engine::Camera* cam = engine::Camera::main()) {
+        if (!cameraHome) cameraHome = cam->transform()->position();
         engine::Tweens::Move(cam->transform(), cam->transform()->position() + shift, 1.0f);
+    }
     co_await engine::WaitSeconds{1.0f};
 
     if (engine::GameObject* old = oldSlotGroup.Get()) Destroy(old);

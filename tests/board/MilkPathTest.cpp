@@ -221,6 +221,10 @@ TEST_F(MilkPathTest, AnExitOnTheTopRowMovesBoardAndCameraUp) {
     EXPECT_NEAR(camObj->transform()->position().y - cam.y, 680.0f, 0.01f);
     EXPECT_EQ(game->moveCount, 7);
     EXPECT_EQ(game->Score, 55);
+    // The next level starts with the camera where the scene had it.
+    MapData::main->currentBoardDataIndex = 0;
+    board->StartBoard();
+    EXPECT_NEAR(camObj->transform()->position().y, cam.y, 0.01f);
 }
 
 // The flood visits a filling cell every frame; the fill and its effect start only once.
