@@ -49,6 +49,7 @@ void BoardManager::Awake() {
 
 void BoardManager::StartBoard() {
     CurrentMapIndex = 0;
+    RestoreCameraHome();
     CreateBoard();
 }
 
@@ -69,6 +70,7 @@ void BoardManager::CreateBoard() {
     GenerateDropWalls();
     GenerateChips();
     GeneratePowerups();
+    GenerateRescueGingerMen();
     switch (MapData::main->target) {
         case GoalTarget::Jelly: GenerateJelly(); break;
         case GoalTarget::CollectCracker: GenerateMilkTileFirst(); break;
@@ -96,6 +98,7 @@ void BoardManager::RemoveBoard() {
         if (engine::GameObject* b = bell.Get()) Destroy(b);
     listCowBell.clear();
     listWall.clear();
+    RemoveRescueGingerMen();
 }
 
 void BoardManager::GenerateSlots() {

@@ -4,6 +4,7 @@
 // y + x * MapData::MaxHeight), makes every chip (the piece factory), and crushes and scores.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Resources.h"
+#include "engine/Routine.h"
 
 class BlockInterface;
 class CandyChip;
@@ -58,6 +60,9 @@ public:
     std::vector<engine::Ref<BlockInterface>> listSlime;
     std::vector<engine::Ref<BlockInterface>> listNumberChocolate;
     int remainRescueFriendInBoard = 0;
+    // Rescue figures by "{x}x{y}" of their anchor (top-left) cell, under their own group.
+    std::unordered_map<std::string, engine::Ref<engine::GameObject>> ObjRescueGingerMan;
+    engine::Ref<engine::GameObject> rescueGingerManGroup;
     std::vector<std::shared_ptr<const engine::Sprite>> SpritesSlotBackground;
     engine::Vector3 retPosition{};
 
@@ -89,6 +94,41 @@ public:
     void GenerateMilkTileFirst();
     void GenerateMilkTileRow(int row);
     void GenerateEmptyTile();
+    // The figure object of every rescue footprint of the sub-board.
+    void GenerateRescueGingerMen();
+    void RemoveRescueGingerMen();
+
+    // ---- sub-boards ----
+    // The cells of the sub-board being left, kept on screen through the glide.
+    engine::Ref<engine::GameObject> oldSlotGroup;
+    // Where the camera stood before the first sub-board move; a level start puts it back.
+    std::optional<engine::Vector3> cameraHome;
+    // On to the next sub-board, or nothing on the last.
+    engine::Routine GoNextMapOrClear();
+    engine::Routine MoveNextMap();
+    void RestoreCameraHome();
+
+    // ---- digging ----
+    bool isProcessDigBoard = false;
+    // A cell holding an earth block.
+    bool IsDigBlock(int x, int y) const;
+    // How far the farthest earth block lies from the entry edge; 0 without one.
+    int SearchHighestDigBlock() const;
+    // The data has no further line to scroll in (false for an unknown direction).
+    bool DigCheckLineDataIndexEnd() const;
+    void DigAddUpLineDataIndex();
+    // (x, y) plus the scroll step leaves the board.
+    bool DigCheckRangeOut(int x, int y) const;
+    engine::Routine ProcessDigMoveNextLine();
+    engine::Routine ProcessDigBoard();
+    void DigExecuteForLoopContents(int x, int y);
+    engine::Routine ProcessDigDestroySlot(int2 grid);
+    void DigDestroySlotData(int x, int y);
+    void DigDestroySlot(Slot* fromSlot, Slot* toSlot);
+    Slot* DigCreateSlot(int x, int y);
+    void DigCreateBlock(int x, int y);
+    void DigCreateChip(int x, int y);
+    void DigCreatePowerups(int x, int y);
     // A pulse of one object: up to 1.2 and back.
     engine::Routine TweenScaleSlot(engine::Ref<engine::GameObject> obj, engine::Ease easeType);
 

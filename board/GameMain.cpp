@@ -132,6 +132,8 @@ engine::Routine GameMain::firstDyanmicBoard(float delayTime) {
     isTurnResultEnd = true;
     engine::Time::SetTargetFrameRate(GlobalSetting::LOW_FPS);
     isPlaying = true;
+    // No crush would ever check a figure that nothing covers.
+    CheckAllRescueGingerMan();
 }
 
 engine::Routine GameMain::playWithBuffItems(int buffID, int rewardCount) {
@@ -197,6 +199,8 @@ void GameMain::Reset() {
     g->ComboCount = 0;
     g->GemCrushCount = 0;
     g->createdBringDownCount = 0;
+    g->isConnectedLollimere = false;
+    g->isConnectedOnlyLollimere = false;
 }
 
 void GameMain::ResetBoard() {

@@ -11,6 +11,7 @@
 #include "board/level/LevelCodes.h"
 #include "board/level/MapData.h"
 #include "engine/Behaviour.h"
+#include "engine/Ease.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Resources.h"
@@ -107,6 +108,10 @@ public:
     bool outOfGame = false;
     bool completeBombCandyFactory = true;
     bool isConnectedLollimere = false;
+    // Milk reached the exit gate, friends left or not (the HUD's check mark).
+    bool isConnectedOnlyLollimere = false;
+    // Cells the current milk flood visited, key y + x * MaxHeight.
+    std::array<bool, MapData::MaxWidth * MapData::MaxHeight> isChecked{};
     bool firstChipGeneration = true;
     bool IsMovingNextMap = false;
     bool isJustGenerateChip = false;
@@ -256,7 +261,24 @@ public:
     void ThrowCollectItem(engine::GameObject* item, CollectBlockType type, float startDelay,
                           const engine::Vector3& from);
     static float CalculateThrowingTime(const engine::Vector3& startPos, const engine::Vector3& targetPos);
-    void CheckRescueGingerMan(int x, int y) { (void)x, (void)y; }
+    // Frees the rescue figure over (x, y) once nothing covers it.
+    void CheckRescueGingerMan(int x, int y);
+    // Every figure once: one that nothing covers from the start is freed too.
+    void CheckAllRescueGingerMan();
+    engine::Routine AnimateRescueGingerManObject(engine::Ref<engine::GameObject> figure, RescueGingerManSize size);
+
+    // ---- milk path ----
+    engine::Routine LollimereRoutine();
+    bool CheckLollimere(int x, int y);
+    bool RemainCheckLollimere();
+    bool CheckRemainSlotHaveToFillMilk();
+    engine::Routine waitConnectedLollimere();
+
+    // ---- digging ----
+    // Sets the scroll's timing; true while the earth lies near the entry edge and data remains.
+    bool CheckDiggingCondition();
+    float movingSlotTime = 1.0f;
+    engine::Ease movingSlotEase = engine::Ease::OutBounce;
 
     // ---- result ----
     bool IsGameSuccess(bool isPreValueCheck);

@@ -78,6 +78,8 @@ engine::Routine GameMain::DoMatchEndProcess() {
     BoardManager* board = BoardManager::main.Get();
     if (board && !board->listCandyFactory.empty()) co_await DoBombCandyFactory();
     co_await Utils::WaitFor([] { return CanISpewCandyFactory(); }, 0.2f);
+    if (MapData::main && MapData::main->target == GoalTarget::Digging && CheckDiggingCondition())
+        if ((board = BoardManager::main.Get())) co_await board->ProcessDigMoveNextLine();
 }
 
 engine::Routine GameMain::DoBombCandyFactory() {

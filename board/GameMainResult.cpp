@@ -141,6 +141,9 @@ void GameMain::DecreaseCollect(CollectBlockType type, bool countPrevValue) {
     if (!ValidGoal(type)) return;
     if (countPrevValue) PrevThrowCollectItem(type);
     int& count = countOfEachTargetCount[Index(type)];
+    if (type == CollectBlockType::RescueFriend)
+        if (BoardManager* board = BoardManager::main.Get(); board && board->remainRescueFriendInBoard > 0)
+            --board->remainRescueFriendInBoard;
     CPanelGameUI* ui = CPanelGameUI::Instance.Get();
     if (count > 0) {
         --count;

@@ -78,6 +78,8 @@ void GameMain::StartSession() {
     session_ = StartCoroutine("GamePlaySession", [this] { return GamePlaySession(); });
     hint_ = StartCoroutine("ShowingHintRoutine", [this] { return ShowingHintRoutine(); });
     solutions_ = StartCoroutine("FindingSolutionsRoutine", [this] { return FindingSolutionsRoutine(); });
+    if (MapData::main && MapData::main->target == GoalTarget::Lollimere)
+        StartCoroutine("LollimereRoutine", [this] { return LollimereRoutine(); });
     bestMove.reset();
 }
 
@@ -125,7 +127,8 @@ engine::Routine GameMain::waitDynamicBoard(bool firstMove, float delayTime) {
         BoardManager* board = BoardManager::main.Get();
         if (board && !board->listPastryBag.empty()) co_await DoShotPastryBag();
         if ((board = BoardManager::main.Get()) && !board->listSlime.empty()) co_await DoBreedingSlime();
-        if ((board = BoardManager::main.Get()) && !board->listCandyFactory.empty()) co_await DoMatchEndProcess();
+        const bool digging = MapData::main && MapData::main->target == GoalTarget::Digging;
+        if ((board = BoardManager::main.Get()) && (!board->listCandyFactory.empty() || digging)) co_await DoMatchEndProcess();
     }
     EventCounter();
 }

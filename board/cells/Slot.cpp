@@ -331,7 +331,8 @@ Side GateDirection(int gateX, int gateY, int height) {
 }  // namespace
 
 void Slot::FillMilk() {
-    if (IsFilledSweet) return;
+    if (IsFilledSweet || isFillingMilk) return;
+    isFillingMilk = true;
     BoardManager* board = BoardManager::main.Get();
     MapBoardData* data = board ? board->boardData : nullptr;
     std::vector<float> straight, diagonal;
@@ -415,6 +416,7 @@ engine::Routine Slot::FillingMilk() {
         if (t->childCount() > 0) t->GetChild(0)->gameObject()->SetActive(true);
     }
     IsFilledSweet = true;
+    isFillingMilk = false;
     // The exit gate's own fill effect belongs to the gate objects.
 }
 

@@ -46,6 +46,8 @@ public:
     bool IsFilledSweet = false;
     engine::Ref<engine::SpriteRenderer> MilkLayer;
     int fillMilkFrameCount = 0;
+    // A fill under way is not restarted by the flood that visits the cell every frame.
+    bool isFillingMilk = false;
     bool IsPaintedJelly = false;
     engine::Ref<engine::SpriteRenderer> JellyLayer;
     engine::Ref<engine::SpriteRenderer> EmptyLayer;

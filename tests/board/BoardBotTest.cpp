@@ -73,7 +73,7 @@ TEST_P(WonLevelTest, IsWonForOneOfTenSeeds) {
     ADD_FAILURE() << "level " << level << " was not won:\n" << lines;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, WonLevelTest, ::testing::Values(4, 5, 8, 11, 12, 20, 21));
+INSTANTIATE_TEST_SUITE_P(Levels, WonLevelTest, ::testing::Values(4, 5, 8, 11, 12, 19, 20, 21));
 
 TEST_F(BotTest, TheResultLineKeepsItsKeysInOrder) {
     BoardBot::Result r;
