@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <system_error>
+#include <unordered_map>
 
 #include "engine/Log.h"
 #include "engine/Template.h"
@@ -23,6 +25,19 @@ struct ResourceState {
     std::map<std::string, std::shared_ptr<const Sprite>> sprites;
     std::map<std::string, std::shared_ptr<const AudioClip>> clips;
 };
+
+// Resolved look-ups, misses included: a pool that makes a new object looks its sprites up
+// again, and a folder scan for each would cost more than the frame. Kept apart from the
+// asset caches under its own lock, as files are written from other threads too.
+struct LookupCache {
+    std::mutex mutex;
+    std::unordered_map<std::string, std::string> entries;  // key: path + kind mark
+};
+
+LookupCache& Lookups() {
+    static LookupCache cache;
+    return cache;
+}
 
 ResourceState& State() {
     static ResourceState state;
@@ -52,7 +67,7 @@ bool IsDirectory(const fs::path& p) {
 
 // The existing entry under `root` whose segments match `rel` exactly or, failing that,
 // without regard to case. Empty when there is none.
-fs::path ResolveEntry(const std::string& rel, bool wantDirectory) {
+fs::path ScanEntry(const std::string& rel, bool wantDirectory) {
     fs::path root(Resources::DataFolder());
     fs::path exact = root / rel;
     if (wantDirectory ? IsDirectory(exact) : IsRegularFile(exact)) return exact;
@@ -90,6 +105,20 @@ fs::path ResolveEntry(const std::string& rel, bool wantDirectory) {
         if (!found) return {};
     }
     return current;
+}
+
+fs::path ResolveEntry(const std::string& rel, bool wantDirectory) {
+    std::string key = rel;
+    key += wantDirectory ? '\x01' : '\x02';
+    auto& cache = Lookups();
+    {
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        if (auto it = cache.entries.find(key); it != cache.entries.end()) return fs::path(it->second);
+    }
+    std::string found = ScanEntry(rel, wantDirectory).string();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    cache.entries.emplace(std::move(key), found);
+    return fs::path(found);
 }
 
 std::optional<std::string> ReadFile(const fs::path& p) {
@@ -167,6 +196,7 @@ void Resources::SetDataFolder(const std::string& folder) {
     auto& s = State();
     s.folder = folder;
     s.folderSet = true;
+    ForgetFiles();
     s.templates.clear();
     s.sprites.clear();
     s.clips.clear();
@@ -185,6 +215,12 @@ const std::string& Resources::DataFolder() {
         s.folderSet = true;
     }
     return s.folder;
+}
+
+void Resources::ForgetFiles() {
+    auto& cache = Lookups();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    cache.entries.clear();
 }
 
 std::string Resources::ExecutableFolder() {

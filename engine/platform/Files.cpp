@@ -129,12 +129,17 @@ std::optional<std::vector<uint8_t>> Files::ReadBytes(const std::string& path) {
     return ReadWhole<std::vector<uint8_t>>(path);
 }
 
+// Resources remembers which files exist; a new or removed file must not be answered from that.
 bool Files::WriteText(const std::string& path, std::string_view text, bool ownerOnly) {
-    return AtomicWrite(path, text.data(), text.size(), ownerOnly);
+    bool ok = AtomicWrite(path, text.data(), text.size(), ownerOnly);
+    Resources::ForgetFiles();
+    return ok;
 }
 
 bool Files::WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, bool ownerOnly) {
-    return AtomicWrite(path, reinterpret_cast<const char*>(bytes.data()), bytes.size(), ownerOnly);
+    bool ok = AtomicWrite(path, reinterpret_cast<const char*>(bytes.data()), bytes.size(), ownerOnly);
+    Resources::ForgetFiles();
+    return ok;
 }
 
 std::optional<bool> Files::CreateExclusive(const std::string& path, std::string_view bytes, bool ownerOnly) {
@@ -159,6 +164,7 @@ std::optional<bool> Files::CreateExclusive(const std::string& path, std::string_
         }
     }
     ::unlink(temp.c_str());
+    if (result.value_or(false)) Resources::ForgetFiles();
     if (!result) Log::Error("Files: cannot create " + path + ": " + error);
     return result;
 }
@@ -170,6 +176,7 @@ bool Files::Delete(const std::string& path) {
         return false;
     }
     fs::remove(path, ec);
+    Resources::ForgetFiles();
     if (ec) {
         Log::Error("Files: cannot delete " + path + ": " + ec.message());
         return false;
@@ -181,6 +188,7 @@ bool Files::MakeFolder(const std::string& path) {
     std::error_code ec;
     if (fs::is_directory(path, ec)) return true;
     fs::create_directories(path, ec);
+    Resources::ForgetFiles();
     if (ec || !fs::is_directory(path)) {
         Log::Error("Files: cannot create the folder " + path + ": " + (ec ? ec.message() : "not a folder"));
         return false;

@@ -147,6 +147,47 @@ TEST_F(ResourcesTest, TemplateThatDoesNotParseIsNullWithReason) {
     EXPECT_NE(errors_[2].find("root.transform.position"), std::string::npos);
 }
 
+// Look-ups are remembered; each answer must stay what a fresh scan gives, asked once or
+// again, and follow a switched data folder.
+TEST_F(ResourcesTest, RememberedLookUpsAnswerLikeAFreshScan) {
+    Write("UI/star.svg", "<svg/>");
+    Write("UI/coin.svg", "<svg/>");
+    Write("UI/coin.png", "png");
+    Write("Other/UI/star.png", "png");
+    Write("Other/UI/gone.svg", "<svg/>");
+    const fs::path first = root_ / "data";
+    const fs::path second = root_ / "data" / "Other";
+
+    struct Case {
+        const char* path;
+        fs::path folder;
+        std::string expected;  // relative to the folder; empty: no file
+    };
+    const std::vector<Case> cases = {
+        {"UI/star", first, "UI/star.svg"},
+        {"ui/STAR", first, "UI/star.svg"},
+        {"UI/coin.svg", first, "UI/coin.png"},  // a PNG beside the SVG wins
+        {"UI/coin", first, "UI/coin.png"},
+        {"UI/gone", first, ""},
+        {"UI/star", second, "UI/star.png"},  // the switched folder answers, not the old one
+        {"UI/gone", second, "UI/gone.svg"},
+        {"UI/coin", second, ""},
+        {"UI/star", first, "UI/star.svg"},  // and back
+    };
+    for (const Case& c : cases) {
+        Resources::SetDataFolder(c.folder.string());
+        std::string want = c.expected.empty() ? "" : (c.folder / c.expected).string();
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(std::string(c.path) + " in " + c.folder.string() + " round " + std::to_string(round));
+            EXPECT_EQ(engine::Sprite::Named(c.path)->file, want);
+            auto loaded = Resources::LoadSprite(c.path);
+            EXPECT_EQ(loaded ? loaded->file : "", want);
+        }
+    }
+
+    EXPECT_EQ(errors_.size(), 4u);  // each missing sprite load still says so, asked again too
+}
+
 TEST(TemplateParseTest, ReadsNodesPlacementsComponentsAndScenes) {
     std::string error;
     auto t = engine::Template::Parse(R"({

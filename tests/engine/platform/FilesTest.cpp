@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "PlatformTestSupport.h"
+#include "engine/Resources.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
 
@@ -126,4 +127,25 @@ TEST(Files, TextResourcesByPath) {
     EXPECT_EQ(errors.Count(), 1u);
     EXPECT_EQ(Files::ReadResourceText("../CMakeLists.txt"), "");
     EXPECT_EQ(errors.Count(), 2u);
+}
+
+// Resources remembers its look-ups, misses too: a file made or removed through Files must be
+// seen at once.
+TEST(Files, WritesAndRemovalsAreSeenByResourceLookUps) {
+    TempFolder dir;
+    const std::string previous = engine::Resources::DataFolder();
+    engine::Resources::SetDataFolder(dir.path());
+    ErrorLog errors;
+    EXPECT_TRUE(engine::Resources::FindFile("UI/late", {".svg"}).empty());
+    EXPECT_FALSE(engine::Resources::Exists("table/Late"));
+    ASSERT_TRUE(Files::MakeFolder(dir / "UI"));
+    ASSERT_TRUE(Files::WriteText(dir / "UI/late.svg", "<svg/>"));
+    EXPECT_EQ(engine::Resources::FindFile("UI/late", {".svg"}), dir / "UI/late.svg");
+    ASSERT_TRUE(Files::Delete(dir / "UI/late.svg"));
+    EXPECT_TRUE(engine::Resources::FindFile("UI/late", {".svg"}).empty());
+    ASSERT_TRUE(Files::MakeFolder(dir / "table"));
+    ASSERT_EQ(Files::CreateExclusive(dir / "table/Late.csv", "a\n"), std::optional<bool>(true));
+    EXPECT_EQ(engine::Resources::LoadText("table/Late").value_or(""), "a\n");
+    EXPECT_EQ(errors.Count(), 0u);
+    engine::Resources::SetDataFolder(previous);
 }
