@@ -26,7 +26,7 @@ struct ResourceState {
     std::map<std::string, std::shared_ptr<const AudioClip>> clips;
 };
 
-// Resolved look-ups, misses included: a pool that makes a new object looks its sprites up
+// Resolved look-ups: a pool that makes a new object looks its sprites up
 // again, and a folder scan for each would cost more than the frame. Kept apart from the
 // asset caches under its own lock, as files are written from other threads too.
 struct LookupCache {
@@ -116,6 +116,9 @@ fs::path ResolveEntry(const std::string& rel, bool wantDirectory) {
         if (auto it = cache.entries.find(key); it != cache.entries.end()) return fs::path(it->second);
     }
     std::string found = ScanEntry(rel, wantDirectory).string();
+    // A miss is asked again: files that appear later (downloads, settings) are written
+    // by other means than Files too.
+    if (found.empty()) return {};
     std::lock_guard<std::mutex> lock(cache.mutex);
     cache.entries.emplace(std::move(key), found);
     return fs::path(found);
