@@ -55,6 +55,7 @@ bool PlaceScreenshot(const std::string& written, const std::string& path) {
                            ec.message());
         return false;
     }
+    engine::Log::Info("Screenshot written to " + path);
     return true;
 }
 

@@ -346,8 +346,7 @@ int RunWindowed(const FrontEndOptions& o) {
     }
     if (!o.screenshot.empty()) {
         int sw = Device::ScreenWidth(), sh = Device::ScreenHeight();
-        if (RenderToPng(o.screenshot, sw, sh)) Log::Info("Screenshot written to " + o.screenshot);
-        else if (code == 0) code = 1;  // a run asked for a picture it did not get
+        if (!RenderToPng(o.screenshot, sw, sh) && code == 0) code = 1;  // asked for, not got
     }
     if (w.window) CloseWindow(w);
     Application::NotifyQuit();
