@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the window front end need.
-# Idempotent: asks dpkg first and only installs what is missing.
+# Idempotent: asks dpkg first and only installs what is missing. ccache is for developers who
+# configure with -DCMAKE_CXX_COMPILER_LAUNCHER=ccache; the Makefile builds without it.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   librsvg2-dev libcairo2-dev
   fonts-dejavu-core fonts-comfortaa xvfb
+  ccache
 )
 
 missing=()
