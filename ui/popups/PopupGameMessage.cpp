@@ -1,4 +1,5 @@
 #include "ui/popups/PopupGameMessage.h"
+#include "ui/popups/PanelInset.h"
 
 #include "board/level/MapData.h"
 #include "core/GlobalSetting.h"
@@ -70,15 +71,8 @@ void PopupGameMessage::OnEventClose() {
 }
 
 void PopupGameMessage::LateUpdate() {
-    engine::RectTransform* bg = BGRectTransform.Get();
-    if (!bg) return;
-    const bool landscape = engine::Device::ScreenWidth() > engine::Device::ScreenHeight();
-    resizePosMin = bg->offsetMin();
-    resizePosMax = bg->offsetMax();
-    resizePosMin.x = landscape ? 128.0f : -100.0f;
-    resizePosMax.x = landscape ? -128.0f : 100.0f;
-    bg->SetOffsetMin(resizePosMin);
-    bg->SetOffsetMax(resizePosMax);
+    if (engine::RectTransform* bg = BGRectTransform.Get())
+        InsetPanelByOrientation(*bg, 100.0f, resizePosMin, resizePosMax);
 }
 
 // ---- goals intro ----

@@ -1,4 +1,5 @@
 #include "ui/popups/PopupGameOver.h"
+#include "ui/popups/PanelInset.h"
 
 #include <algorithm>
 
@@ -135,13 +136,8 @@ void PopupGameOver::OnDisable() { OrvikAdManager::HideNativeAd(); }
 
 void PopupGameOver::LateUpdate() {
     if (engine::RectTransform* bg = BGRectTransform.Get()) {
+        InsetPanelByOrientation(*bg, 40.0f, resizePosMin, resizePosMax);
         const bool landscape = engine::Device::ScreenWidth() > engine::Device::ScreenHeight();
-        resizePosMin = bg->offsetMin();
-        resizePosMax = bg->offsetMax();
-        resizePosMin.x = landscape ? 128.0f : -40.0f;
-        resizePosMax.x = landscape ? -128.0f : 40.0f;
-        bg->SetOffsetMin(resizePosMin);
-        bg->SetOffsetMax(resizePosMax);
         if (engine::RectTransform* cancel = PosButtonCancel.Get())
             cancel->SetAnchoredPosition(landscape ? engine::Vector2(-23, -18) : engine::Vector2(-80, -14));
     }

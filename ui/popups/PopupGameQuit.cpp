@@ -1,4 +1,5 @@
 #include "ui/popups/PopupGameQuit.h"
+#include "ui/popups/PanelInset.h"
 
 #include "board/GameMain.h"
 #include "core/LocalizeUtil.h"
@@ -40,15 +41,8 @@ void PopupGameQuit::OnPressButtonRetry() {
 }
 
 void PopupGameQuit::LateUpdate() {
-    engine::RectTransform* bg = BGRectTransform.Get();
-    if (!bg) return;
-    const bool landscape = engine::Device::ScreenWidth() > engine::Device::ScreenHeight();
-    resizePosMin = bg->offsetMin();
-    resizePosMax = bg->offsetMax();
-    resizePosMin.x = landscape ? 128.0f : -100.0f;
-    resizePosMax.x = landscape ? -128.0f : 100.0f;
-    bg->SetOffsetMin(resizePosMin);
-    bg->SetOffsetMax(resizePosMax);
+    if (engine::RectTransform* bg = BGRectTransform.Get())
+        InsetPanelByOrientation(*bg, 100.0f, resizePosMin, resizePosMax);
 }
 
 VEX_REGISTER_COMPONENT(PopupGameQuit);
