@@ -77,7 +77,11 @@ void StageLevel(std::array<int, 3> left) {
         for (size_t i = 0; i < 3 && i < MapData::main->collectBlocks.size(); ++i) {
             const MapDataCollectBlock& goal = MapData::main->collectBlocks[i];
             if (goal.blockType.empty()) continue;
-            game->countOfEachTargetCount[static_cast<size_t>(goal.GetCollectBlockType())] = std::min(left[i], goal.count);
+            const CollectBlockType type = goal.GetCollectBlockType();
+            const int count = std::min(left[i], goal.count);
+            game->countOfEachTargetCount[static_cast<size_t>(type)] = count;
+            // The HUD behind the popup shows the same counts.
+            if (CPanelGameUI* hud = CPanelGameUI::Find()) hud->UpdateCollect(type, count);
         }
         return;
     }
@@ -96,12 +100,26 @@ void StageLevel(std::array<int, 3> left) {
             left[i];
 }
 
+// The game-over samples stand over a level whose moves ran out, as the HUD then shows.
+void StageOutOfMoves() {
+    GameMain* game = GameMain::main.Get();
+    if (!game) return;
+    game->moveCount = 0;
+    if (CPanelGameUI* hud = CPanelGameUI::Find()) hud->SetMoveCount(0);
+}
+
 Popup* ShowPopup(PopupType type) {
     PopupManager* manager = PopupManager::Instance();
     switch (type) {
         case PopupType::PopupGameMessageStart: StageLevel({20, 15, 30}); break;
-        case PopupType::PopupGameOver: StageLevel({1, 0, 0}); break;
-        case PopupType::PopupGameOverCollectInfo: StageLevel({12, 0, 5}); break;
+        case PopupType::PopupGameOver:
+            StageLevel({1, 0, 0});
+            StageOutOfMoves();
+            break;
+        case PopupType::PopupGameOverCollectInfo:
+            StageLevel({12, 0, 5});
+            StageOutOfMoves();
+            break;
         case PopupType::PopupGameStart: StageLevel({0, 0, 0}); break;
         default: break;
     }
