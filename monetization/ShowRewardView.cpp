@@ -68,6 +68,13 @@ engine::Routine ShowRewardView::PopIn(ServerItemIndex kind, int count, engine::V
     co_await engine::WaitSeconds{delayTime * static_cast<float>(index)};
     SoundSFX::Play(SFXIndex::BuyBooster);
     engine::GameObject* box = reawrdContainer.Get();
+    if (box && liziEffect.Get()) {
+        // The burst first, so that the item stands in front of it.
+        engine::GameObject* burst = engine::Instantiate(liziEffect.Get(), box->transform(), false);
+        burst->SetActive(true);
+        if (auto* rect = dynamic_cast<engine::RectTransform*>(burst->transform())) rect->SetAnchoredPosition(at);
+        engine::Object::Destroy(burst, 0.5f);
+    }
     engine::Ref<engine::GameObject> item;
     if (box && rewardItem.Get()) {
         engine::GameObject* made = engine::Instantiate(rewardItem.Get(), box->transform(), false);
@@ -77,34 +84,32 @@ engine::Routine ShowRewardView::PopIn(ServerItemIndex kind, int count, engine::V
         if (engine::Transform* t = made->transform()->Find("Text"))
             if (auto* text = t->gameObject()->GetComponent<engine::Text>()) text->SetText("x" + std::to_string(count));
         made->transform()->SetLocalScale({1.5f, 1.5f, 1.5f});
-        if (liziEffect.Get()) {
-            engine::GameObject* burst = engine::Instantiate(liziEffect.Get(), box->transform(), false);
-            burst->SetActive(true);
-            if (auto* rect = dynamic_cast<engine::RectTransform*>(burst->transform())) rect->SetAnchoredPosition(at);
-            engine::Object::Destroy(burst, 0.5f);
-        }
         engine::Tweens::Scale(made->transform(), 1.8f, 0.3f).SetEase(engine::Ease::OutSine);
         item = made;
     }
-    // The coins go on into the coin bar, whose count was held for them.
-    if (kind == ServerItemIndex::Coin && count > 0) {
-        ++flights_;
-        engine::Ref<ShowRewardView> self = this;
-        UIManager::Instance()->ShowGetCoinEffect(
-            box ? box->transform() : transform(), at,
-            [self] {
-                if (ShowRewardView* v = self.Get()) --v->flights_;
-            },
-            count);
-    }
+    const bool coins = kind == ServerItemIndex::Coin && count > 0;
+    if (coins) ++flights_;
     co_await engine::WaitSeconds{0.3f};
     if (engine::GameObject* go = item.Get()) engine::Tweens::Scale(go->transform(), 0.9f, 0.3f).SetEase(engine::Ease::InSine);
     co_await engine::WaitSeconds{0.3f};
     if (engine::GameObject* go = item.Get()) engine::Tweens::Scale(go->transform(), 1.5f, 0.3f).SetEase(engine::Ease::OutSine);
     co_await engine::WaitSeconds{0.3f};
     if (engine::GameObject* go = item.Get()) engine::Object::Destroy(go, 1.3f);
+    if (coins) {
+        // Once the coin item has gone, its coins fly on into the coin bar, whose count was held
+        // for them.
+        co_await engine::WaitSeconds{1.3f};
+        engine::Ref<ShowRewardView> self = this;
+        engine::GameObject* from = reawrdContainer.Get();
+        UIManager::Instance()->ShowGetCoinEffect(
+            from ? from->transform() : transform(), at,
+            [self] {
+                if (ShowRewardView* v = self.Get()) --v->flights_;
+            },
+            count);
+    }
     if (!last) co_return;
-    co_await engine::WaitSeconds{2.0f};
+    co_await engine::WaitSeconds{coins ? 0.7f : 2.0f};
     // Coins still leaving from here keep the view until they are on their way.
     co_await engine::WaitWhile{[this] { return flights_ > 0; }};
     engine::Object::Destroy(gameObject());
