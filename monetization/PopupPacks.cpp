@@ -99,6 +99,16 @@ void PopupBoosterPack::Start() {
     RefreshView();
 }
 
+void PopupBoosterPack::OnEnable() {
+    Popup::OnEnable();
+    OrvikAdManager::ShowNativeAd();
+}
+
+void PopupBoosterPack::OnDisable() {
+    Popup::OnDisable();
+    OrvikAdManager::HideNativeAd();
+}
+
 void PopupBoosterPack::OnPressButtonBuy() {
     SoundSFX::Play(SFXIndex::ButtonClick);
     AppEventManager::Instance()->SendAppEventPurchaseFunnelButtonClicked(Info().purchasePopupType, 0, priceDollar,

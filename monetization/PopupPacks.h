@@ -66,6 +66,8 @@ public:
 
 protected:
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     void SendAppEventPurchaseFunnel(int beforeCoin, AppEventEnums::PurchaseReachedStep step);
