@@ -48,9 +48,12 @@ void ShowRewardView::ShowReward(const std::vector<ServerItemIndex>& rewardKeyLis
                              std::to_string(posList.size()) + " slots; the rest are not shown");
         shown.resize(posList.size());
     }
-    holdsCoins_ = UIManager::holdOnUpdateCoin;
+    bool anyCoins = false;
+    for (const auto& [kind, count] : shown) anyCoins = anyCoins || (kind == ServerItemIndex::Coin && count > 0);
+    // Coin labels held for a flight that will not come from here are let go at once.
+    holdsCoins_ = UIManager::holdOnUpdateCoin && anyCoins;
+    if (!anyCoins) UIManager::holdOnUpdateCoin = false;
     if (shown.empty()) {
-        UIManager::holdOnUpdateCoin = false;
         engine::Object::Destroy(gameObject());
         return;
     }
@@ -101,6 +104,7 @@ engine::Routine ShowRewardView::PopIn(ServerItemIndex kind, int count, engine::V
         co_await engine::WaitSeconds{1.3f};
         engine::Ref<ShowRewardView> self = this;
         engine::GameObject* from = reawrdContainer.Get();
+        coinsHanded_ = true;
         UIManager::Instance()->ShowGetCoinEffect(
             from ? from->transform() : transform(), at,
             [self] {
@@ -116,8 +120,9 @@ engine::Routine ShowRewardView::PopIn(ServerItemIndex kind, int count, engine::V
 }
 
 void ShowRewardView::OnDestroy() {
-    // A view taken away early releases the coin labels it held.
-    if (holdsCoins_ && flights_ > 0) UIManager::holdOnUpdateCoin = false;
+    // A view taken away before its coins left releases the coin labels it held; once they are
+    // on their way the flight releases them.
+    if (holdsCoins_ && !coinsHanded_) UIManager::holdOnUpdateCoin = false;
 }
 
 VEX_REGISTER_COMPONENT(ShowRewardView);

@@ -48,4 +48,5 @@ private:
     engine::Routine PopIn(ServerItemIndex kind, int count, engine::Vector2 at, int index, bool last);
     int flights_ = 0;  // coin flights still starting from this view
     bool holdsCoins_ = false;
+    bool coinsHanded_ = false;  // the coin flight was handed to the UI manager
 };

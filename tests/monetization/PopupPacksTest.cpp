@@ -319,3 +319,27 @@ TEST_F(PopupPacksTest, ThePopInShowsOnlyKindsItHasASpriteFor) {
     RunFor(4.0);
     EXPECT_EQ(FindPopIn(), nullptr);
 }
+
+TEST_F(PopupPacksTest, HeldCoinLabelsAreLetGoWhenNoCoinFlightCanCome) {
+    struct Case {
+        ServerItemIndex kind;
+        bool destroyEarly;
+    } cases[] = {
+        {ServerItemIndex::BoosterHammer, false},  // no coins among the items
+        {ServerItemIndex::Coin, true},            // the view goes before its coins leave
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        UIManager::holdOnUpdateCoin = true;
+        ShowRewardView* view = ShowRewardView::LoadPrefab({c.kind}, {50});
+        ASSERT_NE(view, nullptr);
+        Frame();
+        if (c.destroyEarly) {
+            EXPECT_TRUE(UIManager::holdOnUpdateCoin);
+            engine::Object::Destroy(view->gameObject());
+            Frame();
+        }
+        EXPECT_FALSE(UIManager::holdOnUpdateCoin);
+        RunFor(6.0);
+    }
+}
