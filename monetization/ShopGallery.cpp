@@ -1,5 +1,6 @@
 // Gallery entries of the purchase screens, each over the screen it opens from: the lobby, or a
 // running level for the booster pack (offered when a booster has run out).
+#include "core/PlayerDataManager.h"
 #include "engine/Instantiate.h"
 #include "engine/Resources.h"
 #include "engine/ui/Gallery.h"
@@ -39,7 +40,14 @@ void ShowPopIn() {
 
 [[maybe_unused]] const bool registered = [] {
     Register("shop:starter", PopupType::PopupStarterPack, false, "the starter pack, over the lobby");
-    Register("shop:hammer", PopupType::PopupBoosterPackHammer, true, "the hammer booster pack, over a level");
+    engine::Gallery::Register("shop:hammer", "the hammer booster pack, over a level with no hammer left", [] {
+        popupgallery::ShowOverBackdrop(true, [] {
+            // The pack is offered for a booster that has run out.
+            PlayerDataManager::Instance()->BoosterCount[0] = 0;
+            if (auto& update = PlayerDataManager::hooks.updateTextBoosterCount) update();
+            popupgallery::ShowPopup(PopupType::PopupBoosterPackHammer);
+        });
+    });
     Register("shop:double", PopupType::PopupCoinDoubleShop, false, "the double-coin shop, over the lobby");
     Register("shop:holiday", PopupType::PopupPeriodEventChristmasPack, false, "the seasonal pack with its countdown");
     engine::Gallery::Register("shop:vip", "the VIP window, not subscribed, over the lobby", [] {
