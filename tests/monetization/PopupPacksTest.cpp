@@ -249,6 +249,8 @@ TEST_F(PopupPacksTest, VideosUnlockABoosterPackOnlyOnCompletionAndPayNothing) {
     Frame();
     ASSERT_NE(pack->adCount.Get(), nullptr);
     EXPECT_EQ(pack->adCount->GetText(), "(0/20)");
+    auto sink = std::make_shared<CapturingAppEventSink>();
+    AppEventSink::Install(sink);
     engine::PlayerPrefs::SetInt("productType_BoosterPackHammer", 18);
     pack->WatchAdsToUnlock();
     ASSERT_TRUE(OrvikAdManager::adsFinishListerner);
@@ -270,6 +272,9 @@ TEST_F(PopupPacksTest, VideosUnlockABoosterPackOnlyOnCompletionAndPayNothing) {
     EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("P_Total", 0), 0.0f);
     EXPECT_FALSE(profile->EnabledDoubleShopCoin);
     EXPECT_TRUE(store->PurchasesStarted().empty());
+    AppEventSink::Install(nullptr);
+    EXPECT_EQ(sink->Last("PURCHASES_M"), nullptr);
+    EXPECT_EQ(sink->Last("FIRST_TIME_PURCHASE_M"), nullptr);
 }
 
 TEST_F(PopupPacksTest, TheStarterPacksCloseLeadsToTheDoubleCoinShopWhileItIsOn) {

@@ -10,6 +10,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "monetization/AppEventSink.h"
 #include "monetization/IAPManager.h"
 #include "monetization/OrvikAdManager.h"
 #include "monetization/PopupShopCoin.h"
@@ -205,6 +206,8 @@ TEST_F(PopupShopCoinTest, ACancelKeepsTheShopOpenAndOtherFailuresReportIt) {
 TEST_F(PopupShopCoinTest, VideosUnlockAPackageOnlyOnCompletionAndPayNothing) {
     PopupShopCoin* shop = Open();
     ASSERT_NE(shop, nullptr);
+    auto sink = std::make_shared<CapturingAppEventSink>();
+    AppEventSink::Install(sink);
     engine::PlayerPrefs::SetInt("productType_Coin1", 28);
     shop->WatchAdsToUnlock(0);
     ASSERT_TRUE(OrvikAdManager::adsFinishListerner);
@@ -219,6 +222,11 @@ TEST_F(PopupShopCoinTest, VideosUnlockAPackageOnlyOnCompletionAndPayNothing) {
     EXPECT_EQ(profile->PayCount, 0);
     EXPECT_FALSE(profile->EnabledDoubleShopCoin);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("P_Count", -1), -1);
+    // Earned, not bought: no purchase is reported.
+    AppEventSink::Install(nullptr);
+    EXPECT_NE(sink->Last("COIN_EARNED_M"), nullptr);
+    EXPECT_EQ(sink->Last("COIN_PURCHASED_M"), nullptr);
+    EXPECT_EQ(sink->Last("FIRST_TIME_PURCHASE_M"), nullptr);
 }
 
 TEST_F(PopupShopCoinTest, TheFreeCoinVideoGivesNineCoins) {
