@@ -60,6 +60,9 @@ int IAPManager::CoinProductOfRow(int lid) {
 
 void IAPManager::Awake() {
     MonoSingleton<IAPManager>::Awake();
+    // Held by the first-load scene from start-up, so that a purchase an earlier run left
+    // unfinished is delivered and granted before any shop opens.
+    engine::Object::DontDestroyOnLoad(gameObject());
     engine::Log::Info("IAPManager 01");
     std::vector<sdk::StoreProductDefinition> products;
     for (const auto& id : productIds)

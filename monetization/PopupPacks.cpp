@@ -1,15 +1,24 @@
 #include "monetization/PopupPacks.h"
 
+#include "core/Format.h"
+#include "core/LocalizeUtil.h"
 #include "core/PlayerDataManager.h"
+#include "core/SceneControlManager.h"
+#include "core/ServerDataTable.h"
 #include "core/SoundSFX.h"
+#include "core/Utils.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "monetization/AppEventManager.h"
 #include "monetization/IAPManager.h"
+#include "monetization/OrvikAdManager.h"
+#include "monetization/ShowRewardView.h"
 #include "monetization/SubscribeWindow.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
+#include "ui/hud/PopupInGameItemStore.h"
 
 using Step = AppEventEnums::PurchaseReachedStep;
+using PopupKind = AppEventEnums::PurchaseTypeOfPopup;
 using engine::PlayerPrefs;
 
 namespace {
@@ -27,6 +36,42 @@ void GrantAll(const std::vector<PackReward>& rewards) {
     for (const auto& r : rewards) player->RewardServerItem(r.kind, r.count, ItemEarnedBy::Package_Product, -1, false);
 }
 
+int FunnelSeconds() { return SecondsSince(AppEventManager::m_TempBox().PurchaseFunnelStepElapsedTime); }
+
+// The purchase events of a paid bundle, after its grant.
+void SendPurchaseEvents(PopupKind popup, int before, float price) {
+    PlayerDataManager* player = PlayerDataManager::Instance();
+    AppEventManager* events = AppEventManager::Instance();
+    int gid = PurchaseGid();
+    int gained = player->Coin() - before;
+    events->SendAppEventCoinPurchased(gid, before, gained, 0, price);
+    events->SendAppEventPurchased(gid, before, gained, 0, price);
+    events->SendAppEventCoinEarned(gid, before, gained, player->Coin(), ItemEarnedBy::Purchased_with_Real_Money);
+    if (player->PayCount == 0) events->SendAppEventFirstTimePurchase(gid, before, gained, 0, price, 0);
+    events->SendAppEventPurchaseFunnelConfirmed(popup, before, 0, price, FunnelSeconds());
+}
+
+void SendCanceled(PopupKind popup, float price) {
+    AppEventManager::Instance()->SendAppEventPurchaseFunnelCanceled(popup, 0, price, FunnelSeconds());
+}
+
+// Pops the granted items up; the coin labels wait for the coins to fly into the bar.
+void PopUp(const std::vector<PackReward>& rewards) {
+    std::vector<ServerItemIndex> kinds;
+    std::vector<int> counts;
+    for (const auto& r : rewards) {
+        kinds.push_back(r.kind);
+        counts.push_back(r.count);
+    }
+    ShowRewardView::LoadPrefab(kinds, counts);
+}
+
+bool HasCoins(const std::vector<PackReward>& rewards) {
+    for (const auto& r : rewards)
+        if (r.kind == ServerItemIndex::Coin && r.count > 0) return true;
+    return false;
+}
+
 }  // namespace
 
 // ---- booster packs ----
@@ -37,6 +82,7 @@ const BoosterPackInfo& PopupBoosterPack::Info() const {
 }
 
 void PopupBoosterPack::Start() {
+    openedAt_ = engine::DateTime::Now();
     AppEventManager::m_TempBox().coinCategory = AppEventEnums::CoinCategory::Null;
     purchaseReachedStep = Step::PopupOpened;
     if (!DontDestroy) StartPopupTween();
@@ -48,10 +94,25 @@ void PopupBoosterPack::Start() {
     if (engine::Text* t = TextRewardBoosterCount.Get()) t->SetText(std::to_string(rewardBoosterCount));
     if (engine::Text* t = TextRewardCoinCount.Get()) t->SetText(std::to_string(rewardCoinCount));
     AppEventManager::Instance()->SendAppEventPurchaseFunnelPopupShown(Info().purchasePopupType);
+    if (engine::Text* t = textTitle.Get()) t->SetText(LocalizeUtil::GetText("BoosterPack"));
+    if (engine::Text* t = textNow.Get()) t->SetText(LocalizeUtil::GetText("NowOnly"));
+    RefreshView();
+}
+
+void PopupBoosterPack::OnEnable() {
+    Popup::OnEnable();
+    OrvikAdManager::ShowNativeAd();
+}
+
+void PopupBoosterPack::OnDisable() {
+    Popup::OnDisable();
+    OrvikAdManager::HideNativeAd();
 }
 
 void PopupBoosterPack::OnPressButtonBuy() {
     SoundSFX::Play(SFXIndex::ButtonClick);
+    AppEventManager::Instance()->SendAppEventPurchaseFunnelButtonClicked(Info().purchasePopupType, 0, priceDollar,
+                                                                         FunnelSeconds());
     engine::Ref<PopupBoosterPack> self = this;
     bool started = IAPManager::Instance()->BuyProduct(
         static_cast<int>(Info().product),
@@ -65,37 +126,81 @@ void PopupBoosterPack::OnPressButtonBuy() {
     if (started) UIManager::Instance()->ShowLoading();
 }
 
+void PopupBoosterPack::WatchAdsToUnlock() {
+    SoundSFX::Play(SFXIndex::ButtonClick);
+    OrvikAdManager::adsFinishListerner = [self = engine::Ref<PopupBoosterPack>(this)] {
+        if (PopupBoosterPack* p = self.Get()) p->PurchaseCompleted();
+    };
+    OrvikAdManager::ShowRewardedAd("WatchAdsToUnlockBoosterPack", true);
+}
+
+void PopupBoosterPack::PurchaseCompleted() {
+    if (RechargeManager::IsReach(Info().product)) OnPurchaseSuccess(nullptr);
+    else RefreshView();
+}
+
+void PopupBoosterPack::RefreshView() {
+    engine::Text* t = adCount.Get();
+    if (!t) return;
+    IAPManager::StoreProductType product = Info().product;
+    t->SetText("(" + std::to_string(RechargeManager::GetAlreadyWatchCount(product)) + "/" +
+               std::to_string(RechargeManager::GetNeedWatchCount(product)) + ")");
+}
+
 void PopupBoosterPack::OnPurchaseSuccess(const sdk::StorePurchase* event) {
     if (event) purchaseEvent = *event;
     UIManager* ui = UIManager::Instance();
     ui->HideLoading();
-    const BoosterPackInfo info = Info();
-    GrantAll({{info.booster, rewardBoosterCount}, {ServerItemIndex::Coin, rewardCoinCount}});
-    AppEventManager::m_TempBox().coinProductType = info.coinPurchaseProductType;
     PlayerDataManager* player = PlayerDataManager::Instance();
-    if (event) IAPManager::RecordPayment(priceDollar);
-    player->EnabledDoubleShopCoin = true;
-    ui->ShowDoubleShopCoinAlarm(true);
+    int before = player->Coin();
+    const BoosterPackInfo info = Info();
+    const std::vector<PackReward> rewards = {{info.booster, rewardBoosterCount}, {ServerItemIndex::Coin, rewardCoinCount}};
+    // The coin bar shows the new count as the coins land.
+    if (HasCoins(rewards)) UIManager::holdOnUpdateCoin = true;
+    GrantAll(rewards);
+    AppEventManager::m_TempBox().coinProductType = info.coinPurchaseProductType;
+    // A pack earned by videos is no payment: no purchase events or records, no double-coin offer.
+    if (event) {
+        SendPurchaseEvents(info.purchasePopupType, before, priceDollar);
+        IAPManager::RecordPayment(priceDollar);
+        player->EnabledDoubleShopCoin = true;
+        ui->ShowDoubleShopCoinAlarm(true);
+    } else {
+        AppEventManager::Instance()->SendAppEventCoinEarned(PurchaseGid(), before, player->Coin() - before,
+                                                            player->Coin(), ItemEarnedBy::Package_Product);
+    }
     purchaseReachedStep = Step::Purchased;
+    SendAppEventPurchaseFunnel(before, Step::Purchased);
     OnEventClose();
     PlayerPrefs::SetInt(std::string("BuyBoosterV2") + info.name, 1);
     player->SavePayInfo();
+    PopUp(rewards);
 }
 
 void PopupBoosterPack::OnPurchaseFailed(sdk::StorePurchaseFailure reason) {
     UIManager::Instance()->HideLoading();
     if (reason == sdk::StorePurchaseFailure::UserCancelled) {
+        SendCanceled(Info().purchasePopupType, priceDollar);
         purchaseReachedStep = Step::ClickedPurchaseButton;
         return;
     }
     PopupManager::Instance()->Open(PopupType::PopupInAppPurchaseFailed);
 }
 
+void PopupBoosterPack::SendAppEventPurchaseFunnel(int beforeCoin, Step step) {
+    AppEventManager::Instance()->SendAppEventPurchaseFunnelConversionRate(Info().purchasePopupType, step, beforeCoin, 0,
+                                                                          priceDollar, SecondsSince(openedAt_));
+}
+
 void PopupBoosterPack::OnEventClose() {
     Popup::OnEventClose();
+    if (purchaseReachedStep != Step::Purchased)
+        SendAppEventPurchaseFunnel(PlayerDataManager::Instance()->Coin(), purchaseReachedStep);
     UIManager::Instance()->SetCoinCurrencyMenuLayer(false);
     // After a purchase too: the kind's store follows.
-    PopupManager::Instance()->Open(PopupType::PopupInGameItemStore);
+    Popup* store = PopupManager::Instance()->Open(PopupType::PopupInGameItemStore);
+    if (auto* items = dynamic_cast<PopupInGameItemStore*>(store))
+        items->SetPopup(ServerDataTable::GetBoosterTypeFromServerItemIndex(Info().booster), false);
 }
 
 // ---- starter pack ----
@@ -108,6 +213,7 @@ PopupStarterPack::PopupStarterPack() {
 }
 
 void PopupStarterPack::Start() {
+    openedAt_ = engine::DateTime::Now();
     AppEventManager::m_TempBox().coinCategory = AppEventEnums::CoinCategory::Null;
     purchaseReachedStep = Step::PopupOpened;
     if (!DontDestroy) StartPopupTween();
@@ -115,11 +221,13 @@ void PopupStarterPack::Start() {
     SetPrettyPrice(textRatedPrice, IAPManager::StoreProductType::StarterPack);
     for (size_t i = 0; i < textRewardCount.size() && i < rewardCount.size(); ++i)
         if (engine::Text* t = textRewardCount[i].Get()) t->SetText("x" + std::to_string(rewardCount[i]));
-    AppEventManager::Instance()->SendAppEventPurchaseFunnelPopupShown(AppEventEnums::PurchaseTypeOfPopup::Starter_Pack_Popup);
+    AppEventManager::Instance()->SendAppEventPurchaseFunnelPopupShown(PopupKind::Starter_Pack_Popup);
 }
 
 void PopupStarterPack::OnPressButtonBuy() {
     SoundSFX::Play(SFXIndex::ButtonClick);
+    AppEventManager::Instance()->SendAppEventPurchaseFunnelButtonClicked(PopupKind::Starter_Pack_Popup, 0,
+                                                                         StarterPackPriceDollar, FunnelSeconds());
     engine::Ref<PopupStarterPack> self = this;
     bool started = IAPManager::Instance()->BuyProduct(
         static_cast<int>(IAPManager::StoreProductType::StarterPack),
@@ -139,33 +247,162 @@ void PopupStarterPack::OnPurchaseSuccess(const sdk::StorePurchase& event) {
     purchaseEvent = event;
     UIManager* ui = UIManager::Instance();
     ui->HideLoading();
+    PlayerDataManager* player = PlayerDataManager::Instance();
+    int before = player->Coin();
     std::vector<PackReward> rewards;
     for (size_t i = 0; i < rewardType.size() && i < rewardCount.size(); ++i)
         rewards.push_back({static_cast<ServerItemIndex>(rewardType[i]), rewardCount[i]});
+    if (HasCoins(rewards)) UIManager::holdOnUpdateCoin = true;
     GrantAll(rewards);
     AppEventManager::m_TempBox().coinProductType = AppEventEnums::CoinPurchasedProductType::Starter_Pack_1;
+    SendPurchaseEvents(PopupKind::Starter_Pack_Popup, before, StarterPackPriceDollar);
     IAPManager::RecordPayment(StarterPackPriceDollar);
-    PlayerDataManager* player = PlayerDataManager::Instance();
     player->EnabledDoubleShopCoin = true;
     ui->ShowDoubleShopCoinAlarm(true);
     purchaseReachedStep = Step::Purchased;
+    SendAppEventPurchaseFunnel(before, Step::Purchased);
+    // Bought before the close, whose offers read it.
     PlayerPrefs::SetInt("StarterPack_BUY", 1);
     player->SavePayInfo();
     OnEventClose();
+    PopUp(rewards);
 }
 
 void PopupStarterPack::OnPurchaseFailed(sdk::StorePurchaseFailure reason) {
     UIManager::Instance()->HideLoading();
     if (reason == sdk::StorePurchaseFailure::UserCancelled) {
+        SendCanceled(PopupKind::Starter_Pack_Popup, StarterPackPriceDollar);
         purchaseReachedStep = Step::ClickedPurchaseButton;
         return;
     }
     PopupManager::Instance()->Open(PopupType::PopupInAppPurchaseFailed);
 }
 
+void PopupStarterPack::SendAppEventPurchaseFunnel(int beforeCoin, Step step) {
+    AppEventManager::Instance()->SendAppEventPurchaseFunnelConversionRate(PopupKind::Starter_Pack_Popup, step, beforeCoin,
+                                                                          0, StarterPackPriceDollar, SecondsSince(openedAt_));
+}
+
 void PopupStarterPack::OnEventClose() {
     Popup::OnEventClose();
-    UIManager::Instance()->SetCoinCurrencyMenuLayer(false);
+    if (purchaseReachedStep != Step::Purchased)
+        SendAppEventPurchaseFunnel(PlayerDataManager::Instance()->Coin(), purchaseReachedStep);
+    UIManager* ui = UIManager::Instance();
+    if (SceneControlManager::Instance()->CurrentSceneType == SceneType::Lobby) ui->SetCoinCurrencyMenuLayer(false);
+    else ui->HideCoinCurrentMenuLayer();
+    if (PlayerDataManager::Instance()->EnabledDoubleShopCoin) {
+        AppEventManager::m_TempBox().adAccessedBy = AppEventEnums::AdAccessedBy::Coin_Store_Automatic_Popup;
+        PopupManager::Instance()->Open(PopupType::PopupCoinDoubleShop);
+    }
+}
+
+// ---- seasonal pack ----
+
+std::optional<std::string> PeriodEventOldPriceText(const sdk::StoreProduct& product, int discountRate) {
+    // 100% off leaves no price to divide back to; outside 0..99 it is no discount at all.
+    if (discountRate < 0 || discountRate >= 100) return std::nullopt;
+    float before = static_cast<float>(product.localizedPrice) / ((100 - discountRate) / 100.0f);
+    return product.isoCurrencyCode + " " + Format("{0}", before);
+}
+
+void PopupPeriodEventPack::Start() {
+    openedAt_ = engine::DateTime::Now();
+    AppEventManager::m_TempBox().coinCategory = AppEventEnums::CoinCategory::Null;
+    purchaseReachedStep = Step::PopupOpened;
+    if (!DontDestroy) StartPopupTween();
+    UIManager* ui = UIManager::Instance();
+    ui->SetCoinCurrencyMenuLayer(true);
+    if (std::optional<sdk::StoreProduct> p = IAPManager::Instance()->GetProduct(static_cast<int>(StoreProduct()))) {
+        if (engine::Text* t = TextRatedPrice.Get())
+            t->SetText(IAPManager::GetPrettyLocalizedPriceString(p->localizedPriceString));
+        if (engine::Text* t = TextOldPrice.Get()) {
+            std::optional<std::string> old = PeriodEventOldPriceText(*p, discountRate);
+            t->SetText(old ? *old : std::string());
+        }
+    }
+    for (size_t i = 0; i < rewardBoosterType.size() && i < rewardBoosterCount.size(); ++i) {
+        if (i < ImageRewardBoosterType.size())
+            if (engine::Image* image = ImageRewardBoosterType[i].Get())
+                if (auto sprite = ui->GetServerRewardItemTypeSprite(static_cast<ServerItemIndex>(rewardBoosterType[i])))
+                    image->sprite = sprite;
+        if (i < TextRewardBoosterCount.size())
+            if (engine::Text* t = TextRewardBoosterCount[i].Get()) t->SetText("x" + std::to_string(rewardBoosterCount[i]));
+    }
+    if (engine::Text* t = TextRewardCoinCount.Get()) t->SetText("x" + std::to_string(rewardCoinCount));
+    if (engine::Text* t = TextDiscountRate.Get()) t->SetText(Format("{0}% off", discountRate));
+    AppEventManager::Instance()->SendAppEventPurchaseFunnelPopupShown(PopupKind::PeriodEventChristmasPack);
+    endDateTime = PeriodEventData::GetPeriodEndDateTime(Event());
+    Update();
+}
+
+std::string PopupPeriodEventPack::RemainTimeText() const {
+    double left = (endDateTime - engine::DateTime::Now()).TotalSeconds();
+    return Utils::GetTimeFormat(left > 0 ? static_cast<int>(left) : 0);
+}
+
+void PopupPeriodEventPack::Update() {
+    if (engine::Text* t = TextRemainTime.Get()) t->SetText(RemainTimeText());
+}
+
+void PopupPeriodEventPack::OnPressButtonBuy() {
+    SoundSFX::Play(SFXIndex::ButtonClick);
+    AppEventManager::Instance()->SendAppEventPurchaseFunnelButtonClicked(PopupKind::PeriodEventChristmasPack, 0,
+                                                                         priceDollarForLog, FunnelSeconds());
+    engine::Ref<PopupPeriodEventPack> self = this;
+    bool started = IAPManager::Instance()->BuyProduct(
+        static_cast<int>(StoreProduct()),
+        [self](const sdk::StorePurchase& e) {
+            if (PopupPeriodEventPack* p = self.Get()) p->OnPurchaseSuccess(e);
+        },
+        [self](sdk::StorePurchaseFailure r) {
+            if (PopupPeriodEventPack* p = self.Get()) p->OnPurchaseFailed(r);
+        });
+    UIManager* ui = UIManager::Instance();
+    if (started) ui->ShowLoading();
+    else ui->HideLoading();
+}
+
+void PopupPeriodEventPack::OnPurchaseSuccess(const sdk::StorePurchase& event) {
+    purchaseEvent = event;
+    UIManager::Instance()->HideLoading();
+    PlayerDataManager* player = PlayerDataManager::Instance();
+    int before = player->Coin();
+    std::vector<PackReward> rewards;
+    for (size_t i = 0; i < rewardBoosterType.size() && i < rewardBoosterCount.size(); ++i)
+        rewards.push_back({static_cast<ServerItemIndex>(rewardBoosterType[i]), rewardBoosterCount[i]});
+    if (rewardCoinCount > 0) rewards.push_back({ServerItemIndex::Coin, rewardCoinCount});
+    GrantAll(rewards);
+    AppEventManager::m_TempBox().coinProductType = AppEventEnums::CoinPurchasedProductType::PeriodEventChristmasPack;
+    SendPurchaseEvents(PopupKind::PeriodEventChristmasPack, before, priceDollarForLog);
+    IAPManager::RecordPayment(priceDollarForLog);
+    purchaseReachedStep = Step::Purchased;
+    SendAppEventPurchaseFunnel(before, Step::Purchased);
+    PeriodEventData::SetBuyPeriodEventPack(Event());
+    player->SavePayInfo();
+    OnEventClose();
+}
+
+void PopupPeriodEventPack::OnPurchaseFailed(sdk::StorePurchaseFailure reason) {
+    UIManager::Instance()->HideLoading();
+    if (reason == sdk::StorePurchaseFailure::UserCancelled) {
+        SendCanceled(PopupKind::PeriodEventChristmasPack, priceDollarForLog);
+        purchaseReachedStep = Step::ClickedPurchaseButton;
+        return;
+    }
+    PopupManager::Instance()->Open(PopupType::PopupInAppPurchaseFailed);
+}
+
+void PopupPeriodEventPack::SendAppEventPurchaseFunnel(int beforeCoin, Step step) {
+    AppEventManager::Instance()->SendAppEventPurchaseFunnelConversionRate(PopupKind::PeriodEventChristmasPack, step,
+                                                                          beforeCoin, 0, priceDollarForLog,
+                                                                          SecondsSince(openedAt_));
+}
+
+void PopupPeriodEventPack::OnEventClose() {
+    Popup::OnEventClose();
+    if (purchaseReachedStep != Step::Purchased)
+        SendAppEventPurchaseFunnel(PlayerDataManager::Instance()->Coin(), purchaseReachedStep);
+    PeriodEventData::OnEventClosePeriodEventPopup();
 }
 
 // ---- offers after a won level ----
@@ -185,3 +422,4 @@ bool OpenPurchaseOfferAfterWin(int currentLevel, int lastPlayedLevel, std::funct
 
 VEX_REGISTER_COMPONENT(PopupBoosterPack);
 VEX_REGISTER_COMPONENT(PopupStarterPack);
+VEX_REGISTER_COMPONENT(PopupPeriodEventPack);

@@ -1,7 +1,7 @@
 #pragma once
 // The bundle popups sold through the purchase manager: the booster packs (one booster kind
-// plus coins) and the starter pack (coins and one of each booster); and the offers that open
-// after a won level before the level-clear popup.
+// plus coins), the starter pack (coins and one of each booster) and the seasonal pack with its
+// countdown; and the offers that open after a won level before the level-clear popup.
 #include <functional>
 #include <optional>
 #include <vector>
@@ -9,8 +9,10 @@
 #include "engine/Ref.h"
 #include "engine/TypeRegistry.h"
 #include "engine/ui/Image.h"
+#include "engine/platform/DateTime.h"
 #include "engine/ui/Text.h"
 #include "monetization/AppEventTypes.h"
+#include "monetization/PeriodEventData.h"
 #include "monetization/PurchasePacks.h"
 #include "sdk/StoreSdk.h"
 #include "ui/Popup.h"
@@ -27,8 +29,17 @@ public:
     AppEventEnums::PurchaseReachedStep purchaseReachedStep = AppEventEnums::PurchaseReachedStep::PopupOpened;
     std::optional<sdk::StorePurchase> purchaseEvent;
 
+    // The watched-video control: its label shows "(watched/needed)" for the pack's product.
+    engine::Ref<engine::Text> adCount;
+
     const BoosterPackInfo& Info() const;
     void OnPressButtonBuy();
+    // Asks for a rewarded video toward the pack; only the video's completion counts it.
+    void WatchAdsToUnlock();
+    // One more watched video; at the need the pack is granted as by a purchase, without a
+    // payment.
+    void PurchaseCompleted();
+    void RefreshView();
     // event is null for the watched-video unlock.
     void OnPurchaseSuccess(const sdk::StorePurchase* event);
     void OnPurchaseFailed(sdk::StorePurchaseFailure reason);
@@ -48,11 +59,19 @@ public:
         f.Field("textRatedPrice", &PopupBoosterPack::textRatedPrice);
         f.Field("textTitle", &PopupBoosterPack::textTitle);
         f.Field("textNow", &PopupBoosterPack::textNow);
+        f.Field("adCount", &PopupBoosterPack::adCount);
         f.Method("OnPressButtonBuy", &PopupBoosterPack::OnPressButtonBuy);
+        f.Method("WatchAdsToUnlock", &PopupBoosterPack::WatchAdsToUnlock);
     }
 
 protected:
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void SendAppEventPurchaseFunnel(int beforeCoin, AppEventEnums::PurchaseReachedStep step);
+    engine::DateTime openedAt_;
 };
 
 class PopupStarterPack : public Popup {
@@ -83,7 +102,68 @@ public:
 
 protected:
     void Start() override;
+
+private:
+    void SendAppEventPurchaseFunnel(int beforeCoin, AppEventEnums::PurchaseReachedStep step);
+    engine::DateTime openedAt_;
 };
+
+class PopupPeriodEventPack : public Popup {
+public:
+    int periodEventType = static_cast<int>(PeriodEvent::Christmas);  // a PeriodEvent
+    float priceDollarForLog = SeasonalPackPriceDollar;
+    int discountRate = 60;  // percent
+    std::vector<int> rewardBoosterType;  // ServerItemIndex values
+    std::vector<int> rewardBoosterCount;
+    int rewardCoinCount = 0;
+    std::vector<engine::Ref<engine::Image>> ImageRewardBoosterType;
+    std::vector<engine::Ref<engine::Text>> TextRewardBoosterCount;
+    engine::Ref<engine::Text> TextRewardCoinCount, TextRemainTime, TextOldPrice, TextRatedPrice, TextDiscountRate;
+    engine::DateTime endDateTime;
+    AppEventEnums::PurchaseReachedStep purchaseReachedStep = AppEventEnums::PurchaseReachedStep::PopupOpened;
+    std::optional<sdk::StorePurchase> purchaseEvent;
+
+    PeriodEvent Event() const { return static_cast<PeriodEvent>(periodEventType); }
+    // The seasonal product; it lies past the product table, so the store never sells it.
+    IAPManager::StoreProductType StoreProduct() const { return IAPManager::StoreProductType::PeriodEventChristmasPack; }
+    void OnPressButtonBuy();
+    void OnPurchaseSuccess(const sdk::StorePurchase& event);
+    void OnPurchaseFailed(sdk::StorePurchaseFailure reason);
+    void OnEventClose() override;
+    // The countdown's text now: whole seconds to the end, never below 0.
+    std::string RemainTimeText() const;
+
+    template <class F>
+    static void DescribeFields(F& f) {
+        Popup::DescribeFields(f);
+        f.Field("periodEventType", &PopupPeriodEventPack::periodEventType);
+        f.Field("priceDollarForLog", &PopupPeriodEventPack::priceDollarForLog);
+        f.Field("discountRate", &PopupPeriodEventPack::discountRate);
+        f.Field("rewardBoosterType", &PopupPeriodEventPack::rewardBoosterType);
+        f.Field("rewardBoosterCount", &PopupPeriodEventPack::rewardBoosterCount);
+        f.Field("rewardCoinCount", &PopupPeriodEventPack::rewardCoinCount);
+        f.Field("ImageRewardBoosterType", &PopupPeriodEventPack::ImageRewardBoosterType);
+        f.Field("TextRewardBoosterCount", &PopupPeriodEventPack::TextRewardBoosterCount);
+        f.Field("TextRewardCoinCount", &PopupPeriodEventPack::TextRewardCoinCount);
+        f.Field("TextRemainTime", &PopupPeriodEventPack::TextRemainTime);
+        f.Field("TextOldPrice", &PopupPeriodEventPack::TextOldPrice);
+        f.Field("TextRatedPrice", &PopupPeriodEventPack::TextRatedPrice);
+        f.Field("TextDiscountRate", &PopupPeriodEventPack::TextDiscountRate);
+        f.Method("OnPressButtonBuy", &PopupPeriodEventPack::OnPressButtonBuy);
+    }
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    void SendAppEventPurchaseFunnel(int beforeCoin, AppEventEnums::PurchaseReachedStep step);
+    engine::DateTime openedAt_;
+};
+
+// The seasonal pack's "before" price: the currency code, a blank and the price undiscounted.
+// None for a rate that leaves nothing to divide by (100) or is no discount rate at all.
+std::optional<std::string> PeriodEventOldPriceText(const sdk::StoreProduct& product, int discountRate);
 
 // After a won level: the starter pack when the player now stands at level 2 and never bought
 // it, else the VIP window for a non-subscriber after every fifth level. True when one opened:

@@ -12,6 +12,8 @@
 #include "monetization/AppEventManager.h"
 #include "monetization/IAPManager.h"
 #include "monetization/OrvikAdManager.h"
+#include "monetization/PeriodEventData.h"
+#include "monetization/PurchasePacks.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
 
@@ -38,15 +40,6 @@ void SetActive(engine::GameObject* cell, const char* path, bool on) {
 engine::Text* PriceLabel(engine::GameObject* cell) {
     engine::GameObject* button = Child(cell, "Button_Buy");
     return button ? button->GetComponentInChildren<engine::Text>() : nullptr;
-}
-
-int SecondsSince(const engine::DateTime& t) {
-    return static_cast<int>((engine::DateTime::Now() - t).TotalSeconds());
-}
-
-int CurrentGid() {
-    // Purchases from the lobby carry no level.
-    return -1;
 }
 
 }  // namespace
@@ -178,13 +171,19 @@ void PopupShopCoin::OnPurchaseSuccess(const sdk::StorePurchase* event) {
     AppEventManager* events = AppEventManager::Instance();
     float price = GetPriceDollar();
     int position = buyingItemListIndex + 1;
-    events->SendAppEventCoinPurchased(CurrentGid(), before, granted, position, price);
-    events->SendAppEventPurchased(CurrentGid(), before, granted, position, price);
-    events->SendAppEventCoinEarned(CurrentGid(), before, granted, player->Coin(), ItemEarnedBy::Purchased_with_Real_Money);
-    if (!player->IsPayUser())
-        events->SendAppEventFirstTimePurchase(CurrentGid(), before, granted, position, price, buyingItemIndex);
-    events->SendAppEventPurchaseFunnelConfirmed(static_cast<PopupKind>(purchaseTypeOfPopup), before, buyingItemIndex, price,
-                                                SecondsSince(AppEventManager::m_TempBox().PurchaseFunnelStepElapsedTime));
+    int gid = PurchaseGid();
+    if (event) {
+        events->SendAppEventCoinPurchased(gid, before, granted, position, price);
+        events->SendAppEventPurchased(gid, before, granted, position, price);
+        events->SendAppEventCoinEarned(gid, before, granted, player->Coin(), ItemEarnedBy::Purchased_with_Real_Money);
+        if (!player->IsPayUser())
+            events->SendAppEventFirstTimePurchase(gid, before, granted, position, price, buyingItemIndex);
+        events->SendAppEventPurchaseFunnelConfirmed(static_cast<PopupKind>(purchaseTypeOfPopup), before, buyingItemIndex,
+                                                    price, SecondsSince(AppEventManager::m_TempBox().PurchaseFunnelStepElapsedTime));
+    } else {
+        // Earned by videos: no money changed hands, so no purchase is reported.
+        events->SendAppEventCoinEarned(gid, before, granted, player->Coin(), ItemEarnedBy::Package_Product);
+    }
 
     // A paid purchase updates the purchase records; an unlock by videos is no payment and
     // leaves them, and the double-coin rules that follow the payments, alone.
@@ -281,7 +280,11 @@ void PopupShopCoin::OnEventClose() {
     if (top == PopupType::PopupInGameItemStore ||
         (inGame && (top == PopupType::PopupGameOver || top == PopupType::PopupGameOverCollectInfo)))
         ui->SetCoinCurrencyMenuLayer(true);
+    else if (inGame)
+        ui->HideCoinCurrentMenuLayer();  // a running level shows the coin bar only over its stores
     if (purchaseReachedStep != Step::Purchased) SendAppEventPurchaseFunnel(PlayerDataManager::Instance()->Coin(), purchaseReachedStep);
+    PeriodEventData::CheckAndOpenPopup();
+    OrvikAdManager::ShowInterstitialAdProb(false);
 }
 
 VEX_REGISTER_COMPONENT(PopupShopCoin);

@@ -1,5 +1,8 @@
 #include "monetization/PurchasePacks.h"
 
+#include "board/level/MapData.h"
+#include "core/SceneControlManager.h"
+
 using P = AppEventEnums::PurchaseTypeOfPopup;
 using C = AppEventEnums::CoinPurchasedProductType;
 using S = IAPManager::StoreProductType;
@@ -36,4 +39,13 @@ const std::vector<PackReward>& StarterPackRewards() {
         {ServerItemIndex::BoosterHBomb, 1}, {ServerItemIndex::BoosterVBomb, 1},
     };
     return rewards;
+}
+
+int PurchaseGid() {
+    if (SceneControlManager::Instance()->CurrentSceneType != SceneType::Game || !MapData::main) return -1;
+    return MapData::main->gid;
+}
+
+int SecondsSince(const engine::DateTime& t) {
+    return static_cast<int>((engine::DateTime::Now() - t).TotalSeconds());
 }

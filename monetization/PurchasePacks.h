@@ -3,6 +3,8 @@
 // grants a bundle the store delivers with no popup waiting for it).
 #include <vector>
 
+#include "engine/platform/DateTime.h"
+
 #include "core/ServerItemIndex.h"
 #include "monetization/AppEventTypes.h"
 #include "monetization/IAPManager.h"
@@ -40,6 +42,14 @@ constexpr float BoosterPackPriceDollar = 1.99f;
 // The starter pack's default contents and logged price.
 const std::vector<PackReward>& StarterPackRewards();
 constexpr float StarterPackPriceDollar = 2.9f;
+
+// The seasonal pack's logged price.
+constexpr float SeasonalPackPriceDollar = 4.99f;
+
+// The level of the Game scene for the purchase events; -1 elsewhere.
+int PurchaseGid();
+// Whole seconds from t to now.
+int SecondsSince(const engine::DateTime& t);
 
 // The VIP subscription's logged price.
 constexpr float VipPriceDollar = 9.99f;

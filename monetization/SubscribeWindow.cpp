@@ -15,6 +15,7 @@
 #include "monetization/AppEventManager.h"
 #include "monetization/IAPManager.h"
 #include "monetization/OrvikAdManager.h"
+#include "monetization/PurchasePacks.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
 
@@ -22,10 +23,6 @@ namespace {
 
 void Say(const engine::Ref<engine::Text>& t, const char* key) {
     if (engine::Text* text = t.Get()) text->SetText(LocalizeUtil::GetText(key));
-}
-
-int SecondsSince(const engine::DateTime& t) {
-    return static_cast<int>((engine::DateTime::Now() - t).TotalSeconds());
 }
 
 }  // namespace
@@ -164,7 +161,7 @@ void SubscribeWindow::CollectReward() {
         StartCoroutine([this, index, last] { return PopIn(index, last); });
     }
     AppEventManager::m_TempBox().coinProductType = AppEventEnums::CoinPurchasedProductType::Vip;
-    AppEventManager::Instance()->SendAppEventCoinEarned(-1, before, player->Coin() - before, player->Coin(),
+    AppEventManager::Instance()->SendAppEventCoinEarned(PurchaseGid(), before, player->Coin() - before, player->Coin(),
                                                         ItemEarnedBy::Purchased_with_Real_Money);
 }
 
@@ -211,9 +208,10 @@ void SubscribeWindow::OnPurchaseSuccess(const sdk::StorePurchase& event) {
     int before = player->Coin();
     AppEventManager* events = AppEventManager::Instance();
     AppEventManager::m_TempBox().coinProductType = AppEventEnums::CoinPurchasedProductType::Vip;
-    events->SendAppEventCoinPurchased(-1, before, 0, 0, priceDollarForLog);
-    events->SendAppEventPurchased(-1, before, 0, 0, priceDollarForLog);
-    if (player->PayCount == 0) events->SendAppEventFirstTimePurchase(-1, before, 0, 0, priceDollarForLog, 0);
+    int gid = PurchaseGid();
+    events->SendAppEventCoinPurchased(gid, before, 0, 0, priceDollarForLog);
+    events->SendAppEventPurchased(gid, before, 0, 0, priceDollarForLog);
+    if (player->PayCount == 0) events->SendAppEventFirstTimePurchase(gid, before, 0, 0, priceDollarForLog, 0);
     events->SendAppEventPurchaseFunnelConfirmed(AppEventEnums::PurchaseTypeOfPopup::Vip, before, 0, priceDollarForLog,
                                                 SecondsSince(AppEventManager::m_TempBox().PurchaseFunnelStepElapsedTime));
     IAPManager::RecordPayment(priceDollarForLog);

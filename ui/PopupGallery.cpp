@@ -202,7 +202,11 @@ private:
     float elapsed_ = 0;
 };
 
-void ShowOverBackdrop(bool level, std::function<void()> show, float notBefore = 0) {
+}  // namespace
+
+namespace popupgallery {
+
+void ShowOverBackdrop(bool level, std::function<void()> show, float notBefore) {
     popupgallery::EnsureUiLayer();
     SceneControlManager* scenes = SceneControlManager::Instance();
     if (level) {
@@ -226,10 +230,14 @@ void ShowOverBackdrop(bool level, std::function<void()> show, float notBefore = 
     host->notBefore = notBefore;
 }
 
+}  // namespace popupgallery
+
+namespace {
+
 void Register(PopupType type, const char* what) {
     std::string name = "popup:" + std::to_string(static_cast<int>(type));
     engine::Gallery::Register(name, what, [type] {
-        ShowOverBackdrop(IsLevelPopup(type), [type] { popupgallery::ShowPopup(type); });
+        popupgallery::ShowOverBackdrop(IsLevelPopup(type), [type] { popupgallery::ShowPopup(type); });
     });
 }
 
@@ -254,7 +262,7 @@ void Register(PopupType type, const char* what) {
     Register(PopupType::PopupGameStart, "a level cleared with three stars, settled");
     // The screen is taken 4.5 s after the entry opens: the moves are then passing the top panel.
     engine::Gallery::Register("level:flight", "five bought moves flying over the HUD into the move counter", [] {
-        ShowOverBackdrop(true, [] {
+        popupgallery::ShowOverBackdrop(true, [] {
             if (CPanelGameUI* hud = CPanelGameUI::Instance.Get())
                 hud->ThrowPurchasedItemEffect(SpawnStringEffectType::SuccessBuyMove, 5);
         }, 3.0f);

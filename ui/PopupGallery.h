@@ -1,6 +1,7 @@
 #pragma once
 // Sample screens of the popup layer and the coin bar, each at rest with sample data: the
 // entries of the screen gallery and the subjects of the layout checks.
+#include <functional>
 #include <vector>
 
 #include "ui/Popup.h"
@@ -21,5 +22,8 @@ bool EnsureUiLayer(engine::Scene* scene = nullptr);
 Popup* ShowPopup(PopupType type);
 // Shows the coin bar over an empty screen.
 void ShowCoinBar();
+// Loads the lobby (or a level with its HUD) and, once it is up and at rest, runs show: the
+// backdrop of a sample that belongs over a real screen. notBefore: seconds to wait at least.
+void ShowOverBackdrop(bool level, std::function<void()> show, float notBefore = 0);
 
 }  // namespace popupgallery

@@ -10,9 +10,11 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "monetization/AppEventSink.h"
 #include "monetization/IAPManager.h"
 #include "monetization/OrvikAdManager.h"
 #include "monetization/PopupShopCoin.h"
+#include "ui/PopupGallery.h"
 #include "sdk/StoreSdk.h"
 #include "tests/ui/UiFixture.h"
 
@@ -204,6 +206,8 @@ TEST_F(PopupShopCoinTest, ACancelKeepsTheShopOpenAndOtherFailuresReportIt) {
 TEST_F(PopupShopCoinTest, VideosUnlockAPackageOnlyOnCompletionAndPayNothing) {
     PopupShopCoin* shop = Open();
     ASSERT_NE(shop, nullptr);
+    auto sink = std::make_shared<CapturingAppEventSink>();
+    AppEventSink::Install(sink);
     engine::PlayerPrefs::SetInt("productType_Coin1", 28);
     shop->WatchAdsToUnlock(0);
     ASSERT_TRUE(OrvikAdManager::adsFinishListerner);
@@ -218,6 +222,11 @@ TEST_F(PopupShopCoinTest, VideosUnlockAPackageOnlyOnCompletionAndPayNothing) {
     EXPECT_EQ(profile->PayCount, 0);
     EXPECT_FALSE(profile->EnabledDoubleShopCoin);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("P_Count", -1), -1);
+    // Earned, not bought: no purchase is reported.
+    AppEventSink::Install(nullptr);
+    EXPECT_NE(sink->Last("COIN_EARNED_M"), nullptr);
+    EXPECT_EQ(sink->Last("COIN_PURCHASED_M"), nullptr);
+    EXPECT_EQ(sink->Last("FIRST_TIME_PURCHASE_M"), nullptr);
 }
 
 TEST_F(PopupShopCoinTest, TheFreeCoinVideoGivesNineCoins) {
@@ -227,4 +236,39 @@ TEST_F(PopupShopCoinTest, TheFreeCoinVideoGivesNineCoins) {
     ASSERT_TRUE(OrvikAdManager::adsFinishListerner);
     OrvikAdManager::adsFinishListerner();
     EXPECT_EQ(profile->Coin(), PopupShopCoin::FreeCoinCount);
+}
+
+TEST_F(PopupShopCoinTest, ClosingInALevelHidesTheCoinBarUnlessAStoreOrTheGameOverPopupIsUnder) {
+    struct Case {
+        SceneType scene;
+        PopupType under;  // PopupNone: nothing
+        bool shown;
+        int order;
+    } cases[] = {
+        {SceneType::Lobby, PopupType::PopupNone, true, 0},
+        {SceneType::Game, PopupType::PopupNone, false, 0},
+        {SceneType::Game, PopupType::PopupGameOver, true, 30},
+        {SceneType::Lobby, PopupType::PopupInGameItemStore, true, 30},
+        // The game-over popup keeps the bar up only in a level.
+        {SceneType::Lobby, PopupType::PopupGameOver, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.scene)) + "/" + std::to_string(static_cast<int>(c.under)));
+        TearDown();
+        SetUp();
+        scenes->CurrentSceneType = c.scene;
+        if (c.under != PopupType::PopupNone) {
+            ASSERT_NE(popupgallery::ShowPopup(c.under), nullptr);
+        }
+        PopupShopCoin* shop = Open();
+        ASSERT_NE(shop, nullptr);
+        shop->OnEventClose();
+        Frame();
+        EXPECT_EQ(popups->CurrentPopupType, c.under);
+        engine::GameObject* bar = ui->canvasCoin->transform()->parent()->gameObject();
+        EXPECT_EQ(bar->activeSelf(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(ui->canvasCoin->sortingOrder, c.order);
+        }
+    }
 }

@@ -139,9 +139,10 @@ TEST_P(GalleryScreensTest, OpensAtRestWithoutStandInsOverflowOrCoveredButtons) {
         ASSERT_FALSE(hits.empty()) << button->gameObject()->name() << " cannot be reached";
         engine::GameObject* top = hits.front().gameObject.Get();
         if (blocker && top && IsInside(top, blocker)) continue;
-        // A button of the screen behind, under an open popup's frame: held by that popup too.
-        if (popupGroup && blocker && blocker->activeInHierarchy() && top && IsInside(top, popupGroup) &&
-            !IsInside(button->gameObject(), popupGroup))
+        // A button of the screen behind, under an open popup's frame or dim: held by that popup
+        // too (the VIP window shows beside the stack with a dim of its own, not the blocker).
+        if (popupGroup && top && IsInside(top, popupGroup) && !IsInside(button->gameObject(), popupGroup) &&
+            ((blocker && blocker->activeInHierarchy()) || top->name() == "Dim"))
             continue;
         if (topView && top && IsInside(top, topView) && !IsInside(button->gameObject(), topView)) continue;
         EXPECT_TRUE(IsInside(top, button->gameObject()))

@@ -71,7 +71,7 @@ protected:
 TEST_P(ScreenLayoutTest, EveryPopupFitsAndKeepsItsButtonsFree) {
     const ScreenSize s = GetParam();
     std::vector<PopupType> types = popupgallery::ShownTypes();
-    ASSERT_EQ(types.size(), 24u);
+    ASSERT_EQ(types.size(), 25u);
     for (PopupType type : types) {
         SCOPED_TRACE("popup " + std::to_string(static_cast<int>(type)));
         Popup* popup = popupgallery::ShowPopup(type);
