@@ -1,0 +1,46 @@
+// The reward-server client's bind of the player's WeChat account.
+#include "core/RedPacketData.h"
+#include "engine/Log.h"
+#include "ui/ENUM_VIEWS.h"
+#include "ui/ViewContoller.h"
+
+std::string RedPacketData::BuildWechatBindJson(const std::string& appId, const std::string& deviceId,
+                                               const std::string& sessionId, const std::string& wxUnionId,
+                                               const std::string& nickname, const std::string& headImgUrl,
+                                               const std::string& openId) {
+    engine::Json body = engine::Json::object();
+    body["appId"] = appId;
+    body["deviceId"] = deviceId;
+    body["sid"] = sessionId;
+    body["unionId"] = wxUnionId;
+    body["nickname"] = nickname;
+    body["headImgUrl"] = headImgUrl;
+    body["openId"] = openId;
+    return engine::WriteJson(body);
+}
+
+void RedPacketData::SendWechatBindRequest(const std::string& wxUnionId, const std::string& nickname,
+                                          const std::string& headImgUrl, const std::string& openId,
+                                          std::function<void(bool ok, int status)> done) {
+    if (BanSendHttp()) return;
+    PostRequest(GetUrl(WechatBindUrl), BuildWechatBindJson(AppID, deviceID, sid, wxUnionId, nickname, headImgUrl, openId),
+                [this, done = std::move(done)](const std::string& text) {
+                    PrintReply("绑定微信 jsonString:", text);
+                    std::optional<ReplyMap> reply = ReplyMap::Parse(text);
+                    if (!reply) {
+                        engine::Log::Error(RequestNoneLine());
+                        if (done) done(false, 0);
+                        return;
+                    }
+                    bool answered = false;
+                    ReplyMap::Handle("RedPacketData wechat bind", *reply, [&](const ReplyMap& r) {
+                        const std::string result = r.Has("result") ? r.Text("result") : "";
+                        if (result == "error") RestartLogin(r);
+                        const int status = r.Has("status") ? r.Int("status") : 0;
+                        answered = true;
+                        if (status != -5) ViewContoller::CloseView(ENUM_VIEWS::RedGuide);
+                        if (done) done(result == "success" && status != -5, status);
+                    });
+                    if (!answered && done) done(false, 0);
+                });
+}
