@@ -433,3 +433,13 @@ TEST_F(AdManagerTest, TheSecondEntryOfTheRedPacketScreensIsPaidThroughTheManager
     EXPECT_EQ(wheel, 1);
     EXPECT_EQ(data->AdsLeftTimesEveryDay, 1);
 }
+
+TEST_F(AdManagerTest, ASplashRequestGoesOnAtOnceForNoSplashAdExists) {
+    int closed = 0;
+    manager->splashClose.Add([&closed] { ++closed; });
+    manager->ShowSplashAd();
+    EXPECT_EQ(closed, 1);
+    manager->OnSplashClose();
+    EXPECT_EQ(closed, 2);
+    EXPECT_EQ(ads->CountOf("ShowRewardedVideo") + ads->CountOf("ShowInterstitial"), 0);
+}
