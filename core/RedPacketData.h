@@ -351,6 +351,7 @@ public:
     void SendWechatBindRequest(const std::string& wxUnionId, const std::string& nickname,
                                const std::string& headImgUrl, const std::string& openId,
                                std::function<void(bool ok, int status)> done);
+    void OnWechatBindReply(const std::string& text, const std::function<void(bool ok, int status)>& done);
     static std::string BuildWechatBindJson(const std::string& appId, const std::string& deviceId,
                                            const std::string& sessionId, const std::string& wxUnionId,
                                            const std::string& nickname, const std::string& headImgUrl,
