@@ -387,6 +387,7 @@ void GameMain::ResultGameLose(GameFailResultReason reason) {
     }
     if (UIManager* ui = UIManager::instance.Get()) ui->CancelBooster();
     engine::Ref<GameMain> self = this;
+    engine::Log::Info("GameMain: the continue offer opens");
     OpenOrClose(GetGameOverPoupupType(), [self] {
         if (GameMain* g = self.Get()) g->PopupOpenLose();
     });
