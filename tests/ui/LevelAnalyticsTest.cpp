@@ -299,6 +299,21 @@ TEST_F(LevelAnalyticsTest, TheCountersFollowAFailStreakQuitsRetriesAndAWin) {
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+TEST_F(LevelAnalyticsTest, ALevelTestPlayedFromTheLevelEditorCountsNothing) {
+    GameMain* game = OpenAndStart(1);
+    ASSERT_NE(game, nullptr);
+    const int plays = Box().sessionGamePlayCount;
+    Scenes()->OldSceneType = SceneType::MapTool;
+    const size_t before = sink->events.size();
+    game->PopupOpenWin();
+    game->PopupOpenLose();
+    for (const std::string& name : Names(before)) EXPECT_EQ(name, "TIME_SPENT_M_2");  // only spans end
+    EXPECT_EQ(Box().sessionGameClearCount, 0);
+    EXPECT_EQ(Box().sessionGameFailCount, 0);
+    EXPECT_EQ(Box().sessionGamePlayCount, plays);
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(AppEventTempBox::CountFailStreakKey));
+}
+
 // The five more moves of the game-over popup, bought with coins or with a video: both count
 // the continue in the box; only the coins send the purchase events.
 TEST_F(LevelAnalyticsTest, AContinueCountsInTheBoxAndOnlyCoinsSendPurchaseEvents) {
