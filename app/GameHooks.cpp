@@ -11,6 +11,7 @@
 #include "core/SceneControlManager.h"
 #include "core/XMLStringManager.h"
 #include "engine/Log.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "monetization/AppEventManager.h"
 #include "monetization/AppsFlyerTrackerCallbacks.h"
 #include "monetization/AppsflyerMgr.h"
@@ -78,6 +79,13 @@ void InstallRedPacketDataHooks() {
         WechatManager::SetUserInfo(unionId, nickname, headImgUrl, openId);
     };
     h.setWechatShareUrl = [](const std::string& shareUrl) { WechatManager::openPublicUrlString = shareUrl; };
+    WechatManager::sendBindRequest = [](const std::string& unionId, const std::string& name, const std::string& head,
+                                        const std::string& openId, std::function<void(bool, int)> done) {
+        if (RedPacketData* client = RedPacketData::Instance.Get())
+            client->SendWechatBindRequest(unionId, name, head, openId, std::move(done));
+        else
+            engine::Log::Error("WechatManager: no reward-server client for the bind");
+    };
     h.filterNotices = [](const engine::Json& notices) { return ScratchCardData::FilterStratch(notices); };
     h.setActiveButton = [](bool flag) { ButtonRedPacket::SetActiveButton(flag); };
     h.showMessageUI = [](const std::string& title, const std::string& content) {
@@ -131,6 +139,8 @@ void InstallGameHooks() {
     InstallRedPacketDataHooks();
     InstallSceneEvents();
     InstallJavaMessages();
+    // The profile's count of watched ads: every rewarded video that paid out, ever.
+    AppEventManager::watchedAdCount = [] { return engine::PlayerPrefs::GetInt(AppsflyerMgr::WatchAdCountKey, 0); };
     ReqPacketBase::hooks.accessToken = [] { return FacebookManager::fbAccessToken; };
     MarketVersionChecker::hooks.openUpdateBanner = [] { BannerManager::Instance()->Open(BannerType::BannerUpdate); };
     XMLStringManager::hooks.showLoading = [] { UIManager::Instance()->ShowLoading(); };

@@ -14,6 +14,7 @@
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "engine/TypeRegistry.h"
+#include "monetization/LevelAnalytics.h"
 #include "ui/PopupManager.h"
 
 VEX_REGISTER_COMPONENT(AnimationAssistant);
@@ -115,6 +116,7 @@ engine::Routine AnimationAssistant::SwapTwoItemRoutine(engine::Ref<Chip> ra, eng
     if (auto s = slotA->MatchAnaliz(false)) n += s->boxCombinationCount + s->count;
     if (auto s = slotB->MatchAnaliz(false)) n += s->boxCombinationCount + s->count;
     if (n == 0 && !forceSwap) {
+        LevelAnalytics::UnmatchedSwap();
         SoundSFX::Play(SFXIndex::BlockMismatch);
         while (progress > 0) {
             place(-1.0f);

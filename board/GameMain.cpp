@@ -20,6 +20,7 @@
 #include "core/ServerDataTable.h"
 #include "board/spawn/SpawnString.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "monetization/LevelAnalytics.h"
 #include "ui/CPanelGameUI.h"
 #include "ui/PopupManager.h"
 #include "ui/hud/InGameUIOrientation.h"
@@ -66,6 +67,8 @@ void GameMain::StartProto(std::shared_ptr<MapData> mapData) {
     MapData::main->currentBoardDataIndex = 0;
     MapData::main->currentLineDataIndex = 0;
     engine::Log::Info("GameMain: level " + std::to_string(MapData::main->gid) + " starts");
+    LevelAnalytics::LevelStarted(MapData::main->gid);
+    LevelAnalytics::LevelSetUp(MapData::main->gid);
     BoardManager* board = BoardManager::main.Get();
     if (!board) return;
     board->StartBoard();

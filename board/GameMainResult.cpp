@@ -20,6 +20,9 @@
 #include "engine/PoolManager.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
+#include "monetization/AppEventManager.h"
+#include "monetization/LevelAnalytics.h"
+#include "monetization/OrvikAdManager.h"
 #include "monetization/PopupPacks.h"
 #include "ui/CPanelGameUI.h"
 #include "core/ServerDataTable.h"
@@ -259,6 +262,7 @@ engine::Routine GameMain::ProcessSweetFestival() {
 
 void GameMain::PopupOpenWin() {
     isBonusTime = false;
+    LevelAnalytics::LevelWon(*this);
     if (PlayerDataManager* p = PlayerDataManager::instance.Get(); p && MapData::main) {
         // Reports the cleared level itself; no second level event here.
         p->UpdateLevelScore(MapData::main->gid, Score, std::max(1, StarPoint()));
@@ -277,6 +281,7 @@ void GameMain::PopupOpenWin() {
 }
 
 void GameMain::OpenClearPopup() {
+    AppEventManager::m_TempBox().adAccessedBy = AppEventEnums::AdAccessedBy::GameStart_Automatic_Popup;
     engine::Ref<GameMain> self = this;
     Popup* popup = OpenOrClose(
         PopupType::PopupGameStart,
@@ -300,13 +305,16 @@ void GameMain::OnEventWinPopupNext() {
     // Past the last level, or a level that does not load: back to the map.
     if (next <= 0 || ServerDataTable::IsLockedLevel(next)) {
         GoToLobby();
-        return;
+    } else {
+        LevelAnalytics::LevelLeft(MapData::main->gid);
+        LoadLevelScene(next);
     }
-    LoadLevelScene(next);
+    LevelAnalytics::NextLevelInterstitial();
 }
 
 void GameMain::GoToLobby() {
     CompleteGameStart();
+    if (MapData::main) LevelAnalytics::LevelLeft(MapData::main->gid);
     if (PopupManager* p = PopupManager::instance.Get()) p->CloseAllPopup(false);
     SceneControlManager* scenes = SceneControlManager::instance.Get();
     if (scenes && scenes->CurrentSceneType == SceneType::Game) scenes->LoadScene(SceneType::Lobby, SceneChangeEffect::Color);
@@ -349,13 +357,19 @@ void GameMain::ForceQuitProgress() {
 }
 
 void GameMain::OnEventExitYes() {
+    OrvikAdManager::ShowInterstitialAdProb(false);
     ForceQuitProgress();
+    LevelAnalytics::LevelQuit(*this, false);
     GoToLobby();
 }
 
 void GameMain::OnEventGameRetry() {
     const int level = MapData::main ? MapData::main->gid : 0;
+    // The retry asks, and so does the quit it goes through.
+    OrvikAdManager::ShowInterstitialAdProb(false);
+    OrvikAdManager::ShowInterstitialAdProb(false);
     ForceQuitProgress();
+    LevelAnalytics::LevelQuit(*this, true);
     LoadLevelScene(level);
 }
 
@@ -373,6 +387,7 @@ void GameMain::ResultGameLose(GameFailResultReason reason) {
     }
     if (UIManager* ui = UIManager::instance.Get()) ui->CancelBooster();
     engine::Ref<GameMain> self = this;
+    engine::Log::Info("GameMain: the continue offer opens");
     OpenOrClose(GetGameOverPoupupType(), [self] {
         if (GameMain* g = self.Get()) g->PopupOpenLose();
     });
@@ -390,7 +405,9 @@ void GameMain::PopupOpenLose() {
     ++resultCount;
     if (onResult) onResult(false);
     if (UIManager* ui = UIManager::instance.Get()) ui->HideCoinCurrentMenuLayer();
+    LevelAnalytics::LevelLost(*this);
     GoToLobby();
+    OrvikAdManager::ShowInterstitialAdProb(false);
 }
 
 void GameMain::DoGameContinue() {

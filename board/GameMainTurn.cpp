@@ -18,6 +18,7 @@
 #include "engine/PoolManager.h"
 #include "engine/Time.h"
 #include "engine/ui/Camera.h"
+#include "monetization/LevelAnalytics.h"
 #include "ui/CPanelGameUI.h"
 
 bool GameMain::CanIWait() {
@@ -103,6 +104,7 @@ void GameMain::TurnEnd(bool passToBossTurn) {
     bestMove.reset();
     isTurnResultEnd = false;
     IncreaseMoveCount(-1);
+    LevelAnalytics::MoveUsed();
     StartCoroutine([this] { return waitPlayResult(); });
 }
 
@@ -145,6 +147,7 @@ engine::Routine GameMain::waitDynamicBoardCommon(bool moveBoardForce) {
 
 engine::Routine GameMain::GamePlaySession() {
     SetupGoals();
+    LevelAnalytics::PlayBegins(*this);
     ActiveNumberChocolate(1);
     // The goal pieces on the board idle a few at a time while the player thinks.
     AnimationController* idle = AnimationController::Instance();
@@ -210,6 +213,7 @@ engine::Routine GameMain::FindingSolutionsRoutine() {
 void GameMain::TurnEndAfterUsingBooster(Booster::BoosterType boosterType) {
     engine::Log::Info("TurnEndAfterUsingBooster");
     itemBoosterType = boosterType;
+    LevelAnalytics::BoosterUsed(boosterType);
     bestMove.reset();
     StartCoroutine([this] { return waitPlayResultAfterUsingBooster(false); });
 }

@@ -345,6 +345,18 @@ public:
     engine::DateTime ServerNow() const;
     int64_t adBudgetClockOffsetMs = 0;
 
+    // ---- WeChat (monetization/) ----
+    // The bind of the player's WeChat account; skipped while banned or in maintenance. done
+    // gets whether the reply bound it and the reply's status (-5: the server refused it).
+    void SendWechatBindRequest(const std::string& wxUnionId, const std::string& nickname,
+                               const std::string& headImgUrl, const std::string& openId,
+                               std::function<void(bool ok, int status)> done);
+    void OnWechatBindReply(const std::string& text, const std::function<void(bool ok, int status)>& done);
+    static std::string BuildWechatBindJson(const std::string& appId, const std::string& deviceId,
+                                           const std::string& sessionId, const std::string& wxUnionId,
+                                           const std::string& nickname, const std::string& headImgUrl,
+                                           const std::string& openId);
+
     // ---- cash economy (redpacket/) ----
     void ScoreEvent();
     void SetRedpacketData(const engine::Json& list);

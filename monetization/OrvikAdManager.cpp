@@ -1,6 +1,8 @@
 #include "monetization/OrvikAdManager.h"
 
 #include "activities/AchievementMgr.h"
+#include "activities/BuffTimeMgr.h"
+#include "core/CommonHelper.h"
 #include "core/DataManager.h"
 #include "core/LocalizeUtil.h"
 #include "core/PlayerDataManager.h"
@@ -66,7 +68,7 @@ void OrvikAdManager::Awake() {
     Appsflyer_key = engine::Settings::GetString("ads.attributionKey");
     AppsflyerMgr::Initialize(Appsflyer_key);
     engine::Time::SetTargetFrameRate(targetFrameRate);
-    // TODO(buffs): BuffTimeMgr.InitWorking(true) once the timed buffs exist.
+    BuffTimeMgr::GetInstance().InitWorking(true);
 }
 
 void OrvikAdManager::Start() {
@@ -181,7 +183,13 @@ void OrvikAdManager::RequestRewarded(const std::string& placement, bool record) 
 void OrvikAdManager::NoVideoReady() {
     pending_ = {};
     ReopenBGM();
-    // TODO(buffs): the cool-down message once BuffTimeMgr.GetAdCoolDown exists; it is -1 today.
+    const int coolDown =
+        BuffTimeMgr::GetInstance().GetAdCoolDown({BuffTimeEnum::BuadAdCooldown, BuffTimeEnum::GDTAdCooldown});
+    if (coolDown >= 1) {
+        ShowMessage("Text_ads_tip", 26, NCommonHelper::ConvertToTime(coolDown, 0));
+        ViewContoller::UpdateMessageTime(coolDown);
+        return;
+    }
     if (ViewContoller* layer = ViewContoller::_instance.Get()) layer->ShowTip(LocalizeUtil::GetText("ADLoading"));
     AppsflyerMgr::TrackEvent("ADs_Loading", "1");
 }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/Behaviour.h"
+#include "engine/Event.h"
 #include "engine/Ref.h"
 
 class OrvikAdManager : public engine::Behaviour {
@@ -57,6 +58,10 @@ public:
     // Banners are no longer wanted and are hidden; flag also hides them in the lobby.
     static void HideBannerAd(bool flag);
     static bool IsBannerForbidden();
+    // No splash ad exists: both raise splashClose at once, so a waiting screen goes on.
+    engine::Event<> splashClose;
+    void ShowSplashAd() { splashClose.Raise(); }
+    void OnSplashClose() { splashClose.Raise(); }
     // Native ads are drawn by the native views themselves.
     static void ShowNativeAd() {}
     static void HideNativeAd() {}

@@ -26,6 +26,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Selectable.h"
+#include "monetization/AppEventManager.h"
 #include "monetization/LocalPush.h"
 #include "ui/GameMainAccess.h"
 #include "ui/PopupManager.h"
@@ -114,6 +115,7 @@ void UIManager::OnApplicationPause(bool paused) {
     if (paused) {
         appPauseLastTime = engine::DateTime::UtcNow();
         IsAppPause = true;
+        AppEventManager::m_TempBox().remotePushAs = AppEventEnums::SessionStartedAs::Resumed;
         LocalPush::DeleteAllNotifications();
         return;
     }
@@ -124,6 +126,9 @@ void UIManager::OnApplicationPause(bool paused) {
     double away = (engine::DateTime::UtcNow() - appPauseLastTime).TotalMinutes();
     if (away >= sessionMinutes) {
         if (PlayerDataManager* profile = PlayerDataManager::instance.Get()) profile->IsFirstSession = false;
+        AppEventManager* events = AppEventManager::Instance();
+        events->SendAppEventPlayerSessionStart(static_cast<int>(away / 60), AppEventEnums::SessionStartedAs::Resumed);
+        events->SendAppEventPlayerADSource();
         PlayerDataManager::SetSessionEndDateTimeString();
     }
     IsAppPause = false;

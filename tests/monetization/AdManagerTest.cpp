@@ -245,6 +245,58 @@ TEST_F(AdManagerTest, TheGateLetsPlayersAbove400000PointsThroughAtTheServerRate)
     OrvikAdManager::isSubscribedOwned = [] { return false; };
 }
 
+// The gate case by case: the points line with the 71-in-100 draw below it, the server rate,
+// the ignore flag, a subscriber and no interstitial ready.
+TEST_F(AdManagerTest, TheGateOpensByPointsDrawRateAndIgnoreFlag) {
+    enum class Draw { None, Low, High };  // the 0..99 draw: below 71 closes the gate
+    struct Case {
+        const char* name;
+        int points;
+        Draw draw;
+        float rate;
+        bool ignore, subscriber, ready;
+        bool shown;
+    };
+    // Seeds whose first 0..99 draw closes the gate and one whose draw lets it pass.
+    auto seedFor = [](bool low) {
+        for (unsigned seed = 1;; ++seed) {
+            engine::Random::InitState(seed);
+            if ((engine::Random::Range(0, 100) < 71) == low) return seed;
+        }
+    };
+    const unsigned lowSeed = seedFor(true), highSeed = seedFor(false);
+    const Case cases[] = {
+        {"above the line at rate 1", 400001, Draw::None, 1, false, false, true, true},
+        {"above the line at rate 0", 400001, Draw::None, 0, false, false, true, false},
+        {"above the line, rate 0, ignored", 400001, Draw::None, 0, true, false, true, true},
+        {"at the line, the draw closes, even ignored", 400000, Draw::Low, 1, true, false, true, false},
+        {"at the line, the draw passes, rate 1", 400000, Draw::High, 1, false, false, true, true},
+        {"no points, the draw passes, rate 0", 0, Draw::High, 0, false, false, true, false},
+        {"no points, the draw passes, rate 0, ignored", 0, Draw::High, 0, true, false, true, true},
+        {"a subscriber", 500000, Draw::None, 1, true, true, true, false},
+        {"nothing ready", 500000, Draw::None, 1, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data->score = c.points;
+        data->interstitialAdRate = c.rate;
+        OrvikAdManager::isSubscribedOwned = [sub = c.subscriber] { return sub; };
+        ads->SetInterstitialReady(c.ready);
+        engine::Random::InitState(c.draw == Draw::Low ? lowSeed : highSeed);
+        const int before = ads->CountOf("ShowInterstitial");
+        const size_t events = attribution->Events().size();
+        OrvikAdManager::ShowInterstitialAdProb(c.ignore);
+        EXPECT_EQ(ads->CountOf("ShowInterstitial") - before, c.shown ? 1 : 0);
+        EXPECT_EQ(attribution->Events().size() - events, c.shown ? 1u : 0u);
+        if (c.shown) {
+            EXPECT_EQ(attribution->Events().back().name, "ShowInterstitialAd");
+            ads->CloseInterstitial();
+        }
+        Frame();
+    }
+    OrvikAdManager::isSubscribedOwned = [] { return false; };
+}
+
 TEST_F(AdManagerTest, AFailedInterstitialLoadIsTriedAgainSixSecondsLater) {
     ads->FailInterstitialLoad("no fill");
     Frame();
@@ -380,4 +432,14 @@ TEST_F(AdManagerTest, TheSecondEntryOfTheRedPacketScreensIsPaidThroughTheManager
     Frame();
     EXPECT_EQ(wheel, 1);
     EXPECT_EQ(data->AdsLeftTimesEveryDay, 1);
+}
+
+TEST_F(AdManagerTest, ASplashRequestGoesOnAtOnceForNoSplashAdExists) {
+    int closed = 0;
+    manager->splashClose.Add([&closed] { ++closed; });
+    manager->ShowSplashAd();
+    EXPECT_EQ(closed, 1);
+    manager->OnSplashClose();
+    EXPECT_EQ(closed, 2);
+    EXPECT_EQ(ads->CountOf("ShowRewardedVideo") + ads->CountOf("ShowInterstitial"), 0);
 }

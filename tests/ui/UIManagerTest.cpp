@@ -1,6 +1,7 @@
 // The back key, pause and resume, the coin bar's "+" and the coin flight of the UI manager.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "board/GameMain.h"
@@ -133,9 +134,15 @@ TEST_F(UIManagerTest, ResumeStartsANewSessionAfterTheSessionTime) {
     struct Case {
         int minutes;
         bool newSession;
+        int hoursAway;
     };
-    for (Case c : {Case{9, false}, Case{10, true}}) {
+    auto sink = std::make_shared<CapturingAppEventSink>();
+    AppEventSink::Install(sink);
+    // Every video that paid out, ever: the session start's ad count.
+    engine::PlayerPrefs::SetInt("_WATCH_AD_COUNT", 25);
+    for (Case c : {Case{9, false, 0}, Case{10, true, 0}, Case{185, true, 3}}) {
         SCOPED_TRACE(c.minutes);
+        sink->events.clear();
         PlayerDataManager* profile = PlayerDataManager::Instance();
         profile->IsFirstSession = true;
         engine::PlayerPrefs::DeleteKey("SessionEndDateTime");
@@ -151,7 +158,20 @@ TEST_F(UIManagerTest, ResumeStartsANewSessionAfterTheSessionTime) {
         EXPECT_FALSE(engine::PlayerPrefs::GetString("SessionStartDateTime", "").empty());
         // The resume request goes out either way.
         EXPECT_TRUE(NetworkManager::Instance()->IsConnecting);
+        EXPECT_EQ(AppEventManager::m_TempBox().remotePushAs, AppEventEnums::SessionStartedAs::Resumed);
+        std::vector<std::string> names;
+        for (const auto& e : sink->events) names.push_back(e.name);
+        if (!c.newSession) {
+            EXPECT_TRUE(names.empty());
+            continue;
+        }
+        ASSERT_EQ(names, (std::vector<std::string>{"PLAYER_SESSION_START_M", "SEGMENT_UA_SOURCE_M"}));
+        const AppEventParams& start = sink->events.front().parameters;
+        EXPECT_EQ(std::get<std::string>(*start.Find("SESSION_STARTED_AS")), "Resumed");
+        EXPECT_EQ(std::get<int>(*start.Find("PLAYER_HOURS_SINCE_LAST_SESSION_END")), c.hoursAway);
+        EXPECT_EQ(std::get<int>(*start.Find("PLAYER_TOTAL_ADS_COUNT")), 25);
     }
+    AppEventSink::Install(nullptr);
 }
 
 TEST_F(UIManagerTest, QuitStoresTheSessionEnd) {

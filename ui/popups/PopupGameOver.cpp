@@ -17,6 +17,7 @@
 #include "engine/Tween.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "monetization/AppEventManager.h"
 #include "monetization/OrvikAdManager.h"
 #include "ui/CPanelGameUI.h"
 #include "ui/PopupManager.h"
@@ -150,13 +151,36 @@ void PopupGameOver::LateUpdate() {
 
 void PopupGameOver::OnEventOK() {
     PlayerDataManager* player = PlayerDataManager::Instance();
+    AppEventTempBox& box = AppEventManager::m_TempBox();
     if (player->coin < buyItem.normal_price) {
+        box.coinCategory = AppEventEnums::CoinCategory::Move;
+        box.adAccessedBy = AppEventEnums::AdAccessedBy::Coin_Store_Automatic_Popup;
         PopupManager::Instance()->OpenPopupShopCoin();
         return;
     }
+    const int before = player->coin;
     // Refused coins take nothing and keep the offer open.
     if (buyItem.normal_price > 0 && !player->DecreaseCoin(buyItem.normal_price)) return;
+    RecordContinue();
+    const int gid = LevelId();
+    GameMain* game = GameMain::main.Get();
+    std::vector<int> left;
+    if (game) left.assign(game->countOfEachTargetCount.begin(), game->countOfEachTargetCount.end());
+    AppEventManager* events = AppEventManager::Instance();
+    events->SendAppEventMovePackPurchased(BoosterType::Move5, gid, buyItem.normal_price, box.gameContinueCount,
+                                          before, player->coin, left);
+    events->SendAppEventCoinConsumed(buyItem.normal_price, gid, before, player->coin,
+                                     AppEventEnums::CoinCategory::Move, "Move+ Pack : 5 Moves", buyItem.iid);
+    events->SendAppEventInGameItemUsed(gid, buyItem.normal_price, 0, BoosterType::Move5,
+                                       MapData::main ? MapData::main->moveCount : 0, game ? game->moveCount : 0,
+                                       left);
     Continue();
+}
+
+void PopupGameOver::RecordContinue() {
+    AppEventTempBox& box = AppEventManager::m_TempBox();
+    box.isPurchaseInGameOver = true;
+    box.listUsedBoosterOrder.push_back(BoosterType::Move5);
 }
 
 void PopupGameOver::WatchAd() {
@@ -169,6 +193,7 @@ void PopupGameOver::WatchAd() {
 void PopupGameOver::OnRewardedAdCompleted() {
     if (!IsOpenInStack()) return;
     engine::PlayerPrefs::SetInt(OutMoveKey(LevelId()), 1);
+    RecordContinue();
     Continue();
 }
 
@@ -181,6 +206,7 @@ void PopupGameOver::Continue() {
         game->IncreaseMoveCount(ContinueMoves);
         game->DoGameContinue();
     }
+    ++AppEventManager::m_TempBox().gameContinueCount;
     UIManager::Instance()->HideCoinCurrentMenuLayer();
     UIManager::Instance()->HideLoading();
     eventClose = nullptr;

@@ -103,5 +103,7 @@ private:
     void BuildGoalRows();
     // The 5 moves fly to the HUD and arrive there; the popup closes without losing.
     void Continue();
+    // The continue in the counters box: bought in the game-over popup, five moves used.
+    void RecordContinue();
     bool hasShopItem_ = false;
 };

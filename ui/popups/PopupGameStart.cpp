@@ -17,6 +17,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
+#include "monetization/AppEventManager.h"
 #include "monetization/OrvikAdManager.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
@@ -43,6 +44,7 @@ void DestroyAll(std::vector<engine::Ref<engine::GameObject>>& list) {
 void PopupGameStart::SetPopupLevelSuccess(int score, int level, GoalTarget /*target*/, int starCount,
                                           bool /*isLogined*/, PoupGameStartType type) {
     stageClearedPopupClosedAction = StageClearedPopupClosedAction::Close;
+    AppEventManager::m_TempBox().stageClearedPopupClosedAction = AppEventEnums::StageClearPopupClosedAction::Close;
     adCompletedStepReached = AdCompletedStepReached::None;
     if (UIManager* ui = UIManager::instance.Get()) ui->HideCoinCurrentMenuLayer();
     m_Type = type;
@@ -208,7 +210,9 @@ void PopupGameStart::Update() {
 
 void PopupGameStart::SendLevelCleared(const char* action) {
     lastLevelClearedAction = action;
-    engine::Log::Info(std::string("POPUP_LEVEL_CLEARED ") + action);
+    AppEventManager::m_TempBox().stageClearedPopupClosedAction =
+        static_cast<AppEventEnums::StageClearPopupClosedAction>(stageClearedPopupClosedAction);
+    AppEventManager::Instance()->SendAppEventPopupLevelCleared();
 }
 
 void PopupGameStart::OnEventOK() {
@@ -223,6 +227,7 @@ void PopupGameStart::OnEventClose() {
     if (m_Type == PoupGameStartType::GameResult && stageClearedPopupClosedAction != StageClearedPopupClosedAction::None)
         SendLevelCleared("X");
     Popup::OnEventClose();
+    OrvikAdManager::ShowInterstitialAdProb(false);
 }
 
 void PopupGameStart::OnPressNextByAD() {
@@ -235,6 +240,9 @@ void PopupGameStart::VideoCompleted2() {
     if (!IsOpenInStack()) return;
     GameMain::rewardMove3ByADStart = true;
     OnEventOK();
+    const int coins = PlayerDataManager::Instance()->Coin();
+    AppEventManager::Instance()->SendAppEventAdCompleted(coins, coins, AdRewardType::StartMove3, 3,
+                                                         AppEventEnums::AdAccessedBy::Level_Result_Popup);
 }
 
 void PopupGameStart::OnEventButtonGamePlay(bool /*forceStart*/) {

@@ -48,8 +48,8 @@ public:
     AdCompletedStepReached adCompletedStepReachedForGuestAds = AdCompletedStepReached::None;
     int beforeStarIndex = 0;
 
-    // How this popup is being left, and the action of the last "POPUP_LEVEL_CLEARED" built
-    // ("Next", "Invite" or "X"; empty before): the analytics have no sender in this build.
+    // How this popup is being left (the counters box holds it too), and the action of the last
+    // "POPUP_LEVEL_CLEARED" built ("Next", "Invite" or "X"; empty before).
     StageClearedPopupClosedAction stageClearedPopupClosedAction = StageClearedPopupClosedAction::None;
     static inline std::string lastLevelClearedAction;
 
