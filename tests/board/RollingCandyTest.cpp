@@ -105,6 +105,19 @@ TEST_F(RollingCandyTest, ARollStopsBeforeAMissingOrUncrushableCell) {
     }
 }
 
+TEST_F(RollingCandyTest, ARollWithNoStraightWayEndsInItsCellAndGivesEverythingBack) {
+    ASSERT_TRUE(Build(std::vector<std::string>(9, kEmptyRow)));
+    const int events = game->eventCount;
+    // A diagonal crush hands its direction on as it is.
+    ASSERT_NE(SmallCandyMixEffect::RollFrom(S(4, 4), Side::TopRight), nullptr);
+    Frames(2);
+    EXPECT_EQ(game->rolling, 0);
+    EXPECT_GT(game->eventCount, events);
+    EXPECT_EQ(Live<SmallCandyMixEffect>(), 0);
+    RunFor(0.25);
+    EXPECT_FALSE(AnyPaused());
+}
+
 TEST_F(RollingCandyTest, MeetingACandyChipMakesALargeCandyInTheCellBeforeThatRollsOn) {
     std::vector<std::string> rows(9, kEmptyRow);
     rows[8] = "E E E E E E N0L E E";  // the bottom row: nothing falls
