@@ -7,6 +7,7 @@
 #include "board/blocks/SpriteDrink.h"
 #include "board/mix/BombMixEffect.h"
 #include "board/mix/RainbowMixes.h"
+#include "board/spawn/SpawnString.h"
 #include "tests/board/BoardFixture.h"
 #include "tests/board/TestBlock.h"
 
@@ -206,4 +207,20 @@ TEST_F(RainbowMixTest, TheRingClearCostsNoTimeForAnEmptyRingAndWearsAnOwnColourB
     // Its own colour takes one level and the forced hit another, in the same ring.
     EXPECT_EQ(bottle->Level, 1);
     EXPECT_FALSE(game->isLockDrop);
+}
+
+TEST_F(RainbowMixTest, AColourClearWithoutACellGivesItselfBackToItsPool) {
+    ASSERT_TRUE(Build({"N1 N2 N1"}));
+    engine::GameObject* obj = SpawnStringBlock::GetSpawnBlockObject(SpawnStringBlockType::RainbowChipMixEffect);
+    ASSERT_NE(obj, nullptr);
+    auto* mix = obj->GetComponent<RainbowChipMixEffect>();
+    ASSERT_NE(mix, nullptr);
+    mix->targetId = 0;
+    mix->StartMixEffect();
+    Frames(2);
+    EXPECT_FALSE(mix->destroingLock);
+    EXPECT_FALSE(engine::PoolManager::IsSpawned(obj));
+    EXPECT_EQ(game->matching, 0);
+    EXPECT_FALSE(game->isLockDrop);
+    EXPECT_NE(C(0, 0), nullptr);  // nothing was cleared
 }
