@@ -250,6 +250,10 @@ void RainbowRainbowMixEffect::StartMixEffect() {
     StartCoroutine([this]() { return Run(Mode::Mix); });
 }
 
+void RainbowRainbowMixEffect::StartMixEffectRoundCrush() {
+    StartCoroutine([this]() { return Run(Mode::RoundCrush); });
+}
+
 engine::Routine RainbowRainbowMixEffect::BoosterKingCandyEffect() { return Run(Mode::Booster); }
 
 void RainbowRainbowMixEffect::ProcessWorkingBlock(Slot* targetSlot) {

@@ -55,6 +55,8 @@ public:
     int sx = 0, sy = 0;
 
     void StartMixEffect() override;
+    // The ring clear without its opening, ending with a crush of the mix cell's layers.
+    void StartMixEffectRoundCrush();
     // The candy pack booster's burst on the cell this piece was put into: a camera shake in
     // place of the opening, jam factories in the rings spread at once. Ends with the piece
     // back in its pool; the booster awaits it.

@@ -224,3 +224,27 @@ TEST_F(RainbowMixTest, AColourClearWithoutACellGivesItselfBackToItsPool) {
     EXPECT_FALSE(game->isLockDrop);
     EXPECT_NE(C(0, 0), nullptr);  // nothing was cleared
 }
+
+TEST_F(RainbowMixTest, TheCandyPackBurstStartsAtOnceAndGivesNoForcedHitToBottles) {
+    ASSERT_TRUE(Build({"E E O11.3.H3", "E E E", "E E E"}));
+    auto* bottle = dynamic_cast<SpriteDrink*>(S(2, 2)->GetBlock());
+    ASSERT_NE(bottle, nullptr);
+    engine::GameObject* obj = SpawnStringBlock::GetSpawnBlockObject(SpawnStringBlockType::RainbowRainbowMixEffect);
+    auto* mix = obj ? obj->GetComponent<RainbowRainbowMixEffect>() : nullptr;
+    ASSERT_NE(mix, nullptr);
+    S(0, 0)->SetChip(mix);
+    mix->transform()->SetLocalPosition({});
+    mix->id = 2;
+    bool done = false;
+    game->StartCoroutine([mix, &done]() -> engine::Routine {
+        co_await mix->BoosterKingCandyEffect();
+        done = true;
+    });
+    // 0.12 s, then three rings of 0.1 s: no 2.5 s opening.
+    RunFor(0.12 + 0.3 + 0.06);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(bottle->Level, 2);  // its colour's hit only
+    EXPECT_FALSE(engine::PoolManager::IsSpawned(obj));
+    EXPECT_EQ(game->matching, 0);
+    EXPECT_FALSE(game->isLockDrop);
+}
