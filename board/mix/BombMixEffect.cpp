@@ -160,8 +160,8 @@ void BombMixEffect::Mix(ChipType pa, ChipType pb, SlotForChip* slot, SlotForChip
     else
         SoundSFX::PlayCap(SFXIndex::Fusion);
     if (small) {
-        if (cell) cell->ResumeGravity();
-        if (from) from->ResumeGravity();
+        mix->ReleaseCell(cell);
+        mix->ReleaseCell(from);
         small->transform()->SetPosition(slot->transform()->position());
         small->CreateMix(swapDirection);
     } else if (large) {
