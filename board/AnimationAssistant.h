@@ -1,7 +1,7 @@
 #pragma once
 // The board's swap animator, published in `main` when it wakes: the player's swap of two
 // chips with its gates and swap back, the instant exchange of the shuffles and the shake of a
-// chip that cannot move.
+// chip that cannot move, and the teleport pass.
 #include <utility>
 
 #include "core/Utils.h"
@@ -10,6 +10,7 @@
 #include "engine/Routine.h"
 
 class Chip;
+class Slot;
 
 class AnimationAssistant : public engine::Behaviour {
 public:
@@ -33,6 +34,9 @@ public:
     // The two colours a mix of a (swiped) and b is given, first one first.
     static std::pair<int, int> MixColours(const Chip& a, const Chip& b);
     void ShakeChip(Chip* chip);
+    // The teleport pass of a chip to `target` (shrink, lightning, grow back there).
+    void TeleportChip(Chip* chip, Slot* target);
+    engine::Routine TeleportChipRoutine(engine::Ref<Chip> chip, engine::Ref<Slot> target);
 
 protected:
     void Awake() override { main = this; }

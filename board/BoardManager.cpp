@@ -9,6 +9,7 @@
 #include "board/cells/Slot.h"
 #include "board/cells/SlotForChip.h"
 #include "board/cells/SlotGenerator.h"
+#include "board/cells/SlotTeleport.h"
 #include "board/cells/SlotGravity.h"
 #include "board/cells/Wall.h"
 #include "board/chips/Chip.h"
@@ -173,6 +174,8 @@ void BoardManager::GenerateSlots() {
                     for (const auto& e : sp->dropBlocks) sp->totalProb += e.prob;
                 }
             }
+            if (data.teleport.InRange(x, y) && data.teleport(x, y) > 0)
+                obj->AddComponent<SlotTeleport>()->targetID = data.teleport(x, y);
             bringDownGenerator(x, y) = data.bringDownGenerator(x, y);
             const GoalTarget target = MapData::main->target;
             if (target == GoalTarget::BringDown && data.bringDownGoal(x, y)) {

@@ -8,6 +8,8 @@
 #include "board/cells/Slot.h"
 #include "board/chips/CandyChip.h"
 #include "board/chips/Chip.h"
+#include "board/mix/BombMixEffect.h"
+#include "board/mix/RollingCandy.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistry.h"
@@ -146,10 +148,32 @@ void ControlAssistant::CheckSwap(engine::Vector2 move) {
         chip = pressedChip.Get();
         Slot* s = chip ? chip->GetSlot() : nullptr;
         if (!s) continue;
-        // Candy rolls come with the candy effects; a candy chip swaps like any chip here.
+        if (chip->chipType == ChipType::CandyChip && GameMain::CanIMatch()) {
+            RollOrSwapCandy(chip, s, side);
+            continue;
+        }
         Slot* n = (*s)[side];
         if (n && !n->canBeControl) continue;
         chip->Swap(side);
     }
     ReleasePressedChip();
+}
+
+void ControlAssistant::RollOrSwapCandy(Chip* candy, Slot* s, Side side) {
+    if (s->GetBlock()) return;
+    Slot* n = (*s)[side];
+    if (!n || !n->canBeControl) return;
+    Chip* other = n->GetChip();
+    if (other && other->chipType == ChipType::MouseChip) return;
+    if (other && !n->GetBlock() && BombMixEffect::ContainsPair(ChipType::CandyChip, other->chipType)) {
+        candy->Swap(side);
+        return;
+    }
+    // A roll passes the same gates as a swap of its cell would, and costs a move only once
+    // a rolling candy is under way.
+    GameMain* g = GameMain::main.Get();
+    AnimationAssistant* anim = AnimationAssistant::main.Get();
+    if (!g || s->IsControlLock || (anim && anim->Swaping()) || !GameMain::CanIAnimate() || g->moveCount < 1) return;
+    g->TurnStart();
+    if (SmallCandyMixEffect::RollFrom(s, side, dynamic_cast<CandyChip*>(candy))) g->TurnEnd(true);
 }

@@ -41,6 +41,8 @@ public:
     void Press(Chip* chip, engine::Vector2 point);
     // The swipe check with the offset from the press point, in screen pixels.
     void CheckSwap(engine::Vector2 move);
+    // A swiped candy chip swaps with a piece it mixes with, else rolls toward `side`.
+    void RollOrSwapCandy(Chip* candy, Slot* s, Side side);
     void OnTimerAfterFirstTap();
     void ReleasePressedChip();
     // The cell under the mouse, or null.

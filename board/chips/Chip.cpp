@@ -10,6 +10,8 @@
 #include "board/cells/SlotForChip.h"
 #include "board/cells/SlotGravity.h"
 #include "board/chips/CandyChip.h"
+#include "board/mix/BombMixEffect.h"
+#include "board/mix/RollingCandy.h"
 #include "board/spawn/SpawnString.h"
 #include "core/SoundSFX.h"
 #include "engine/Random.h"
@@ -150,9 +152,13 @@ void Chip::DestroyChip(int fromCrushId, Side crushDir, bool ignoreBlockCrush) {
             HideChip(true);
             if (engine::GameObject* mix = SpawnStringBlock::GetSpawnBlockObject(SpawnStringBlockType::RainbowChipMixEffect)) {
                 mix->transform()->SetPosition(pos);
-                if (Chip* m = mix->GetComponent<Chip>()) {
+                if (auto* m = mix->GetComponent<BombMixEffect>()) {
                     s->SetChip(m);
                     m->canMove = false;
+                    // It clears the crushing colour, or the most frequent one for none.
+                    m->id = m->targetId = fromCrushId;
+                    m->subId = -1;
+                    m->StartMixEffect();
                 } else {
                     // A mix template without its effect only shows its picture a moment.
                     engine::PoolManager::Despawn(mix, 1.0f);
@@ -161,15 +167,9 @@ void Chip::DestroyChip(int fromCrushId, Side crushDir, bool ignoreBlockCrush) {
             return;
         }
         case ChipType::CandyChip: {
-            engine::Vector3 pos = transform()->position();
             if (auto* candy = dynamic_cast<CandyChip*>(this)) candy->CrushCandyChip();
-            if (engine::GameObject* roll = SpawnStringBlock::GetSpawnBlockObject(SpawnStringBlockType::SmallCandyMixEffect)) {
-                roll->transform()->SetPosition({pos.x, pos.y, pos.z - 1});
-                if (Chip* m = roll->GetComponent<Chip>()) s->SetChip(m);
-                else engine::PoolManager::Despawn(roll, 1.0f);
-                // The rolling candy's own component takes the direction from here.
-                lastCandyRollDirection = CandyRollDirection(crushDir);
-            }
+            lastCandyRollDirection = CandyRollDirection(crushDir);
+            SmallCandyMixEffect::RollFrom(s, lastCandyRollDirection);
             return;
         }
         default: break;

@@ -93,6 +93,9 @@ public:
     void CommonCrush(bool enableCollect);
     void HideChip(bool enableCollect);
     void DestroyChip(int fromCrushId, Side crushDir, bool ignoreBlockCrush);
+    // The kind's destroy routine on its own, for a piece that goes off where another effect
+    // put it (the bomb a rolling candy leaves).
+    engine::Routine RunDestroyChipFunction() { return DestroyChipFunction(); }
     virtual void ShowCreateEffect();
 
     void SetBoundEffect();

@@ -6,6 +6,8 @@
 #include "board/GameMain.h"
 #include "board/cells/Slot.h"
 #include "board/cells/SlotForChip.h"
+#include "board/mix/LargeCandyMixEffect.h"
+#include "board/mix/RollingCandy.h"
 #include "board/spawn/SpawnString.h"
 #include "core/SoundSFX.h"
 #include "engine/GameObject.h"
@@ -113,7 +115,6 @@ engine::Routine BombMixEffect::EndMix() {
 
 void BombMixEffect::Mix(ChipType pa, ChipType pb, SlotForChip* slot, SlotForChip* slotFrom, int targetId, int subId,
                         Side swapDirection) {
-    (void)swapDirection;
     SpawnStringBlockType kind{};
     if (!MixTemplate(pa, pb, &kind)) return;
     Slot* cell = slot ? slot->slot.Get() : nullptr;
@@ -138,20 +139,35 @@ void BombMixEffect::Mix(ChipType pa, ChipType pb, SlotForChip* slot, SlotForChip
         if (GameMain* g = GameMain::main.Get()) ++g->GemCrushCount;
         return;
     }
-    mix->lockSlot = cell;
-    mix->lockSlotFrom = from;
-    mix->LeaveLive();
-    live.emplace_back(mix);
+    auto* small = dynamic_cast<SmallCandyMixEffect*>(mix);
+    auto* large = dynamic_cast<LargeCandyMixEffect*>(mix);
+    // The candy mixes give their cells back themselves as they roll.
+    if (!small && !large) {
+        mix->lockSlot = cell;
+        mix->lockSlotFrom = from;
+        mix->LeaveLive();
+        live.emplace_back(mix);
+    }
     slot->SetChip(mix);
     mix->transform()->SetParent(slot->transform(), false);
     mix->transform()->SetLocalPosition({});
     mix->id = targetId;
     mix->targetId = targetId;
     mix->subId = subId;
-    mix->StartMixEffect();
+    if (!small && !large) mix->StartMixEffect();
     if (BombPair(pa, pb).CompareTo(ChipType::SimpleBomb, ChipType::CandyChip))
         SoundSFX::PlayCapDelay(mix, 0.2f, SFXIndex::Fusion);
     else
         SoundSFX::PlayCap(SFXIndex::Fusion);
-    if (from) from->PauseGravity(0.24f);
+    if (small) {
+        mix->ReleaseCell(cell);
+        mix->ReleaseCell(from);
+        small->transform()->SetPosition(slot->transform()->position());
+        small->CreateMix(swapDirection);
+    } else if (large) {
+        large->transform()->SetPosition(slot->transform()->position());
+        large->Rolling(swapDirection, cell, from);
+    } else if (from) {
+        from->PauseGravity(0.24f);
+    }
 }

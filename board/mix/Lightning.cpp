@@ -66,6 +66,9 @@ void Lightning::Refresh() {
         r->SetPosition(k, engine::Vector3::Lerp(a, b, static_cast<float>(k) / static_cast<float>(n + 1)) +
                               bendPoint[static_cast<size_t>(k - 1)]);
     r->SetPosition(n + 1, b);
+    // Sparks sit where the bolt touches its two ends.
+    if (engine::Transform* spark = transform()->Find("SparkA")) spark->SetPosition({a.x, a.y, a.z - 1});
+    if (engine::Transform* spark = transform()->Find("SparkB")) spark->SetPosition({b.x, b.y, b.z - 1});
 }
 
 void Lightning::Remove() {
