@@ -25,6 +25,27 @@ void Ribbon::Initialize(const std::string& ribbonName) {
     prevRibbon = nullptr;
     nextRibbon = nullptr;
     curRibbonName = ribbonName;
+    ShowPiece();
+}
+
+void Ribbon::ShowPiece() {
+    auto* r = GetComponent<engine::SpriteRenderer>();
+    if (!r) return;
+    struct Look {
+        const char* code;
+        int kind;  // 0 straight, 1 corner, 2 end
+        float turn;
+    };
+    static const Look looks[] = {{"H", 0, 0},    {"V", 0, 90},   {"BL", 1, 0},  {"TL", 1, -90}, {"TR", 1, 180},
+                                 {"BR", 1, 90},  {"SR", 2, 0},   {"ST", 2, 90}, {"SL", 2, 180}, {"SB", 2, -90}};
+    for (const Look& l : looks) {
+        if (curRibbonName != l.code) continue;
+        const std::shared_ptr<const engine::Sprite>& sprite =
+            l.kind == 0 ? straightSprite : l.kind == 1 ? cornerSprite : endSprite;
+        if (sprite) r->sprite = sprite;
+        transform()->SetLocalEulerAngles({0, 0, l.turn});
+        return;
+    }
 }
 
 Ribbon* Ribbon::GetOtherRibbon(const Ribbon* startRibbon) const {

@@ -5,12 +5,14 @@
 // ways along the links, each piece rolling up, passing the cut on and freeing its cell. The
 // cut reaches a piece once, even on a closed line.
 #include <map>
+#include <memory>
 #include <string>
 
 #include "board/blocks/BlockInterface.h"
 #include "core/Utils.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/Resources.h"
 #include "engine/Routine.h"
 #include "engine/platform/SoundManager.h"
 
@@ -29,6 +31,17 @@ public:
     bool CanRemoveRibbon = false;
     bool checkRemove = false;
     engine::SoundHandle loopSound;
+    // The piece's look: a straight band, a bend from left to bottom and an end reaching right;
+    // the code turns them.
+    std::shared_ptr<const engine::Sprite> straightSprite, cornerSprite, endSprite;
+
+    template <class F>
+    static void DescribeFields(F& f) {
+        BlockInterface::DescribeFields(f);
+        f.Field("straightSprite", &Ribbon::straightSprite);
+        f.Field("cornerSprite", &Ribbon::cornerSprite);
+        f.Field("endSprite", &Ribbon::endSprite);
+    }
 
     bool EnableBoosterHammer() const override { return knotLevel > 0; }
     bool EnableBoosterCandyPack() const override { return false; }
@@ -61,4 +74,5 @@ private:
     engine::GameObject* OverCell(SpawnStringEffectType type, float life, const engine::Vector3& euler);
     void DoMoveRoller(engine::GameObject* roller, float d);
     void HideOwnSprite();
+    void ShowPiece();
 };
