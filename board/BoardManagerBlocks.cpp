@@ -103,6 +103,22 @@ void BoardManager::LinkYarns(Yarn* curYarn, Side side, int x, int y) {
 
 // ---- tunnels ----
 
+namespace {
+// The tube over a tunnel cell, once per cell: a straight piece or a bend open to the bottom
+// and the left, turned to the code's open sides.
+void ShowTunnel(Slot* s, int code) {
+    if (code < 1 || code > 6 || !Content()) return;
+    for (int i = 0; i < s->transform()->childCount(); ++i)
+        if (s->transform()->GetChild(i)->gameObject()->name().rfind("Tunnel", 0) == 0) return;
+    static const float turns[] = {0, 90, 0, 90, 180, -90};
+    engine::GameObject* tube = Content()->GetItem(code <= 2 ? "Tunnel" : "TunnelBend");
+    if (!tube) return;
+    tube->transform()->SetParent(s->transform(), false);
+    tube->transform()->SetLocalPosition({0, 0, -1});
+    tube->transform()->SetLocalEulerAngles({0, 0, turns[code - 1]});
+}
+}  // namespace
+
 void BoardManager::RefreshTunnelWall() {
     if (!boardData) return;
     for (Slot* s : AllSlots()) {
@@ -110,6 +126,7 @@ void BoardManager::RefreshTunnelWall() {
         const int code = boardData->tunnel(s->x, s->y);
         if (code == 0) continue;
         for (Side d : {Side::TopLeft, Side::TopRight, Side::BottomLeft, Side::BottomRight}) s->SetWall(d);
+        ShowTunnel(s, code);
         switch (code) {
             case 1: s->SetWall(Side::Top), s->SetWall(Side::Bottom); break;
             case 2: s->SetWall(Side::Left), s->SetWall(Side::Right); break;

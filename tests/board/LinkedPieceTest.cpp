@@ -44,8 +44,19 @@ TEST_F(LinkedPieceTest, ATunnelIsWalledOnItsDiagonalsAndTheTwoSidesItsCodeCloses
         for (Side d : Utils::slantedSides) EXPECT_TRUE(s->WallMask(d));
         for (Side d : Utils::straightSides) EXPECT_EQ(s->WallMask(d), c.closed.count(d) == 1) << static_cast<int>(d);
     }
+    // Each tunnel shows one tube, turned to its open sides.
+    const std::vector<std::pair<std::string, float>> tubes{{"Tunnel", 0},      {"Tunnel", 90},      {"TunnelBend", 0},
+                                                           {"TunnelBend", 90}, {"TunnelBend", 180}, {"TunnelBend", 270}};
+    for (std::size_t i = 0; i < tubes.size(); ++i) {
+        auto found = Named(S(cases[i].x, cases[i].y)->transform(), "Tunnel");
+        ASSERT_EQ(found.size(), 1u) << i;
+        EXPECT_EQ(found[0]->gameObject()->name(), tubes[i].first) << i;
+        EXPECT_NEAR(Turn(found[0]), tubes[i].second, 0.01f) << i;
+    }
+    EXPECT_TRUE(Named(S(2, 2)->transform(), "Tunnel").empty());
     // The walls hold after the neighbours are looked up again (cells moving do that).
     board->RefreshNearSlots();
+    EXPECT_EQ(Named(S(0, 0)->transform(), "Tunnel").size(), 1u);
     EXPECT_EQ(S(0, 0)->NearSlot(Side::Top), nullptr);
     EXPECT_EQ(S(0, 1)->NearSlot(Side::Bottom), nullptr);
     EXPECT_EQ(S(0, 0)->NearSlot(Side::Right), S(1, 0));
