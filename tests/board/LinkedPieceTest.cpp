@@ -207,3 +207,25 @@ TEST_F(LinkedPieceTest, AFruitBoxIgnoresCrushesAndLeavesWhenTheDragTakesIt) {
     EXPECT_TRUE(S(1, 0)->gravity);
     EXPECT_EQ(board->boardData->blocks(1, 0), IBlockType::None);
 }
+
+TEST_F(LinkedPieceTest, ARescueFootprintRunsRightAndDownFromItsAnchor) {
+    std::vector<std::string> rows(9, "R R R R R R R R R");
+    rows[1] = "R R:RB63 R R R R R R R";  // the anchor (1, 7), 6 wide and 3 high
+    ASSERT_TRUE(Build(rows, GoalTarget::RescueGingerMan));
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        const MapBoardData& d = *board->boardData;
+        for (int x = 0; x < 9; ++x)
+            for (int y = 0; y < 9; ++y) {
+                const bool covered = x >= 1 && x <= 6 && y >= 5 && y <= 7;
+                ASSERT_EQ(d.rescueGinerManSize(x, y) == RescueGingerManSize::Size6x3, covered) << x << "," << y;
+                if (!covered) continue;
+                EXPECT_EQ(d.rescueGingerManSubPosX(x, y), x - 1);
+                EXPECT_EQ(d.rescueGingerManSubPosY(x, y), 7 - y);
+            }
+        ASSERT_EQ(board->ObjRescueGingerMan.size(), 1u);
+        EXPECT_EQ(board->ObjRescueGingerMan.count("1x7"), 1u);
+        // Building the sub-board again finds the one anchor only.
+        board->CreateBoard();
+    }
+}
