@@ -67,12 +67,16 @@ void BoardManager::CreateBoard() {
     if (CurrentMapIndex == 0) GameMain::Reset();
     GenerateSlots();
     GenerateBlocks();
+    SetYarnBlocks();
+    RefreshTunnelWall();
     GenerateWalls();
     GenerateDropWalls();
     GenerateChips();
     GeneratePowerups();
+    SetRailSlot();
     GenerateRescueGingerMen();
     switch (MapData::main->target) {
+        case GoalTarget::Lollimere: GenerateLollimereGate(); break;
         case GoalTarget::Jelly: GenerateJelly(); break;
         case GoalTarget::CollectCracker: GenerateMilkTileFirst(); break;
         default: break;
@@ -99,6 +103,7 @@ void BoardManager::RemoveBoard() {
         if (engine::GameObject* b = bell.Get()) Destroy(b);
     listCowBell.clear();
     listWall.clear();
+    listRailStartSlot.clear();
     RemoveRescueGingerMen();
 }
 

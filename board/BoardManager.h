@@ -28,8 +28,10 @@ class Chip;
 class Crow;
 class MilkCarton;
 class PastryBag;
+class Ribbon;
 class Slot;
 class Wall;
+class Yarn;
 
 class BoardManager : public engine::Behaviour {
 public:
@@ -94,6 +96,35 @@ public:
     void GenerateMilkTileFirst();
     void GenerateMilkTileRow(int row);
     void GenerateEmptyTile();
+    // ---- pieces spanning several cells ----
+    // Yarn lines between cloth buttons, from the yarn and cloth-button layers.
+    void SetYarnBlocks();
+    // Steps from (x, y) towards `side` to the next cloth button: its distance, or -1 when the
+    // walk leaves the sub-board or the yarn.
+    int FindYarnPath(Side side, int x, int y, int distance) const;
+    void CreateYarnAndClothButton(Side side, int x, int y, int distance);
+    void LinkYarns(Yarn* curYarn, Side side, int x, int y);
+    // Walls of tunnel cells: the four diagonals and two straight sides by the code.
+    void RefreshTunnelWall();
+    // One start cell per rail loop; portals stand at each jump of a loop.
+    std::vector<engine::Ref<Slot>> listRailStartSlot;
+    void SetRailSlot();
+    // The two gates of a milk path.
+    engine::Ref<engine::GameObject> objLollimereGateEnter;
+    engine::Ref<engine::GameObject> objLollimereGateExit;
+    engine::Ref<engine::GameObject> objLollimereGateExitArrow;
+    static constexpr float arrowOffset = 68.0f;
+    void GenerateLollimereGate();
+    Side GetGateDirection(int gateX, int gateY) const;
+    void StartEffectLollimereGateFillMilk(bool isEnterGate);
+    // Ribbon lines: whether no piece of the line holds a knot, and the outward re-linking
+    // from a piece (the cell coordinates are not used).
+    bool CheckCanRemoveRibbonBlock(int sx, int sy, Ribbon* startRibbonData) const;
+    void ReplaceRibbonLink(int sx, int sy, Ribbon* startRibbonData);
+    // The drag line between two cells' world positions; the caller owns it.
+    engine::GameObject* GetNewFruitBoxDragLine(const engine::Vector3& from, const engine::Vector3& to);
+    static float FruitBoxDragLineAngle(const engine::Vector3& from, const engine::Vector3& to);
+
     // The figure object of every rescue footprint of the sub-board.
     void GenerateRescueGingerMen();
     void RemoveRescueGingerMen();

@@ -126,6 +126,7 @@ void BoardManager::RefreshNearSlots() {
     for (Slot* s : AllSlots())
         for (Side side : Utils::allSides) s->SetNearSlot(side, GetNearSlot(s->x, s->y, side));
     RefreshWall();
+    RefreshTunnelWall();
     SlotGravity::Reshading();
 }
 

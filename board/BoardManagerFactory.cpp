@@ -191,6 +191,17 @@ BlockInterface* BoardManager::CompatibleCreateBlock(int x, int y, IBlockType typ
     }
     obj->SetName(row->namePrefix + std::to_string(x) + "x" + std::to_string(y));
     obj->transform()->SetParent(cell->transform(), true);
+    const int code = static_cast<int>(type);
+    if (code >= 21 && code <= 23) {
+        // Earth starts its look afresh.
+        obj->SetActive(false);
+        obj->SetActive(true);
+    }
+    if (type == IBlockType::DiggingBlank) {
+        cell->canBeCrush = false;
+        cell->canBeControl = false;
+        for (Side side : Utils::straightSides) cell->SetWall(side);
+    }
     block->blockType = type;
     block->slot = cell;
     cell->SetBlock(block);

@@ -132,23 +132,40 @@ engine::Routine GameMain::waitConnectedLollimere() {
 void BoardManager::GenerateRescueGingerMen() {
     RemoveRescueGingerMen();
     if (!boardData) return;
-    for (int x = 0; x < boardData->width; ++x) {
-        for (int y = 0; y < boardData->height; ++y) {
-            const RescueGingerManSize size = boardData->rescueGinerManSize(x, y);
-            if (size == RescueGingerManSize::Null || !GetSlot(x, y)) continue;
-            if (!rescueGingerManGroup) rescueGingerManGroup = engine::GameObject::Create("RescueGingerMen");
-            engine::GameObject* obj = engine::GameObject::Create("RescueGingerMan" + RescueGingerMan::Key(x, y));
-            obj->transform()->SetParent(rescueGingerManGroup->transform());
-            auto* figure = obj->AddComponent<RescueGingerMan>();
-            figure->size = size;
-            figure->anchorX = x;
-            figure->anchorY = y;
-            // Centred over its patch.
-            const engine::Vector3 a = GetSlotPosition(x, y);
-            const float w = static_cast<float>(figure->Width() - 1), h = static_cast<float>(figure->Height() - 1);
-            obj->transform()->SetPosition(a + engine::Vector3{w * slotoffset * 0.5f, -h * slotoffset * 0.5f, 0});
-            ObjRescueGingerMan[RescueGingerMan::Key(x, y)] = obj;
-        }
+    // The anchors come first: the footprints written below would read as anchors too.
+    std::vector<std::pair<int, int>> anchors;
+    for (int y = 0; y < boardData->height; ++y)
+        for (int x = 0; x < boardData->width; ++x)
+            // A cell written by an earlier build of this sub-board is no anchor.
+            if (boardData->rescueGinerManSize(x, y) != RescueGingerManSize::Null &&
+                boardData->rescueGingerManSubPosX(x, y) == 0 && boardData->rescueGingerManSubPosY(x, y) == 0)
+                anchors.emplace_back(x, y);
+    // Every cell of a figure knows its figure and its place in it: right and down from the anchor.
+    for (auto [x, y] : anchors) {
+        const RescueGingerManSize size = boardData->rescueGinerManSize(x, y);
+        for (int i = 0; i < RescueGingerManSizeWidth(size); ++i)
+            for (int k = 0; k < RescueGingerManSizeHeight(size); ++k) {
+                if (!boardData->rescueGinerManSize.InRange(x + i, y - k)) continue;
+                boardData->rescueGinerManSize(x + i, y - k) = size;
+                boardData->rescueGingerManSubPosX(x + i, y - k) = i;
+                boardData->rescueGingerManSubPosY(x + i, y - k) = k;
+            }
+    }
+    for (auto [x, y] : anchors) {
+        const RescueGingerManSize size = boardData->rescueGinerManSize(x, y);
+        if (!GetSlot(x, y)) continue;
+        if (!rescueGingerManGroup) rescueGingerManGroup = engine::GameObject::Create("RescueGingerMen");
+        engine::GameObject* obj = engine::GameObject::Create("RescueGingerMan" + RescueGingerMan::Key(x, y));
+        obj->transform()->SetParent(rescueGingerManGroup->transform());
+        auto* figure = obj->AddComponent<RescueGingerMan>();
+        figure->size = size;
+        figure->anchorX = x;
+        figure->anchorY = y;
+        // Centred over its patch.
+        const engine::Vector3 a = GetSlotPosition(x, y);
+        const float w = static_cast<float>(figure->Width() - 1), h = static_cast<float>(figure->Height() - 1);
+        obj->transform()->SetPosition(a + engine::Vector3{w * slotoffset * 0.5f, -h * slotoffset * 0.5f, 0});
+        ObjRescueGingerMan[RescueGingerMan::Key(x, y)] = obj;
     }
 }
 

@@ -96,5 +96,5 @@ bool BlockTable::IsBuilt(IBlockType code) {
         default: break;
     }
     const int c = static_cast<int>(code);
-    return (c >= 3 && c <= 8) || (c >= 51 && c <= 75);
+    return (c >= 3 && c <= 8) || (c >= 21 && c <= 35) || c == 38 || (c >= 42 && c <= 75);
 }

@@ -417,7 +417,9 @@ engine::Routine Slot::FillingMilk() {
     }
     IsFilledSweet = true;
     isFillingMilk = false;
-    // The exit gate's own fill effect belongs to the gate objects.
+    BoardManager* board = BoardManager::main.Get();
+    if (board && board->boardData && board->boardData->IsExitPosition(x, y))
+        board->StartEffectLollimereGateFillMilk(false);
 }
 
 void Slot::GenerateEmptyLayer() {

@@ -7,6 +7,7 @@
 #include "board/blocks/ChocolateJail.h"
 #include "board/blocks/Crow.h"
 #include "board/blocks/Crunky.h"
+#include "board/blocks/Dig.h"
 #include "board/blocks/GreenSlime.h"
 #include "board/blocks/MilkCarton.h"
 #include "board/blocks/PastryBag.h"
@@ -130,6 +131,7 @@ bool TookAHit(BlockInterface* b, int event, int milkBefore) {
     if (!b) return true;
     if (auto* k = dynamic_cast<Crunky*>(b)) return k->eventCountBorn == event;
     if (auto* d = dynamic_cast<SpriteDrink*>(b)) return d->eventCountBorn == event;
+    if (auto* dig = dynamic_cast<Dig*>(b)) return dig->eventCountBorn == event;
     if (auto* bag = dynamic_cast<PastryBag*>(b)) return bag->isStunned;
     if (auto* slime = dynamic_cast<GreenSlimeParent*>(b)) return !slime->CanBreeding;
     if (dynamic_cast<MilkCarton*>(b)) return GameMain::main->curOreoMilkHeight != milkBefore;
@@ -142,7 +144,8 @@ TEST_F(BlockTest, ARadiusCrushOfAnEmptyCellReachesOnlyTheNeighboursThatTakeNearH
         bool reached;
     };
     const Case cases[] = {{"O2.2", true},  {"O11.1.H2", true}, {"O4", true},  {"O7", true},
-                          {"R:O1", false}, {"O6:O6.1.1", false}, {"O10", false}, {"O9", false}};
+                          {"R:O1", false}, {"O6:O6.1.1", false}, {"O10", false}, {"O9", false},
+                          {"O8.H2", true}, {"O8.H2.C1", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.token);
         // The middle cell has neither chip nor block; the block sits right of it.
@@ -172,7 +175,7 @@ TEST_F(BlockTest, ACrushOnAJailCellDoesNotSpreadToItsNeighbours) {
 TEST_F(BlockTest, OnceAnEventBlocksTakeOneHitPerEventAndCartonsEveryHit) {
     // Three crushes of the same cell in one event, then what that left.
     collect = "O1:5,O2:5,O11:5";
-    for (const char* token : {"N1:O1", "O2.3", "N1:O11.1.H3"}) {
+    for (const char* token : {"N1:O1", "O2.3", "N1:O11.1.H3", "O8.H3"}) {
         SCOPED_TRACE(token);
         ASSERT_TRUE(Build({token, "R"}));
         game->SetupGoals();
@@ -190,6 +193,9 @@ TEST_F(BlockTest, OnceAnEventBlocksTakeOneHitPerEventAndCartonsEveryHit) {
         if (auto* d = dynamic_cast<SpriteDrink*>(b)) {
             EXPECT_EQ(d->Level, 2);
         }
+        if (auto* dig = dynamic_cast<Dig*>(b)) {
+            EXPECT_EQ(dig->level, 2);
+        }
         // The next event takes the next hit.
         game->EventCounter();
         Hit(0, 1, 0);
@@ -198,6 +204,9 @@ TEST_F(BlockTest, OnceAnEventBlocksTakeOneHitPerEventAndCartonsEveryHit) {
         }
         if (auto* d = B<SpriteDrink>(0, 1)) {
             EXPECT_EQ(d->Level, 1);
+        }
+        if (auto* dig = B<Dig>(0, 1)) {
+            EXPECT_EQ(dig->level, 1);
         }
         TearDown();
         SetUp();

@@ -86,7 +86,7 @@ protected:
         record.game_mode = static_cast<int>(target);
         record.move_count = levelMoves;
         record.collect_data = collect;
-        record.map_count = 1;
+        record.map_count = boardCount;
         record.star_point_1 = 100;
         record.star_point_2 = 200;
         record.star_point_3 = 300;
@@ -96,7 +96,13 @@ protected:
         map->board_data = BoardText(rowsTopFirst);
         map->drop = drop;
         map->drop_block_prob = dropProb;
-        LevelResult<MapData> level = MapData::FromRecords(record, {map});
+        map->road = road;
+        std::vector<std::shared_ptr<PacketGameMapData>> maps{map};
+        for (int i = 2; i <= boardCount; ++i) {
+            maps.push_back(std::make_shared<PacketGameMapData>(*map));
+            maps.back()->mid = i;
+        }
+        LevelResult<MapData> level = MapData::FromRecords(record, maps);
         if (!level) {
             ADD_FAILURE() << level.error();
             return false;
@@ -137,4 +143,8 @@ public:
     // Moves and goals ("N1:3,,O1:5") of the next Build.
     int levelMoves = 20;
     std::string collect;
+    // Milk-path gates of every sub-board ("xy:xy", -1-1 for none) and the number of
+    // sub-boards, each a copy of the first.
+    std::string road = "-1-1:-1-1";
+    int boardCount = 1;
 };

@@ -105,7 +105,10 @@ TEST_F(MilkPathTest, TheFloodConnectsTheGatesOnlyWhenNoFriendIsLeft) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(BuildMaps({{c.rows, "00:20"}}, GoalTarget::Lollimere));
+        // A sub-board with a next one: the last has no exit.
+        ASSERT_TRUE(BuildMaps({{c.rows, "00:20"}, {c.rows, "00:20"}}, GoalTarget::Lollimere));
+        // No turn ends, so a connection does not move on to the next sub-board.
+        game->isTurnResultEnd = false;
         StartMilk();
         RunFor(3.0);
         EXPECT_EQ(game->isConnectedLollimere, c.connected);
@@ -120,9 +123,10 @@ TEST_F(MilkPathTest, TheFloodConnectsTheGatesOnlyWhenNoFriendIsLeft) {
 
 TEST_F(MilkPathTest, MilkReachingAFriendFreesItAndThenConnects) {
     collect = "O5:1";
-    ASSERT_TRUE(BuildMaps({{{"N1 O5 N3"}, "00:20"}}, GoalTarget::Lollimere));
+    ASSERT_TRUE(BuildMaps({{{"N1 O5 N3"}, "00:20"}, {{"N1 N2 N3"}, "00:20"}}, GoalTarget::Lollimere));
     game->SetupGoals();
     ASSERT_EQ(board->remainRescueFriendInBoard, 1);
+    game->isTurnResultEnd = false;
     StartMilk();
     RunFor(6.0);
     EXPECT_EQ(board->remainRescueFriendInBoard, 0);

@@ -1,0 +1,290 @@
+// Pieces that span several cells: yarn lines, tunnel walls, milk-path gates, the ribbon line
+// walks and the fruit-box drag line.
+#include <cmath>
+
+#include "board/BoardManager.h"
+#include "board/ContentAssistant.h"
+#include "board/blocks/Ribbon.h"
+#include "board/blocks/Yarn.h"
+#include "board/cells/Slot.h"
+#include "engine/Instantiate.h"
+#include "engine/Log.h"
+
+namespace {
+ContentAssistant* Content() { return ContentAssistant::main.Get(); }
+
+bool Inside(const MapBoardData& d, int x, int y) { return x >= 0 && y >= 0 && x < d.width && y < d.height; }
+}  // namespace
+
+// ---- yarn ----
+
+void BoardManager::SetYarnBlocks() {
+    if (!boardData) return;
+    MapBoardData& d = *boardData;
+    for (int x = 0; x < d.width; ++x)
+        for (int y = 0; y < d.height; ++y) {
+            if (d.clothButton(x, y) <= 0 || !d.yarn(x, y)) continue;
+            for (Side side : Utils::straightSides) {
+                const int nx = x + Utils::SideOffsetX(side), ny = y + Utils::SideOffsetY(side);
+                if (!Inside(d, nx, ny) || !d.yarn(nx, ny)) continue;
+                const int distance = FindYarnPath(side, nx, ny, 1);
+                if (distance != -1) CreateYarnAndClothButton(side, x, y, distance);
+            }
+        }
+    for (int x = 0; x < d.width; ++x)
+        for (int y = 0; y < d.height; ++y) {
+            auto* button = dynamic_cast<Yarn*>(GetBlock(x, y));
+            if (d.clothButton(x, y) <= 0 || !button) continue;
+            for (Side side : Utils::straightSides) {
+                const int nx = x + Utils::SideOffsetX(side), ny = y + Utils::SideOffsetY(side);
+                if (!Inside(d, nx, ny)) continue;
+                auto* near = dynamic_cast<Yarn*>(GetBlock(nx, ny));
+                if (!near) continue;
+                button->SetSideYarn(side, near);
+                if (near->clothButtonLevel <= 0) LinkYarns(near, side, nx, ny);
+            }
+        }
+}
+
+int BoardManager::FindYarnPath(Side side, int x, int y, int distance) const {
+    if (!boardData) return -1;
+    const MapBoardData& d = *boardData;
+    while (true) {
+        if (Inside(d, x, y) && d.clothButton(x, y) > 0) return distance;
+        x += Utils::SideOffsetX(side);
+        y += Utils::SideOffsetY(side);
+        if (!Inside(d, x, y)) return -1;
+        ++distance;
+        if (!d.yarn(x, y)) return -1;
+    }
+}
+
+void BoardManager::CreateYarnAndClothButton(Side side, int x, int y, int distance) {
+    if (distance <= 0 || !boardData) return;
+    for (int i = 0; i < distance; ++i, x += Utils::SideOffsetX(side), y += Utils::SideOffsetY(side)) {
+        Slot* cell = GetSlot(x, y);
+        if (!cell) continue;
+        if (!cell->GetBlock() && Content()) {
+            engine::GameObject* obj = Content()->GetItem("Yarn", cell->transform()->position());
+            auto* yarn = obj ? obj->GetComponent<Yarn>() : nullptr;
+            if (!yarn) {
+                if (obj) {
+                    engine::Log::Error("BoardManager: template \"Yarn\" has no Yarn");
+                    Destroy(obj);
+                }
+                return;
+            }
+            obj->transform()->SetLocalScale({1, 1, 1});
+            obj->SetName("Yarn_" + std::to_string(x) + "x" + std::to_string(y));
+            obj->transform()->SetParent(cell->transform(), true);
+            yarn->blockType = IBlockType::Yarn;
+            yarn->slot = cell;
+            cell->SetBlock(yarn);
+            yarn->Initialize();
+            if (boardData->clothButton(x, y) > 0) yarn->CreateClothButton(boardData->clothButton(x, y));
+        }
+        if (auto* yarn = dynamic_cast<Yarn*>(cell->GetBlock())) yarn->CreateYarn(side);
+    }
+}
+
+void BoardManager::LinkYarns(Yarn* curYarn, Side side, int x, int y) {
+    if (!boardData) return;
+    while (curYarn) {
+        x += Utils::SideOffsetX(side);
+        y += Utils::SideOffsetY(side);
+        if (!Inside(*boardData, x, y)) return;
+        auto* next = dynamic_cast<Yarn*>(GetBlock(x, y));
+        if (!next) return;
+        curYarn->SetSideYarn(side, next);
+        if (next->clothButtonLevel > 0) return;
+        curYarn = next;
+    }
+}
+
+// ---- tunnels ----
+
+namespace {
+// The tube over a tunnel cell, once per cell: a straight piece or a bend open to the bottom
+// and the left, turned to the code's open sides.
+void ShowTunnel(Slot* s, int code) {
+    if (code < 1 || code > 6 || !Content()) return;
+    for (int i = 0; i < s->transform()->childCount(); ++i)
+        if (s->transform()->GetChild(i)->gameObject()->name().rfind("Tunnel", 0) == 0) return;
+    static const float turns[] = {0, 90, 0, 90, 180, -90};
+    engine::GameObject* tube = Content()->GetItem(code <= 2 ? "Tunnel" : "TunnelBend");
+    if (!tube) return;
+    tube->transform()->SetParent(s->transform(), false);
+    tube->transform()->SetLocalPosition({0, 0, -1});
+    tube->transform()->SetLocalEulerAngles({0, 0, turns[code - 1]});
+}
+}  // namespace
+
+void BoardManager::RefreshTunnelWall() {
+    if (!boardData) return;
+    for (Slot* s : AllSlots()) {
+        if (!boardData->tunnel.InRange(s->x, s->y)) continue;
+        const int code = boardData->tunnel(s->x, s->y);
+        if (code == 0) continue;
+        for (Side d : {Side::TopLeft, Side::TopRight, Side::BottomLeft, Side::BottomRight}) s->SetWall(d);
+        ShowTunnel(s, code);
+        switch (code) {
+            case 1: s->SetWall(Side::Top), s->SetWall(Side::Bottom); break;
+            case 2: s->SetWall(Side::Left), s->SetWall(Side::Right); break;
+            case 3: s->SetWall(Side::Top), s->SetWall(Side::Right); break;
+            case 4: s->SetWall(Side::Top), s->SetWall(Side::Left); break;
+            case 5: s->SetWall(Side::Left), s->SetWall(Side::Bottom); break;
+            case 6: s->SetWall(Side::Right), s->SetWall(Side::Bottom); break;
+            default: break;
+        }
+    }
+}
+
+// ---- milk-path gates ----
+
+Side BoardManager::GetGateDirection(int gateX, int gateY) const {
+    const int h = boardData ? boardData->height : height;
+    if (gateY == 0) return Side::Bottom;
+    if (gateY == h - 1) return Side::Top;
+    if (gateX == 0) return Side::Left;
+    return Side::Right;
+}
+
+void BoardManager::GenerateLollimereGate() {
+    if (!boardData || !MapData::main) return;
+    MapBoardData& d = *boardData;
+    if (CurrentMapIndex + 1 == MapData::main->SubMapCount()) {
+        // The last path ends on the board.
+        d.gateExitX = -1;
+        d.gateExitY = -1;
+    }
+    if (d.gateEnterX == d.gateExitX && d.gateEnterY == d.gateExitY) return;
+    auto place = [&](engine::GameObject* gate, int gx, int gy) -> bool {
+        Slot* cell = GetSlot(gx, gy);
+        if (!gate || !cell) return false;
+        if (slotGroup) gate->transform()->SetParent(slotGroup->transform(), false);
+        engine::Vector3 pos = cell->transform()->position();
+        float turn = 0;
+        if (gy == 0) pos.y -= arrowOffset, turn = 180;
+        else if (gy == d.height - 1) pos.y += arrowOffset;
+        else if (gx == 0) pos.x -= arrowOffset, turn = 90;
+        else if (gx == d.width - 1) pos.x += arrowOffset, turn = -90;
+        gate->transform()->SetPosition(pos);
+        gate->transform()->SetLocalEulerAngles({0, 0, turn});
+        return true;
+    };
+    if (engine::GameObject* old = objLollimereGateEnter.Get()) Destroy(old);
+    objLollimereGateEnter = Content() ? Content()->GetItem("LollimereGate") : nullptr;
+    if (place(objLollimereGateEnter.Get(), d.gateEnterX, d.gateEnterY)) StartEffectLollimereGateFillMilk(true);
+    if (d.gateExitX == -1 || d.gateExitY == -1) return;
+    if (engine::GameObject* old = objLollimereGateExit.Get()) Destroy(old);
+    if (engine::GameObject* old = objLollimereGateExitArrow.Get()) Destroy(old);
+    objLollimereGateExit = Content() ? Content()->GetItem("LollimereGate") : nullptr;
+    if (engine::GameObject* exit = objLollimereGateExit.Get()) {
+        objLollimereGateExitArrow = Content()->GetItem("Eff_straw_arrow2");
+        if (engine::GameObject* arrow = objLollimereGateExitArrow.Get()) {
+            arrow->transform()->SetParent(exit->transform(), false);
+            arrow->transform()->SetLocalPosition({0, 0, 0});
+            arrow->transform()->SetLocalEulerAngles({0, 0, 180});
+        }
+    }
+    // The enter gate has its one fill already; the exit gate gets its own when the milk
+    // reaches it.
+    place(objLollimereGateExit.Get(), d.gateExitX, d.gateExitY);
+}
+
+void BoardManager::StartEffectLollimereGateFillMilk(bool isEnterGate) {
+    if (!isEnterGate)
+        if (engine::GameObject* arrow = objLollimereGateExitArrow.Get()) {
+            Destroy(arrow);
+            objLollimereGateExitArrow = nullptr;
+        }
+    engine::GameObject* target = isEnterGate ? objLollimereGateEnter.Get() : objLollimereGateExit.Get();
+    if (!target || !Content()) return;
+    engine::GameObject* fill = Content()->GetItem("Eff_QMmode_fillmilk");
+    if (!fill) return;
+    fill->transform()->SetParent(target->transform(), false);
+    fill->transform()->SetLocalPosition({0, 0, 0});
+    fill->transform()->SetLocalScale({1, 1, 1});
+    fill->transform()->SetLocalEulerAngles({0, 0, isEnterGate ? 0.0f : 180.0f});
+}
+
+// ---- ribbon lines ----
+
+bool BoardManager::CheckCanRemoveRibbonBlock(int, int, Ribbon* start) const {
+    if (!start) return false;
+    for (Ribbon* first : {start->prevRibbon.Get(), start->nextRibbon.Get()}) {
+        const Ribbon* from = start;
+        for (Ribbon* r = first; r && r != start;) {
+            if (r->knotLevel > 0) return false;
+            Ribbon* next = r->GetOtherRibbon(from);
+            from = r;
+            r = next;
+        }
+    }
+    return true;
+}
+
+void BoardManager::ReplaceRibbonLink(int, int, Ribbon* start) {
+    if (!start) return;
+    engine::Ref<Ribbon> p = start->prevRibbon, n = start->nextRibbon;
+    engine::Ref<Ribbon> pFrom = start, nFrom = start;
+    while (p.Get() || n.Get()) {
+        Ribbon* pr = p.Get();
+        Ribbon* nr = n.Get();
+        if ((pr && pr->knotLevel > 0) || (nr && nr->knotLevel > 0)) return;
+        if (pr && pr == nr) {
+            pr->prevRibbon = nullptr;
+            pr->nextRibbon = nullptr;
+            return;
+        }
+        if (pr) {
+            Ribbon* onward = pr->GetOtherRibbon(pFrom.Get());
+            pr->nextRibbon = pFrom;
+            pr->prevRibbon = onward;
+            pFrom = pr;
+            p = onward;
+            // A closed line comes back round to where it started.
+            if (onward == start) p = nullptr;
+        }
+        if (nr) {
+            Ribbon* onward = nr->GetOtherRibbon(nFrom.Get());
+            nr->prevRibbon = nFrom;
+            nr->nextRibbon = onward;
+            nFrom = nr;
+            n = onward;
+            if (onward == start) n = nullptr;
+        }
+    }
+}
+
+// ---- fruit-box drag line ----
+
+float BoardManager::FruitBoxDragLineAngle(const engine::Vector3& from, const engine::Vector3& to) {
+    float dx = to.x - from.x, dy = to.y - from.y;
+    const float len = std::sqrt(dx * dx + dy * dy);
+    if (len <= 0) return 0;
+    dx /= len;
+    dy /= len;
+    if (dy == 0 && (dx == 1 || dx == -1)) return 90;
+    const float diag = 1.0f / std::sqrt(2.0f);
+    auto near = [&](float ux, float uy) { return std::hypot(dx - ux, dy - uy) <= 0.1f; };
+    if (near(diag, diag) || near(-diag, -diag)) return -45;
+    if (near(-diag, diag) || near(diag, -diag)) return 45;
+    return 0;
+}
+
+engine::GameObject* BoardManager::GetNewFruitBoxDragLine(const engine::Vector3& from, const engine::Vector3& to) {
+    std::shared_ptr<const engine::Template> t = engine::Resources::LoadTemplate("Prefabs/Board/DragLine");
+    if (!t) {
+        engine::Log::Error("BoardManager: no \"DragLine\" template");
+        return nullptr;
+    }
+    engine::GameObject* line = engine::Instantiate(*t);
+    if (!line) return nullptr;
+    float dx = to.x - from.x, dy = to.y - from.y;
+    const float len = std::sqrt(dx * dx + dy * dy);
+    if (len > 0) dx /= len, dy /= len;
+    line->transform()->SetPosition({from.x + dx * 34.0f, from.y + dy * 34.0f, from.z});
+    line->transform()->SetLocalEulerAngles({0, 0, FruitBoxDragLineAngle(from, to)});
+    return line;
+}
