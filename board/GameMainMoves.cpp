@@ -327,7 +327,9 @@ engine::Routine GameMain::ShuffleBooster(bool* shuffled) {
     co_await Blend(false, 2.0f);
     isPlaying = true;
     bestMove.reset();
-    if (!ok) {
+    // Few colours rarely give an arrangement without a standing match: one that leaves a move
+    // stands, and its matches resolve like a cascade. Only a board without a move is lost.
+    if (!ok && FindMoves(false).empty()) {
         ResultGameLose(GameFailResultReason::ShuffleLimit);
         co_return;
     }

@@ -343,3 +343,34 @@ TEST_F(BoosterTest, TheUiManagersCancelReachesTheSelectedBooster) {
     EXPECT_EQ(Chips(), 9);
     EXPECT_TRUE(events.empty());
 }
+
+TEST_F(BoosterTest, TheBoosterShuffleLosesTheLevelOnlyWhenNoArrangementLeavesAMove) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        bool shuffled, lost;
+    } cases[] = {
+        // Every arrangement holds a full row, and the odd chip swapped back always makes a
+        // line through its old cell: the last arrangement is kept.
+        {"a match always stands", {"N1 N1 N1", "N1 N1 N1", "N1 N1 N2"}, true, false},
+        {"no move at all", {"N1 N2"}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(Build(c.rows));
+        RunFor(1.0);
+        game->isPlaying = true;
+        ASSERT_TRUE(GameMain::CanIShuffle()) << game->isTurnResultEnd << game->isLockDrop << game->isJustGenerateChip;
+        bool shuffled = false, ended = false;
+        game->StartCoroutine([this, &shuffled, &ended]() -> engine::Routine {
+            co_await game->ShuffleBooster(&shuffled);
+            ended = true;
+        });
+        engine::Engine::RunUntil([&ended] { return ended; }, 10.0, 50.0);
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(shuffled, c.shuffled);
+        EXPECT_EQ(game->failReason == GameFailResultReason::ShuffleLimit, c.lost);
+    }
+}

@@ -92,6 +92,9 @@ protected:
 TEST_F(BoosterPlayTest, EachBoosterIsPickedCancelledAndUsedWithTheMouse) {
     GameMain* game = Play();
     ASSERT_NE(game, nullptr);
+    // Goals out of reach: the candy pack clears the whole board, which would win level 1.
+    for (std::size_t i = 0; i < game->countOfEachTargetCount.size(); ++i)
+        if (game->countOfEachTargetCount[i] > 0) game->countOfEachTargetCount[i] = game->countOfEachTargetCountPreValue[i] = 900;
     PlayerDataManager::Instance()->BoosterCount = {2, 2, 2, 2, 2};
     CPanelGameUI::Instance->UpdateTextBoosterCount();
     const int moves = game->moveCount;
@@ -130,6 +133,8 @@ TEST_F(BoosterPlayTest, EachBoosterIsPickedCancelledAndUsedWithTheMouse) {
     }
     ButtonBooster* shuffle = Button(Kind::Shuffle);
     ASSERT_TRUE(driver.Click(shuffle->gameObject()));
+    auto* shuffling = static_cast<BoosterShuffle*>(shuffle->booster.Get());
+    EXPECT_TRUE(RunUntil([shuffling] { return !shuffling->usingBooster; }, 10));
     Settle(game);
     EXPECT_EQ(Stock(Kind::Shuffle), 1);
     EXPECT_EQ(events.size(), ++used);
