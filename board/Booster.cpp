@@ -174,9 +174,10 @@ void Booster::BaseForceStart() {
         if (engine::Transform* check = effect->transform()->Find("Check")) check->gameObject()->SetActive(false);
     }
     // The UI manager's cancel (a result of the game) reaches every booster of the bar.
-    if (!cancelHandle_) {
+    UIManager* ui = UIManager::instance.Get();
+    if (!cancelHandle_ && ui) {
         engine::Ref<Booster> self(this);
-        cancelHandle_ = UIManager::Instance()->eventCancelBooster.Add([self] {
+        cancelHandle_ = ui->eventCancelBooster.Add([self] {
             if (Booster* b = self.Get()) b->CancelBooster();
         });
     }
@@ -564,8 +565,12 @@ engine::Routine BoosterShuffle::ShuffleRoutine() {
         co_await g->ShuffleBooster(&shuffled);
     }
     // Spent only when the board was shuffled: a refused shuffle keeps its booster.
-    if (shuffled) CompleteUseBooster();
-    else SetPlayingBoosterItem(false);
+    if (shuffled) {
+        CompleteUseBooster();
+    } else {
+        SetPlayingBoosterItem(false);
+        engine::Time::SetTargetFrameRate(GlobalSetting::LOW_FPS);
+    }
     ShowSelection(false);
     if (InGameUIBoosterUsingGuide* g = guide.Get()) {
         g->SetIconOn();

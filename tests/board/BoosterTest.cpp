@@ -43,6 +43,10 @@ protected:
         oldHome_ = engine::Paths::PersistentDataPath();
         engine::Paths::SetPersistentDataPath(home_.Path().string());
         input = game->gameObject()->AddComponent<ControlAssistant>();
+        // The UI manager's cancel event without its start-up (which would go online).
+        engine::GameObject* uiHost = engine::GameObject::Create("UIManager");
+        uiHost->SetActive(false);
+        UIManager::instance = uiHost->AddComponent<UIManager>();
         player = PlayerDataManager::Instance();
         Frame();  // the profile loads on the first frame
         player->BoosterCount = {3, 3, 3, 3, 3};
@@ -53,6 +57,7 @@ protected:
     void TearDown() override {
         Booster::sendPlayerEvent = nullptr;
         BoosterMagicHammer::isMagicHammerUsing = false;
+        UIManager::instance = nullptr;
         BoardTest::TearDown();
         engine::PlayerPrefs::Close();
         engine::Paths::SetPersistentDataPath(oldHome_);
@@ -336,7 +341,7 @@ TEST_F(BoosterTest, TheUiManagersCancelReachesTheSelectedBooster) {
     Press(b);
     Frames(10);
     ASSERT_TRUE(b->onSelect);
-    UIManager::Instance()->CancelBooster();
+    UIManager::instance->CancelBooster();
     EXPECT_FALSE(b->onSelect);
     Tap(0, 1);
     RunFor(2.0);
