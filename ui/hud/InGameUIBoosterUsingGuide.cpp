@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "board/Booster.h"
+#include "ui/CPanelGameUI.h"
+#include "ui/hud/InGameUIOrientation.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "engine/Transform.h"
@@ -33,6 +35,21 @@ void InGameUIBoosterUsingGuide::OnEnable() {
     if (engine::Transform* top = boardTopLocalPositionAboutGuide.Get())
         if (engine::RectTransform* rt = gameObject()->rectTransform())
             rt->SetSizeDelta({0, std::fabs(top->localPosition().y)});
+    PlaceHintOverBoard();
+}
+
+void InGameUIBoosterUsingGuide::PlaceHintOverBoard() {
+    // The hint stands on the board's top edge, whatever the screen's height did to the layout.
+    engine::Text* text = textGuide.Get();
+    engine::Transform* bubble = text ? text->transform()->parent() : nullptr;
+    CPanelGameUI* hud = CPanelGameUI::Instance.Get();
+    InGameUIOrientationPortrait* layout = hud ? hud->varPortrait.Get() : nullptr;
+    engine::Transform* anchor = layout ? layout->AnchorBoardPositionTop.Get() : nullptr;
+    if (!bubble || !anchor || !bubble->parent() || bubble == transform()) return;
+    const engine::Vector3 at = bubble->parent()->InverseTransformPoint(anchor->position());
+    engine::Vector3 p = bubble->localPosition();
+    p.y = at.y;
+    bubble->SetLocalPosition(p);
 }
 
 void InGameUIBoosterUsingGuide::OnDisable() {

@@ -50,6 +50,7 @@ protected:
     void OnDisable() override;
 
 private:
+    void PlaceHintOverBoard();
     void SetIcons(bool on);
     void SetBackGround(bool on);
 };
