@@ -117,8 +117,10 @@ const char* Booster::MemberName(BoosterType type) {
 
 int Booster::Stock(BoosterType type) {
     const int i = static_cast<int>(type);
-    if (i < 0 || i >= kSlots) return 0;
-    return PlayerDataManager::Instance()->BoosterCount[static_cast<std::size_t>(i)];
+    // Read only: a look during a teardown never makes a profile.
+    PlayerDataManager* player = PlayerDataManager::instance.Get();
+    if (i < 0 || i >= kSlots || !player) return 0;
+    return player->BoosterCount[static_cast<std::size_t>(i)];
 }
 
 void Booster::Caching() {
