@@ -4,6 +4,7 @@
 
 #include "board/AnimationAssistant.h"
 #include "board/BoardManager.h"
+#include "board/BoosterAction.h"
 #include "board/blocks/BlockInterface.h"
 #include "board/GameMain.h"
 #include "board/cells/Slot.h"
@@ -326,7 +327,9 @@ engine::Routine GameMain::ShuffleBooster(bool* shuffled) {
     co_await Blend(false, 2.0f);
     isPlaying = true;
     bestMove.reset();
-    if (!ok) {
+    // Few colours rarely give an arrangement without a standing match: one that leaves a move
+    // stands, and its matches resolve like a cascade. Only a board without a move is lost.
+    if (!ok && FindMoves(false).empty()) {
         ResultGameLose(GameFailResultReason::ShuffleLimit);
         co_return;
     }
@@ -340,11 +343,6 @@ void SpentBooster(GameMain& g) {
     g.IsUseBooster = true;
     engine::Time::SetTargetFrameRate(GlobalSetting::LOW_FPS);
     g.EventCounter();
-}
-
-bool IsDiggingBlockWithHitPoints(IBlockType t) {
-    const int v = static_cast<int>(t);
-    return v >= 21 && v <= 26;
 }
 }  // namespace
 
@@ -363,38 +361,31 @@ engine::Routine GameMain::UseBoosterAt(Booster::BoosterType kind, int x, int y, 
     }
     Slot* cell = board->GetSlot(x, y);
     if (!cell || !board->boardData) co_return;
-    BlockInterface* block = cell->GetBlock();
-    Chip* chip = cell->GetChip();
     switch (kind) {
-        case Booster::BoosterType::Hammer: {
-            const bool crushable = cell->canBeCrush && (block ? block->EnableBoosterHammer()
-                                                              : chip && chip->chipType != ChipType::BringDown &&
-                                                                    chip->chipType != ChipType::CandyChip);
-            if (!crushable) co_return;
+        case Booster::BoosterType::Hammer:
+            if (!booster_action::HammerAccepts(cell)) co_return;
             isPlaying = false;
             co_await engine::WaitSeconds{0.5f};
             if (!BoardManager::main) co_return;
-            board->SlotCrush(x, y, false, ScoreType::ChipCrushByItemBlock, true, 0, -1, Side::Null, false, -1);
-            SoundSFX::Play(SFXIndex::GameItemUseHammer);
+            booster_action::HammerCrush(x, y);
             break;
-        }
+        case Booster::BoosterType::CandyPack:
+            isPlaying = false;
+            SoundSFX::Play(SFXIndex::GameItemUseCandyBomb);
+            // The pack's fall and landing, as the button's booster plays them.
+            co_await engine::WaitSeconds{2.3f};
+            if (!BoardManager::main) co_return;
+            co_await booster_action::CandyPackBurst(x, y);
+            break;
         case Booster::BoosterType::HBomb:
-        case Booster::BoosterType::VBomb: {
-            // A bring-down chip would have to be set aside and put back; this path leaves it.
-            if (chip && chip->chipType == ChipType::BringDown) co_return;
+        case Booster::BoosterType::VBomb:
             isPlaying = false;
             SoundSFX::Play(SFXIndex::GameItemUseHammer);
-            const IBlockType blockType = board->boardData->blocks.InRange(x, y) ? board->boardData->blocks(x, y) : IBlockType::None;
-            if (block && !IsDiggingBlockWithHitPoints(blockType)) board->BlockCrush(x, y, false, -1, -1);
-            // The line bomb takes the cell's colour (its chip goes with it) and fires at once.
-            const Powerup line = kind == Booster::BoosterType::HBomb ? Powerup::ColorHBomb : Powerup::ColorVBomb;
-            if (Chip* bomb = board->AddPowerup(x, y, line, chip && !block ? -1 : 0)) bomb->DestroyChip(-1, Side::Null, false);
+            booster_action::FireLine(x, y, kind == Booster::BoosterType::HBomb);
             break;
-        }
         default:
-            // The candy pack's rainbow burst is a mix effect this build does not have yet.
             engine::Log::Warning("GameMain: the booster " + std::to_string(static_cast<int>(kind)) +
-                                 " cannot be used on a cell here");
+                                 " cannot be used on a cell");
             co_return;
     }
     SpentBooster(*this);

@@ -22,6 +22,7 @@
 #include "engine/ui/Camera.h"
 #include "ui/PopupManager.h"
 #include "ui/hud/HudAccess.h"
+#include "ui/hud/InGameUIBoosterUsingGuide.h"
 #include "ui/hud/InGameUIOrientation.h"
 
 VEX_REGISTER_COMPONENT(CPanelGameUI);

@@ -26,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "ui/hud/CPanel.h"
 
+class InGameUIBoosterUsingGuide;
 class InGameUIOrientationPortrait;
 namespace engine {
 class Camera;
@@ -58,6 +59,8 @@ public:
     bool isRandomSurpriseHappen = false;
     bool IsOrientationPortrait = true;
     bool isPlayingBoosterItem = false;
+    // The overlay shown while a booster is selected.
+    engine::Ref<InGameUIBoosterUsingGuide> boosterGuide;
 
     engine::Ref<InGameUIOrientationPortrait> varPortrait;
     engine::Ref<engine::Gradient> portraitMoveCountGradient;
@@ -160,6 +163,7 @@ public:
     static void DescribeFields(F& f) {
         CPanel::DescribeFields(f);
         f.Field("varPortrait", &CPanelGameUI::varPortrait);
+        f.Field("boosterGuide", &CPanelGameUI::boosterGuide);
         f.Field("ObjOptionButton", &CPanelGameUI::ObjOptionButton);
         f.Field("amazeItem", &CPanelGameUI::amazeItem);
         f.Field("amazeingSprs", &CPanelGameUI::amazeingSprs);

@@ -28,6 +28,7 @@
 #include "engine/ui/Selectable.h"
 #include "monetization/AppEventManager.h"
 #include "monetization/LocalPush.h"
+#include "ui/CPanelGameUI.h"
 #include "ui/GameMainAccess.h"
 #include "ui/PopupManager.h"
 
@@ -105,6 +106,11 @@ void UIManager::OnBackKey() {
         return;
     }
     if (scenes->CurrentSceneType == SceneType::Game) {
+        // A selected booster takes the back key for its cancel; the quit popup waits for the next.
+        if (CPanelGameUI* hud = CPanelGameUI::Instance.Get(); hud && hud->isPlayingBoosterItem) {
+            CancelBooster();
+            return;
+        }
         GameMain* game = GameMain::main.Get();
         if (game && gamemain_access::BackKeyMayQuit(*game)) gamemain_access::PressButtonExit(*game);
     }

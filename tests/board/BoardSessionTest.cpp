@@ -46,12 +46,13 @@ TEST_F(SessionTest, ABoosterOnACellActsWithoutUsingAMove) {
         int x, y;
         bool used;
         int chipsLeft;  // of the 3 x 3 board below (no match stands, and nothing new falls)
+        bool playable = true;  // an emptied board is shuffled by the session, which counts events
     } cases[] = {
         {"hammer crushes one chip", Kind::Hammer, 1, 1, true, 8},
         {"hammer on a cell without a square", Kind::Hammer, 5, 5, false, 9},
         {"horizontal line clears its row", Kind::HBomb, 0, 1, true, 6},
         {"vertical line clears its column", Kind::VBomb, 2, 0, true, 6},
-        {"the candy pack has no burst in this build", Kind::CandyPack, 1, 1, false, 9},
+        {"the candy pack clears every ring around its cell", Kind::CandyPack, 1, 1, true, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,7 +66,9 @@ TEST_F(SessionTest, ABoosterOnACellActsWithoutUsingAMove) {
         EXPECT_TRUE(game->isTurnResultEnd);
         if (c.used) {
             // Spent once and once more at the booster turn's end.
-            EXPECT_EQ(game->eventCount, events + 2);
+            if (c.playable) {
+                EXPECT_EQ(game->eventCount, events + 2);
+            }
             EXPECT_EQ(game->itemBoosterType, c.kind);
             EXPECT_TRUE(game->IsUseBooster);
             EXPECT_EQ(engine::Time::targetFrameRate(), GlobalSetting::LOW_FPS);

@@ -1,33 +1,26 @@
 #pragma once
-// One booster button of the HUD bar: the booster's icon with a count badge, or a buy badge
-// when the player has none left. ForceStart gives the button its booster.
+// One booster button of the HUD bar. ForceStart gives the button the booster component of
+// its kind; the button's click selects (or, pressed again, cancels) that booster.
 #include "board/Booster.h"
 #include "core/model/BoosterType.h"
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 
 class ButtonBooster : public engine::Behaviour {
 public:
-    BoosterType boosterType = BoosterType::NONE;
-    int uiIndex = -1;
     engine::Ref<Booster> booster;
-    engine::Ref<engine::Image> ImageIcon;
-    engine::Ref<engine::GameObject> ObjCount;
-    engine::Ref<engine::Text> TextCount;
-    engine::Ref<engine::GameObject> ObjBuy;
+    int uiIndex = -1;
 
-    // Adds the booster of that type to the button and shows its icon.
+    // Adds the booster of that type to the button and keeps it.
     void ForceStart(BoosterType type);
-    // The count from the player's stock; the buy badge at 0.
+    // The click, bound in the template.
+    void UseBoosterInterface();
+    // The count from the player's stock.
     void UpdateTextBoosterCount();
+    BoosterType boosterType() const;
 
     template <class F>
     static void DescribeFields(F& f) {
-        f.Field("ImageIcon", &ButtonBooster::ImageIcon);
-        f.Field("ObjCount", &ButtonBooster::ObjCount);
-        f.Field("TextCount", &ButtonBooster::TextCount);
-        f.Field("ObjBuy", &ButtonBooster::ObjBuy);
+        f.Method("UseBoosterInterface", &ButtonBooster::UseBoosterInterface);
     }
 };

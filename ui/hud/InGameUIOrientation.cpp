@@ -69,6 +69,10 @@ void InGameUIOrientationVariable::StartLayout() {
         boosterUI[i] = button;
         go->transform()->SetLocalScale({1.1f, 1.1f, 1.1f});
         go->transform()->SetLocalPosition({});
+        if (Booster* b = button->booster.Get()) {
+            b->ForceStart();
+            b->uiIndex = static_cast<int>(i);
+        }
         button->uiIndex = static_cast<int>(i);
     }
     for (auto& b : boosterUI)

@@ -124,7 +124,7 @@ TEST_F(BoosterStoreTest, BuyingChargesTheSalePriceAddsTheBoostersAndCloses) {
     EXPECT_EQ(game->throwingMoveEffectCount, 1);
     RunFor(2.1);
     EXPECT_EQ(game->throwingMoveEffectCount, 0);
-    EXPECT_EQ(layout->boosterUI[0]->TextCount->text, "7");
+    EXPECT_EQ(layout->boosterUI[0]->booster->TextBoosterCount->text, "7");
 }
 
 TEST_F(BoosterStoreTest, TooFewCoinsChargesNothingAndOpensTheCoinShop) {

@@ -387,7 +387,7 @@ TEST_F(HudTest, BoosterFlightShowsTheStockItDoesNotAdd) {
     RunFor(2.1);
     EXPECT_EQ(player->BoosterCount[0], 4);
     ASSERT_FALSE(layout->boosterUI.empty());
-    EXPECT_EQ(layout->boosterUI[0]->TextCount->text, "4");
+    EXPECT_EQ(layout->boosterUI[0]->booster->TextBoosterCount->text, "4");
 }
 
 TEST_F(HudTest, BoosterWithoutASlotFliesToTheFirstButton) {
