@@ -29,7 +29,8 @@ TEST_P(ViewGalleryTest, EntryShowsItsScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, ViewGalleryTest,
-                         ::testing::Values("view:9", "view:9:countdown", "view:16", "view:42", "view:windows", "view:toast"),
+                         ::testing::Values("view:9", "view:9:countdown", "view:16", "view:42", "view:windows", "view:toast",
+                                           "view:15", "view:15:open"),
                          [](const auto& entry) {
                              std::string n = entry.param;
                              for (char& c : n)

@@ -4,6 +4,7 @@
 #include "engine/Instantiate.h"
 #include "engine/Resources.h"
 #include "engine/ui/Gallery.h"
+#include "redpacket/UILoginReward.h"
 #include "ui/PopupGallery.h"
 #include "ui/ViewContoller.h"
 #include "ui/views/CommonWindowManager.h"
@@ -58,6 +59,19 @@ VEX_GALLERY_ENTRY(ShowLayerToast, "view:toast", "the layer's toast, over whateve
     ViewContoller* layer = EnsureViewLayer();
     if (!layer) return;
     layer->ShowTip("Reward added to your balance!");
+}
+
+VEX_GALLERY_ENTRY(ShowLoginReward, "view:15", "the first-login reward, the packet still closed") {
+    ViewContoller* layer = EnsureViewLayer();
+    if (!layer) return;
+    layer->CreateView(ENUM_VIEWS::OpenRedpack, ViewParams{});
+}
+
+VEX_GALLERY_ENTRY(ShowLoginRewardOpened, "view:15:open", "the first-login reward opened, with its close button") {
+    ViewContoller* layer = EnsureViewLayer();
+    if (!layer) return;
+    layer->CreateView(ENUM_VIEWS::OpenRedpack, ViewParams{});
+    if (auto* view = dynamic_cast<UILoginReward*>(ViewContoller::FindView(ENUM_VIEWS::OpenRedpack))) view->ButtonClick();
 }
 
 }  // namespace
