@@ -33,7 +33,10 @@ public:
     engine::Routine OnSceneShow() override;
     void OnSceneHideEnd() override;
 
+    // The achievement button shows while the level-prize table holds achievement prizes.
     void RefreshAchievement();
+    // The lobby's start waits for the red-packet feature to open.
+    bool IsWaitingForRedPacketEntry() const;
     void RefreshCrossPromotionIcon();
     void SetLevelBallScrollView(bool fullScreen);
     void LoadLevelBallList();
@@ -77,4 +80,8 @@ protected:
 
 private:
     void OpenLobbyPopup(int type);
+
+    engine::Coroutine entryWait_;
+    // The subscription to the level-prize table's refresh while the lobby is enabled.
+    int achievementRefresh_ = 0;
 };
