@@ -18,6 +18,8 @@ public:
     static inline engine::Ref<SceneLobby> instance;
     // Map scroll speed on a show, layout units per second.
     static constexpr float kScrollSpeed = 2000.0f;
+    // How far the menu bar sits lower on screens taller than 2:1.
+    static constexpr float kTallMenuDrop = 40.0f;
 
     engine::Ref<engine::RawImage> ImageVantrelCrossPromotionButtonIcon;
     engine::Ref<engine::GameObject> btnAchievement;
