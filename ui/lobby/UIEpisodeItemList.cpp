@@ -89,6 +89,18 @@ void UIEpisodeItemList::OpenBalls() {
     }
 }
 
+void UIEpisodeItemList::OnEnable() {
+    if (prizeRefresh_ == 0)
+        prizeRefresh_ = LevelRedData::AddViewRefresh([self = engine::Ref<UIEpisodeItemList>(this)] {
+            if (UIEpisodeItemList* item = self.Get()) item->RefreshLevelBall();
+        });
+}
+
+void UIEpisodeItemList::OnDisable() {
+    if (prizeRefresh_ != 0) LevelRedData::RemoveViewRefresh(prizeRefresh_);
+    prizeRefresh_ = 0;
+}
+
 void UIEpisodeItemList::RefreshLevelBall() {
     const int cur = PlayerDataManager::Instance()->CurrentLevelNo;
     for (auto& ref : listObjLevelBalls) {

@@ -113,6 +113,11 @@ TEST_F(EpisodeListTest, RedPacketsShowByPrizeAndClaimableOnlyBelowTheCurrentLeve
             EXPECT_EQ(red->gameObject()->GetComponent<engine::Button>()->interactable, e.interactable) << e.level;
         }
     }
+    // A new list while the episode is open refreshes its balls at once.
+    LevelRedData::UpdateLevelRedData(engine::Json::array({{{"type", 1}, {"prizeId", 9}, {"level", 23}, {"prize", 100}, {"status", 1}}}));
+    engine::GameObject* red23 = BallOf(two, 23)->transform()->Find("RedPacket")->gameObject();
+    EXPECT_TRUE(red23->activeSelf());
+    EXPECT_TRUE(red23->GetComponent<engine::Button>()->interactable);
 }
 
 struct ChoiceCase {
