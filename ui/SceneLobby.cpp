@@ -41,13 +41,17 @@ void SceneLobby::Awake() {
     const int w = engine::Device::ScreenWidth(), h = engine::Device::ScreenHeight();
     if (h > 0 && static_cast<float>(w) / static_cast<float>(h) >= 0.75f)
         for (engine::CanvasScaler* scaler : GetComponentsInChildren<engine::CanvasScaler>(true)) scaler->matchWidthOrHeight = 1;
-    // Tall screens lower the menu bar by 40 (LobbyManager); the map follows it down, else a
-    // band of background opened between the map and the bar.
-    if (w > 0 && static_cast<float>(h) / static_cast<float>(w) > 2.0f)
-        if (engine::RectTransform* panel = RTLevelBallScrollPanel.Get()) {
-            engine::Vector2 min = panel->offsetMin();
-            panel->SetOffsetMin({min.x, min.y - kTallMenuDrop});
-        }
+    // Tall screens lower the menu bar by 40 (LobbyManager); the map and the episode list follow
+    // it down, else a band of background opened between them and the bar.
+    if (w > 0 && static_cast<float>(h) / static_cast<float>(w) > 2.0f) {
+        engine::RectTransform* lists[] = {RTLevelBallScrollPanel.Get(),
+                                          LevelBallScrollRect ? LevelBallScrollRect->gameObject()->rectTransform() : nullptr};
+        for (engine::RectTransform* list : lists)
+            if (list) {
+                engine::Vector2 min = list->offsetMin();
+                list->SetOffsetMin({min.x, min.y - kTallMenuDrop});
+            }
+    }
 }
 
 void SceneLobby::OnDestroy() {
