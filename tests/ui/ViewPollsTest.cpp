@@ -3,6 +3,8 @@
 // 30 s until it has arrived.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "redpacket/CommutilMethod.h"
 #include "redpacket/FunctionLimitData.h"
 #include "redpacket/LevelRedData.h"
@@ -56,9 +58,11 @@ protected:
         Advance(0.04);
         return client;
     }
+    // The types asked for, sorted: the requests travel side by side and arrive in any order.
     static std::vector<int> TypesSent(const std::vector<Received>& sent) {
         std::vector<int> types;
         for (const auto& r : sent) types.push_back(r.body.value("type", -1));
+        std::sort(types.begin(), types.end());
         return types;
     }
 };
