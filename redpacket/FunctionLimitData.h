@@ -22,6 +22,9 @@ public:
     static inline int SpeedUpMaxTime = 0;
     static inline int IllustrationCooling = 0;
     static void SetRedpackSignCooling(int seconds) { redpackSignCooling = seconds; }
+    // Seconds between level-up packet offers, from the level-prize replies.
+    static inline int MinLevelUpRedTime = 60;
+    static inline int MaxLevelUpRedTime = 60;
 
     static void SetAdWatchCountLimit(const std::map<std::string, int, std::less<>>& limits);
     // The limit of the source; 100000 when the map does not exist yet or lacks the source.

@@ -1,5 +1,6 @@
 #include "redpacket/ShopCityLaunch.h"
 
+#include "core/LocalSaveMgr.h"
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
 #include "engine/Log.h"
@@ -10,6 +11,10 @@
 VEX_REGISTER_COMPONENT(ShopCityLaunch);
 
 void ShopCityLaunch::Awake() { Instance = this; }
+
+void ShopCityLaunch::OnDestroy() {
+    if (Instance.Get() == this) Instance = nullptr;
+}
 
 void ShopCityLaunch::Start() {
     engine::Object::DontDestroyOnLoad(gameObject());
@@ -26,5 +31,33 @@ void ShopCityLaunch::Start() {
 }
 
 void ShopCityLaunch::ShowFunctionButton() {
-    if (ViewContoller* layer = ViewContoller::_instance.Get()) layer->Initialize();
+    ShopCityLaunch* launch = Instance.Get();
+    if (!launch) return;
+    launch->StartCoroutine(launch->StartLoginReward());
+    launch->Invoke("SetDataback", kDataBackSeconds, [launch] { launch->SetDataback(); });
+}
+
+void ShopCityLaunch::SetDataback() {
+    if (ViewContoller* layer = ViewContoller::_instance.Get())
+        if (engine::GameObject* mask = layer->functionMask.Get()) mask->SetActive(false);
+    LocalSaveMgr::isDataBack = true;
+}
+
+engine::Routine ShopCityLaunch::StartLoginReward() {
+    auto mask = [](bool on) {
+        if (ViewContoller* layer = ViewContoller::_instance.Get())
+            if (engine::GameObject* m = layer->functionMask.Get()) m->SetActive(on);
+    };
+    mask(true);
+    co_await engine::WaitUntil{[] { return LocalSaveMgr::isDataBack; }};
+    ViewContoller* layer = ViewContoller::_instance.Get();
+    if (layer) layer->Initialize();
+    if (layer && LocalSaveMgr::IsFirstLogin()) {
+        ViewParams params;
+        params["gameCallback"] = gameCallback;
+        layer->CreateView(ENUM_VIEWS::OpenRedpack, params);
+    } else if (gameCallback) {
+        gameCallback();
+    }
+    mask(false);
 }

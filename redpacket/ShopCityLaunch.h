@@ -1,17 +1,29 @@
 #pragma once
 // The red-packet launcher of the first-load scene: it keeps itself and the red-packet view
 // layer (built from "Prefabs/[Canvas]ShopCity") across scenes and publishes the layer.
-// The lobby's ShowFunctionButton starts the layer once.
+// Each lobby start runs its start-up: the layer's mask shows until the login data are back
+// (the login reply, or 3 s at the latest), the layer starts once, and a first login gets its
+// reward view; otherwise the game callback runs.
+#include <functional>
+
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
+#include "engine/Routine.h"
 
 class ShopCityLaunch : public engine::Behaviour {
 public:
     static constexpr const char* kLayerTemplate = "Prefabs/[Canvas]ShopCity";
+    // The login data count as back this long after a lobby start, reply or not.
+    static constexpr float kDataBackSeconds = 3;
     static inline engine::Ref<ShopCityLaunch> Instance;
 
-    // Starts the layer (its polls and layout) the first time; later calls do nothing more.
+    // Runs when the start-up has finished (after the first-login reward view when it opens).
+    std::function<void()> gameCallback;
+
+    // The lobby's start: the start-up routine and the 3-s fallback, on the launcher.
     static void ShowFunctionButton();
+    void SetDataback();
+    void SetGameBeginCallback(std::function<void()> callback) { gameCallback = std::move(callback); }
 
     template <class F>
     static void DescribeFields(F&) {}
@@ -19,4 +31,8 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
+
+private:
+    engine::Routine StartLoginReward();
 };

@@ -10,6 +10,7 @@
 #include "engine/TypeRegistry.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "ui/SceneLobby.h"
 #include "ui/lobby/LevelCellView.h"
 #include "ui/lobby/LevelStart.h"
 #include "ui/lobby/LobbyMap.h"
@@ -21,7 +22,7 @@ void LobbyManager::Awake() {
     const int w = engine::Device::ScreenWidth(), h = engine::Device::ScreenHeight();
     if (engine::RectTransform* menu = panelMenu.Get(); menu && w > 0 && static_cast<float>(h) / w > 2.0f) {
         engine::Vector2 p = menu->anchoredPosition();
-        menu->SetAnchoredPosition({p.x, p.y - 40});
+        menu->SetAnchoredPosition({p.x, p.y - SceneLobby::kTallMenuDrop});
     }
 }
 

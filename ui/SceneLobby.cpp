@@ -16,7 +16,11 @@
 #include "engine/platform/SoundManager.h"
 #include "engine/ui/Canvas.h"
 #include "monetization/AppEventCommonParameters.h"
+#include "monetization/OrvikAdManager.h"
 #include "monetization/XQ_main.h"
+#include "redpacket/CommutilMethod.h"
+#include "redpacket/FlyResBox.h"
+#include "redpacket/LevelRedData.h"
 #include "redpacket/ShopCityLaunch.h"
 #include "ui/ENUM_VIEWS.h"
 #include "ui/GameDataLoadManager.h"
@@ -37,6 +41,17 @@ void SceneLobby::Awake() {
     const int w = engine::Device::ScreenWidth(), h = engine::Device::ScreenHeight();
     if (h > 0 && static_cast<float>(w) / static_cast<float>(h) >= 0.75f)
         for (engine::CanvasScaler* scaler : GetComponentsInChildren<engine::CanvasScaler>(true)) scaler->matchWidthOrHeight = 1;
+    // Tall screens lower the menu bar by 40 (LobbyManager); the map and the episode list follow
+    // it down, else a band of background opened between them and the bar.
+    if (w > 0 && static_cast<float>(h) / static_cast<float>(w) > 2.0f) {
+        engine::RectTransform* lists[] = {RTLevelBallScrollPanel.Get(),
+                                          LevelBallScrollRect ? LevelBallScrollRect->gameObject()->rectTransform() : nullptr};
+        for (engine::RectTransform* list : lists)
+            if (list) {
+                engine::Vector2 min = list->offsetMin();
+                list->SetOffsetMin({min.x, min.y - kTallMenuDrop});
+            }
+    }
 }
 
 void SceneLobby::OnDestroy() {
@@ -47,14 +62,32 @@ void SceneLobby::Start() {
     // The pool lives with the lobby: the map keeps drawing its segments from it.
     if (PrefabGameLoadingPool && !ObjPoolGameLoading) ObjPoolGameLoading = engine::Instantiate(PrefabGameLoadingPool, transform());
     if (engine::GameObject* b = btnAchievement.Get()) b->SetActive(false);
+    entryWait_ = StartCoroutine([]() -> engine::Routine {
+        co_await engine::WaitUntil{[] { return CommutilMethod::GetRedPacketEntry(); }};
+    });
     ShopCityLaunch::ShowFunctionButton();
+    if (ViewContoller* layer = ViewContoller::_instance.Get()) FlyResBox::InitWork(layer->bottomContainer.Get());
     RefreshAchievement();
     if (engine::Text* t = textSpin.Get()) t->SetText(LocalizeUtil::GetText("spin_title"));
 }
 
-void SceneLobby::OnEnable() { RefreshCrossPromotionIcon(); }
+void SceneLobby::OnEnable() {
+    RefreshCrossPromotionIcon();
+    if (achievementRefresh_ == 0)
+        achievementRefresh_ = LevelRedData::AddViewRefresh([self = engine::Ref<SceneLobby>(this)] {
+            if (SceneLobby* lobby = self.Get()) lobby->RefreshAchievement();
+        });
+    OrvikAdManager::ShowBannerAd();
+}
 
-void SceneLobby::OnDisable() {}
+void SceneLobby::OnDisable() {
+    FlyResBox::DestoryBox();
+    if (achievementRefresh_ != 0) LevelRedData::RemoveViewRefresh(achievementRefresh_);
+    achievementRefresh_ = 0;
+    OrvikAdManager::HideBannerAd(true);
+}
+
+bool SceneLobby::IsWaitingForRedPacketEntry() const { return entryWait_ && IsCoroutineRunning(entryWait_); }
 
 engine::Routine SceneLobby::OnSceneShow() {
     engine::Time::SetTargetFrameRate(GlobalSetting::FPS);
@@ -94,8 +127,7 @@ void SceneLobby::OnSceneHideEnd() {
 }
 
 void SceneLobby::RefreshAchievement() {
-    // The level-prize table holds no prizes of type 2 until it exists.
-    if (engine::GameObject* b = btnAchievement.Get()) b->SetActive(false);
+    if (engine::GameObject* b = btnAchievement.Get()) b->SetActive(LevelRedData::IsContainerTypePack(2));
 }
 
 void SceneLobby::RefreshCrossPromotionIcon() {

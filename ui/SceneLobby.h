@@ -18,6 +18,8 @@ public:
     static inline engine::Ref<SceneLobby> instance;
     // Map scroll speed on a show, layout units per second.
     static constexpr float kScrollSpeed = 2000.0f;
+    // How far the menu bar sits lower on screens taller than 2:1.
+    static constexpr float kTallMenuDrop = 40.0f;
 
     engine::Ref<engine::RawImage> ImageVantrelCrossPromotionButtonIcon;
     engine::Ref<engine::GameObject> btnAchievement;
@@ -33,7 +35,10 @@ public:
     engine::Routine OnSceneShow() override;
     void OnSceneHideEnd() override;
 
+    // The achievement button shows while the level-prize table holds achievement prizes.
     void RefreshAchievement();
+    // The lobby's start waits for the red-packet feature to open.
+    bool IsWaitingForRedPacketEntry() const;
     void RefreshCrossPromotionIcon();
     void SetLevelBallScrollView(bool fullScreen);
     void LoadLevelBallList();
@@ -77,4 +82,8 @@ protected:
 
 private:
     void OpenLobbyPopup(int type);
+
+    engine::Coroutine entryWait_;
+    // The subscription to the level-prize table's refresh while the lobby is enabled.
+    int achievementRefresh_ = 0;
 };

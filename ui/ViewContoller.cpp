@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/LocalizeUtil.h"
 #include "core/RedPacketData.h"
 #include "engine/Instantiate.h"
 #include "engine/Log.h"
@@ -92,10 +93,28 @@ const std::map<ENUM_VIEWS, const char*>& OwnTemplates() {
     return paths;
 }
 
+// The Chinese red-packet mode's own templates; the rest are shared by both modes.
+const std::map<ENUM_VIEWS, const char*>& ChineseTemplates() {
+    static const std::map<ENUM_VIEWS, const char*> paths = {
+        {ENUM_VIEWS::MAIN_SHOP_CITY, "Prefabs/UIShopMainView"},
+        {ENUM_VIEWS::WITH_DRAWAL, "Prefabs/UICashWithdrawal_wx"},
+        {ENUM_VIEWS::LevelRedpack, "Prefabs/UILevelUpRedView"},
+        {ENUM_VIEWS::OpenRedpack, "Prefabs/UILoginReward"},
+    };
+    return paths;
+}
+
 }  // namespace
 
 std::pair<std::string, bool> ViewContoller::ViewTemplate(ENUM_VIEWS id) {
+    return ViewTemplate(id, RedPacketData::IsChineseRedPacket(), LocalizeUtil::IsChineseChannel());
+}
+
+std::pair<std::string, bool> ViewContoller::ViewTemplate(ENUM_VIEWS id, bool chineseRedPacket, bool chineseChannel) {
     const bool bottom = id == ENUM_VIEWS::WheelLuckyView;
+    if (chineseRedPacket)
+        if (auto it = ChineseTemplates().find(id); it != ChineseTemplates().end()) return {it->second, bottom};
+    if (id == ENUM_VIEWS::PeopleChallengeRuleView && chineseChannel) return {"Prefabs/PeopleChallengeRuleViewCn", bottom};
     if (auto it = OwnTemplates().find(id); it != OwnTemplates().end()) return {it->second, bottom};
     if (auto it = MemberNames().find(id); it != MemberNames().end()) return {std::string("Prefabs/") + it->second, bottom};
     return {"", bottom};

@@ -83,8 +83,10 @@ public:
     engine::Sequence tipSequence;
     bool isPhonex = false;
 
-    // The template path of a view and whether it goes to the bottom container.
+    // The template path of a view and whether it goes to the bottom container, in the mode
+    // the build runs in; the second form names the red-packet mode and the text channel.
     static std::pair<std::string, bool> ViewTemplate(ENUM_VIEWS id);
+    static std::pair<std::string, bool> ViewTemplate(ENUM_VIEWS id, bool chineseRedPacket, bool chineseChannel);
 
     void CreateView(ENUM_VIEWS eNUM_VIEW);
     void CreateView(ENUM_VIEWS eNUM_VIEW, const ViewParams& dicParam);

@@ -48,7 +48,8 @@ protected:
         server_ = std::make_unique<rewardserver::RewardServer>(std::move(options));
         for (const char* name : {"getserverlist.php", "queryredeemban.php", "login.php", "heartbeat.php",
                                  "getnoticelist.php", "queryversionupdate.php", "event.php", "getsigndata.php",
-                                 "updateevent.php", "getbonusdata.php", "phonesign.php"})
+                                 "updateevent.php", "getbonusdata.php", "phonesign.php", "getlevelprizedata.php",
+                                 "getpiececollectdata.php", "getredeemrecord.php"})
             Wrap(name);
         server_->Start(0);
     }

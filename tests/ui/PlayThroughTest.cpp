@@ -35,6 +35,7 @@
 #include "ui/PopupManager.h"
 #include "ui/SceneLobby.h"
 #include "ui/UIManager.h"
+#include "ui/ViewContoller.h"
 #include "ui/lobby/LevelCellView.h"
 #include "ui/lobby/LobbyGalleryAccess.h"
 #include "ui/lobby/LobbyMap.h"
@@ -72,7 +73,13 @@ protected:
         Scenes()->CurrentSceneType = SceneType::FirstLoad;
         Scenes()->LoadScene(SceneType::Lobby, SceneChangeEffect::None);
         ASSERT_TRUE(RunUntil(LobbyShown, 5));
+        // No login reply here: the red-packet start-up holds its input mask for 3 s.
+        ASSERT_TRUE(RunUntil(RedPacketStartUpDone, 5));
         driver.Advance(1);
+    }
+    static bool RedPacketStartUpDone() {
+        ViewContoller* layer = ViewContoller::_instance.Get();
+        return !layer || !layer->functionMask || !layer->functionMask->activeSelf();
     }
     static engine::GameObject* Ball(int level) {
         LobbyManager* map = LobbyManager::instance.Get();

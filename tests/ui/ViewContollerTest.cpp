@@ -141,6 +141,35 @@ TEST_F(ViewLayerTest, WheelGoesToTheBottomContainer) {
     EXPECT_EQ(Stack()[0]->transform()->parent(), layer->bottomContainer.Get());
 }
 
+// The template of an id by the red-packet mode and the text channel: only the ids with a
+// Chinese-mode template change, 53 by the channel alone.
+TEST(ViewTemplateTest, ModeChoosesTheTemplatesOfItsOwnIds) {
+    struct Case {
+        ENUM_VIEWS id;
+        bool chinese, channel;
+        const char* path;
+    };
+    for (Case c : {Case{ENUM_VIEWS::MAIN_SHOP_CITY, false, false, "Prefabs/OverSeasUIShopMainView"},
+                   Case{ENUM_VIEWS::MAIN_SHOP_CITY, true, false, "Prefabs/UIShopMainView"},
+                   Case{ENUM_VIEWS::WITH_DRAWAL, true, false, "Prefabs/UICashWithdrawal_wx"},
+                   Case{ENUM_VIEWS::WITH_DRAWAL, false, true, "Prefabs/OverSeasCashView"},
+                   Case{ENUM_VIEWS::LevelRedpack, true, false, "Prefabs/UILevelUpRedView"},
+                   Case{ENUM_VIEWS::LevelRedpack, false, false, "Prefabs/OverSeasUILevelUpRedView"},
+                   Case{ENUM_VIEWS::OpenRedpack, true, false, "Prefabs/UILoginReward"},
+                   Case{ENUM_VIEWS::OpenRedpack, false, false, "Prefabs/OverSeasUILoginReward"},
+                   Case{ENUM_VIEWS::PeopleChallengeRuleView, false, true, "Prefabs/PeopleChallengeRuleViewCn"},
+                   Case{ENUM_VIEWS::PeopleChallengeRuleView, true, false, "Prefabs/PeopleChallengeRuleViewEn"},
+                   Case{ENUM_VIEWS::MessageTip, true, true, "Prefabs/UIMessageTip"},
+                   Case{ENUM_VIEWS::ProfitMain, true, true, "Prefabs/ProfitMain"},
+                   Case{ENUM_VIEWS::WheelLuckyView, true, false, "Prefabs/WheelLuckyView"}}) {
+        const auto [path, bottom] = ViewContoller::ViewTemplate(c.id, c.chinese, c.channel);
+        EXPECT_EQ(path, c.path) << static_cast<int>(c.id) << " " << c.chinese << c.channel;
+        EXPECT_EQ(bottom, c.id == ENUM_VIEWS::WheelLuckyView);
+    }
+    // The build runs the overseas mode.
+    EXPECT_EQ(ViewContoller::ViewTemplate(ENUM_VIEWS::OpenRedpack).first, "Prefabs/OverSeasUILoginReward");
+}
+
 TEST_F(ViewLayerTest, ToastDepthBelongsToTheToastRun) {
     layer->Initialize();
     struct Case {

@@ -6,6 +6,7 @@ void RegisterAllEndpoints(EndpointTable& table) {
     RegisterSessionEndpoints(table);
     RegisterLoginFollowUpEndpoints(table);
     RegisterAdEndpoints(table);
+    RegisterRedPacketEndpoints(table);
 }
 
 }  // namespace rewardserver

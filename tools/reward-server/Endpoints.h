@@ -13,6 +13,9 @@ void RegisterLoginFollowUpEndpoints(EndpointTable& table);
 // The ad rules and the watch-video report.
 void RegisterAdEndpoints(EndpointTable& table);
 
+// The level prizes, the prize centre's collect data and the withdrawal records.
+void RegisterRedPacketEndpoints(EndpointTable& table);
+
 // All groups; a new group adds its registration function here.
 void RegisterAllEndpoints(EndpointTable& table);
 

@@ -10,6 +10,7 @@
 #include "engine/Tween.h"
 #include "engine/TypeRegistry.h"
 #include "engine/ui/Selectable.h"
+#include "redpacket/LevelRedData.h"
 #include "ui/lobby/LevelStart.h"
 #include "ui/lobby/UILevelBallButtonEvent.h"
 
@@ -88,14 +89,25 @@ void UIEpisodeItemList::OpenBalls() {
     }
 }
 
+void UIEpisodeItemList::OnEnable() {
+    if (prizeRefresh_ == 0)
+        prizeRefresh_ = LevelRedData::AddViewRefresh([self = engine::Ref<UIEpisodeItemList>(this)] {
+            if (UIEpisodeItemList* item = self.Get()) item->RefreshLevelBall();
+        });
+}
+
+void UIEpisodeItemList::OnDisable() {
+    if (prizeRefresh_ != 0) LevelRedData::RemoveViewRefresh(prizeRefresh_);
+    prizeRefresh_ = 0;
+}
+
 void UIEpisodeItemList::RefreshLevelBall() {
-    if (!lobby::levelPrizeLookup) return;
     const int cur = PlayerDataManager::Instance()->CurrentLevelNo;
     for (auto& ref : listObjLevelBalls) {
         engine::GameObject* ball = ref.Get();
         auto* event = ball ? ball->GetComponent<UILevelBallButtonEvent>() : nullptr;
         if (!event) continue;
-        std::optional<lobby::LevelPrize> prize = lobby::levelPrizeLookup(1, event->level);
+        const LevelRedModule* prize = LevelRedData::GetLevelRedModule(1, event->level);
         if (!prize) continue;
         engine::GameObject* red = ChildOf(ball, "RedPacket");
         if (!red) continue;

@@ -52,10 +52,15 @@ public:
 
 protected:
     void Start() override;
+    // While enabled, a changed level-prize table refreshes the packets on the open balls.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     int FirstLevel() const { return kLevels * EpisodeNo - (kLevels - 1); }
     void OpenBalls();
+
+    int prizeRefresh_ = 0;
 };
 
 // Marks the episode's arrow; it has no behaviour.

@@ -9,6 +9,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/TypeRegistry.h"
+#include "redpacket/LevelRedData.h"
 #include "ui/ViewContoller.h"
 #include "ui/lobby/LevelStart.h"
 
@@ -51,14 +52,13 @@ void UILevelBallButtonEvent::OnPressLevelBallButton() {
 
 void UILevelBallButtonEvent::OnPressRedpacket() {
     SoundSFX::Play(SFXIndex::ButtonClick);
-    if (!lobby::levelPrizeLookup) return;
-    std::optional<lobby::LevelPrize> prize = lobby::levelPrizeLookup(1, level);
+    const LevelRedModule* prize = LevelRedData::GetLevelRedModule(1, level);
     if (!prize || prize->status != 1) return;
     ViewContoller* views = ViewContoller::_instance.Get();
     if (!views) return;
     const int prizeId = prize->prizeId;
     ViewParams params;
-    params["score"] = prize->score;
+    params["score"] = prize->prize;
     params["btnStr"] = LocalizeUtil::GetText("sign_label_1");
     params["btnAction"] = std::function<void()>([prizeId] {
         if (lobby::claimLevelPrize) lobby::claimLevelPrize(prizeId, 1);

@@ -1,11 +1,15 @@
 // Gallery entries of the red-packet view layer's shared screens.
 #include <string>
 
+#include "core/SceneControlManager.h"
+#include "engine/Behaviour.h"
 #include "engine/Instantiate.h"
 #include "engine/Resources.h"
 #include "engine/ui/Gallery.h"
+#include "redpacket/UILoginReward.h"
 #include "ui/PopupGallery.h"
 #include "ui/ViewContoller.h"
+#include "ui/lobby/LobbyGalleryAccess.h"
 #include "ui/views/CommonWindowManager.h"
 
 namespace {
@@ -54,10 +58,45 @@ VEX_GALLERY_ENTRY(ShowWindowHost, "view:windows", "the small-window host with it
         host->OpenWindow(WindowEnums::SimpleTip, "Lucky Wheel", "No spins left today. Come back tomorrow!", "OK");
 }
 
-VEX_GALLERY_ENTRY(ShowLayerToast, "view:toast", "the layer's toast, over whatever is shown") {
+// Once the lobby is shown: the toast, held at full height for the screenshot.
+class ToastOverLobby : public engine::Behaviour {
+protected:
+    void Update() override {
+        ViewContoller* layer = ViewContoller::_instance.Get();
+        SceneControlManager* scenes = SceneControlManager::instance.Get();
+        if (!layer || !scenes || scenes->IsLoadingScene || scenes->CurrentSceneType != SceneType::Lobby) return;
+        if (!shown_) {
+            layer->ShowTip("Reward added to your balance!");
+            shown_ = true;
+            return;
+        }
+        if (layer->tipBg && layer->tipBg->localScale().y >= 1.0f && layer->tipSequence) {
+            layer->tipSequence.Pause();
+            SetEnabled(false);
+        }
+    }
+
+private:
+    bool shown_ = false;
+};
+
+VEX_GALLERY_ENTRY(ShowLayerToast, "view:toast", "the layer's toast over the lobby, held shown") {
+    if (!EnsureViewLayer()) return;
+    lobbygallery::ShowLobbyAt(40);
+    engine::GameObject::Create("ToastOverLobby")->AddComponent<ToastOverLobby>();
+}
+
+VEX_GALLERY_ENTRY(ShowLoginReward, "view:15", "the first-login reward, the packet still closed") {
     ViewContoller* layer = EnsureViewLayer();
     if (!layer) return;
-    layer->ShowTip("Reward added to your balance!");
+    layer->CreateView(ENUM_VIEWS::OpenRedpack, ViewParams{});
+}
+
+VEX_GALLERY_ENTRY(ShowLoginRewardOpened, "view:15:open", "the first-login reward opened, with its close button") {
+    ViewContoller* layer = EnsureViewLayer();
+    if (!layer) return;
+    layer->CreateView(ENUM_VIEWS::OpenRedpack, ViewParams{});
+    if (auto* view = dynamic_cast<UILoginReward*>(ViewContoller::FindView(ENUM_VIEWS::OpenRedpack))) view->ButtonClick();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "core/GlobalSetting.h"
 #include "engine/Application.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/SoundManager.h"
 #include "tests/ui/UiFixture.h"
@@ -112,6 +113,41 @@ TEST_F(BannerTest, StoreButtonOpensThePageOnlyOnGooglePlayOrIos) {
         engine::Object::DestroyImmediate(banner->gameObject());
     }
     errors.clear();
+}
+
+// The store pages come from the settings: the app's page on the Android store by its id,
+// the iOS page whole; a setting left empty opens nothing.
+TEST_F(BannerTest, StorePagesComeFromTheSettings) {
+    GlobalSetting::storeMarket = StoreMarket::GooglePlay;
+    const std::string shippedIos = engine::Settings::GetString("version.iosStorePageUrl");
+    struct Case {
+        const char* platform;
+        const char* iosPage;
+        bool opens;
+    };
+    for (Case c : {Case{"IPhonePlayer", "https://apps.example/app/vexmarrow", true}, Case{"IPhonePlayer", "", false},
+                   Case{"Android", "", true}}) {
+        engine::Settings::Set("device.platform", c.platform);
+        engine::Settings::Set("version.iosStorePageUrl", c.iosPage);
+        engine::Application::Reset();
+        auto* banner = dynamic_cast<BannerUpdateNotification*>(manager->Open(BannerType::BannerUpdate));
+        ASSERT_NE(banner, nullptr);
+        const std::string expected = std::string(c.platform) == "Android"
+                                         ? engine::Settings::GetString("version.storePageUrl") + engine::Device::AppId()
+                                         : std::string(c.iosPage);
+        banner->PressGoToMarketButton();
+        EXPECT_EQ(engine::Application::lastOpenedUrl(), c.opens ? expected : "") << c.platform << " " << c.iosPage;
+        engine::Object::DestroyImmediate(banner->gameObject());
+    }
+    engine::Settings::Set("version.iosStorePageUrl", shippedIos);
+    errors.clear();
+}
+
+// The shipped settings name both pages.
+TEST(StorePageSettingsTest, ShippedSettingsNameBothStorePages) {
+    engine::Settings::Load();
+    for (const char* key : {"version.storePageUrl", "version.iosStorePageUrl"})
+        EXPECT_EQ(engine::Settings::GetString(key).rfind("https://", 0), 0u) << key;
 }
 
 TEST_F(BannerTest, LandscapeNarrowsTheBackgroundWithinOneFrame) {

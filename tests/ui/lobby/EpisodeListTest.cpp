@@ -6,6 +6,7 @@
 #include "engine/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
+#include "redpacket/LevelRedData.h"
 #include "tests/ui/lobby/LobbyFixture.h"
 #include "ui/lobby/ChoiceLevelScreen.h"
 #include "ui/lobby/LevelStart.h"
@@ -92,11 +93,10 @@ TEST_F(EpisodeListTest, RedPacketsShowByPrizeAndClaimableOnlyBelowTheCurrentLeve
         int level, status;
     };
     const std::vector<Prize> prizes = {{21, 1}, {22, 2}, {25, 1}, {24, 0}};
-    lobby::levelPrizeLookup = [&](int type, int level) -> std::optional<lobby::LevelPrize> {
-        for (const Prize& p : prizes)
-            if (type == 1 && p.level == level) return lobby::LevelPrize{level, 100, p.status};
-        return std::nullopt;
-    };
+    engine::Json prizeList = engine::Json::array();
+    for (const Prize& p : prizes)
+        prizeList.push_back({{"type", 1}, {"prizeId", p.level}, {"level", p.level}, {"prize", 100}, {"status", p.status}});
+    LevelRedData::UpdateLevelRedData(prizeList);
     Build(25);
     UIEpisodeItemList* two = Episode(2);
     two->OnPressButton(true);
@@ -113,7 +113,11 @@ TEST_F(EpisodeListTest, RedPacketsShowByPrizeAndClaimableOnlyBelowTheCurrentLeve
             EXPECT_EQ(red->gameObject()->GetComponent<engine::Button>()->interactable, e.interactable) << e.level;
         }
     }
-    lobby::levelPrizeLookup = nullptr;
+    // A new list while the episode is open refreshes its balls at once.
+    LevelRedData::UpdateLevelRedData(engine::Json::array({{{"type", 1}, {"prizeId", 9}, {"level", 23}, {"prize", 100}, {"status", 1}}}));
+    engine::GameObject* red23 = BallOf(two, 23)->transform()->Find("RedPacket")->gameObject();
+    EXPECT_TRUE(red23->activeSelf());
+    EXPECT_TRUE(red23->GetComponent<engine::Button>()->interactable);
 }
 
 struct ChoiceCase {

@@ -11,6 +11,7 @@
 #include "engine/PoolManager.h"
 #include "engine/Resources.h"
 #include "engine/ui/Canvas.h"
+#include "redpacket/LevelRedData.h"
 #include "tests/ui/lobby/LobbyFixture.h"
 #include "ui/ViewContoller.h"
 #include "ui/lobby/LevelStart.h"
@@ -194,15 +195,15 @@ TEST_F(LobbyTest, RedPacketOpensOnlyAtStatusCompleted) {
         bool opens;
     };
     for (Case c : {Case{std::nullopt, false}, Case{0, false}, Case{1, true}, Case{2, false}}) {
-        lobby::levelPrizeLookup = [c](int type, int level) -> std::optional<lobby::LevelPrize> {
-            if (!c.status || type != 1 || level != 8) return std::nullopt;
-            return lobby::LevelPrize{77, 300, *c.status};
-        };
+        // Each list replaces the packets on the balls; none at all for the first case.
+        engine::Json prizeList = engine::Json::array();
+        if (c.status) prizeList.push_back({{"type", 1}, {"prizeId", 77}, {"level", 8}, {"prize", 300}, {"status", *c.status}});
+        else prizeList.push_back({{"type", 1}, {"prizeId", 78}, {"level", 9}, {"prize", 300}, {"status", 1}});
+        LevelRedData::UpdateLevelRedData(prizeList);
         lines.clear();
         Ball(8)->OnPressRedpacket();
         EXPECT_EQ(Logged("CreateView 18"), c.opens) << (c.status ? *c.status : -1);
     }
-    lobby::levelPrizeLookup = nullptr;
     ViewContoller::_instance = nullptr;
     errors.clear();
 }
