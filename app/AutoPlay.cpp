@@ -153,10 +153,10 @@ int RunLevelFile(const CommandLine& cl) {
     }
     // The same seed every run, so a level with random drops replays alike too.
     engine::Random::InitState(1);
-    MapData::main = std::make_shared<MapData>(level.take());
-    SceneControlManager* scenes = SceneControlManager::Instance();
-    scenes->CurrentSceneType = SceneType::FirstLoad;
-    scenes->LoadScene(SceneType::Game, SceneChangeEffect::None);
+    if (!OpenGivenLevel(std::make_shared<MapData>(level.take()), error)) {
+        engine::Log::Error("Vexmarrow cannot open the level file: " + error);
+        return 1;
+    }
 
     engine::Ref<BoardReplay> replay;
     const bool print = cl.dump;

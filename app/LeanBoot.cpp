@@ -5,6 +5,7 @@
 #include "activities/RandomMgr.h"
 #include "app/BootGame.h"
 #include "app/GameHooks.h"
+#include "board/SceneGame.h"
 #include "board/level/MapData.h"
 #include "core/CsvUtil.h"
 #include "core/GlobalSetting.h"
@@ -106,7 +107,16 @@ bool OpenLevel(int level, std::string& error) {
                 (loaded ? std::string(": it is not in the level table") : ": " + loaded.error());
         return false;
     }
-    MapData::main = std::make_shared<MapData>(loaded.take());
+    return OpenGivenLevel(std::make_shared<MapData>(loaded.take()), error);
+}
+
+bool OpenGivenLevel(std::shared_ptr<MapData> level, std::string& error) {
+    if (!level) {
+        error = "no level to open";
+        return false;
+    }
+    MapData::main = std::move(level);
+    SceneGame::playChosenLevelAsIs = true;
     SceneControlManager* scenes = SceneControlManager::Instance();
     // The game scene is entered from the first-load scene, as from a lobby not yet shown.
     scenes->CurrentSceneType = SceneType::FirstLoad;

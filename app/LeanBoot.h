@@ -4,7 +4,10 @@
 // scene's managers, canvases and coin bar with the shipped tables and texts, but without its
 // start-up steps (no network-time sync, no table-version check, no reward-server login), so
 // the screen stands still within a few frames.
+#include <memory>
 #include <string>
+
+class MapData;
 
 namespace app {
 
@@ -19,6 +22,10 @@ bool ShowGalleryEntry(const std::string& name, std::string& error);
 // Makes level `level` the chosen level and switches to the game scene (no fade), as the
 // lobby does when a level is played; false when the level is not in the shipped table.
 bool OpenLevel(int level, std::string& error);
+
+// Makes `level` the chosen level as it stands (not the level table's record of its gid) and
+// switches to the game scene (no fade); false for a null level.
+bool OpenGivenLevel(std::shared_ptr<MapData> level, std::string& error);
 
 // Frames a headless screenshot of a gallery entry or a level waits for: past popup opening
 // animations and the board's first settling.

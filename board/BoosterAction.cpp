@@ -12,6 +12,7 @@
 #include "board/cells/SlotForChip.h"
 #include "board/chips/Chip.h"
 #include "board/level/MapData.h"
+#include "board/mix/RainbowMixes.h"
 #include "board/spawn/SpawnString.h"
 #include "core/SoundSFX.h"
 #include "engine/GameObject.h"
@@ -101,44 +102,19 @@ engine::Routine CandyPackBurst(int x, int y) {
         board->BlockCrush(x, y, false, -1, -1);
         if (Chip* c = cell->GetChip(); c && !c->destroing) TakeOut(aside, c);
     }
-    // The burst's own piece marks the cell while the rings run.
-    engine::Ref<engine::GameObject> piece = SpawnStringBlock::GetSpawnBlockObject(SpawnStringBlockType::RainbowRainbowMixEffect);
-    if (engine::GameObject* p = piece.Get()) p->transform()->SetPosition(cell->transform()->position());
-    const bool paint = cell->IsPaintedJelly;
-    if (GameMain* g = GameMain::main.Get()) {
-        g->EventCounter();
-        g->isLockDrop = true;
+    // A rainbow-on-rainbow piece in the cell runs the pack's ring clear to its end.
+    engine::GameObject* obj = SpawnStringBlock::GetSpawnBlockObject(SpawnStringBlockType::RainbowRainbowMixEffect);
+    auto* mix = obj ? obj->GetComponent<RainbowRainbowMixEffect>() : nullptr;
+    if (mix) {
+        cell->SetChip(mix);
+        mix->transform()->SetParent(cell->transform(), false);
+        mix->transform()->SetLocalPosition({});
+        mix->id = -1;
+        co_await mix->BoosterKingCandyEffect();
+    } else {
+        engine::Log::Warning("Booster: no candy pack burst piece could be made");
+        if (obj && engine::PoolManager::IsSpawned(obj)) engine::PoolManager::Despawn(obj);
     }
-    if (engine::Camera* cam = engine::Camera::main())
-        engine::Tweens::ShakePosition(cam->transform(), 1.3f, 20.0f, 10, 90.0f, false, true);
-    co_await engine::WaitSeconds{0.12f};
-    if (engine::GameObject* remove = SpawnStringEffect::GetSpawnEffectObject(SpawnStringEffectType::RainbowRainbowMixRemove)) {
-        remove->transform()->SetPosition(cell->transform()->position());
-        engine::PoolManager::Despawn(remove, 1.9f);
-    }
-    co_await engine::WaitSeconds{0.12f};
-    std::array<bool, MapData::MaxWidth * MapData::MaxHeight> crushed{};
-    for (int r = 1; r <= 17; ++r) {
-        board = BoardManager::main.Get();
-        if (!board) co_return;
-        bool any = false;
-        for (int cx = x - r; cx <= x + r; ++cx) {
-            for (int cy = y - r; cy <= y + r; ++cy) {
-                const int dx = cx - x, dy = cy - y;
-                if (dx * dx + dy * dy > r * r || !board->IsInvalidCoordi(cx, cy)) continue;
-                Slot* target = board->GetSlot(cx, cy);
-                const std::size_t key = static_cast<std::size_t>(cy + cx * MapData::MaxHeight);
-                if (!target || crushed[key]) continue;
-                crushed[key] = true;
-                any = true;
-                board->SlotCrush(cx, cy, false, ScoreType::ChipCrushByItemBlock, true, 0, -1, Side::Null, paint, -1);
-                ProcessWorkingBlock(target->GetBlock(), BoosterType::CandyPack);
-            }
-        }
-        if (any) co_await engine::WaitSeconds{0.1f};
-    }
-    if (GameMain* g = GameMain::main.Get()) g->isLockDrop = false;
-    if (engine::GameObject* p = piece.Get(); p && engine::PoolManager::IsSpawned(p)) engine::PoolManager::Despawn(p);
     if ((board = BoardManager::main.Get())) aside.PutBack(board->GetSlot(x, y));
 }
 

@@ -213,7 +213,6 @@ engine::Routine GameMain::FindingSolutionsRoutine() {
 void GameMain::TurnEndAfterUsingBooster(Booster::BoosterType boosterType) {
     engine::Log::Info("TurnEndAfterUsingBooster");
     itemBoosterType = boosterType;
-    LevelAnalytics::BoosterUsed(boosterType);
     bestMove.reset();
     StartCoroutine([this] { return waitPlayResultAfterUsingBooster(false); });
 }

@@ -18,8 +18,10 @@ engine::Routine SceneGame::OnSceneShow() {
     GameMain* session = GameMain::main.Get();
     if (!session) {
         engine::Log::Error("SceneGame: the game scene has no play session");
-    } else if (SceneControlManager::Instance()->OldSceneType == SceneType::MapTool) {
-        // The editor's level as it stands.
+    } else if (SceneControlManager::Instance()->OldSceneType == SceneType::MapTool ||
+               (playChosenLevelAsIs && MapData::main)) {
+        // The editor's level, or one read from a file, as it stands.
+        playChosenLevelAsIs = false;
         session->StartProto(MapData::main);
     } else if (MapData::main) {
         session->StartProto(MapData::main->gid);

@@ -15,6 +15,10 @@ public:
     engine::Ref<engine::GameObject> ObjPoolGameCharacterEffectRuvoru;
     engine::Ref<engine::GameObject> ObjPoolGameCharacterEffectWitch;
 
+    // When set, the next show plays `MapData::main` as it stands instead of the level table's
+    // record of its gid: a level read from a file is played as the file has it. Cleared on use.
+    static inline bool playChosenLevelAsIs = false;
+
     engine::Routine OnSceneShow() override;
     void OnSceneHideStart() override;
     void OnSceneHideEnd() override;

@@ -58,7 +58,6 @@ void MoveUsed() { ++Box().UsedMoveCount; }
 
 void UnmatchedSwap() { ++Box().GameUnMatchedMoveBlockCount; }
 
-void BoosterUsed(BoosterType type) { Box().listUsedBoosterOrder.push_back(type); }
 
 void LevelWon(const GameMain& game) {
     if (FromLevelEditor()) return;

@@ -1,9 +1,9 @@
 #pragma once
 // The play session's analytics: the counters box and the level events at the moments a level
-// is set up, starts, uses a move or a booster, is won, lost, quit or retried, and is left.
+// is set up, starts, uses a move, is won, lost, quit or retried, and is left (a booster used
+// up is counted by the booster itself).
 // The play session calls these at those moments; a level test-played from the level editor
 // counts nothing and reports nothing. The interstitial gates are the session's own calls.
-#include "core/model/BoosterType.h"
 
 class GameMain;
 
@@ -16,10 +16,9 @@ void LevelSetUp(int gid);
 void LevelStarted(int gid);
 // The goals are set: the total goal count the failed event's value reads.
 void PlayBegins(const GameMain& game);
-// A move was used / a swap made no match / a booster was used up.
+// A move was used / a swap made no match.
 void MoveUsed();
 void UnmatchedSwap();
-void BoosterUsed(BoosterType type);
 // Won, before the profile takes the result (the first-clear test reads the current level).
 void LevelWon(const GameMain& game);
 // Lost: the continue offer was refused.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/BoardManager.h"
+#include "board/Booster.h"
 #include "board/ContentAssistant.h"
 #include "board/GameMain.h"
 #include "board/cells/Slot.h"
@@ -43,7 +44,8 @@ void GreenSlimeParent::Initialize() {
 }
 
 void GreenSlimeParent::BlockCrush(int, int) {
-    if (isCrushed || isEffecting) return;
+    // The hammer's own crush of the slime follows from its booster step.
+    if (isCrushed || isEffecting || BoosterMagicHammer::isMagicHammerUsing) return;
     StunnedByCrush();
 }
 

@@ -11,6 +11,7 @@
 #include "board/BoardBot.h"
 #include "board/ControlAssistant.h"
 #include "board/GameMain.h"
+#include "board/SceneGame.h"
 #include "board/level/MapData.h"
 #include "core/PlayerDataManager.h"
 #include "core/SceneControlManager.h"
@@ -125,6 +126,21 @@ TEST_F(LevelFlowTest, TheClearPopupsNextStartsTheNextLevel) {
     EXPECT_TRUE(RunUntil([] { return Popups()->IsOpendPopupObject(PopupType::PopupGameMessageStart); }, 5));
     EXPECT_EQ(PlayerDataManager::Instance()->lastPlayedLevel, 2);
     EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// A level read from a file plays as the file has it, not as the level table's record of its gid.
+TEST_F(LevelFlowTest, AGivenLevelPlaysAsGivenNotAsTheTableHasItsGid) {
+    LevelResult<MapData> loaded = MapData::Load(1);
+    ASSERT_TRUE(loaded) << loaded.error();
+    auto level = std::make_shared<MapData>(loaded.take());
+    ASSERT_NE(level->moveCount, 7);
+    level->moveCount = 7;
+    std::string error;
+    ASSERT_TRUE(app::OpenGivenLevel(level, error)) << error;
+    ASSERT_TRUE(RunUntil([] { return !Scenes()->IsLoadingScene && GameMain::main && GameMain::main->isPlaying; }, 8));
+    EXPECT_EQ(GameMain::main->moveCount, 7);
+    // Used once: the next show reads the table's record again.
+    EXPECT_FALSE(SceneGame::playChosenLevelAsIs);
 }
 
 TEST_F(LevelFlowTest, ALostLevelContinuesWithCoinsThenLosesToTheLobby) {
