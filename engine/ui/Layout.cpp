@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiTraversal.h"
 
 namespace engine {
 
@@ -51,33 +53,34 @@ float Query(const RectTransform* rect, int axis, Size which) {
     return std::max(0.0f, best);
 }
 
-// Post-order (children first) and pre-order walks over active objects.
-template <class F>
-void PostOrder(Transform* t, F&& fn) {
-    if (!t->gameObject()->activeInHierarchy()) return;
-    std::vector<Transform*> children = t->children();
-    for (Transform* c : children) PostOrder(c, fn);
-    fn(t);
-}
-
-template <class F>
-void PreOrder(Transform* t, F&& fn) {
-    if (!t->gameObject()->activeInHierarchy()) return;
-    fn(t);
-    std::vector<Transform*> children = t->children();
-    for (Transform* c : children) PreOrder(c, fn);
+// The active objects under `t` that carry a layout group or a size fitter, parents before
+// their children. The kind of a component is known per type, so the walk of every frame
+// casts nothing.
+void CollectLayouts(Transform* t, std::vector<GameObject*>& out) {
+    GameObject* go = t->gameObject();
+    if (!go->activeInHierarchy()) return;
+    for (const auto& c : go->components()) {
+        if (detail::UiKindOf(c.get()) & (detail::kUiLayoutGroup | detail::kUiSizeFitter)) {
+            out.push_back(go);
+            break;
+        }
+    }
+    for (Transform* c : t->children()) CollectLayouts(c, out);
 }
 
 void Rebuild(Transform* root) {
+    // Laying out sizes and places rects and never changes the tree: walked once.
+    std::vector<GameObject*> nodes;
+    CollectLayouts(root, nodes);
     for (int axis = 0; axis < 2; ++axis) {
-        PostOrder(root, [axis](Transform* t) {
-            if (LayoutGroup* g = GroupOf(t->gameObject())) g->CalculateLayoutInput(axis);
-        });
-        PreOrder(root, [axis](Transform* t) {
-            for (ContentSizeFitter* f : t->gameObject()->GetComponents<ContentSizeFitter>())
+        // Children before parents: the parents-first list backwards.
+        for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+            if (LayoutGroup* g = GroupOf(*it)) g->CalculateLayoutInput(axis);
+        for (GameObject* go : nodes) {
+            for (ContentSizeFitter* f : go->GetComponents<ContentSizeFitter>())
                 if (f->enabled()) f->SetLayout(axis);
-            if (LayoutGroup* g = GroupOf(t->gameObject())) g->SetLayout(axis);
-        });
+            if (LayoutGroup* g = GroupOf(go)) g->SetLayout(axis);
+        }
     }
 }
 
