@@ -17,17 +17,20 @@ namespace {
 float Component2(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 void SetComponent(Vector2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
 
-LayoutElement* ElementOf(const GameObject* go) {
-    for (LayoutElement* e : go->GetComponents<LayoutElement>())
-        if (e->enabled()) return e;
+// The first enabled component of a kind, by the kind known per type (no cast per call).
+template <class T>
+T* FirstEnabled(const GameObject* go, uint32_t kind) {
+    for (const auto& c : go->components()) {
+        if (!(detail::UiKindOf(c.get()) & kind)) continue;
+        auto* t = static_cast<T*>(c.get());
+        if (t->enabled()) return t;
+    }
     return nullptr;
 }
 
-LayoutGroup* GroupOf(const GameObject* go) {
-    for (LayoutGroup* g : go->GetComponents<LayoutGroup>())
-        if (g->enabled()) return g;
-    return nullptr;
-}
+LayoutElement* ElementOf(const GameObject* go) { return FirstEnabled<LayoutElement>(go, detail::kUiLayoutElement); }
+
+LayoutGroup* GroupOf(const GameObject* go) { return FirstEnabled<LayoutGroup>(go, detail::kUiLayoutGroup); }
 
 enum class Size { Min, Preferred, Flexible };
 
@@ -45,7 +48,9 @@ float Query(const RectTransform* rect, int axis, Size which) {
         best = which == Size::Min ? g->minSize(axis) : which == Size::Preferred ? g->preferredSize(axis) : g->flexibleSize(axis);
     }
     if (which == Size::Preferred) {
-        for (Graphic* gr : go->GetComponents<Graphic>()) {
+        for (const auto& c : go->components()) {
+            if (!(detail::UiKindOf(c.get()) & detail::kUiGraphic)) continue;
+            auto* gr = static_cast<Graphic*>(c.get());
             if (!gr->enabled()) continue;
             best = std::max(best, axis == 0 ? gr->preferredWidth() : gr->preferredHeight());
         }
@@ -77,8 +82,11 @@ void Rebuild(Transform* root) {
         for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
             if (LayoutGroup* g = GroupOf(*it)) g->CalculateLayoutInput(axis);
         for (GameObject* go : nodes) {
-            for (ContentSizeFitter* f : go->GetComponents<ContentSizeFitter>())
+            for (const auto& c : go->components()) {
+                if (!(detail::UiKindOf(c.get()) & detail::kUiSizeFitter)) continue;
+                auto* f = static_cast<ContentSizeFitter*>(c.get());
                 if (f->enabled()) f->SetLayout(axis);
+            }
             if (LayoutGroup* g = GroupOf(go)) g->SetLayout(axis);
         }
     }

@@ -182,6 +182,7 @@ uint32_t UiKindOf(const Component* c) {
     if (dynamic_cast<const Gradient*>(c)) k |= kUiGradient;
     if (dynamic_cast<const LayoutGroup*>(c)) k |= kUiLayoutGroup;
     if (dynamic_cast<const ContentSizeFitter*>(c)) k |= kUiSizeFitter;
+    if (dynamic_cast<const LayoutElement*>(c)) k |= kUiLayoutElement;
     cache.emplace(type, k);
     return k;
 }

@@ -31,6 +31,7 @@ enum UiKind : uint32_t {
     kUiGradient = 1u << 10,
     kUiLayoutGroup = 1u << 11,
     kUiSizeFitter = 1u << 12,
+    kUiLayoutElement = 1u << 13,
 };
 uint32_t UiKindOf(const Component* c);
 
