@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 
 #include "board/AnimationAssistant.h"
 #include "board/BoardBot.h"
@@ -29,8 +30,11 @@ double PlayOnce(int level, int seed, double* playReal) {
     engine::Log::SetConsole(false);
     engine::Engine::Reset();
     MapData::main.reset();
+    // The folder once, as the front end sets it: setting it again forgets every cached file,
+    // template and sprite.
     const char* data = std::getenv("VEX_DATA_DIR");
-    engine::Resources::SetDataFolder(data ? data : "data");
+    const std::string folder = data ? data : "data";
+    if (engine::Resources::DataFolder() != folder) engine::Resources::SetDataFolder(folder);
     ServerDataTable* tables = ServerDataTable::Instance();
     if (MapData::LevelCount() == 0 &&
         !(tables->LoadGameLevelDataFromLocalFile() && tables->LoadGameMapDataFromLocalFile()))

@@ -181,6 +181,8 @@ public:
 
     void EventCounter() { ++eventCount; }
     void IncreaseMoveCount(int count);
+    // Adds to `Score`; the HUD counts up to every new score.
+    void AddScore(int points);
     int GetMovementID() { return ++lastMovementId; }
     void StartCombo() { ComboCount = 0; }
     void SetBestMovesNull() { bestMove.reset(); }

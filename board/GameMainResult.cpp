@@ -150,7 +150,7 @@ void GameMain::DecreaseCollect(CollectBlockType type, bool countPrevValue) {
     CPanelGameUI* ui = CPanelGameUI::Instance.Get();
     if (count > 0) {
         --count;
-        Score += ScoreManager::GetScoreUnit(ScoreType::CollectItem);
+        AddScore(ScoreManager::GetScoreUnit(ScoreType::CollectItem));
         if (ui) ui->UpdateCollect(type, count);
     } else if (type == CollectBlockType::LollimereConnect && ui) {
         ui->UpdateCollect(type, -1);
@@ -230,7 +230,7 @@ engine::Routine GameMain::ProcessSweetFestival() {
             if (!BoardManager::main) co_return;
             --moveCount;
             if (CPanelGameUI* ui = CPanelGameUI::Instance.Get()) ui->SetMoveCount(moveCount);
-            Score += ScoreManager::GetScoreUnit(ScoreType::RemainMove);
+            AddScore(ScoreManager::GetScoreUnit(ScoreType::RemainMove));
             SoundSFX::PlayCap(SFXIndex::Fusion);
             BoardManager::main->AddPowerup(s->x, s->y, order[createIndex], -1);
             fire.push_back(s);

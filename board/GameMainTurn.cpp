@@ -73,6 +73,11 @@ void GameMain::IncreaseMoveCount(int count) {
     if (CPanelGameUI* ui = CPanelGameUI::Instance.Get()) ui->SetMoveCount(moveCount);
 }
 
+void GameMain::AddScore(int points) {
+    Score += points;
+    if (CPanelGameUI* ui = CPanelGameUI::Instance.Get()) ui->SetTargetScore(Score);
+}
+
 void GameMain::StartSession() {
     StopSession();
     if (!MapData::main || MapData::main->target != GoalTarget::Jelly) Slot::isFirstJellyComplete = true;

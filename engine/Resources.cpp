@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -36,6 +37,22 @@ struct LookupCache {
 
 LookupCache& Lookups() {
     static LookupCache cache;
+    return cache;
+}
+
+// Sprites by the path a template or caller gave, with their files: each pooled piece that is
+// made again names its sprites again. Forgotten with the file look-ups.
+struct PathHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+struct NamedSpriteCache {
+    std::mutex mutex;
+    std::unordered_map<std::string, std::shared_ptr<const Sprite>, PathHash, std::equal_to<>> sprites;
+};
+
+NamedSpriteCache& NamedSprites() {
+    static NamedSpriteCache cache;
     return cache;
 }
 
@@ -178,11 +195,21 @@ std::string SpriteFile(const std::string& normalized) {
 }  // namespace
 
 std::shared_ptr<const Sprite> Sprite::Named(std::string_view path) {
+    auto& cache = NamedSprites();
+    {
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        if (auto it = cache.sprites.find(path); it != cache.sprites.end()) return it->second;
+    }
     auto sprite = std::make_shared<Sprite>();
     auto normalized = Resources::NormalizePath(path);
     std::string key = normalized ? *normalized : std::string(path);
     sprite->name = StripExtension(BaseName(key), kSpriteExtensions);
     if (normalized) sprite->file = SpriteFile(*normalized);
+    // Like the file look-ups, only a sprite whose file was found is remembered.
+    if (!sprite->file.empty()) {
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        cache.sprites.emplace(std::string(path), sprite);
+    }
     return sprite;
 }
 
@@ -221,9 +248,14 @@ const std::string& Resources::DataFolder() {
 }
 
 void Resources::ForgetFiles() {
-    auto& cache = Lookups();
-    std::lock_guard<std::mutex> lock(cache.mutex);
-    cache.entries.clear();
+    {
+        auto& cache = Lookups();
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        cache.entries.clear();
+    }
+    auto& named = NamedSprites();
+    std::lock_guard<std::mutex> lock(named.mutex);
+    named.sprites.clear();
 }
 
 std::string Resources::ExecutableFolder() {
@@ -255,26 +287,25 @@ std::string Resources::FindDataFolderNear(const std::string& exeFolder,
 }
 
 std::optional<std::string> Resources::NormalizePath(std::string_view path) {
-    if (path.empty()) return std::nullopt;
-    std::string p(path);
-    if (p.find('\0') != std::string::npos) return std::nullopt;
-    std::replace(p.begin(), p.end(), '\\', '/');
-    if (p.front() == '/' || p.front() == '~') return std::nullopt;
-    if (p.size() >= 2 && p[1] == ':') return std::nullopt;  // drive letter
-    std::vector<std::string> parts;
-    std::stringstream ss(p);
-    std::string seg;
-    while (std::getline(ss, seg, '/')) {
+    // Split by hand: every template field that names a sprite comes through here.
+    if (path.empty() || path.find('\0') != std::string_view::npos) return std::nullopt;
+    const char first = path.front();
+    if (first == '/' || first == '\\' || first == '~') return std::nullopt;
+    if (path.size() >= 2 && path[1] == ':') return std::nullopt;  // drive letter
+    std::string out;
+    out.reserve(path.size());
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = start;
+        while (end < path.size() && path[end] != '/' && path[end] != '\\') ++end;
+        const std::string_view seg = path.substr(start, end - start);
+        start = end + 1;
         if (seg.empty() || seg == ".") continue;
         if (seg == "..") return std::nullopt;
-        parts.push_back(seg);
+        if (!out.empty()) out += '/';
+        out += seg;
     }
-    if (parts.empty()) return std::nullopt;
-    std::string out;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        if (i) out += '/';
-        out += parts[i];
-    }
+    if (out.empty()) return std::nullopt;
     return out;
 }
 

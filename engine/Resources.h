@@ -28,7 +28,8 @@ class Template;
 struct Sprite {
     std::string name;
     std::string file;  // empty: no image file
-    // A sprite by name or path, with its file when one exists; never null, never logs.
+    // A sprite by name or path, with its file when one exists; never null, never logs. One
+    // whose file was found is shared by later calls until the file look-ups are forgotten.
     static std::shared_ptr<const Sprite> Named(std::string_view path);
 };
 

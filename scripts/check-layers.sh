@@ -18,32 +18,35 @@ folders=(
   "board:game" "ui:game" "monetization:game" "redpacket:game" "activities:game" "maptool:game"
   "app:app" "tools/reward-server:tools" "bench:bench"
 )
-# Layer and the layers it may include.
+# Layer and the layers it may include, into ALLOWED. The helpers set variables rather than
+# print, so that the check forks no subshell per include line.
 allowed() {
   case "$1" in
-    engine_kernel)   echo "engine_kernel" ;;
-    engine_platform) echo "engine_kernel engine_platform" ;;
-    engine_ui)       echo "engine_kernel engine_platform engine_ui" ;;
-    sdk)             echo "engine_kernel engine_platform engine_ui sdk" ;;
-    level)           echo "engine_kernel engine_platform engine_ui level" ;;
-    core)            echo "engine_kernel engine_platform engine_ui sdk level core" ;;
-    game)            echo "engine_kernel engine_platform engine_ui sdk level core game" ;;
-    app)             echo "engine_kernel engine_platform engine_ui sdk level core game app" ;;
-    tools)           echo "engine_kernel engine_platform tools" ;;
-    bench)           echo "engine_kernel engine_platform engine_ui sdk level core game bench" ;;
+    engine_kernel)   ALLOWED="engine_kernel" ;;
+    engine_platform) ALLOWED="engine_kernel engine_platform" ;;
+    engine_ui)       ALLOWED="engine_kernel engine_platform engine_ui" ;;
+    sdk)             ALLOWED="engine_kernel engine_platform engine_ui sdk" ;;
+    level)           ALLOWED="engine_kernel engine_platform engine_ui level" ;;
+    core)            ALLOWED="engine_kernel engine_platform engine_ui sdk level core" ;;
+    game)            ALLOWED="engine_kernel engine_platform engine_ui sdk level core game" ;;
+    app)             ALLOWED="engine_kernel engine_platform engine_ui sdk level core game app" ;;
+    tools)           ALLOWED="engine_kernel engine_platform tools" ;;
+    bench)           ALLOWED="engine_kernel engine_platform engine_ui sdk level core game bench" ;;
+    *)               ALLOWED="" ;;
   esac
 }
 
-# The layer of a path relative to the root, or "" when no folder of the table holds it.
+# The layer of a path relative to the root into LAYER_OF, "" when no folder of the table
+# holds it.
 layer_of() {
-  local path=$1 best="" bestlen=0 entry dir
+  local path=$1 bestlen=0 entry dir
+  LAYER_OF=""
   for entry in "${folders[@]}"; do
     dir=${entry%%:*}
     case "$path" in
-      "$dir"/*) if [ ${#dir} -gt $bestlen ]; then best=${entry#*:}; bestlen=${#dir}; fi ;;
+      "$dir"/*) if [ ${#dir} -gt $bestlen ]; then LAYER_OF=${entry#*:}; bestlen=${#dir}; fi ;;
     esac
   done
-  echo "$best"
 }
 
 check() {
@@ -51,21 +54,26 @@ check() {
   cd "$root" || { echo "check-layers: no folder $root"; return 2; }
   while IFS= read -r file; do
     file=${file#./}
-    layer=$(layer_of "$file")
+    layer_of "$file"
+    layer=$LAYER_OF
     if [ -z "$layer" ]; then
       echo "check-layers: $file: its folder has no layer in the table"
       failed=1
       continue
     fi
     local may
-    may=" $(allowed "$layer") "
+    allowed "$layer"
+    may=" $ALLOWED "
     while IFS= read -r inc; do
       # A path next to the including file belongs to its folder.
-      if [ -e "$(dirname "$file")/$inc" ] && [ "${inc#*/}" = "$inc" ]; then continue; fi
+      local here=.
+      [ "${file#*/}" != "$file" ] && here=${file%/*}
+      if [ -e "$here/$inc" ] && [ "${inc#*/}" = "$inc" ]; then continue; fi
       target=$inc
       # Only paths into the project's folders are checked; system and library headers pass.
       [ -e "$target" ] || [ -d "${target%%/*}" ] || continue
-      tlayer=$(layer_of "$target")
+      layer_of "$target"
+      tlayer=$LAYER_OF
       if [ -z "$tlayer" ]; then
         echo "check-layers: $file includes \"$inc\", a folder with no layer in the table"
         failed=1

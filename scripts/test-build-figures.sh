@@ -19,6 +19,13 @@ if ! make test JOBS="$jobs" > "$work/make-test.log" 2>&1; then
 fi
 seconds=$(( $(date +%s) - start ))
 bytes=$(du -sb build/test | cut -f1)
-tests=$(sed -n 's/.*tests passed, [0-9]* tests failed out of \([0-9]*\).*/\1/p' "$work/make-test.log" | tail -n 1)
-printf 'fresh make test, %s jobs: %dm%02ds (%s tests)\n' "$jobs" $((seconds / 60)) $((seconds % 60)) "${tests:-?}"
+entries=$(sed -n 's/.*tests passed, [0-9]* tests failed out of \([0-9]*\).*/\1/p' "$work/make-test.log" | tail -n 1)
+# ctest runs a suite's tests in groups per process: count the tests themselves too.
+tests=0
+for exe in build/test/tests_*; do
+  [ -x "$exe" ] && [ -f "$exe" ] || continue
+  n=$("$exe" --gtest_list_tests 2>/dev/null | grep -c '^  ' || true)
+  tests=$((tests + n))
+done
+printf 'fresh make test, %s jobs: %dm%02ds (%s tests in %s ctest entries)\n' "$jobs" $((seconds / 60)) $((seconds % 60)) "$tests" "${entries:-?}"
 printf 'test build folder: %d MB\n' $((bytes / 1000000))

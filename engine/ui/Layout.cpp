@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiTraversal.h"
 
 namespace engine {
 
@@ -15,17 +17,20 @@ namespace {
 float Component2(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 void SetComponent(Vector2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
 
-LayoutElement* ElementOf(const GameObject* go) {
-    for (LayoutElement* e : go->GetComponents<LayoutElement>())
-        if (e->enabled()) return e;
+// The first enabled component of a kind, by the kind known per type (no cast per call).
+template <class T>
+T* FirstEnabled(const GameObject* go, uint32_t kind) {
+    for (const auto& c : go->components()) {
+        if (!(detail::UiKindOf(c.get()) & kind)) continue;
+        auto* t = static_cast<T*>(c.get());
+        if (t->enabled()) return t;
+    }
     return nullptr;
 }
 
-LayoutGroup* GroupOf(const GameObject* go) {
-    for (LayoutGroup* g : go->GetComponents<LayoutGroup>())
-        if (g->enabled()) return g;
-    return nullptr;
-}
+LayoutElement* ElementOf(const GameObject* go) { return FirstEnabled<LayoutElement>(go, detail::kUiLayoutElement); }
+
+LayoutGroup* GroupOf(const GameObject* go) { return FirstEnabled<LayoutGroup>(go, detail::kUiLayoutGroup); }
 
 enum class Size { Min, Preferred, Flexible };
 
@@ -43,7 +48,9 @@ float Query(const RectTransform* rect, int axis, Size which) {
         best = which == Size::Min ? g->minSize(axis) : which == Size::Preferred ? g->preferredSize(axis) : g->flexibleSize(axis);
     }
     if (which == Size::Preferred) {
-        for (Graphic* gr : go->GetComponents<Graphic>()) {
+        for (const auto& c : go->components()) {
+            if (!(detail::UiKindOf(c.get()) & detail::kUiGraphic)) continue;
+            auto* gr = static_cast<Graphic*>(c.get());
             if (!gr->enabled()) continue;
             best = std::max(best, axis == 0 ? gr->preferredWidth() : gr->preferredHeight());
         }
@@ -51,33 +58,37 @@ float Query(const RectTransform* rect, int axis, Size which) {
     return std::max(0.0f, best);
 }
 
-// Post-order (children first) and pre-order walks over active objects.
-template <class F>
-void PostOrder(Transform* t, F&& fn) {
-    if (!t->gameObject()->activeInHierarchy()) return;
-    std::vector<Transform*> children = t->children();
-    for (Transform* c : children) PostOrder(c, fn);
-    fn(t);
-}
-
-template <class F>
-void PreOrder(Transform* t, F&& fn) {
-    if (!t->gameObject()->activeInHierarchy()) return;
-    fn(t);
-    std::vector<Transform*> children = t->children();
-    for (Transform* c : children) PreOrder(c, fn);
+// The active objects under `t` that carry a layout group or a size fitter, parents before
+// their children. The kind of a component is known per type, so the walk of every frame
+// casts nothing.
+void CollectLayouts(Transform* t, std::vector<GameObject*>& out) {
+    GameObject* go = t->gameObject();
+    if (!go->activeInHierarchy()) return;
+    for (const auto& c : go->components()) {
+        if (detail::UiKindOf(c.get()) & (detail::kUiLayoutGroup | detail::kUiSizeFitter)) {
+            out.push_back(go);
+            break;
+        }
+    }
+    for (Transform* c : t->children()) CollectLayouts(c, out);
 }
 
 void Rebuild(Transform* root) {
+    // Laying out sizes and places rects and never changes the tree: walked once.
+    std::vector<GameObject*> nodes;
+    CollectLayouts(root, nodes);
     for (int axis = 0; axis < 2; ++axis) {
-        PostOrder(root, [axis](Transform* t) {
-            if (LayoutGroup* g = GroupOf(t->gameObject())) g->CalculateLayoutInput(axis);
-        });
-        PreOrder(root, [axis](Transform* t) {
-            for (ContentSizeFitter* f : t->gameObject()->GetComponents<ContentSizeFitter>())
+        // Children before parents: the parents-first list backwards.
+        for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+            if (LayoutGroup* g = GroupOf(*it)) g->CalculateLayoutInput(axis);
+        for (GameObject* go : nodes) {
+            for (const auto& c : go->components()) {
+                if (!(detail::UiKindOf(c.get()) & detail::kUiSizeFitter)) continue;
+                auto* f = static_cast<ContentSizeFitter*>(c.get());
                 if (f->enabled()) f->SetLayout(axis);
-            if (LayoutGroup* g = GroupOf(t->gameObject())) g->SetLayout(axis);
-        });
+            }
+            if (LayoutGroup* g = GroupOf(go)) g->SetLayout(axis);
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/SortingLayer.h"
 #include "engine/ui/Text.h"
 
@@ -179,6 +180,9 @@ uint32_t UiKindOf(const Component* c) {
     if (dynamic_cast<const Shadow*>(c)) k |= kUiShadow;
     if (dynamic_cast<const Outline*>(c)) k |= kUiOutline;
     if (dynamic_cast<const Gradient*>(c)) k |= kUiGradient;
+    if (dynamic_cast<const LayoutGroup*>(c)) k |= kUiLayoutGroup;
+    if (dynamic_cast<const ContentSizeFitter*>(c)) k |= kUiSizeFitter;
+    if (dynamic_cast<const LayoutElement*>(c)) k |= kUiLayoutElement;
     cache.emplace(type, k);
     return k;
 }

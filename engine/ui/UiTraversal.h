@@ -29,6 +29,9 @@ enum UiKind : uint32_t {
     kUiShadow = 1u << 8,
     kUiOutline = 1u << 9,
     kUiGradient = 1u << 10,
+    kUiLayoutGroup = 1u << 11,
+    kUiSizeFitter = 1u << 12,
+    kUiLayoutElement = 1u << 13,
 };
 uint32_t UiKindOf(const Component* c);
 

@@ -34,7 +34,9 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         ClearTables();
-        engine::Resources::SetDataFolder(std::string(VEX_SOURCE_DIR) + "/data");
+        // Set once per process: setting it again forgets every cached template and sprite.
+        const std::string data = std::string(VEX_SOURCE_DIR) + "/data";
+        if (engine::Resources::DataFolder() != data) engine::Resources::SetDataFolder(data);
         engine::Random::InitState(20261227);
         engine::SceneManager::RegisterScene("GamePool", 40);
         engine::SceneManager::LoadScene("GamePool", engine::LoadSceneMode::Additive);

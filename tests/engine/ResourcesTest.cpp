@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Log.h"
@@ -87,6 +88,48 @@ TEST_F(ResourcesTest, PathsLeavingTheDataFolderAreRefused) {
     }
     EXPECT_EQ(Resources::LoadText("./inside").value_or(""), "in");
     EXPECT_EQ(Resources::NormalizePath("a//b/./c").value_or(""), "a/b/c");
+}
+
+TEST(ResourcesPathTest, NormalFormJoinsSegmentsAndRefusesWaysOut) {
+    struct Case {
+        const char* path;
+        const char* expected;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {"a/b/c", "a/b/c"},       {"a//b/./c", "a/b/c"},   {"a\\b\\c", "a/b/c"},
+        {"./a/", "a"},            {"a/b/", "a/b"},         {"a/./", "a"},
+        {"x..y/z", "x..y/z"},     {"a/...", "a/..."},      {"../a", nullptr},
+        {"a/../b", nullptr},      {"a\\..\\b", nullptr}, {"/etc/passwd", nullptr},
+        {"\\share\\x", nullptr}, {"~/x", nullptr},      {"C:/x", nullptr},
+        {"", nullptr},            {".", nullptr},          {"/", nullptr},
+        {"./", nullptr},          {"a", "a"},
+    };
+    for (const Case& c : cases) {
+        auto got = Resources::NormalizePath(c.path);
+        if (c.expected) EXPECT_EQ(got.value_or("<refused>"), c.expected) << c.path;
+        else EXPECT_FALSE(got.has_value()) << c.path << " gave " << got.value_or("");
+    }
+    EXPECT_FALSE(Resources::NormalizePath(std::string_view("a\0b", 3)).has_value());
+}
+
+// A sprite whose file was found is shared by later calls; one without a file is looked for
+// again, and forgetting the look-ups lets a picture placed since then win.
+TEST_F(ResourcesTest, NamedSpritesAreSharedOnceFoundAndFollowForgottenLookUps) {
+    Write("UI/star.svg", "<svg/>");
+    auto star = engine::Sprite::Named("UI/star");
+    EXPECT_EQ(engine::Sprite::Named("UI/star"), star);
+    EXPECT_EQ(fs::path(star->file).filename(), "star.svg");
+
+    EXPECT_TRUE(engine::Sprite::Named("UI/late")->file.empty());
+    Write("UI/late.svg", "<svg/>");  // not through Files: nothing is told
+    EXPECT_EQ(fs::path(engine::Sprite::Named("UI/late")->file).filename(), "late.svg");
+
+    Write("UI/star.png", "png");
+    Resources::ForgetFiles();
+    auto replaced = engine::Sprite::Named("UI/star");
+    EXPECT_EQ(fs::path(replaced->file).filename(), "star.png");
+    EXPECT_EQ(fs::path(star->file).filename(), "star.svg");  // a holder keeps what it got
+    EXPECT_TRUE(errors_.empty());
 }
 
 TEST_F(ResourcesTest, SpritesAndClipsAreNamesWithOptionalFiles) {

@@ -158,7 +158,9 @@ TEST_F(HttpLimitsTest, OversizedHeadsAreRefusedWith431) {
     std::string reply = c.Read(5s, "}");
     EXPECT_EQ(StatusOf(reply), 200) << reply.substr(0, 200);
     EXPECT_NE(reply.find("\"result\":\"success\""), std::string::npos);
-    EXPECT_EQ(server_->OpenConnections(), 1u) << "the refused connections are closed";
+    // The server thread drops a refused connection just after its answer is read.
+    EXPECT_TRUE(WaitForConnections([](size_t open) { return open == 1; }))
+        << server_->OpenConnections() << " open: the refused connections are closed";
 }
 
 // The body limit used to be the library's 8 KB for forms instead of the stated 1 MB.

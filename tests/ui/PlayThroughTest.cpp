@@ -148,6 +148,10 @@ TEST_F(PlayThroughTest, FromTheLobbysBallASwipeThatMatchesIsPlayed) {
     ASSERT_TRUE(RunUntil([game, moves] { return game->moveCount == moves - 1; }, 2)) << "the swipe was not played";
     ASSERT_TRUE(RunUntil([game] { return game->isTurnResultEnd && GameMain::CanIWait(); }, 10));
     EXPECT_GT(game->Score, score);
+    // The HUD counts up to the new score.
+    CPanelGameUI* hud = CPanelGameUI::Instance.Get();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_TRUE(RunUntil([hud, game] { return hud->currentScore() == game->Score; }, 1)) << hud->currentScore();
     // The matched chip went with its match or sits where it was swiped to.
     EXPECT_TRUE(!ref || ref->destroing || !ref->gameObject()->activeInHierarchy() ||
                 ref.Get() != board->GetSlot(m.fromX, m.fromY)->GetChip());

@@ -59,6 +59,49 @@ TEST_F(LayoutAndTemplateTest, VerticalGroupStacksChildrenAndFitterSizesTheColumn
     EXPECT_NEAR(cb[1].y - cb[0].y, 60, 1e-3f);
 }
 
+// A fitted column of fitted rows: each row must be measured before the column that stacks
+// it. A row under an inactive object and a switched-off group are left as they are.
+TEST_F(LayoutAndTemplateTest, NestedGroupsMeasureInnerRowsBeforeTheColumnThatStacksThem) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    GameObject* column = MakeRect("Column", canvas, {0, 0}, {10, 10});
+    auto* outer = column->AddComponent<VerticalLayoutGroup>();
+    outer->spacing = 4;
+    outer->childControlWidth = outer->childControlHeight = true;
+    outer->childForceExpandWidth = outer->childForceExpandHeight = false;
+    auto* columnFit = column->AddComponent<ContentSizeFitter>();
+    columnFit->horizontalFit = columnFit->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    auto row = [](GameObject* parent, const char* name, int cells, float cell) {
+        GameObject* r = MakeRect(name, parent, {0, 0}, {1, 1});
+        auto* g = r->AddComponent<HorizontalLayoutGroup>();
+        g->spacing = 2;
+        g->childControlWidth = g->childControlHeight = true;
+        g->childForceExpandWidth = g->childForceExpandHeight = false;
+        for (int i = 0; i < cells; ++i) {
+            auto* e = MakeRect("Cell", r, {0, 0}, {1, 1})->AddComponent<LayoutElement>();
+            e->preferredWidth = e->preferredHeight = cell;
+        }
+        return r;
+    };
+    GameObject* wide = row(column, "Wide", 3, 30);   // 3 x 30 + 2 x 2 = 94 wide, 30 high
+    GameObject* tall = row(column, "Tall", 1, 50);   // 50 x 50
+    GameObject* off = MakeRect("Off", canvas, {0, 0}, {7, 7});
+    off->SetActive(false);
+    GameObject* asleep = row(off, "Asleep", 2, 20);
+    GameObject* idle = MakeRect("Idle", canvas, {0, 0}, {9, 9});
+    idle->AddComponent<HorizontalLayoutGroup>()->SetEnabled(false);
+    auto* idleCell = MakeRect("Cell", idle, {0, 0}, {3, 3})->AddComponent<LayoutElement>();
+    idleCell->preferredWidth = idleCell->preferredHeight = 40;
+    Canvas::ForceUpdateCanvases();
+
+    EXPECT_NEAR(wide->rectTransform()->rect().width, 94, 1e-3f);
+    EXPECT_NEAR(wide->rectTransform()->rect().height, 30, 1e-3f);
+    EXPECT_NEAR(tall->rectTransform()->rect().height, 50, 1e-3f);
+    EXPECT_NEAR(column->rectTransform()->rect().width, 94, 1e-3f);
+    EXPECT_NEAR(column->rectTransform()->rect().height, 30 + 4 + 50, 1e-3f);
+    EXPECT_NEAR(asleep->rectTransform()->rect().width, 1, 1e-3f);
+    EXPECT_NEAR(idleCell->gameObject()->rectTransform()->rect().width, 3, 1e-3f);
+}
+
 TEST_F(LayoutAndTemplateTest, FitterTakesTheTextsPreferredHeight) {
     GameObject* canvas = MakeCanvas("Canvas");
     GameObject* box = MakeRect("Rule", canvas, {0, 0}, {200, 10});
