@@ -70,12 +70,14 @@ void BoardManager::CreateBoard() {
     GenerateDropWalls();
     GenerateChips();
     GeneratePowerups();
+    SetRailSlot();
     GenerateRescueGingerMen();
     switch (MapData::main->target) {
         case GoalTarget::Jelly: GenerateJelly(); break;
         case GoalTarget::CollectCracker: GenerateMilkTileFirst(); break;
         default: break;
     }
+    DrawTutorialOutlineEffect();
     if (GameMain* g = GameMain::main.Get()) {
         g->SetEnabled(true);
         g->EventCounter();
@@ -99,6 +101,8 @@ void BoardManager::RemoveBoard() {
     listCowBell.clear();
     listWall.clear();
     RemoveRescueGingerMen();
+    RemoveTutorialOutlineEffect();
+    listRailStartSlot.clear();
 }
 
 void BoardManager::GenerateSlots() {
@@ -196,6 +200,11 @@ void BoardManager::GenerateSlots() {
             slots[static_cast<size_t>(Key(x, y))] = slot;
         }
     }
+    DrawBoardOutline();
+    // Drawn transparent: it shows itself once built.
+    FadeBoardOutline(true);
+    for (MapDataMovingSlot& part : data.listMovingSlot) DrawMovingSlotOutlineEffect(part);
+    for (MapDataRotationSlot& part : data.listRotationSlot) DrawRotationSlotOutlineEffect(part);
     for (Slot* s : group->GetComponentsInChildren<Slot>(true)) s->Initialize();
 }
 
