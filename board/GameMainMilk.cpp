@@ -4,6 +4,7 @@
 
 #include "board/BoardManager.h"
 #include "board/GameMain.h"
+#include "board/ConnectionObj.h"
 #include "board/RescueGingerMan.h"
 #include "board/blocks/BlockInterface.h"
 #include "board/blocks/RescueFriend.h"
@@ -49,6 +50,7 @@ bool GameMain::CheckLollimere(int x, int y) {
     s->FillMilk();
     if (BlockInterface* b = s->GetBlock()) {
         if (auto* f = dynamic_cast<RescueFriend*>(b)) f->Rescue();
+        else if (auto* c = dynamic_cast<ConnectionObj*>(b)) c->Rescue();
     }
     for (Side side : Utils::allSides) {
         Slot* n = (*s)[side];

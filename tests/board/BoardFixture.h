@@ -96,6 +96,9 @@ protected:
         map->board_data = BoardText(rowsTopFirst);
         map->drop = drop;
         map->drop_block_prob = dropProb;
+        map->moving = moving;
+        map->rotation = rotation;
+        map->road = road;
         LevelResult<MapData> level = MapData::FromRecords(record, {map});
         if (!level) {
             ADD_FAILURE() << level.error();
@@ -137,4 +140,6 @@ public:
     // Moves and goals ("N1:3,,O1:5") of the next Build.
     int levelMoves = 20;
     std::string collect;
+    // Moving and turning parts and the milk gates of the next Build, in the level text.
+    std::string moving, rotation, road;
 };
