@@ -322,21 +322,22 @@ void BoardManager::RemoveTutorialOutlineEffect() {
 }
 
 engine::Routine BoardManager::doTutorialCursorAnimation(int startX, int startY, int endX, int endY) {
+    // This hand only: a later frame brings its own hand and its own swipe.
+    engine::Ref<engine::GameObject> cursor = objTutorialGuideCursor;
     co_await engine::WaitSeconds{0.2f};
-    while (objTutorialGuideCursor) {
-        engine::Transform* t = objTutorialGuideCursor->transform();
-        engine::Tweens::Scale(t, 1.0f, 0.2f);
+    while (cursor) {
+        engine::Tweens::Scale(cursor->transform(), 1.0f, 0.2f);
         co_await engine::WaitSeconds{0.7f};
-        if (!objTutorialGuideCursor) break;
-        engine::Tweens::Move(objTutorialGuideCursor->transform(), GetSlotPosition(endX, endY), 1.0f);
+        if (!cursor) break;
+        engine::Tweens::Move(cursor->transform(), GetSlotPosition(endX, endY), 1.0f);
         co_await engine::WaitSeconds{1.0f};
-        if (!objTutorialGuideCursor) break;
-        engine::Tweens::Scale(objTutorialGuideCursor->transform(), 1.3f, 0.2f);
+        if (!cursor) break;
+        engine::Tweens::Scale(cursor->transform(), 1.3f, 0.2f);
         co_await engine::WaitSeconds{0.2f};
-        if (!objTutorialGuideCursor) break;
-        engine::Tweens::Move(objTutorialGuideCursor->transform(), GetSlotPosition(startX, startY), 0.74f);
+        if (!cursor) break;
+        engine::Tweens::Move(cursor->transform(), GetSlotPosition(startX, startY), 0.74f);
         co_await engine::WaitSeconds{0.74f};
-        if (!objTutorialGuideCursor) break;
+        if (!cursor) break;
         co_await engine::WaitSeconds{0.2f};
     }
 }
