@@ -84,6 +84,17 @@ engine::Routine GameMain::DoMoveRailBoard() {
     for (const engine::Ref<Slot>& startRef : board->listRailStartSlot) {
         Slot* start = startRef.Get();
         if (!start || !start->railNextSlot) continue;
+        // Only a loop that closes moves: a broken rail would drop what its last cell carries.
+        bool closes = false;
+        Slot* probe = start->railNextSlot.Get();
+        for (int guard = 0; probe && guard <= MapData::MaxWidth * MapData::MaxHeight; ++guard) {
+            if (probe == start) {
+                closes = true;
+                break;
+            }
+            probe = probe->railNextSlot.Get();
+        }
+        if (!closes) continue;
         engine::Ref<Chip> chip = start->GetChip();
         engine::Ref<BlockInterface> block = start->GetBlock();
         bool carriedGravity = start->gravity;
@@ -156,8 +167,10 @@ engine::Routine GameMain::DoMoveBoard(bool firstMove) {
     }
     if (!movedParts.empty()) {
         board->OffBoardOutline();
+        const MapBoardData* movedOn = board->boardData;
         co_await engine::WaitSeconds{waitingTimeOfMoveBoard};
-        if ((board = BoardManager::main.Get()) && board->boardData) {
+        // The parts belong to the board that moved; a board built meanwhile has its own.
+        if ((board = BoardManager::main.Get()) && board->boardData && board->boardData == movedOn) {
             board->DrawBoardOutline();
             board->FadeBoardOutline(true);
             for (MapDataMovingSlot* part : movedParts) {
@@ -350,7 +363,7 @@ engine::Routine GameMain::DoRotationBoardEachBoard(MapDataRotationSlot* part, bo
     }
     if (engine::GameObject* c = centreRef.Get()) engine::Object::Destroy(c);
     co_await engine::WaitSeconds{0.2f};
-    part->MoveEndGamePlay();
+    if ((board = BoardManager::main.Get()) && board->boardData == &data) part->MoveEndGamePlay();
     // Several squares turn side by side: play resumes with the last of them.
     if (--rotatingBoardCount == 0) isPlaying = true;
     --animate;

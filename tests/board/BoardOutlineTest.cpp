@@ -1,6 +1,7 @@
 // The board's frame: the piece kind and place of every corner filling, full boards, holes,
 // digging edges and gate openings, the fades; the borders of moving parts; the tutorial frame;
 // the connection piece of milk paths.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -225,4 +226,25 @@ TEST_F(BoardOutlineTest, AConnectionPieceLeavesOnlyWithMilk) {
     EXPECT_EQ(game->throwingCollectItemCount, 1) << "thrown once";
     RunFor(2.0);
     EXPECT_NE(cell->GetChip(), nullptr) << "the chip above fell in";
+}
+
+// The hint shows the tutorial swap while its frame is up, and the board's own choice after.
+TEST_F(BoardOutlineTest, TheHintShowsTheTutorialSwapWhileItsFrameIsUp) {
+    // The framed pair (5, 1)-(6, 1) makes a line of three; (2, 0) up makes one of four.
+    ASSERT_TRUE(Build({"N5 N2 N6 N2 N6 N2 N6", "N4 N6 N1 N3 N3 N5 N3", "N1 N1 N2 N1 N6 N5 N4"}));
+    MapBoardData& d = *board->boardData;
+    d.tutorial1X = 5, d.tutorial1Y = 1, d.tutorial2X = 6, d.tutorial2Y = 1;
+    board->DrawTutorialOutlineEffect();
+    game->isPlaying = true;
+    ASSERT_TRUE(game->ChooseHint());
+    ASSERT_TRUE(game->bestMove);
+    const bool tutorialPair = game->bestMove->fromY == 1 && game->bestMove->toY == 1 &&
+                              std::min(game->bestMove->fromX, game->bestMove->toX) == 5;
+    EXPECT_TRUE(tutorialPair) << game->bestMove->fromX << "," << game->bestMove->fromY;
+    board->RemoveTutorialOutlineEffect();
+    game->SetBestMovesNull();
+    ASSERT_TRUE(game->ChooseHint());
+    EXPECT_FALSE(game->bestMove->fromY == 1 && game->bestMove->toY == 1 &&
+                 std::min(game->bestMove->fromX, game->bestMove->toX) == 5)
+        << "without the frame the line of four wins";
 }
