@@ -232,6 +232,7 @@ TEST_F(BoardOutlineTest, AConnectionPieceLeavesOnlyWithMilk) {
 TEST_F(BoardOutlineTest, TheHintShowsTheTutorialSwapWhileItsFrameIsUp) {
     // The framed pair (5, 1)-(6, 1) makes a line of three; (2, 0) up makes one of four.
     ASSERT_TRUE(Build({"N5 N2 N6 N2 N6 N2 N6", "N4 N6 N1 N3 N3 N5 N3", "N1 N1 N2 N1 N6 N5 N4"}));
+    ASSERT_TRUE(Settle());
     MapBoardData& d = *board->boardData;
     d.tutorial1X = 5, d.tutorial1Y = 1, d.tutorial2X = 6, d.tutorial2Y = 1;
     board->DrawTutorialOutlineEffect();
