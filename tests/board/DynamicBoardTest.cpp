@@ -7,6 +7,7 @@
 
 #include "board/cells/SlotGenerator.h"
 #include "board/chips/SimpleChip.h"
+#include "core/ServerDataTable.h"
 #include "tests/board/BoardFixture.h"
 
 namespace {
@@ -259,4 +260,30 @@ TEST_F(DynamicBoardTest, ChameleonsChangeColourAtTheTurnEnd) {
     EXPECT_EQ(now->subType, SimpleChipSubType::Chameleon);
     EXPECT_NE(now->id, 2);
     EXPECT_EQ(game->chameleonColorChanged, 1);
+}
+
+// A sliding rectangle lands on holes: a cell standing where it lands would lose its place in
+// the cell table and stay on screen under the moved cells. Checked over every shipped level.
+TEST_F(DynamicBoardTest, ShippedRectanglesLandOnHoles) {
+    ServerDataTable* t = ServerDataTable::Instance();
+    ASSERT_TRUE(t->LoadGameLevelDataFromLocalFile() && t->LoadGameMapDataFromLocalFile());
+    for (const auto& [gid, record] : MapData::dicServerGameData) {
+        LevelResult<MapData> level = MapData::Load(gid);
+        ASSERT_TRUE(level) << level.error();
+        const MapData& m = level.value();
+        for (size_t i = 0; i < m.listBoardData.size(); ++i) {
+            const MapBoardData& b = *m.listBoardData[i];
+            for (const MapDataMovingSlot& part : b.listMovingSlot) {
+                auto inPart = [&part](int x, int y, int ax, int ay) {
+                    return x >= ax && x < ax + part.width && y <= ay && y > ay - part.height;
+                };
+                for (int x = part.targetX; x < part.targetX + part.width; ++x)
+                    for (int y = part.targetY; y > part.targetY - part.height; --y) {
+                        if (inPart(x, y, part.startX, part.startY) || !b.slots.InRange(x, y)) continue;
+                        EXPECT_FALSE(b.slots(x, y)) << "level " << gid << " board " << i + 1 << ": a cell stands at ("
+                                                     << x << ", " << y << ") where a rectangle lands";
+                    }
+            }
+        }
+    }
 }
