@@ -81,6 +81,7 @@ void BoardManager::CreateBoard() {
         case GoalTarget::CollectCracker: GenerateMilkTileFirst(); break;
         default: break;
     }
+    DrawTutorialOutlineEffect();
     if (GameMain* g = GameMain::main.Get()) {
         g->SetEnabled(true);
         g->EventCounter();
@@ -105,6 +106,8 @@ void BoardManager::RemoveBoard() {
     listWall.clear();
     listRailStartSlot.clear();
     RemoveRescueGingerMen();
+    RemoveTutorialOutlineEffect();
+    listRailStartSlot.clear();
 }
 
 void BoardManager::GenerateSlots() {
@@ -204,6 +207,11 @@ void BoardManager::GenerateSlots() {
             slots[static_cast<size_t>(Key(x, y))] = slot;
         }
     }
+    DrawBoardOutline();
+    // Drawn transparent: it shows itself once built.
+    FadeBoardOutline(true);
+    for (MapDataMovingSlot& part : data.listMovingSlot) DrawMovingSlotOutlineEffect(part);
+    for (MapDataRotationSlot& part : data.listRotationSlot) DrawRotationSlotOutlineEffect(part);
     for (Slot* s : group->GetComponentsInChildren<Slot>(true)) s->Initialize();
 }
 

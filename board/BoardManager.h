@@ -163,6 +163,49 @@ public:
     // A pulse of one object: up to 1.2 and back.
     engine::Routine TweenScaleSlot(engine::Ref<engine::GameObject> obj, engine::Ease easeType);
 
+    // ---- rails ----
+    // One start cell per rail loop.
+    std::vector<engine::Ref<Slot>> listRailStartSlot;
+    // Links every rail cell to the next of its loop and lists one start cell per loop.
+    void SetRailSlot();
+
+    // ---- outline and tutorial highlight ----
+    enum class BoardOutlineType : int {
+        Null = -1, LT = 0, RoundLT = 1, RT = 2, RoundRT = 3, LB = 4, RoundLB = 5, RB = 6, RoundRB = 7,
+        HT = 8, HB = 9, VL = 10, VR = 11, LT_RB = 12, RT_LB = 13, LT_Edge = 14, RT_Edge = 15,
+        LB_Edge = 16, RB_Edge = 17, Max = 18,
+    };
+    // Sides of a cell on the border of a moving or turning part (bit flags).
+    enum class SideCheckFill : int { None = 0, Left = 1, Right = 2, Top = 4, Bottom = 8 };
+    // Template names of the outline pieces, by kind.
+    static const std::array<std::string, 18>& PrefabBoardOutlines();
+    static constexpr float outlineRectObjectOffset = 15.0f;
+    static constexpr float outlineRoundObjectOffset = 20.0f;
+    static constexpr float outlineStraightHOffsetX = 34.0f;
+    static constexpr float outlineStraightHOffsetY = 34.0f;
+    static constexpr float outlineStraightVOffsetX = 34.0f;
+    static constexpr float outlineStraightVOffsetY = 34.0f;
+    static constexpr float outlineFadeTime = 0.42f;
+    engine::Ref<engine::GameObject> BoardOutlineGroup;
+    std::vector<engine::Ref<engine::GameObject>> objTutorialEffects;
+    engine::Ref<engine::GameObject> objTutorialGuideCursor;
+    bool enabledTutorialOutlineEffect = false;
+    // Kind of the outline piece at corner (x, y), the lower-left corner of square (x, y).
+    BoardOutlineType GetOutlineType(int x, int y) const;
+    void DrawBoardOutline();
+    void OffBoardOutline();
+    void FadeBoardOutline(bool isFadeIn);
+    engine::Routine ProcessFadeBoardOutline(bool isFadeIn);
+    void DrawMovingSlotOutlineEffect(MapDataMovingSlot& movingSlot);
+    void DrawRotationSlotOutlineEffect(MapDataRotationSlot& rotationSlot);
+    static int GetOutlineSideType(const Grid<bool>& mask, int x, int y);
+    void DrawOutlineEffect(std::vector<MapDataPartEffect>* addLists, Slot* parentSlot, int sideData);
+    engine::GameObject* CreateMovableBoardEffect(Slot* parent);
+    void DrawTutorialOutlineEffect();
+    void createTutorialOutlineEffect(int x, int y, Side side);
+    void RemoveTutorialOutlineEffect();
+    engine::Routine doTutorialCursorAnimation(int startX, int startY, int endX, int endY);
+
     // ---- queries ----
     Slot* GetSlot(int x, int y) const;
     BlockInterface* GetBlock(int x, int y) const;
@@ -170,6 +213,8 @@ public:
     engine::Vector3 GetSlotPosition(int x, int y);
     Slot* GetNearSlot(int x, int y, Side side) const;
     Slot* GetSlotFromSlotPosition(int x, int y) const;
+    // A chameleon chip stands on the board (the colour change step runs only then).
+    bool HasChameleon() const;
     // Every live cell, x outer and y inner.
     std::vector<Slot*> AllSlots() const;
 
@@ -211,6 +256,7 @@ private:
     // Takes a pooled piece, places, names and seats it; null when the pool gives none.
     // The level the board was built from, kept alive while its cells point into it.
     std::shared_ptr<MapData> level_;
+    engine::Coroutine outlineFade_;
     Chip* MakePiece(engine::GameObject* obj, int x, int y, const engine::Vector3& position,
                     const std::string& name);
 };

@@ -223,10 +223,16 @@ void BoardManager::DigDestroySlot(Slot* fromSlot, Slot* toSlot) {
     if (!fromSlot || !toSlot) return;
     if (fromSlot->GetComponent<SlotGenerator>()) {
         const BoardPosition at(fromSlot->x, fromSlot->y);
-        // The generator stays on its square: the cell moving in takes it over.
-        if ((dicGeneratorDrop.ContainsKey(at) || dicGeneratorSpecialDrop.ContainsKey(at)) &&
-            !toSlot->GetComponent<SlotGenerator>())
-            toSlot->gameObject()->AddComponent<SlotGenerator>();
+        // The generator stays on its square: the cell moving in takes it over, linked and
+        // running even when it carries a generator switched off earlier.
+        if (dicGeneratorDrop.ContainsKey(at) || dicGeneratorSpecialDrop.ContainsKey(at)) {
+            SlotGenerator* gen = toSlot->GetComponent<SlotGenerator>();
+            if (!gen) gen = toSlot->gameObject()->AddComponent<SlotGenerator>();
+            gen->SetEnabled(true);
+            gen->slot = toSlot;
+            gen->slotForChip = toSlot->slotForChip;
+            toSlot->generator = true;
+        }
     }
     for (engine::Transform* t : fromSlot->gameObject()->GetComponentsInChildren<engine::Transform>(true)) {
         engine::GameObject* o = t->gameObject();

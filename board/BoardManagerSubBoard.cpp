@@ -48,6 +48,8 @@ engine::Routine BoardManager::MoveNextMap() {
     engine::Ref<engine::GameObject> oldRescue = rescueGingerManGroup;
     rescueGingerManGroup = nullptr;
     ObjRescueGingerMan.clear();
+    // The old frame stays on the old cells through the glide; the new board draws its own.
+    BoardOutlineGroup = nullptr;
     co_await engine::NextFrame{};
 
     if ((g = GameMain::main.Get())) g->SetBestMovesNull();

@@ -174,6 +174,7 @@ void GameMain::Reset() {
     if (AnimationAssistant* anim = AnimationAssistant::main.Get()) anim->StopSwaps();
     if (BoardManager* board = BoardManager::main.Get()) board->DestroySlotGroup();
     g->animate = g->gravity = g->matching = g->rolling = 0;
+    g->rotatingBoardCount = 0;
     g->throwingCollectItemCount = g->throwingIntervalCount = 0;
     g->isTurnResultEnd = true;
     g->eventCount = 0;

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "board/Booster.h"
+#include "board/level/BoardPosition.h"
 #include "board/level/LevelCodes.h"
+#include "board/level/MapDataMovingSlot.h"
 #include "board/level/MapData.h"
 #include "engine/Behaviour.h"
 #include "engine/Ease.h"
@@ -209,6 +211,29 @@ public:
     engine::Routine DoBombCandyFactory();
     // Wakes every number chocolate of that number.
     void ActiveNumberChocolate(int inOrder);
+
+    // ---- dynamic boards (rails, moving rectangles, turning squares, chameleons) ----
+    struct FromToCoordinate {
+        int FromX = 0, FromY = 0, ToX = 0, ToY = 0;
+    };
+    // Cell moves of the current moving step, in the order they were made.
+    std::vector<std::pair<BoardPosition, BoardPosition>> moveGeneratorPosition;
+    float waitingTimeOfMoveBoard = 0.2f;
+    static constexpr float waitingTimeMovingBoardByOne = 0.4f;
+    static constexpr float MoveRailAnimationDuration = 0.4f;
+    static constexpr float RoationBoardAnimationDuration = 0.5f;
+    // First placement with a scale-in; nothing sets it.
+    static inline bool onFirstAction = false;
+    // Turning squares still under way: play resumes when the last one ends.
+    int rotatingBoardCount = 0;
+    static std::vector<FromToCoordinate> GetMovingPathEachSlot(const MapDataMovingSlot& movingSlot);
+    engine::Routine DoMoveRailBoard();
+    engine::Routine DoMoveBoard(bool firstMove);
+    engine::Routine DoScaleMovingBoard(MapDataMovingSlot* movingSlot);
+    engine::Routine DoRotationBoard(bool firstMove);
+    engine::Routine DoRotationBoardEachBoard(MapDataRotationSlot* rotationSlot, bool firstMove);
+    engine::Routine DoScaleRotationBoard(MapDataRotationSlot* rotationSlot);
+    engine::Routine DoChameleonChangeColor();
 
     // ---- boosters ----
     // The booster whose turn is being finished; the HUD reads it for its praise and resets it.

@@ -4,6 +4,7 @@
 
 #include "board/BoardManager.h"
 #include "board/GameMain.h"
+#include "board/ConnectionObj.h"
 #include "board/RescueGingerMan.h"
 #include "board/blocks/BlockInterface.h"
 #include "board/blocks/RescueFriend.h"
@@ -13,6 +14,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/TypeRegistry.h"
+#include "engine/ui/SpriteRenderer.h"
 
 VEX_REGISTER_COMPONENT(RescueGingerMan);
 
@@ -48,6 +50,7 @@ bool GameMain::CheckLollimere(int x, int y) {
     s->FillMilk();
     if (BlockInterface* b = s->GetBlock()) {
         if (auto* f = dynamic_cast<RescueFriend*>(b)) f->Rescue();
+        else if (auto* c = dynamic_cast<ConnectionObj*>(b)) c->Rescue();
     }
     for (Side side : Utils::allSides) {
         Slot* n = (*s)[side];
@@ -165,6 +168,18 @@ void BoardManager::GenerateRescueGingerMen() {
         const engine::Vector3 a = GetSlotPosition(x, y);
         const float w = static_cast<float>(figure->Width() - 1), h = static_cast<float>(figure->Height() - 1);
         obj->transform()->SetPosition(a + engine::Vector3{w * slotoffset * 0.5f, -h * slotoffset * 0.5f, 0});
+        // The figure is drawn upright and laid on its side for a wide patch; it shows
+        // between the cell background and the covers over it.
+        engine::GameObject* art = engine::GameObject::Create("Figure");
+        art->transform()->SetParent(obj->transform(), false);
+        auto* sr = art->AddComponent<engine::SpriteRenderer>();
+        sr->sprite = engine::Sprite::Named("Art/Board/rescue_figure");
+        sr->sortingOrder = 1;
+        const bool wide = figure->Width() > figure->Height();
+        const float across = static_cast<float>(std::min(figure->Width(), figure->Height())) * slotoffset - 8;
+        const float along = static_cast<float>(std::max(figure->Width(), figure->Height())) * slotoffset - 8;
+        sr->size = {std::min(across, along * 0.5f), along};
+        if (wide) art->transform()->SetLocalEulerAngles({0, 0, 90});
         ObjRescueGingerMan[RescueGingerMan::Key(x, y)] = obj;
     }
 }

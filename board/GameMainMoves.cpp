@@ -137,7 +137,9 @@ bool GameMain::ChooseHint() {
     if (moves.empty()) return false;
     if (!bestMove && board->boardData) {
         const MapBoardData& d = *board->boardData;
-        if (d.tutorial1X != -1 && d.tutorial1Y != -1 && d.tutorial2X != -1 && d.tutorial2Y != -1) {
+        // The tutorial swap is hinted while its frame is shown, not after the first move.
+        if (board->enabledTutorialOutlineEffect && d.tutorial1X != -1 && d.tutorial1Y != -1 && d.tutorial2X != -1 &&
+            d.tutorial2Y != -1) {
             for (const Move& m : moves) {
                 if (!m.solution) continue;
                 const bool ab = m.fromX == d.tutorial1X && m.fromY == d.tutorial1Y && m.toX == d.tutorial2X && m.toY == d.tutorial2Y;

@@ -102,6 +102,13 @@ void GameMain::TurnStart() {
         ++ui->removeGemCount;
         engine::Log::Error("TurnStart()" + std::to_string(ui->removeGemCount));
     }
+    if (BoardManager* board = BoardManager::main.Get()) {
+        if (board->boardData) {
+            for (MapDataMovingSlot& part : board->boardData->listMovingSlot) part.TurnStartGamePlay();
+            for (MapDataRotationSlot& part : board->boardData->listRotationSlot) part.TurnStartGamePlay();
+        }
+        board->RemoveTutorialOutlineEffect();
+    }
 }
 
 void GameMain::TurnEnd(bool passToBossTurn) {
@@ -144,9 +151,14 @@ engine::Routine GameMain::waitDynamicBoardCommon(bool moveBoardForce) {
     (void)moveBoardForce;
     while (!completeBombCandyFactory) co_await engine::NextFrame{};
     if (isConnectedLollimere || isGameResult) co_return;
-    // Rails, moving and rotating boards run here once the boards that have them do.
     BoardManager* board = BoardManager::main.Get();
-    if (!moveBoardForce && board && !board->listCrowBlock.empty()) co_await DoMoveCrow();
+    if (!moveBoardForce && board && !board->listRailStartSlot.empty()) co_await DoMoveRailBoard();
+    if ((board = BoardManager::main.Get()) && board->boardData && !board->boardData->listMovingSlot.empty())
+        co_await DoMoveBoard(moveBoardForce);
+    if ((board = BoardManager::main.Get()) && board->boardData && !board->boardData->listRotationSlot.empty())
+        co_await DoRotationBoard(moveBoardForce);
+    if (!moveBoardForce && (board = BoardManager::main.Get()) && !board->listCrowBlock.empty()) co_await DoMoveCrow();
+    if ((board = BoardManager::main.Get()) && board->HasChameleon()) co_await DoChameleonChangeColor();
     SetBestMovesNull();
 }
 
@@ -219,6 +231,7 @@ void GameMain::TurnEndAfterUsingBooster(Booster::BoosterType boosterType) {
     engine::Log::Info("TurnEndAfterUsingBooster");
     itemBoosterType = boosterType;
     bestMove.reset();
+    if (BoardManager* board = BoardManager::main.Get()) board->RemoveTutorialOutlineEffect();
     StartCoroutine([this] { return waitPlayResultAfterUsingBooster(false); });
 }
 

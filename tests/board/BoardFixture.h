@@ -98,6 +98,8 @@ protected:
         map->board_data = BoardText(rowsTopFirst);
         map->drop = drop;
         map->drop_block_prob = dropProb;
+        map->moving = moving;
+        map->rotation = rotation;
         map->road = road;
         std::vector<std::shared_ptr<PacketGameMapData>> maps{map};
         for (int i = 2; i <= boardCount; ++i) {
@@ -145,6 +147,8 @@ public:
     // Moves and goals ("N1:3,,O1:5") of the next Build.
     int levelMoves = 20;
     std::string collect;
+    // Moving and turning parts of the next Build, in the level text.
+    std::string moving, rotation;
     // Milk-path gates of every sub-board ("xy:xy", -1-1 for none) and the number of
     // sub-boards, each a copy of the first.
     std::string road = "-1-1:-1-1";

@@ -102,6 +102,7 @@ TEST_F(MilkPathTest, TheFloodConnectsTheGatesOnlyWhenNoFriendIsLeft) {
         {"open row", {"N1 N2 N3"}, true, true, -1},
         {"a friend out of reach", {"N1 N2 N3 0 O5"}, false, true, -1},
         {"rock candy between", {"N1 N2:B1 N3"}, false, false, 1},
+        {"a rail cell between", {"N1 N2:RAIL1000 N3"}, false, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,6 +120,18 @@ TEST_F(MilkPathTest, TheFloodConnectsTheGatesOnlyWhenNoFriendIsLeft) {
             EXPECT_FALSE(S(c.dryX, 0)->IsFilledSweet);
         }
     }
+}
+
+// Milk that entered the board elsewhere (a carton's) connects the gates from its own cell,
+// past the rock candy that stops the flood from the enter gate.
+TEST_F(MilkPathTest, MilkFromACartonConnectsTheGates) {
+    ASSERT_TRUE(BuildMaps({{{"N1 N2:B1 N3 N4"}, "00:30"}}, GoalTarget::Lollimere));
+    S(2, 0)->IsFilledSweet = true;
+    StartMilk();
+    RunFor(3.0);
+    EXPECT_TRUE(game->isConnectedLollimere);
+    EXPECT_TRUE(S(3, 0)->IsFilledSweet);
+    EXPECT_FALSE(S(1, 0)->IsFilledSweet);
 }
 
 TEST_F(MilkPathTest, MilkReachingAFriendFreesItAndThenConnects) {

@@ -179,11 +179,14 @@ TEST_F(ScreenTest, LevelOneShowsEveryCellsChipInItsHue) {
     ASSERT_TRUE(app::OpenLevel(1, error)) << error;
     engine::Engine::RunFor(3.0, 50.0);
     EXPECT_TRUE(errors.empty()) << Errors();
-    // The goals intro slides over the board as the level starts: the board alone is checked.
+    // The goals intro slides over the board as the level starts, and the tutorial hand points
+    // at the first swap: the board alone is checked.
     PopupManager::instance->CloseAllPopup(false);
-    engine::Engine::RunFor(0.1, 50.0);
     BoardManager* board = BoardManager::main.Get();
     ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(board->enabledTutorialOutlineEffect) << "level 1 frames its tutorial swap";
+    board->RemoveTutorialOutlineEffect();
+    engine::Engine::RunFor(0.1, 50.0);
     engine::Bitmap shot;
     ASSERT_TRUE(engine::RenderToBitmap(shot, kW, kH));
     // The palette's chip bases: red, orange, yellow, green, blue, purple.
