@@ -108,6 +108,8 @@ public:
     void RefreshTunnelWall();
     // One start cell per rail loop; portals stand at each jump of a loop.
     std::vector<engine::Ref<Slot>> listRailStartSlot;
+    // Links every rail cell to the next of its loop, lists one start cell per loop and puts
+    // the portals at its jumps.
     void SetRailSlot();
     // The two gates of a milk path.
     engine::Ref<engine::GameObject> objLollimereGateEnter;
@@ -162,12 +164,6 @@ public:
     void DigCreatePowerups(int x, int y);
     // A pulse of one object: up to 1.2 and back.
     engine::Routine TweenScaleSlot(engine::Ref<engine::GameObject> obj, engine::Ease easeType);
-
-    // ---- rails ----
-    // One start cell per rail loop.
-    std::vector<engine::Ref<Slot>> listRailStartSlot;
-    // Links every rail cell to the next of its loop and lists one start cell per loop.
-    void SetRailSlot();
 
     // ---- outline and tutorial highlight ----
     enum class BoardOutlineType : int {

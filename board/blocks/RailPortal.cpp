@@ -68,7 +68,8 @@ void BoardManager::SetRailSlot() {
                     portal(to, RailPortal::ArriveTurn(d.railImage(to->x, to->y)));
                     ++colour;
                 }
-                if (!to || to == start) break;
+                // Back at the start, or onto a loop already walked: this walk is done.
+                if (!to || to == start || seen(to)) break;
                 cur = to;
             }
         }

@@ -125,7 +125,9 @@ TEST_F(MilkPathTest, TheFloodConnectsTheGatesOnlyWhenNoFriendIsLeft) {
 // Milk that entered the board elsewhere (a carton's) connects the gates from its own cell,
 // past the rock candy that stops the flood from the enter gate.
 TEST_F(MilkPathTest, MilkFromACartonConnectsTheGates) {
-    ASSERT_TRUE(BuildMaps({{{"N1 N2:B1 N3 N4"}, "00:30"}}, GoalTarget::Lollimere));
+    // A sub-board with a next one (the last has no exit), and no turn end to move on to it.
+    ASSERT_TRUE(BuildMaps({{{"N1 N2:B1 N3 N4"}, "00:30"}, {{"N1 N2 N3 N4"}, "00:30"}}, GoalTarget::Lollimere));
+    game->isTurnResultEnd = false;
     S(2, 0)->IsFilledSweet = true;
     StartMilk();
     RunFor(3.0);
