@@ -73,7 +73,7 @@ TEST_P(WonLevelTest, IsWonForOneOfTenSeeds) {
     ADD_FAILURE() << "level " << level << " was not won:\n" << lines;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, WonLevelTest, ::testing::Values(4, 5, 8, 11, 12, 19, 20, 21));
+INSTANTIATE_TEST_SUITE_P(Levels, WonLevelTest, ::testing::Values(4, 5, 8, 11, 12, 14, 19, 20, 21));
 
 TEST_F(BotTest, TheResultLineKeepsItsKeysInOrder) {
     BoardBot::Result r;
@@ -82,4 +82,35 @@ TEST_F(BotTest, TheResultLineKeepsItsKeysInOrder) {
     EXPECT_EQ(BoardBot::ResultLine(r),
               "{\"level\":3,\"seed\":7,\"result\":\"loss\",\"reason\":\"ScoreNoStar\",\"moves_used\":20,"
               "\"moves_left\":0,\"score\":1234,\"stars\":0,\"shuffles\":1,\"sim_seconds\":61.24}");
+}
+
+// A milk-path level of two sub-boards plays to its win: an open first sub-board connects its
+// gates as play starts and the play moves on to the second, whose connection wins the level
+// (the moves and score kept over the glide are checked with the glide itself).
+TEST_F(BotTest, ATwoSubBoardMilkLevelPlaysToItsWin) {
+    session = true;
+    boardCount = 2;
+    road = "00:40";
+    levelMoves = 20;
+    engine::GameObject* host = game->gameObject();
+    host->AddComponent<ControlAssistant>();
+    BoardBot* bot = host->AddComponent<BoardBot>();
+    bot->seed = 1;
+    int glides = 0;
+    bool wasMoving = false;
+    ASSERT_TRUE(Build({"R:G R:G R:G R:G R:G", "R R R R R", "R R R R R", "R R R R R", "R R R R R"},
+                      GoalTarget::Lollimere));
+    const double limit = bot->HangSeconds();
+    engine::Engine::RunUntil(
+        [&] {
+            if (game->IsMovingNextMap && !wasMoving) ++glides;
+            wasMoving = game->IsMovingNextMap;
+            return bot->Done();
+        },
+        limit + 1, 50.0);
+    const BoardBot::Result r = bot->GetResult();
+    EXPECT_EQ(r.result, "win") << BoardBot::ResultLine(r);
+    EXPECT_EQ(glides, 1);
+    EXPECT_EQ(board->CurrentMapIndex, 1);
+    EXPECT_EQ(r.movesUsed + r.movesLeft, levelMoves) << BoardBot::ResultLine(r);
 }
