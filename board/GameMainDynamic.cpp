@@ -51,6 +51,28 @@ void SetSortingLayer(engine::GameObject* root, const std::string& from, const st
     for (engine::SpriteRenderer* r : root->GetComponentsInChildren<engine::SpriteRenderer>(true))
         if (r->sortingLayerName == from) r->sortingLayerName = to;
 }
+
+// The scale-in pulse of a part: its cells hang under one centre object while it pulses, then go
+// back to the board's cell group.
+engine::Routine PulseCells(engine::Vector3 centrePosition, std::vector<Slot*> cells) {
+    BoardManager* board = BoardManager::main.Get();
+    if (!board || !board->slotGroup) co_return;
+    engine::GameObject* centre = engine::GameObject::Create("scale_center");
+    centre->transform()->SetParent(board->slotGroup->transform(), false);
+    centre->transform()->SetPosition(centrePosition);
+    engine::Ref<engine::GameObject> centreRef = centre;
+    std::vector<engine::Ref<Slot>> held;
+    for (Slot* s : cells) {
+        s->transform()->SetParent(centre->transform(), true);
+        held.emplace_back(s);
+    }
+    co_await board->TweenScaleSlot(centreRef, engine::Ease::OutQuad);
+    if ((board = BoardManager::main.Get()) && board->slotGroup)
+        for (auto& c : held)
+            if (Slot* s = c.Get()) s->transform()->SetParent(board->slotGroup->transform(), true);
+    if (engine::GameObject* o = centreRef.Get()) engine::Object::Destroy(o);
+}
+
 }  // namespace
 
 std::vector<GameMain::FromToCoordinate> GameMain::GetMovingPathEachSlot(const MapDataMovingSlot& m) {
@@ -209,21 +231,10 @@ engine::Routine GameMain::DoMoveBoard(bool firstMove) {
 engine::Routine GameMain::DoScaleMovingBoard(MapDataMovingSlot* movingSlot) {
     BoardManager* board = BoardManager::main.Get();
     if (!board || !board->slotGroup || !movingSlot) co_return;
-    engine::GameObject* centre = engine::GameObject::Create("scale_center");
-    centre->transform()->SetParent(board->slotGroup->transform(), false);
-    centre->transform()->SetPosition(board->GetSlotPosition(movingSlot->startX, movingSlot->startY));
-    engine::Ref<engine::GameObject> centreRef = centre;
-    std::vector<engine::Ref<Slot>> cells;
+    std::vector<Slot*> cells;
     for (const FromToCoordinate& m : GetMovingPathEachSlot(*movingSlot))
-        if (Slot* s = board->GetSlot(m.FromX, m.FromY)) {
-            s->transform()->SetParent(centre->transform(), true);
-            cells.emplace_back(s);
-        }
-    co_await board->TweenScaleSlot(centreRef, engine::Ease::OutQuad);
-    if ((board = BoardManager::main.Get()) && board->slotGroup)
-        for (auto& c : cells)
-            if (Slot* s = c.Get()) s->transform()->SetParent(board->slotGroup->transform(), true);
-    if (engine::GameObject* o = centreRef.Get()) engine::Object::Destroy(o);
+        if (Slot* s = board->GetSlot(m.FromX, m.FromY)) cells.push_back(s);
+    co_await PulseCells(board->GetSlotPosition(movingSlot->startX, movingSlot->startY), cells);
 }
 
 engine::Routine GameMain::DoRotationBoard(bool firstMove) {
@@ -372,24 +383,13 @@ engine::Routine GameMain::DoRotationBoardEachBoard(MapDataRotationSlot* part, bo
 engine::Routine GameMain::DoScaleRotationBoard(MapDataRotationSlot* part) {
     BoardManager* board = BoardManager::main.Get();
     if (!board || !board->slotGroup || !part) co_return;
-    engine::GameObject* centre = engine::GameObject::Create("scale_center");
-    centre->transform()->SetParent(board->slotGroup->transform(), false);
-    centre->transform()->SetPosition(board->GetSlotPosition(part->centerX, part->centerY));
-    engine::Ref<engine::GameObject> centreRef = centre;
     const int left = part->centerX - part->size / 2;
     const int top = part->centerY + part->size / 2 - (part->isGrid ? 1 : 0);
-    std::vector<engine::Ref<Slot>> cells;
+    std::vector<Slot*> cells;
     for (int i = 0; i < part->size; ++i)
         for (int j = 0; j < part->size; ++j)
-            if (Slot* s = board->GetSlot(left + i, top - j)) {
-                s->transform()->SetParent(centre->transform(), true);
-                cells.emplace_back(s);
-            }
-    co_await board->TweenScaleSlot(centreRef, engine::Ease::OutQuad);
-    if ((board = BoardManager::main.Get()) && board->slotGroup)
-        for (auto& c : cells)
-            if (Slot* s = c.Get()) s->transform()->SetParent(board->slotGroup->transform(), true);
-    if (engine::GameObject* o = centreRef.Get()) engine::Object::Destroy(o);
+            if (Slot* s = board->GetSlot(left + i, top - j)) cells.push_back(s);
+    co_await PulseCells(board->GetSlotPosition(part->centerX, part->centerY), cells);
 }
 
 engine::Routine GameMain::DoChameleonChangeColor() {
