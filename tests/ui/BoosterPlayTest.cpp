@@ -21,7 +21,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDriver.h"
 #include "engine/ui/UiRuntime.h"
-#include "tests/core/StoreFixture.h"
+#include "tests/ui/BootedGameFixture.h"
 #include "ui/CPanelGameUI.h"
 #include "ui/PopupManager.h"
 #include "ui/hud/InGameUIBoosterUsingGuide.h"
@@ -31,14 +31,10 @@ namespace {
 
 using Kind = BoosterType;
 
-class BoosterPlayTest : public StoreTest {
+class BoosterPlayTest : public BootedGameTest {
 protected:
     void SetUp() override {
-        StoreTest::SetUp();
-        engine::detail::EnsureUiRuntime();
-        engine::Device::SetScreenSize(720, 1280);
-        std::string error;
-        ASSERT_TRUE(app::BootLean(error)) << error;
+        BootedGameTest::SetUp();
         Booster::sendPlayerEvent = [this](int t, int id, int extra, int count) {
             events.push_back(std::to_string(t) + "/" + std::to_string(id) + "/" + std::to_string(extra) + "/" +
                              std::to_string(count));
@@ -47,13 +43,7 @@ protected:
     void TearDown() override {
         Booster::sendPlayerEvent = nullptr;
         IRVManager::status = IRVManager::NetworkVerified;
-        engine::Device::SetScreenSize(640, 1136);
-        StoreTest::TearDown();
-    }
-    static PopupManager* Popups() { return PopupManager::instance.Get(); }
-    static bool RunUntil(const std::function<bool()>& done, double seconds) {
-        engine::Engine::RunUntil(done, seconds, 50.0);
-        return done();
+        BootedGameTest::TearDown();
     }
     // Level 1 running, its goals intro and tutorial sent away, the board at rest.
     GameMain* Play() {

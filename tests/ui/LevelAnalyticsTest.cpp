@@ -29,7 +29,7 @@
 #include "monetization/AppEventManager.h"
 #include "monetization/OrvikAdManager.h"
 #include "sdk/AdMediationSdk.h"
-#include "tests/core/StoreFixture.h"
+#include "tests/ui/BootedGameFixture.h"
 #include "ui/PopupManager.h"
 #include "ui/popups/PopupGameOver.h"
 #include "ui/popups/PopupGameStart.h"
@@ -43,14 +43,10 @@ std::vector<std::string> Words(const char* text) {
     return out;
 }
 
-class LevelAnalyticsTest : public StoreTest {
+class LevelAnalyticsTest : public BootedGameTest {
 protected:
     void SetUp() override {
-        StoreTest::SetUp();
-        engine::detail::EnsureUiRuntime();
-        engine::Device::SetScreenSize(720, 1280);
-        std::string error;
-        ASSERT_TRUE(app::BootLean(error)) << error;
+        BootedGameTest::SetUp();
         AppEventManager::m_TempBox() = AppEventTempBox();
         sink = std::make_shared<CapturingAppEventSink>();
         AppEventSink::Install(sink);
@@ -80,23 +76,15 @@ protected:
         AppEventSink::Install(nullptr);
         AppEventManager::m_TempBox() = AppEventTempBox();
         RedPacketData::Instance = nullptr;
-        engine::Device::SetScreenSize(640, 1136);
-        StoreTest::TearDown();
+        BootedGameTest::TearDown();
         sdk::AdMediationSdk::Install(nullptr);
     }
-    static SceneControlManager* Scenes() { return SceneControlManager::Instance(); }
-    static PopupManager* Popups() { return PopupManager::instance.Get(); }
     static AppEventTempBox& Box() { return AppEventManager::m_TempBox(); }
     static bool GameOverOpen() {
         return Popups()->IsOpendPopupObject(PopupType::PopupGameOver) ||
                Popups()->IsOpendPopupObject(PopupType::PopupGameOverCollectInfo);
     }
     static bool InLobby() { return Scenes()->CurrentSceneType == SceneType::Lobby && !Scenes()->IsLoadingScene; }
-
-    static bool RunUntil(const std::function<bool()>& done, double seconds) {
-        engine::Engine::RunUntil(done, seconds, 50.0);
-        return done();
-    }
     // Level `n` in the game scene, its goals intro and tutorial gone, the play begun.
     // From the lobby the way the lobby starts a level; else straight into the game scene.
     GameMain* OpenAndStart(int n) {

@@ -22,35 +22,23 @@
 #include "engine/platform/Device.h"
 #include "engine/ui/UiDriver.h"
 #include "engine/ui/UiRuntime.h"
-#include "tests/core/StoreFixture.h"
+#include "tests/ui/BootedGameFixture.h"
 #include "ui/PopupManager.h"
 #include "ui/popups/PopupGameOver.h"
 
 namespace {
 
-class LevelFlowTest : public StoreTest {
+class LevelFlowTest : public BootedGameTest {
 protected:
     void SetUp() override {
-        StoreTest::SetUp();
-        engine::detail::EnsureUiRuntime();
-        engine::Device::SetScreenSize(720, 1280);
+        BootedGameTest::SetUp();
         info_ = engine::Log::AddListener([this](engine::LogLevel level, const std::string& line) {
             if (level == engine::LogLevel::Info && line.find("GameMain: ") != std::string::npos) lines.push_back(line);
         });
-        std::string error;
-        ASSERT_TRUE(app::BootLean(error)) << error;
     }
     void TearDown() override {
         engine::Log::RemoveListener(info_);
-        engine::Device::SetScreenSize(640, 1136);
-        StoreTest::TearDown();
-    }
-    static SceneControlManager* Scenes() { return SceneControlManager::Instance(); }
-    static PopupManager* Popups() { return PopupManager::instance.Get(); }
-    // Runs until the condition holds; false after `seconds` of play.
-    static bool RunUntil(const std::function<bool()>& done, double seconds) {
-        engine::Engine::RunUntil(done, seconds, 50.0);
-        return done();
+        BootedGameTest::TearDown();
     }
     // Level `n` in the game scene, its goals intro sent away and the play begun.
     GameMain* OpenAndStart(int n) {

@@ -28,7 +28,7 @@
 #include "engine/ui/SceneDrawer.h"
 #include "engine/ui/UiDriver.h"
 #include "engine/ui/UiRuntime.h"
-#include "tests/core/StoreFixture.h"
+#include "tests/ui/BootedGameFixture.h"
 #include "board/spawn/SpawnString.h"
 #include "ui/CPanelGameUI.h"
 #include "ui/LobbyManager.h"
@@ -42,25 +42,11 @@
 
 namespace {
 
-class PlayThroughTest : public StoreTest {
+class PlayThroughTest : public BootedGameTest {
 protected:
     void SetUp() override {
-        StoreTest::SetUp();
-        engine::detail::EnsureUiRuntime();
-        engine::Device::SetScreenSize(720, 1280);
-        std::string error;
-        ASSERT_TRUE(app::BootLean(error)) << error;
+        BootedGameTest::SetUp();
         engine::Random::InitState(3);
-    }
-    void TearDown() override {
-        engine::Device::SetScreenSize(640, 1136);
-        StoreTest::TearDown();
-    }
-    static SceneControlManager* Scenes() { return SceneControlManager::Instance(); }
-    static PopupManager* Popups() { return PopupManager::instance.Get(); }
-    static bool RunUntil(const std::function<bool()>& done, double seconds) {
-        engine::Engine::RunUntil(done, seconds, 50.0);
-        return done();
     }
     static bool LobbyShown() {
         return Scenes()->CurrentSceneType == SceneType::Lobby && !Scenes()->IsLoadingScene && SceneLobby::instance &&
