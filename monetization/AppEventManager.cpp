@@ -8,6 +8,7 @@
 #include "core/GlobalSetting.h"
 #include "core/PlayerDataManager.h"
 #include "core/SceneControlManager.h"
+#include "core/ServerDataTable.h"
 #include "engine/Log.h"
 #include "engine/platform/DateTime.h"
 #include "engine/platform/EncryptedPrefs.h"
@@ -622,6 +623,31 @@ void AppEventManager::SendAppEventPlayerSessionStart(int durationHour, SessionSt
 }
 
 void AppEventManager::SendAppEventPlayerADSource() { Emit(__func__, EventArgs()); }
+
+void AppEventManager::SendLaunchSessionStart() {
+    const ServerDataTable* tables = ServerDataTable::instance.Get();
+    const int sessionMinutes = tables ? tables->SessionTimeMinute : 10;
+    const DateTime now = DateTime::Now();
+    // A stored time that does not read counts as none rather than as now.
+    auto stored = [](const std::string& text) { return text.empty() ? std::nullopt : DateTime::Parse(text); };
+    auto sinceIfLongEnough = [&](const DateTime& from) {
+        const int minutes = static_cast<int>((now - from).TotalMinutes());
+        if (minutes >= sessionMinutes) SendAppEventPlayerSessionStart(minutes / 60, SessionStartedAs::Relaunched);
+    };
+    if (PlayerDataManager::Instance()->IsFirstAppInstall) {
+        SendAppEventPlayerSessionStart(-1, SessionStartedAs::First_Launch);
+    } else if (auto end = stored(PlayerDataManager::GetSessionEndDateTimeString())) {
+        if (static_cast<int>((now - *end).TotalMinutes()) < 0)
+            SendAppEventPlayerSessionStart(-101, SessionStartedAs::Relaunched);
+        else
+            sinceIfLongEnough(*end);
+    } else if (auto start = stored(PlayerDataManager::GetSessionStartDateTimeString())) {
+        sinceIfLongEnough(*start);
+    } else {
+        SendAppEventPlayerSessionStart(-100, SessionStartedAs::Relaunched);
+    }
+    SendAppEventPlayerADSource();
+}
 
 void AppEventManager::SendAppEventPushRemoteNoti(const std::string& pushId, const std::string& title,
                                                  const std::string& message,

@@ -122,6 +122,11 @@ public:
     void SendAppEventDailyPlayerStatus();
     void SendAppEventPlayerSessionStart(int durationHour, SessionStartedAs sessionStartedAs);
     void SendAppEventPlayerADSource();
+    // The launch's session start, decided from the stored session times before the move to the
+    // lobby stores the new start: a first install, no stored times (-100 h) and a session end
+    // in the future (-101 h) always start one; otherwise only a gap of at least the server's
+    // session minutes does. The ad-source event follows in every case.
+    void SendLaunchSessionStart();
     void SendAppEventPushRemoteNoti(const std::string& pushId, const std::string& title, const std::string& message,
                                     const std::map<std::string, std::string>& dict);
     void SendAppEventPushNoti(int index, const std::string& message);

@@ -8,6 +8,7 @@
 #include "core/SoundSFX.h"
 #include "core/Utils.h"
 #include "engine/RectTransform.h"
+#include "engine/Tween.h"
 #include "engine/ui/Selectable.h"
 #include "monetization/AppEventManager.h"
 #include "monetization/IAPManager.h"
@@ -46,6 +47,11 @@ engine::Text* PriceLabel(engine::GameObject* cell) {
 
 void PopupShopCoin::Start() {
     openedAt_ = engine::DateTime::Now();
+    if (engine::Image* dim = ImageBackBlocking.Get()) {
+        dim->gameObject()->SetActive(true);
+        dim->color = engine::Color(0, 0, 0, 0);
+        engine::Tweens::Fade(dim, DimAlpha, DimFadeSeconds);
+    }
     if (!DontDestroy) StartPopupTween();
     if (ShopType() == CoinShopType::DoubleCoin) purchaseTypeOfPopup = static_cast<int>(PopupKind::Double_Coin_Store);
     purchaseReachedStep = Step::PopupOpened;

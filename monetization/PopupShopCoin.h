@@ -8,6 +8,7 @@
 #include "engine/Transform.h"
 #include "engine/TypeRegistry.h"
 #include "engine/platform/DateTime.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "monetization/AppEventTypes.h"
 #include "sdk/StoreSdk.h"
@@ -26,6 +27,10 @@ public:
     std::vector<float> viewMainPosY{210, 120, 30, -70, -193};
     engine::Ref<engine::Transform> freeCoin;
     engine::Ref<engine::Text> title, descirb, doubleTitle, doubleDes;
+    // Optional: a dimming image of its own, faded in as the shop opens.
+    engine::Ref<engine::Image> ImageBackBlocking;
+    static constexpr float DimAlpha = 0.5f;
+    static constexpr float DimFadeSeconds = 0.5f;
 
     // The coin table's ids of the shown cells, by position.
     std::vector<int> listCoinItemIndex;
@@ -66,6 +71,7 @@ public:
         f.Field("descirb", &PopupShopCoin::descirb);
         f.Field("doubleTitle", &PopupShopCoin::doubleTitle);
         f.Field("doubleDes", &PopupShopCoin::doubleDes);
+        f.Field("ImageBackBlocking", &PopupShopCoin::ImageBackBlocking);
         f.Method("OnPressPurchaseButton", &PopupShopCoin::OnPressPurchaseButton);
         f.Method("WatchAdsToGetFreeCoin", &PopupShopCoin::WatchAdsToGetFreeCoin);
         f.Method("WatchAdsToUnlock", &PopupShopCoin::WatchAdsToUnlock);

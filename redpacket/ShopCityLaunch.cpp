@@ -1,5 +1,6 @@
 #include "redpacket/ShopCityLaunch.h"
 
+#include "activities/BuffTimeMgr.h"
 #include "core/LocalSaveMgr.h"
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
@@ -14,6 +15,17 @@ void ShopCityLaunch::Awake() { Instance = this; }
 
 void ShopCityLaunch::OnDestroy() {
     if (Instance.Get() == this) Instance = nullptr;
+}
+
+void ShopCityLaunch::OnApplicationFocus(bool focused) {
+    if (!focused) {
+        isFirst = false;
+        BuffTimeMgr::GetInstance().SaveMgr();
+    } else if (isFirst) {
+        isFirst = false;
+    } else {
+        BuffTimeMgr::GetInstance().InitWorking(false);
+    }
 }
 
 void ShopCityLaunch::Start() {

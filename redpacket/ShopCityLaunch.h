@@ -3,7 +3,8 @@
 // layer (built from "Prefabs/[Canvas]ShopCity") across scenes and publishes the layer.
 // Each lobby start runs its start-up: the layer's mask shows until the login data are back
 // (the login reply, or 3 s at the latest), the layer starts once, and a first login gets its
-// reward view; otherwise the game callback runs.
+// reward view; otherwise the game callback runs. Losing focus saves the timed buffs; regaining
+// it takes the time away off them.
 #include <functional>
 
 #include "engine/Behaviour.h"
@@ -19,6 +20,9 @@ public:
 
     // Runs when the start-up has finished (after the first-login reward view when it opens).
     std::function<void()> gameCallback;
+    // The start-up focus gain is skipped: the ad manager's creation already took the time away
+    // off the buffs. A loss before any gain means the front end reports none at start-up.
+    bool isFirst = true;
 
     // The lobby's start: the start-up routine and the 3-s fallback, on the launcher.
     static void ShowFunctionButton();
@@ -26,12 +30,15 @@ public:
     void SetGameBeginCallback(std::function<void()> callback) { gameCallback = std::move(callback); }
 
     template <class F>
-    static void DescribeFields(F&) {}
+    static void DescribeFields(F& f) {
+        f.Field("isFirst", &ShopCityLaunch::isFirst);
+    }
 
 protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    void OnApplicationFocus(bool focused) override;
 
 private:
     engine::Routine StartLoginReward();

@@ -28,6 +28,9 @@ void GameDataLoadManager::MoveToLobbyScene() {
         engine::Log::Error("GameDataLoadManager: the clock is outside the range of \"LastLoginTime\"");
     else
         engine::PlayerPrefs::SetInt("LastLoginTime", static_cast<int>(now));
+    // The app's start: the boot scene (or a title scene) moves on to the lobby.
+    const SceneType from = SceneControlManager::Instance()->CurrentSceneType;
+    if (from == SceneType::FirstLoad || from == SceneType::Title) AppEventManager::Instance()->SendLaunchSessionStart();
     PlayerDataManager::SetSessionStartDateTimeString();
     engine::PlayerPrefs::Save();
 

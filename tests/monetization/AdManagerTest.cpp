@@ -5,6 +5,8 @@
 #include "core/LocalizeUtil.h"
 #include "engine/Time.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "monetization/PopupShopCoin.h"
+#include "ui/PopupManager.h"
 #include "tests/monetization/AdManagerFixture.h"
 
 using Strings = std::vector<std::string>;
@@ -442,4 +444,32 @@ TEST_F(AdManagerTest, ASplashRequestGoesOnAtOnceForNoSplashAdExists) {
     manager->OnSplashClose();
     EXPECT_EQ(closed, 2);
     EXPECT_EQ(ads->CountOf("ShowRewardedVideo") + ads->CountOf("ShowInterstitial"), 0);
+}
+
+// Closing the coin shop (either form) passes through the interstitial gate; a subscriber is
+// spared as everywhere else.
+TEST_F(AdManagerTest, ClosingTheCoinShopAsksTheInterstitialGate) {
+    struct Case {
+        PopupType shop;
+        bool subscriber;
+        int shown;
+    } cases[] = {{PopupType::PopupShopCoin, false, 1}, {PopupType::PopupCoinDoubleShop, false, 1},
+                 {PopupType::PopupShopCoin, true, 0}};
+    data->interstitialAdRate = 1;
+    data->score = 500000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.shop));
+        OrvikAdManager::isSubscribedOwned = [s = c.subscriber] { return s; };
+        ads->SetInterstitialReady(true);
+        auto* shop = dynamic_cast<PopupShopCoin*>(popups->Open(c.shop));
+        ASSERT_NE(shop, nullptr) << Errors();
+        Frame();
+        const int before = ads->CountOf("ShowInterstitial");
+        shop->OnEventClose();
+        Frame();
+        EXPECT_EQ(ads->CountOf("ShowInterstitial") - before, c.shown);
+        if (c.shown) ads->CloseInterstitial();
+        Frames(2);
+    }
+    OrvikAdManager::isSubscribedOwned = [] { return false; };
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -406,4 +407,51 @@ TEST_F(AppEventTest, RewardedAdTexts) {
 TEST_F(AppEventTest, AdsLoyalty) {
     const int cases[][3] = {{0, 7, 0}, {10, 25, 2}, {10, 3, -3}, {10, 0, -1000}, {-1, 5, -5}};
     for (const auto& c : cases) EXPECT_EQ(M::AdsLoyalty(c[0], c[1]), c[2]) << c[0] << " " << c[1];
+}
+
+// The launch decides its session start from the stored session times (the session minutes
+// stay at their default of 10); the ad-source event follows whatever was decided.
+TEST_F(AppEventTest, LaunchSessionStartFromTheStoredSessionTimes) {
+    struct Case {
+        const char* name;
+        bool firstInstall;
+        std::optional<double> startMinutesAgo, endMinutesAgo;
+        const char* endText;  // stored as it stands when set
+        std::optional<int> hours;  // none: no session start
+        const char* as;
+    } cases[] = {
+        {"first install", true, 5.0, 3.0, nullptr, -1, "First Launch"},
+        {"no stored times", false, std::nullopt, std::nullopt, nullptr, -100, "Relaunched"},
+        {"start too recent", false, 9.9, std::nullopt, nullptr, std::nullopt, nullptr},
+        {"start at the limit", false, 10.0, std::nullopt, nullptr, 0, "Relaunched"},
+        {"start hours ago", false, 185.0, std::nullopt, nullptr, 3, "Relaunched"},
+        {"end in the future", false, 500.0, -3.0, nullptr, -101, "Relaunched"},
+        {"end a moment ahead", false, 500.0, -0.5, nullptr, std::nullopt, nullptr},
+        {"end too recent", false, 500.0, 5.0, nullptr, std::nullopt, nullptr},
+        {"end a day ago", false, 5.0, 1500.0, nullptr, 25, "Relaunched"},
+        {"unreadable end", false, 125.0, std::nullopt, "yesterday-ish", 2, "Relaunched"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerDataManager::Instance()->IsFirstAppInstall = c.firstInstall;
+        auto text = [](double minutesAgo) {
+            return PlayerDataManager::DateText(engine::DateTime::Now().AddSeconds(-minutesAgo * 60));
+        };
+        engine::PlayerPrefs::DeleteKey("SessionStartDateTime");
+        engine::PlayerPrefs::DeleteKey("SessionEndDateTime");
+        if (c.startMinutesAgo) engine::PlayerPrefs::SetString("SessionStartDateTime", text(*c.startMinutesAgo));
+        if (c.endMinutesAgo) engine::PlayerPrefs::SetString("SessionEndDateTime", text(*c.endMinutesAgo));
+        if (c.endText) engine::PlayerPrefs::SetString("SessionEndDateTime", c.endText);
+        sink->events.clear();
+        manager->SendLaunchSessionStart();
+        std::vector<std::string> names;
+        for (const auto& e : sink->events) names.push_back(e.name);
+        if (!c.hours) {
+            EXPECT_EQ(names, (std::vector<std::string>{"SEGMENT_UA_SOURCE_M"}));
+            continue;
+        }
+        ASSERT_EQ(names, (std::vector<std::string>{"PLAYER_SESSION_START_M", "SEGMENT_UA_SOURCE_M"}));
+        EXPECT_EQ(Int(sink->events[0], "PLAYER_HOURS_SINCE_LAST_SESSION_END"), *c.hours);
+        EXPECT_EQ(Str(sink->events[0], "SESSION_STARTED_AS"), c.as);
+    }
 }

@@ -1,6 +1,7 @@
 // The coin shop over the fake store: its cells, what a press buys, and what a purchase grants.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/PlayerDataManager.h"
 #include "core/ServerDataTable.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "monetization/AppEventSink.h"
@@ -39,7 +41,8 @@ protected:
         OrvikAdManager::adsFinishListerner = nullptr;
         UiTest::TearDown();
     }
-    PopupShopCoin* Open(PopupType type = PopupType::PopupShopCoin) {
+    PopupShopCoin* Open(PopupType type = PopupType::PopupShopCoin,
+                        const std::function<void(PopupShopCoin*)>& beforeStart = nullptr) {
         IAPManager::Instance();
         Frame();  // the store answers, the profile loads the shipped tables
         // lid: coin, price, mark, rate, view. The third row is held back.
@@ -51,6 +54,7 @@ protected:
         t[4] = {4, 2600, 19.99f, 2, 30, 1};
         t[5] = {5, 7000, 49.99f, 0, 0, 1};
         auto* shop = dynamic_cast<PopupShopCoin*>(popups->Open(type));
+        if (shop && beforeStart) beforeStart(shop);
         Frame();
         return shop;
     }
@@ -271,4 +275,27 @@ TEST_F(PopupShopCoinTest, ClosingInALevelHidesTheCoinBarUnlessAStoreOrTheGameOve
             EXPECT_EQ(ui->canvasCoin->sortingOrder, c.order);
         }
     }
+}
+
+// A shop with a dimming image of its own fades it in from clear to half black as it opens.
+TEST_F(PopupShopCoinTest, ItsOwnDimmingImageFadesInOnOpening) {
+    engine::Image* dim = nullptr;
+    PopupShopCoin* shop = Open(PopupType::PopupShopCoin, [&dim](PopupShopCoin* s) {
+        engine::GameObject* go = engine::GameObject::Create("ImageBackBlocking");
+        go->transform()->SetParent(s->transform(), false);
+        go->SetActive(false);
+        dim = go->AddComponent<engine::Image>();
+        dim->color = engine::Color(1, 1, 1, 1);
+        s->ImageBackBlocking = dim;
+    });
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(dim->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(dim->color.r, 0);
+    EXPECT_LT(dim->color.a, 0.1f);
+    RunFor(0.25);
+    EXPECT_GT(dim->color.a, 0.1f);
+    EXPECT_LT(dim->color.a, 0.45f);
+    RunFor(0.5);
+    EXPECT_FLOAT_EQ(dim->color.a, PopupShopCoin::DimAlpha);
+    EXPECT_TRUE(errors.empty()) << Errors();
 }

@@ -9,6 +9,8 @@
 #include "engine/platform/EncryptedPrefs.h"
 #include "engine/platform/Files.h"
 #include "engine/ui/Text.h"
+#include "monetization/AppEventManager.h"
+#include "monetization/AppEventSink.h"
 #include "tests/core/StoreFixture.h"
 #include "ui/PopupManager.h"
 
@@ -123,3 +125,31 @@ TEST_F(GameDataLoadManagerTest, NoNoticeWithoutANewLevel) {
 }
 
 }  // namespace
+
+// Only the app's start (the boot scene, or a title scene) decides a session start on the way to
+// the lobby, and the new session start time is stored after that decision.
+TEST_F(GameDataLoadManagerTest, OnlyTheStartSendsTheSessionStartOnTheWayToTheLobby) {
+    auto sink = std::make_shared<CapturingAppEventSink>();
+    AppEventSink::Install(sink);
+    PlayerDataManager::Instance()->IsFirstAppInstall = false;
+    const std::pair<SceneType, bool> cases[] = {
+        {SceneType::FirstLoad, true}, {SceneType::Title, true}, {SceneType::Lobby, false}, {SceneType::Game, false}};
+    for (const auto& [from, sends] : cases) {
+        SCOPED_TRACE(static_cast<int>(from));
+        engine::PlayerPrefs::DeleteKey("SessionStartDateTime");
+        engine::PlayerPrefs::DeleteKey("SessionEndDateTime");
+        sink->events.clear();
+        SceneControlManager::Instance()->CurrentSceneType = from;
+        manager->MoveToLobbyScene();
+        const AppEvent* start = sink->Last("PLAYER_SESSION_START_M");
+        ASSERT_EQ(start != nullptr, sends);
+        EXPECT_EQ(sink->Last("SEGMENT_UA_SOURCE_M") != nullptr, sends);
+        if (start) {
+            const AppEventValue* hours = start->parameters.Find("PLAYER_HOURS_SINCE_LAST_SESSION_END");
+            ASSERT_NE(hours, nullptr);
+            EXPECT_EQ(*hours, AppEventValue(-100)) << "no session times were stored before";
+        }
+        EXPECT_TRUE(engine::PlayerPrefs::HasKey("SessionStartDateTime"));
+    }
+    AppEventSink::Install(nullptr);
+}

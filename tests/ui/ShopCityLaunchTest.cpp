@@ -3,7 +3,12 @@
 // first login its reward view, whose opening and closing are driven here as the player would.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "activities/BuffTimeMgr.h"
 #include "core/LocalSaveMgr.h"
+#include "engine/Application.h"
+#include "engine/platform/DateTime.h"
 #include "engine/Scene.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
@@ -165,5 +170,41 @@ TEST_F(ShopCityLaunchTest, LoginRewardOpensOnceAndOffersItsCloseButtonAfterTheOp
     Click(reward->btnClose.Get());
     EXPECT_FALSE(layer->IsHaveOpenView());
     EXPECT_EQ(engine::PlayerPrefs::GetInt(LocalSaveMgr::IsFirstLoginKey), 2);
+    EXPECT_TRUE(errors.empty()) << Errors();
+}
+
+// Focus changes keep the timed buffs: a loss writes them with the time, a return takes the time
+// away off them. Only a gain reported at start-up (before any loss) is skipped, as the ad
+// manager's creation has already brought the buffs up to date.
+TEST_F(ShopCityLaunchTest, FocusChangesSaveTheBuffsAndTakeTheTimeAwayOff) {
+    struct Case {
+        const char* name;
+        bool startUpGain;
+        int left;  // of 100 s, after 30 s away before the start-up gain and 40 s on the first return
+    } cases[] = {{"the front end reports a gain at start-up", true, 60},
+                 {"no gain before the first loss", false, 60}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewContoller::_instance = nullptr;
+        BuffTimeMgr::GetInstance().RemoveBuffItem(BuffTimeEnum::FlyBox);
+        BuffTimeMgr::GetInstance().AddBuffTime(BuffTimeEnum::FlyBox, 100);
+        BuffTimeMgr::GetInstance().SaveMgr();
+        engine::DateTime::OffsetClock(30);
+        if (c.startUpGain) engine::Application::SetFocused(false);  // heard by nobody yet
+        Launch();
+        if (c.startUpGain) engine::Application::SetFocused(true);
+        auto left = [] { return BuffTimeMgr::GetInstance().GetBuffItem(BuffTimeEnum::FlyBox)->remainSeconds; };
+        EXPECT_EQ(left(), 100);
+
+        std::filesystem::remove(BuffTimeMgr::savePath());
+        engine::Application::SetFocused(false);
+        EXPECT_TRUE(std::filesystem::exists(BuffTimeMgr::savePath()));
+        engine::DateTime::OffsetClock(40);
+        engine::Application::SetFocused(true);
+        EXPECT_EQ(left(), c.left);
+        engine::DateTime::OffsetClock(-70);
+        engine::Object::Destroy(host);
+        Frame();
+    }
     EXPECT_TRUE(errors.empty()) << Errors();
 }
