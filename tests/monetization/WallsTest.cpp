@@ -10,6 +10,8 @@
 #include "monetization/TapResearchManager.h"
 #include "monetization/TapjoyButtonScript.h"
 #include "monetization/TapjoyManager.h"
+#include "monetization/UITapjoyManager.h"
+#include "engine/ui/Image.h"
 #include "sdk/WallSdk.h"
 #include "tests/core/StoreFixture.h"
 
@@ -156,4 +158,45 @@ TEST_F(WallsTest, TheLobbyButtonFollowsTheWallsReadiness) {
     EXPECT_TRUE(button->interactable);
     script->OnClickShowTapjoy();
     EXPECT_EQ(offer->calls.back(), "ShowContent Offerwall");
+}
+
+// The offer wall's reward panel: one instance, hidden with its texts at start, filled and shown
+// by `ShowRewardPanel` with the currency's image from the table.
+TEST_F(WallsTest, TheRewardPanelIsHiddenAtStartAndShowsWhatTheWallPaid) {
+    engine::GameObject* root = engine::GameObject::Create("UITapjoy");
+    engine::GameObject* panel = engine::GameObject::Create("RewardPanel");
+    panel->transform()->SetParent(root->transform());
+    auto* info = engine::GameObject::Create("Info")->AddComponent<engine::Text>();
+    auto* count = engine::GameObject::Create("Count")->AddComponent<engine::Text>();
+    auto* confirm = engine::GameObject::Create("Confirm")->AddComponent<engine::Text>();
+    auto* image = engine::GameObject::Create("Coin")->AddComponent<engine::Image>();
+    auto* ui = root->AddComponent<UITapjoyManager>();
+    ui->RewardPanel = panel;
+    ui->InfoText = info;
+    ui->CoinNum = count;
+    ui->ConfirmButtonText = confirm;
+    ui->CoinImage = image;
+    auto coins = engine::Sprite::Named("Art/Icons/coin");
+    ASSERT_NE(coins, nullptr);
+    ui->imageData = std::make_shared<ImageData>();
+    ui->imageData->_ImageData = {{"Gems", nullptr}, {"Coins", coins}};
+    Frame();
+    EXPECT_EQ(UITapjoyManager::Instance.Get(), ui);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(info->text, "Congratulations on completing your mission and getting rewards\xEF\xBC\x9A");
+    EXPECT_EQ(confirm->text, "CONFIRM");
+
+    ui->ShowRewardPanel("Offer", "Coins", 250);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(count->text, "X 250");
+    EXPECT_EQ(image->sprite, coins);
+    EXPECT_EQ(ui->ProName, "Offer");
+    EXPECT_EQ(ui->CurrencyAmount, 250);
+
+    // A second copy goes away and leaves the first in place.
+    engine::GameObject* second = engine::GameObject::Create("UITapjoy2");
+    second->AddComponent<UITapjoyManager>();
+    Frame();
+    EXPECT_EQ(UITapjoyManager::Instance.Get(), ui);
+    EXPECT_FALSE(engine::GameObject::Find("UITapjoy2"));
 }
