@@ -103,6 +103,14 @@ void ControlAssistant::DecktopUpdate2() {
         CheckCantSwapOfDesktop();
         if (HitTest(m, nullptr, nullptr)) CheckSwap({m.x - pressPoint.x, m.y - pressPoint.y});
         else ReleasePressedChip();
+        return;
+    }
+    // A quick flick can let go in the frame of its last move, with no held frame in between:
+    // the release point still ends the swipe. A short release stays a tap, as a held one does.
+    if (engine::Input::GetMouseButtonUp(0) && pressedChip) {
+        const engine::Vector2 move{m.x - pressPoint.x, m.y - pressPoint.y};
+        if (!HitTest(m, nullptr, nullptr)) ReleasePressedChip();
+        else if (move.x * move.x + move.y * move.y >= swipeLength * swipeLength) CheckSwap(move);
     }
 }
 

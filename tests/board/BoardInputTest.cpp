@@ -124,3 +124,46 @@ TEST_F(InputTest, TheMouseSwipesAChipThroughTheCamera) {
     EXPECT_EQ(C(1, 0), a);
     EXPECT_EQ(game->moveCount, 19);
 }
+
+// A flick whose release lands in the frame of its last move has no held frame: the release
+// point decides between a swipe, a tap and a drop.
+TEST_F(InputTest, AFlickReleasedInTheFrameOfItsLastMoveStillSwipes) {
+    struct Case {
+        const char* name;
+        double cells;  // how far right of the pressed cell it lets go, in cells
+        bool swaps, staysSelected;
+    };
+    const Case cases[] = {
+        {"one cell right", 1.0, true, false},
+        {"a short tap", 0.05, false, true},
+        {"off the board", -2.0, false, false},
+    };
+    for (const Case& c : cases) {
+        Ready();
+        engine::GameObject* camObj = engine::GameObject::Create("BoardCamera");
+        auto* cam = camObj->AddComponent<engine::Camera>();
+        cam->orthographic = true;
+        cam->orthographicSize = 600;
+        const engine::Vector3 a0 = S(0, 0)->transform()->position(), a1 = S(1, 0)->transform()->position();
+        camObj->transform()->SetPosition({a1.x, a1.y, -100});
+        input->controlCamera = cam;
+        const engine::Vector3 from = cam->WorldToScreenPoint(a0);
+        const float step = cam->WorldToScreenPoint(a1).x - from.x;
+        Chip* a = C(0, 0);
+        engine::Input::QueueMouseMove({from.x, from.y});
+        engine::Input::QueueMouseButton(0, true);
+        Frame();
+        ASSERT_EQ(input->pressedChip.Get(), a) << c.name;
+        engine::Input::QueueMouseMove({from.x + static_cast<float>(c.cells) * step, from.y});
+        engine::Input::QueueMouseButton(0, false);
+        Frame();
+        EXPECT_FALSE(engine::Input::GetMouseButton(0)) << c.name;
+        EXPECT_EQ(anim->Swaping(), c.swaps) << c.name;
+        EXPECT_EQ(input->pressedChip.Get() == a, c.staysSelected) << c.name;
+        RunFor(1.0);
+        EXPECT_EQ(C(1, 0) == a, c.swaps) << c.name;
+        EXPECT_EQ(game->moveCount, c.swaps ? 19 : 20) << c.name;
+        input->controlCamera = nullptr;
+        engine::GameObject::Destroy(camObj);
+    }
+}
