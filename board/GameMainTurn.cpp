@@ -100,7 +100,8 @@ void GameMain::TurnStart() {
     GemCrushCount = 0;
     if (CPanelGameUI* ui = CPanelGameUI::Instance.Get()) {
         ++ui->removeGemCount;
-        engine::Log::Error("TurnStart()" + std::to_string(ui->removeGemCount));
+        // A trace of the turn count, not a fault: info level, so the error log holds faults only.
+        engine::Log::Info("TurnStart()" + std::to_string(ui->removeGemCount));
     }
     if (BoardManager* board = BoardManager::main.Get()) {
         if (board->boardData) {
