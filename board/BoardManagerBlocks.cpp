@@ -11,7 +11,7 @@
 #include "engine/Log.h"
 
 namespace {
-ContentAssistant* Content() { return ContentAssistant::main.Get(); }
+ContentAssistant* BlockContent() { return ContentAssistant::main.Get(); }
 
 bool Inside(const MapBoardData& d, int x, int y) { return x >= 0 && y >= 0 && x < d.width && y < d.height; }
 }  // namespace
@@ -64,8 +64,8 @@ void BoardManager::CreateYarnAndClothButton(Side side, int x, int y, int distanc
     for (int i = 0; i < distance; ++i, x += Utils::SideOffsetX(side), y += Utils::SideOffsetY(side)) {
         Slot* cell = GetSlot(x, y);
         if (!cell) continue;
-        if (!cell->GetBlock() && Content()) {
-            engine::GameObject* obj = Content()->GetItem("Yarn", cell->transform()->position());
+        if (!cell->GetBlock() && BlockContent()) {
+            engine::GameObject* obj = BlockContent()->GetItem("Yarn", cell->transform()->position());
             auto* yarn = obj ? obj->GetComponent<Yarn>() : nullptr;
             if (!yarn) {
                 if (obj) {
@@ -107,11 +107,11 @@ namespace {
 // The tube over a tunnel cell, once per cell: a straight piece or a bend open to the bottom
 // and the left, turned to the code's open sides.
 void ShowTunnel(Slot* s, int code) {
-    if (code < 1 || code > 6 || !Content()) return;
+    if (code < 1 || code > 6 || !BlockContent()) return;
     for (int i = 0; i < s->transform()->childCount(); ++i)
         if (s->transform()->GetChild(i)->gameObject()->name().rfind("Tunnel", 0) == 0) return;
     static const float turns[] = {0, 90, 0, 90, 180, -90};
-    engine::GameObject* tube = Content()->GetItem(code <= 2 ? "Tunnel" : "TunnelBend");
+    engine::GameObject* tube = BlockContent()->GetItem(code <= 2 ? "Tunnel" : "TunnelBend");
     if (!tube) return;
     tube->transform()->SetParent(s->transform(), false);
     tube->transform()->SetLocalPosition({0, 0, -1});
@@ -173,14 +173,14 @@ void BoardManager::GenerateLollimereGate() {
         return true;
     };
     if (engine::GameObject* old = objLollimereGateEnter.Get()) Destroy(old);
-    objLollimereGateEnter = Content() ? Content()->GetItem("LollimereGate") : nullptr;
+    objLollimereGateEnter = BlockContent() ? BlockContent()->GetItem("LollimereGate") : nullptr;
     if (place(objLollimereGateEnter.Get(), d.gateEnterX, d.gateEnterY)) StartEffectLollimereGateFillMilk(true);
     if (d.gateExitX == -1 || d.gateExitY == -1) return;
     if (engine::GameObject* old = objLollimereGateExit.Get()) Destroy(old);
     if (engine::GameObject* old = objLollimereGateExitArrow.Get()) Destroy(old);
-    objLollimereGateExit = Content() ? Content()->GetItem("LollimereGate") : nullptr;
+    objLollimereGateExit = BlockContent() ? BlockContent()->GetItem("LollimereGate") : nullptr;
     if (engine::GameObject* exit = objLollimereGateExit.Get()) {
-        objLollimereGateExitArrow = Content()->GetItem("Eff_straw_arrow2");
+        objLollimereGateExitArrow = BlockContent()->GetItem("Eff_straw_arrow2");
         if (engine::GameObject* arrow = objLollimereGateExitArrow.Get()) {
             arrow->transform()->SetParent(exit->transform(), false);
             arrow->transform()->SetLocalPosition({0, 0, 0});
@@ -199,8 +199,8 @@ void BoardManager::StartEffectLollimereGateFillMilk(bool isEnterGate) {
             objLollimereGateExitArrow = nullptr;
         }
     engine::GameObject* target = isEnterGate ? objLollimereGateEnter.Get() : objLollimereGateExit.Get();
-    if (!target || !Content()) return;
-    engine::GameObject* fill = Content()->GetItem("Eff_QMmode_fillmilk");
+    if (!target || !BlockContent()) return;
+    engine::GameObject* fill = BlockContent()->GetItem("Eff_QMmode_fillmilk");
     if (!fill) return;
     fill->transform()->SetParent(target->transform(), false);
     fill->transform()->SetLocalPosition({0, 0, 0});

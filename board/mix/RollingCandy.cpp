@@ -28,7 +28,7 @@ VEX_REGISTER_COMPONENT(SmallCandyRainbowBombMixEffect);
 namespace {
 int Step(int from, int to) { return to > from ? 1 : (to < from ? -1 : 0); }
 
-void Release(engine::GameObject* obj) {
+void ReleaseToPool(engine::GameObject* obj) {
     if (obj && engine::PoolManager::IsSpawned(obj)) engine::PoolManager::Despawn(obj);
 }
 
@@ -55,7 +55,7 @@ SmallCandyMixEffect* SmallCandyMixEffect::RollFrom(Slot* cell, Side side, CandyC
     auto* roll = obj ? obj->GetComponent<SmallCandyMixEffect>() : nullptr;
     if (!roll) {
         engine::Log::Warning("SmallCandyMixEffect: the pool has no SmallCandyMixEffect");
-        Release(obj);
+        ReleaseToPool(obj);
         return nullptr;
     }
     if (leaving) leaving->CrushCandyChip();
@@ -92,8 +92,8 @@ void SmallCandyMixEffect::OnDespawned() {
     listTrampledSlotGravity.clear();
     if (rollingSound) rollingSound->Stop();
     rollingSound = {};
-    Release(objRollingCandy.Get());
-    Release(objMixAddEffect.Get());
+    ReleaseToPool(objRollingCandy.Get());
+    ReleaseToPool(objMixAddEffect.Get());
     objRollingCandy = objMixAddEffect = {};
     BombMixEffect::OnDespawned();
 }
@@ -254,7 +254,7 @@ engine::Routine SmallCandyMixEffect::ChangeLargeCandy(Side side, engine::Ref<Slo
     auto* large = obj ? obj->GetComponent<LargeCandyMixEffect>() : nullptr;
     if (!large) {
         if (to) engine::Log::Warning("SmallCandyMixEffect: the pool has no LargeCandyMixEffect");
-        Release(obj);
+        ReleaseToPool(obj);
         co_return;
     }
     // Whatever stands in the cell (a bring-down chip, a chip under a block, one that fell in)
@@ -275,10 +275,10 @@ void SmallCandyMixEffect::RemoveEffectBase() {
             fx->transform()->SetPosition(roll->transform()->position());
             engine::PoolManager::Despawn(fx, 0.6f);
         }
-        Release(roll);
+        ReleaseToPool(roll);
     }
     objRollingCandy = {};
-    Release(objMixAddEffect.Get());
+    ReleaseToPool(objMixAddEffect.Get());
     objMixAddEffect = {};
 }
 
@@ -311,7 +311,7 @@ engine::Routine SmallCandyAfterMixEffect::AfterEffect() {
     Chip* c = e ? e->GetComponent<Chip>() : nullptr;
     Slot* last = lastPositionSlot.Get();
     if (e && (!c || !last)) {
-        Release(e);
+        ReleaseToPool(e);
         e = nullptr;
     }
     if (e) {
@@ -379,7 +379,7 @@ void SmallCandyRainbowBombMixEffect::AfterRollingObjectCreate() {
 }
 
 engine::GameObject* SmallCandyRainbowBombMixEffect::GetAfterChipEffect() {
-    Release(objRollingEffect.Get());
+    ReleaseToPool(objRollingEffect.Get());
     objRollingEffect = {};
     engine::GameObject* obj = SpawnStringBlock::GetSpawnBlockObject(SpawnStringBlockType::RainbowChipMixEffect);
     auto* mix = obj ? obj->GetComponent<BombMixEffect>() : nullptr;
@@ -393,7 +393,7 @@ engine::GameObject* SmallCandyRainbowBombMixEffect::GetAfterChipEffect() {
 }
 
 void SmallCandyRainbowBombMixEffect::OnDespawned() {
-    Release(objRollingEffect.Get());
+    ReleaseToPool(objRollingEffect.Get());
     objRollingEffect = {};
     SmallCandyAfterMixEffect::OnDespawned();
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-ReplyMap Map(const std::string& text) {
+ReplyMap Parsed(const std::string& text) {
     std::optional<ReplyMap> map = ReplyMap::Parse(text);
     EXPECT_TRUE(map.has_value()) << text;
     return map.value_or(ReplyMap(engine::Json::object()));
@@ -25,7 +25,7 @@ TEST(ReplyMapParse, OnlyAJsonObjectIsAReply) {
 }
 
 TEST_F(ReplyMapTest, ValuesAreReadByTheirTextForm) {
-    ReplyMap r = Map(R"({"n":-4,"t":"-4","f":3.0,"b":true,"bt":"false","s":" 12 ","x":1.5,"big":4294967296,)"
+    ReplyMap r = Parsed(R"({"n":-4,"t":"-4","f":3.0,"b":true,"bt":"false","s":" 12 ","x":1.5,"big":4294967296,)"
                      R"("up":"TRUE","e":""})");
     ReplyMap::Handle("test", r, [](const ReplyMap& m) {
         EXPECT_EQ(m.Int("n"), -4);
@@ -71,7 +71,7 @@ TEST_F(ReplyMapTest, AMissingOrUnreadableValueEndsTheHandlerThereWithOneLine) {
     for (const BadRead& c : cases) {
         errors.clear();
         bool after = false;
-        ReplyMap::Handle("h", Map(c.reply), [&](const ReplyMap& m) {
+        ReplyMap::Handle("h", Parsed(c.reply), [&](const ReplyMap& m) {
             c.read(m);
             after = true;
         });
@@ -85,7 +85,7 @@ TEST_F(ReplyMapTest, AMissingOrUnreadableValueEndsTheHandlerThereWithOneLine) {
 
 TEST_F(ReplyMapTest, ValuesReadBeforeTheMissingOneAreKept) {
     int a = 0, b = 0;
-    ReplyMap::Handle("h", Map(R"({"a":1,"c":3})"), [&](const ReplyMap& m) {
+    ReplyMap::Handle("h", Parsed(R"({"a":1,"c":3})"), [&](const ReplyMap& m) {
         a = m.Int("a");
         b = m.Int("b");
     });
@@ -95,7 +95,7 @@ TEST_F(ReplyMapTest, ValuesReadBeforeTheMissingOneAreKept) {
 }
 
 TEST_F(ReplyMapTest, ListEntriesAndObjectsAreMapsOfTheirOwn) {
-    ReplyMap r = Map(R"({"list":[{"k":"v"},7],"obj":{"n":"2"}})");
+    ReplyMap r = Parsed(R"({"list":[{"k":"v"},7],"obj":{"n":"2"}})");
     ReplyMap::Handle("h", r, [](const ReplyMap& m) {
         const engine::Json& list = m.List("list");
         ASSERT_EQ(list.size(), 2u);

@@ -11,15 +11,15 @@
 
 namespace {
 
-class Host : public engine::Behaviour {};
+class RoutineHost : public engine::Behaviour {};
 
 class UtilsRoutinesTest : public CoreEngineTest {
 protected:
     void SetUp() override {
         CoreEngineTest::SetUp();
-        host = engine::GameObject::Create("Host")->AddComponent<Host>();
+        host = engine::GameObject::Create("RoutineHost")->AddComponent<RoutineHost>();
     }
-    Host* host = nullptr;
+    RoutineHost* host = nullptr;
 };
 
 }  // namespace

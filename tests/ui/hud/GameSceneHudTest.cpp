@@ -23,11 +23,11 @@
 
 namespace {
 
-struct ScreenSize {
+struct GameScreenSize {
     int w, h;
 };
 
-class GameSceneHudTest : public StoreTest, public ::testing::WithParamInterface<ScreenSize> {
+class GameSceneHudTest : public StoreTest, public ::testing::WithParamInterface<GameScreenSize> {
 protected:
     void TearDown() override {
         engine::Device::SetScreenSize(640, 1136);
@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_P(GameSceneHudTest, LevelOneShowsItsHudAroundTheBoard) {
-    const ScreenSize s = GetParam();
+    const GameScreenSize s = GetParam();
     engine::detail::EnsureUiRuntime();
     engine::Device::SetScreenSize(s.w, s.h);
     std::string error;
@@ -103,8 +103,8 @@ TEST_P(GameSceneHudTest, LevelOneShowsItsHudAroundTheBoard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GameSceneHudTest,
-                         ::testing::Values(ScreenSize{720, 1280}, ScreenSize{720, 1600}, ScreenSize{768, 1024}),
-                         [](const ::testing::TestParamInfo<ScreenSize>& i) {
+                         ::testing::Values(GameScreenSize{720, 1280}, GameScreenSize{720, 1600}, GameScreenSize{768, 1024}),
+                         [](const ::testing::TestParamInfo<GameScreenSize>& i) {
                              return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
                          });
 

@@ -16,11 +16,11 @@
 
 namespace {
 
-struct ScreenSize {
+struct HudScreenSize {
     int w, h;
 };
 
-class HudScreensTest : public UiTest, public ::testing::WithParamInterface<ScreenSize> {
+class HudScreensTest : public UiTest, public ::testing::WithParamInterface<HudScreenSize> {
 protected:
     void SetUp() override {
         screenWidth = GetParam().w;
@@ -42,13 +42,13 @@ protected:
     void Shot(const std::string& name) {
         const char* dir = std::getenv("VEX_SHOT_DIR");
         if (!dir) return;
-        const ScreenSize s = GetParam();
+        const HudScreenSize s = GetParam();
         const std::string path = std::string(dir) + "/" + name + "_" + std::to_string(s.w) + "x" + std::to_string(s.h) + ".png";
         EXPECT_TRUE(engine::RenderToPng(path, s.w, s.h));
     }
     void ExpectOnScreen(engine::GameObject* go) {
         const engine::Rect r = ScreenRect(go);
-        const ScreenSize s = GetParam();
+        const HudScreenSize s = GetParam();
         EXPECT_GE(r.xMin(), -0.5f) << go->name();
         EXPECT_GE(r.yMin(), -0.5f) << go->name();
         EXPECT_LE(r.xMax(), s.w + 0.5f) << go->name();
@@ -121,7 +121,7 @@ TEST_P(HudScreensTest, BoughtMovesFlyTowardsTheMoveCounter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudScreensTest,
-                         ::testing::Values(ScreenSize{720, 1280}, ScreenSize{720, 1600}, ScreenSize{768, 1024}),
+                         ::testing::Values(HudScreenSize{720, 1280}, HudScreenSize{720, 1600}, HudScreenSize{768, 1024}),
                          [](const auto& p) {
                              return std::to_string(p.param.w) + "x" + std::to_string(p.param.h);
                          });
