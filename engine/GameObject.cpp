@@ -186,6 +186,7 @@ void Kernel::Attach(GameObject* go, std::unique_ptr<Component> c) {
     raw->componentIndex_ = static_cast<int>(k.components.size());
     k.components.push_back(raw);
     go->components_.push_back(std::move(c));
+    go->queryAnswers_.clear();  // before any hook of the new component asks
     if (auto* b = dynamic_cast<Behaviour*>(raw)) {
         b->behaviourIndex_ = static_cast<int>(k.behaviours.size());
         k.behaviours.push_back(b);
@@ -417,6 +418,7 @@ void Kernel::DestroyComponent(Component* c) {
     for (auto& slot : go->components_) {
         if (slot.get() == c) {
             k.graveyard.push_back(std::move(slot));
+            go->queryAnswers_.clear();
             if (!go->hasHoles_) {
                 go->hasHoles_ = true;
                 k.holedObjects.push_back(go);
