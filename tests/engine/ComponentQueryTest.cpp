@@ -10,6 +10,7 @@
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/TypeCast.h"
 
 using namespace engine;
 
@@ -113,6 +114,43 @@ TEST_F(ComponentQueryTest, AnswersAreKeptApartByTypeAndByObject) {
     c->AddComponent<Adder>();
     EXPECT_NE(c->GetComponent<Other>(), nullptr);
     EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A hook interface mixed into components at different places in their layout.
+struct Hook {
+    virtual ~Hook() = default;
+    int id = 7;
+};
+struct HookFirst : Hook, Behaviour {};
+struct HookLast : Behaviour, Padding, Hook {};
+struct NoHook : Behaviour {};
+
+TEST_F(ComponentQueryTest, ARememberedCastAnswersAsDynamicCastForEveryType) {
+    GameObject* go = GameObject::Create("Host");
+    std::vector<Component*> all = {go->transform(),
+                                   go->AddComponent<Counter>(),
+                                   go->AddComponent<Special>(),
+                                   go->AddComponent<Offset>(),
+                                   go->AddComponent<HookFirst>(),
+                                   go->AddComponent<HookLast>(),
+                                   go->AddComponent<NoHook>()};
+    // Twice over, so the second pass answers from memory; targets interleaved.
+    for (int round = 0; round < 2; ++round) {
+        for (Component* c : all) {
+            SCOPED_TRACE(std::string(typeid(*c).name()) + " round " + std::to_string(round));
+            EXPECT_EQ(detail::CachedCast<Hook>(c), dynamic_cast<Hook*>(c));
+            EXPECT_EQ(detail::CachedCast<Behaviour>(c), dynamic_cast<Behaviour*>(c));
+            EXPECT_EQ(detail::CachedCast<Counter>(c), dynamic_cast<Counter*>(c));
+            if (Hook* h = detail::CachedCast<Hook>(c)) {
+                EXPECT_EQ(h->id, 7);
+            }
+        }
+    }
+    EXPECT_EQ(detail::CachedCast<Hook>(static_cast<Component*>(nullptr)), nullptr);
 }
 
 }  // namespace
