@@ -6,6 +6,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/TypeCast.h"
 #include "engine/TypeRegistry.h"
 
 namespace engine {
@@ -186,7 +187,8 @@ void Kernel::Attach(GameObject* go, std::unique_ptr<Component> c) {
     raw->componentIndex_ = static_cast<int>(k.components.size());
     k.components.push_back(raw);
     go->components_.push_back(std::move(c));
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+    go->queryAnswers_.clear();  // before any hook of the new component asks
+    if (auto* b = CachedCast<Behaviour>(raw)) {
         b->behaviourIndex_ = static_cast<int>(k.behaviours.size());
         k.behaviours.push_back(b);
         if (b->callsUpdate_) {
@@ -255,7 +257,7 @@ void Kernel::UpdateActiveTree(GameObject* go) {
         GameObject* g = changed[gi];
         for (size_t i = 0; i < g->components_.size(); ++i) {
             if (!g->IsAlive() || g->tearingDown_ || g->activeInHierarchy_ != now) break;
-            auto* b = dynamic_cast<Behaviour*>(g->components_[i].get());
+            auto* b = CachedCast<Behaviour>(g->components_[i].get());
             if (!b || !b->IsAlive() || b->tearingDown_) continue;
             if (now) {
                 ActivateBehaviour(b);
@@ -266,7 +268,7 @@ void Kernel::UpdateActiveTree(GameObject* go) {
         }
         if (!now && g->IsAlive() && !g->activeInHierarchy_) {
             for (auto& c : g->components_) {
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) Scheduler::StopHost(b);
+                if (auto* b = CachedCast<Behaviour>(c.get())) Scheduler::StopHost(b);
             }
         }
     }
@@ -320,7 +322,7 @@ void Kernel::DestroyObjectTree(GameObject* root) {
         GameObject* g = order[gi];
         // Hooks first: routines and invocations end, then OnDisable, then OnDestroy.
         for (size_t i = 0; i < g->components_.size(); ++i) {
-            auto* b = dynamic_cast<Behaviour*>(g->components_[i].get());
+            auto* b = CachedCast<Behaviour>(g->components_[i].get());
             if (!b || !b->IsAlive()) continue;
             b->tearingDown_ = true;
             Scheduler::StopHost(b);
@@ -331,7 +333,7 @@ void Kernel::DestroyObjectTree(GameObject* root) {
             }
         }
         for (size_t i = 0; i < g->components_.size(); ++i) {
-            auto* b = dynamic_cast<Behaviour*>(g->components_[i].get());
+            auto* b = CachedCast<Behaviour>(g->components_[i].get());
             if (!b || !b->IsAlive()) continue;
             if (b->awoken_) SafeCall(b, "OnDestroy", [b] { b->OnDestroy(); });
         }
@@ -379,7 +381,7 @@ void Kernel::DestroyObjectTree(GameObject* root) {
 void Kernel::ReleaseComponent(Component* c) {
     // Its hooks may have started routines or invocations again: those end too.
     Kernel& k = Get();
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = CachedCast<Behaviour>(c)) {
         Scheduler::StopHost(b);
         Scheduler::Cancel(b, nullptr);
         if (b->behaviourIndex_ >= 0) k.behaviours[b->behaviourIndex_] = nullptr;
@@ -402,7 +404,7 @@ void Kernel::DestroyComponent(Component* c) {
     if (!c->IsAlive() || c->tearingDown_) return;
     Kernel& k = Get();
     c->tearingDown_ = true;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = CachedCast<Behaviour>(c)) {
         Scheduler::StopHost(b);
         Scheduler::Cancel(b, nullptr);
         if (b->enableCalled_) {
@@ -417,6 +419,7 @@ void Kernel::DestroyComponent(Component* c) {
     for (auto& slot : go->components_) {
         if (slot.get() == c) {
             k.graveyard.push_back(std::move(slot));
+            go->queryAnswers_.clear();
             if (!go->hasHoles_) {
                 go->hasHoles_ = true;
                 k.holedObjects.push_back(go);

@@ -43,6 +43,9 @@ void VisitComponents(const GameObject* go, bool includeInactive, bool parents,
                      ComponentVisitor fn, void* ctx);
 // Every live component in creation order (null entries are destroyed ones).
 const std::vector<Component*>& AllComponents();
+// One address per queried type: the key of an object's remembered GetComponent answers.
+template <class T>
+inline char g_componentQueryKey = 0;
 }  // namespace detail
 
 class GameObject final : public Object {
@@ -96,13 +99,21 @@ public:
         return raw;
     }
 
+    // The answer per type is remembered (misses too) until a component is added to or
+    // removed from this object: the game asks the same few objects for the same few types
+    // every frame, and a cast per component was the cost.
     template <class T>
     T* GetComponent() const {
+        const void* key = &detail::g_componentQueryKey<std::remove_cv_t<T>>;
+        for (const QueryAnswer& a : queryAnswers_)
+            if (a.key == key) return static_cast<T*>(a.found);
+        T* found = nullptr;
         for (const auto& c : components_) {
             if (!c) continue;
-            if (T* t = dynamic_cast<T*>(c.get())) return t;
+            if ((found = dynamic_cast<T*>(c.get()))) break;
         }
-        return nullptr;
+        queryAnswers_.push_back({key, const_cast<std::remove_cv_t<T>*>(found)});
+        return found;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -163,6 +174,13 @@ private:
     bool activeInHierarchy_ = true;
     bool hasHoles_ = false;  // destroyed components left null entries
     Transform* transform_ = nullptr;
+    struct QueryAnswer {
+        const void* key;
+        void* found;  // the T* of the query's type, or null
+    };
+    // Cleared whenever components_ changes; declared first so that it outlives the
+    // components' destructors.
+    mutable std::vector<QueryAnswer> queryAnswers_;
     std::vector<std::unique_ptr<Component>> components_;
     Scene* scene_ = nullptr;
     int objectIndex_ = -1;  // in the engine's creation-ordered list

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -9,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Template.h"
 #include "engine/Transform.h"
+#include "engine/TypeCast.h"
 #include "engine/TypeRegistry.h"
 
 namespace engine {
@@ -126,9 +128,22 @@ bool ObjectPool::AddInstance(GameObject* obj, std::string name, bool spawned) {
 }
 
 void ObjectPool::RunHooks(GameObject* obj, bool spawned) {
-    for (Poolable* p : obj->GetComponentsInChildren<Poolable>(true)) {
-        auto* c = dynamic_cast<Component*>(p);
-        if (c && !c->IsAlive()) continue;
+    // Every spawn and despawn visits the whole piece: the cross-cast to the hook interface is
+    // remembered per component type.
+    struct Found {
+        std::vector<Poolable*> hooks;
+        std::vector<Component*> owners;
+    } found;
+    detail::VisitComponents(obj, true, false, [](Component* c, void* ctx) {
+        if (auto* p = detail::CachedCast<Poolable>(c)) {
+            static_cast<Found*>(ctx)->hooks.push_back(p);
+            static_cast<Found*>(ctx)->owners.push_back(c);
+        }
+        return false;
+    }, &found);
+    for (size_t i = 0; i < found.hooks.size(); ++i) {
+        Poolable* p = found.hooks[i];
+        if (!found.owners[i]->IsAlive()) continue;
         try {
             if (spawned) p->OnSpawned();
             else p->OnDespawned();

@@ -32,7 +32,11 @@ struct ResourceState {
 // asset caches under its own lock, as files are written from other threads too.
 struct LookupCache {
     std::mutex mutex;
-    std::unordered_map<std::string, std::string> entries;  // key: path + kind mark
+    struct Entry {
+        std::string path;
+        bool exact;  // the name as asked, not a match without regard to case
+    };
+    std::unordered_map<std::string, Entry> entries;  // key: path + kind mark
 };
 
 LookupCache& Lookups() {
@@ -83,11 +87,14 @@ bool IsDirectory(const fs::path& p) {
 }
 
 // The existing entry under `root` whose segments match `rel` exactly or, failing that,
-// without regard to case. Empty when there is none.
-fs::path ScanEntry(const std::string& rel, bool wantDirectory) {
+// without regard to case (unless `exactOnly`). Empty when there is none. `*exactFound` tells
+// which of the two it was.
+fs::path ScanEntry(const std::string& rel, bool wantDirectory, bool exactOnly, bool* exactFound) {
     fs::path root(Resources::DataFolder());
     fs::path exact = root / rel;
-    if (wantDirectory ? IsDirectory(exact) : IsRegularFile(exact)) return exact;
+    *exactFound = wantDirectory ? IsDirectory(exact) : IsRegularFile(exact);
+    if (*exactFound) return exact;
+    if (exactOnly) return {};
 
     fs::path current = root;
     std::vector<std::string> segments;
@@ -124,20 +131,26 @@ fs::path ScanEntry(const std::string& rel, bool wantDirectory) {
     return current;
 }
 
-fs::path ResolveEntry(const std::string& rel, bool wantDirectory) {
+// `exactOnly` looks for the name as asked and never reads a folder: the cheap first pass of
+// FindFile.
+fs::path ResolveEntry(const std::string& rel, bool wantDirectory, bool exactOnly = false) {
     std::string key = rel;
     key += wantDirectory ? '\x01' : '\x02';
     auto& cache = Lookups();
     {
         std::lock_guard<std::mutex> lock(cache.mutex);
-        if (auto it = cache.entries.find(key); it != cache.entries.end()) return fs::path(it->second);
+        if (auto it = cache.entries.find(key); it != cache.entries.end()) {
+            if (!exactOnly || it->second.exact) return fs::path(it->second.path);
+            return {};
+        }
     }
-    std::string found = ScanEntry(rel, wantDirectory).string();
+    bool exact = false;
+    std::string found = ScanEntry(rel, wantDirectory, exactOnly, &exact).string();
     // A miss is asked again: files that appear later (downloads, settings) are written
     // by other means than Files too.
     if (found.empty()) return {};
     std::lock_guard<std::mutex> lock(cache.mutex);
-    cache.entries.emplace(std::move(key), found);
+    cache.entries.emplace(std::move(key), LookupCache::Entry{found, exact});
     return fs::path(found);
 }
 
@@ -312,11 +325,17 @@ std::optional<std::string> Resources::NormalizePath(std::string_view path) {
 std::string Resources::FindFile(std::string_view path, const std::vector<std::string>& extensions) {
     auto normalized = NormalizePath(path);
     if (!normalized) return {};
-    fs::path found = ResolveEntry(*normalized, false);
-    if (!found.empty()) return found.string();
-    for (auto& ext : extensions) {
-        found = ResolveEntry(*normalized + ext, false);
+    // Exact names first, the path as given and then with each extension; only then the
+    // search without regard to case, which reads whole folders. Templates and sprites are
+    // asked for without their extension, and a template is looked up again each time it
+    // was unloaded: a folder read for each such miss was a quarter of a level's play.
+    for (bool exactOnly : {true, false}) {
+        fs::path found = ResolveEntry(*normalized, false, exactOnly);
         if (!found.empty()) return found.string();
+        for (auto& ext : extensions) {
+            found = ResolveEntry(*normalized + ext, false, exactOnly);
+            if (!found.empty()) return found.string();
+        }
     }
     return {};
 }

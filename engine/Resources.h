@@ -80,8 +80,10 @@ public:
     static void UnloadUnusedAssets();
 
     // The full path of an existing file under the data folder, trying the given extensions
-    // after the path as given; empty when refused or missing. Silent. Found files are
-    // remembered until the data folder changes or a file is written through Files.
+    // after the path as given; empty when refused or missing. Silent. A file named exactly
+    // so (with or without an extension) wins over one whose name matches only without
+    // regard to case. Found files are remembered until the data folder changes or a file is
+    // written through Files.
     static std::string FindFile(std::string_view path, const std::vector<std::string>& extensions);
 
     // Forgets the remembered file look-ups: for files made or removed other than through

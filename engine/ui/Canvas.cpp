@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/UiRuntime.h"
+#include "engine/ui/UiTraversal.h"
 
 namespace engine {
 
@@ -16,9 +17,17 @@ std::vector<Canvas*>& Registry() {
     return canvases;
 }
 
+// The first live canvas on the nearest ancestor, inactive ones included. Asked for every
+// canvas several times a frame: found by the component kind known per type, not a cast of
+// every component up the tree.
 Canvas* ParentCanvas(const Canvas* c) {
-    Transform* p = c->transform()->parent();
-    return p ? p->gameObject()->GetComponentInParent<Canvas>(true) : nullptr;
+    for (Transform* p = c->transform()->parent(); p; p = p->parent()) {
+        for (const auto& comp : p->gameObject()->components()) {
+            if (comp && comp->IsAlive() && (detail::UiKindOf(comp.get()) & detail::kUiCanvas))
+                return static_cast<Canvas*>(comp.get());
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace

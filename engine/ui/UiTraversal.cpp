@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstdint>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -166,8 +167,20 @@ uint32_t UiKindOf(const Component* c) {
     // only mean one more entry.
     static std::unordered_map<const std::type_info*, uint32_t> cache;
     const std::type_info* type = &typeid(*c);
+    // A small table by the record's address in front of the map: the layout and drawing
+    // walks ask a million times a level, nearly always about the same few dozen types.
+    struct Recent {
+        const std::type_info* type = nullptr;
+        uint32_t kind = 0;
+    };
+    static Recent recent[64];
+    Recent& slot = recent[(reinterpret_cast<uintptr_t>(type) >> 4) & 63];
+    if (slot.type == type) return slot.kind;
     auto it = cache.find(type);
-    if (it != cache.end()) return it->second;
+    if (it != cache.end()) {
+        slot = {type, it->second};
+        return it->second;
+    }
     uint32_t k = 0;
     if (dynamic_cast<const CanvasGroup*>(c)) k |= kUiCanvasGroup;
     if (dynamic_cast<const Canvas*>(c)) k |= kUiCanvas;
@@ -184,6 +197,7 @@ uint32_t UiKindOf(const Component* c) {
     if (dynamic_cast<const ContentSizeFitter*>(c)) k |= kUiSizeFitter;
     if (dynamic_cast<const LayoutElement*>(c)) k |= kUiLayoutElement;
     cache.emplace(type, k);
+    slot = {type, k};
     return k;
 }
 

@@ -231,6 +231,44 @@ TEST_F(ResourcesTest, RememberedLookUpsAnswerLikeAFreshScan) {
     EXPECT_EQ(errors_.size(), 4u);  // each missing sprite load still says so, asked again too
 }
 
+TEST_F(ResourcesTest, ExactNamesWinOverCaseFoldedOnesWhateverWasRememberedBefore) {
+    Write("Board/Piece.json", "{}");
+    Write("Board/piece", "bare");  // the bare name, in another case
+    Write("Board/Tile.json", "{}");
+    Write("board2/deep/Cell.svg", "<svg/>");
+    const fs::path data = root_ / "data";
+    const std::vector<std::string> json{".json"};
+    struct Case {
+        const char* path;
+        std::vector<std::string> extensions;
+        std::string expected;  // relative to the data folder; empty: no file
+    };
+    // In this order: the first case leaves a case-folded answer remembered for the second.
+    const std::vector<Case> cases = {
+        {"Board/Piece", {}, "Board/piece"},            // only the case-folded bare name fits
+        {"Board/Piece", json, "Board/Piece.json"},     // the exact name with its extension wins
+        {"BOARD/PIECE", json, "Board/piece"},          // nothing exact: folded, bare name first
+        {"Board/Tile", json, "Board/Tile.json"},
+        {"board/tile", json, "Board/Tile.json"},
+        {"Board2/Deep/cell", {".png", ".svg"}, "board2/deep/Cell.svg"},
+        {"Board/Missing", json, ""},
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) Resources::ForgetFiles();  // a fresh scan answers the same
+        for (const Case& c : cases) {
+            std::string want = c.expected.empty() ? "" : (data / c.expected).string();
+            for (int round = 0; round < 2; ++round) {
+                SCOPED_TRACE(std::string(c.path) + " pass " + std::to_string(pass) + " round " +
+                             std::to_string(round));
+                EXPECT_EQ(Resources::FindFile(c.path, c.extensions), want);
+            }
+        }
+    }
+    // A miss is not remembered: a file that appears later, by other means, is found.
+    Write("Board/Missing.json", "{}");
+    EXPECT_EQ(Resources::FindFile("Board/Missing", json), (data / "Board/Missing.json").string());
+}
+
 TEST(TemplateParseTest, ReadsNodesPlacementsComponentsAndScenes) {
     std::string error;
     auto t = engine::Template::Parse(R"({

@@ -88,3 +88,48 @@ TEST_F(CanvasScalerTest, CameraCanvasFillsTheCameraView) {
 }
 
 }  // namespace
+
+namespace {
+
+// Which canvas a nested one belongs to: the nearest canvas up the tree, through objects
+// without one and through inactive ones; a canvas destroyed at once no longer counts.
+TEST_F(CanvasScalerTest, ANestedCanvasBelongsToTheNearestCanvasAboveIt) {
+    GameObject* root = MakeCanvas("Root");
+    GameObject* plain = GameObject::CreateUI("Plain", root->transform());
+    GameObject* mid = GameObject::CreateUI("Mid", plain->transform());
+    mid->AddComponent<Image>();  // other components before the canvas
+    auto* midCanvas = mid->AddComponent<Canvas>();
+    GameObject* hidden = GameObject::CreateUI("Hidden", mid->transform());
+    hidden->SetActive(false);
+    GameObject* leaf = GameObject::CreateUI("Leaf", hidden->transform());
+    auto* leafCanvas = leaf->AddComponent<Canvas>();  // its object is inactive: no OnEnable
+    auto* rootCanvas = root->GetComponent<Canvas>();
+
+    struct Expect {
+        const char* name;
+        Canvas* canvas;
+        bool isRoot;
+        Canvas* rootOf;
+    };
+    const Expect before[] = {
+        {"root", rootCanvas, true, rootCanvas},
+        {"mid", midCanvas, false, rootCanvas},
+        {"leaf", leafCanvas, false, rootCanvas},
+    };
+    for (const Expect& e : before) {
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(e.canvas->isRootCanvas(), e.isRoot);
+        EXPECT_EQ(e.canvas->rootCanvas(), e.rootOf);
+    }
+    // The root canvas goes: mid is a root now and leaf belongs to it.
+    Object::DestroyImmediate(rootCanvas);
+    EXPECT_TRUE(midCanvas->isRootCanvas());
+    EXPECT_EQ(leafCanvas->rootCanvas(), midCanvas);
+    // Moved out from under every canvas, leaf is its own root.
+    leaf->transform()->SetParent(nullptr, false);
+    EXPECT_TRUE(leafCanvas->isRootCanvas());
+    EXPECT_EQ(leafCanvas->rootCanvas(), leafCanvas);
+    EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace

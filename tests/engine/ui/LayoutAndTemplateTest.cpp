@@ -8,6 +8,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTraversal.h"
 
 using namespace engine;
 
@@ -248,6 +249,41 @@ TEST_F(LayoutAndTemplateTest, ParticleSystemPlaysForItsDurationAndLifetime) {
     ps->Play();
     Frame();
     EXPECT_TRUE(ps->isPlaying());
+}
+
+}  // namespace
+
+namespace {
+
+// The kind of a component is remembered per type; asked over and over, in mixed order, it
+// stays what the type is.
+TEST_F(LayoutAndTemplateTest, AComponentKindStaysWhatItsTypeIsAskedInAnyOrder) {
+    using namespace engine;
+    GameObject* canvas = MakeCanvas("Canvas");
+    GameObject* go = GameObject::CreateUI("Item", canvas->transform());
+    struct Case {
+        Component* component;
+        uint32_t kind;
+    };
+    const std::vector<Case> cases = {
+        {canvas->GetComponent<Canvas>(), detail::kUiCanvas},
+        {go->AddComponent<Image>(), detail::kUiGraphic | detail::kUiImage},
+        {go->AddComponent<CanvasGroup>(), detail::kUiCanvasGroup},
+        {go->AddComponent<VerticalLayoutGroup>(), detail::kUiLayoutGroup},
+        {go->AddComponent<ContentSizeFitter>(), detail::kUiSizeFitter},
+        {go->AddComponent<LayoutElement>(), detail::kUiLayoutElement},
+        {GameObject::CreateUI("Label", go->transform())->AddComponent<Text>(), detail::kUiGraphic | detail::kUiText},
+        {go->transform(), 0},
+        {nullptr, 0},
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (size_t i = 0; i < cases.size(); ++i) {
+            // Forwards, then backwards, then every other one first.
+            const Case& c = cases[round == 1 ? cases.size() - 1 - i : round == 2 ? (i * 2) % cases.size() : i];
+            SCOPED_TRACE("round " + std::to_string(round) + " case " + std::to_string(i));
+            EXPECT_EQ(detail::UiKindOf(c.component), c.kind);
+        }
+    }
 }
 
 }  // namespace
