@@ -37,7 +37,7 @@ Counter* Search(const GameObject* go) {
     return nullptr;
 }
 
-struct Case {
+struct QueryCase {
     std::string name;
     // Builds the object, asks once (so an answer is remembered), then changes it.
     std::function<void(GameObject*)> before;
@@ -47,7 +47,7 @@ struct Case {
 };
 
 TEST_F(ComponentQueryTest, TheRememberedAnswerFollowsEveryChangeOfTheComponents) {
-    const std::vector<Case> cases = {
+    const std::vector<QueryCase> cases = {
         {"hit: nothing changed", [](GameObject* g) { g->AddComponent<Counter>(); },
          [](GameObject*) {}, false, true},
         {"hit: another type added", [](GameObject* g) { g->AddComponent<Counter>(); },
@@ -72,7 +72,7 @@ TEST_F(ComponentQueryTest, TheRememberedAnswerFollowsEveryChangeOfTheComponents)
         {"a base reached at an offset", [](GameObject* g) { g->AddComponent<Offset>(); },
          [](GameObject*) {}, false, true},
     };
-    for (const Case& c : cases) {
+    for (const QueryCase& c : cases) {
         SCOPED_TRACE(c.name);
         GameObject* go = GameObject::Create("Host");
         c.before(go);
