@@ -55,6 +55,19 @@ void SendCanceled(PopupKind popup, float price) {
     AppEventManager::Instance()->SendAppEventPurchaseFunnelCanceled(popup, 0, price, FunnelSeconds());
 }
 
+// A failed pack purchase: a cancel is reported and the funnel goes back to the purchase press;
+// any other failure opens the failure popup.
+void OnPackPurchaseFailed(sdk::StorePurchaseFailure reason, PopupKind popup, float price,
+                          AppEventEnums::PurchaseReachedStep& reached) {
+    UIManager::Instance()->HideLoading();
+    if (reason == sdk::StorePurchaseFailure::UserCancelled) {
+        SendCanceled(popup, price);
+        reached = AppEventEnums::PurchaseReachedStep::ClickedPurchaseButton;
+        return;
+    }
+    PopupManager::Instance()->Open(PopupType::PopupInAppPurchaseFailed);
+}
+
 // Pops the granted items up; the coin labels wait for the coins to fly into the bar.
 void PopUp(const std::vector<PackReward>& rewards) {
     std::vector<ServerItemIndex> kinds;
@@ -178,13 +191,7 @@ void PopupBoosterPack::OnPurchaseSuccess(const sdk::StorePurchase* event) {
 }
 
 void PopupBoosterPack::OnPurchaseFailed(sdk::StorePurchaseFailure reason) {
-    UIManager::Instance()->HideLoading();
-    if (reason == sdk::StorePurchaseFailure::UserCancelled) {
-        SendCanceled(Info().purchasePopupType, priceDollar);
-        purchaseReachedStep = Step::ClickedPurchaseButton;
-        return;
-    }
-    PopupManager::Instance()->Open(PopupType::PopupInAppPurchaseFailed);
+    OnPackPurchaseFailed(reason, Info().purchasePopupType, priceDollar, purchaseReachedStep);
 }
 
 void PopupBoosterPack::SendAppEventPurchaseFunnel(int beforeCoin, Step step) {
@@ -269,13 +276,7 @@ void PopupStarterPack::OnPurchaseSuccess(const sdk::StorePurchase& event) {
 }
 
 void PopupStarterPack::OnPurchaseFailed(sdk::StorePurchaseFailure reason) {
-    UIManager::Instance()->HideLoading();
-    if (reason == sdk::StorePurchaseFailure::UserCancelled) {
-        SendCanceled(PopupKind::Starter_Pack_Popup, StarterPackPriceDollar);
-        purchaseReachedStep = Step::ClickedPurchaseButton;
-        return;
-    }
-    PopupManager::Instance()->Open(PopupType::PopupInAppPurchaseFailed);
+    OnPackPurchaseFailed(reason, PopupKind::Starter_Pack_Popup, StarterPackPriceDollar, purchaseReachedStep);
 }
 
 void PopupStarterPack::SendAppEventPurchaseFunnel(int beforeCoin, Step step) {
@@ -383,13 +384,7 @@ void PopupPeriodEventPack::OnPurchaseSuccess(const sdk::StorePurchase& event) {
 }
 
 void PopupPeriodEventPack::OnPurchaseFailed(sdk::StorePurchaseFailure reason) {
-    UIManager::Instance()->HideLoading();
-    if (reason == sdk::StorePurchaseFailure::UserCancelled) {
-        SendCanceled(PopupKind::PeriodEventChristmasPack, priceDollarForLog);
-        purchaseReachedStep = Step::ClickedPurchaseButton;
-        return;
-    }
-    PopupManager::Instance()->Open(PopupType::PopupInAppPurchaseFailed);
+    OnPackPurchaseFailed(reason, PopupKind::PeriodEventChristmasPack, priceDollarForLog, purchaseReachedStep);
 }
 
 void PopupPeriodEventPack::SendAppEventPurchaseFunnel(int beforeCoin, Step step) {
