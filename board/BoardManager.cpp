@@ -329,7 +329,11 @@ void BoardManager::GenerateMilkTileRow(int row) {
 }
 
 Slot* BoardManager::GetSlot(int x, int y) const {
-    if (!boardData || !boardData->GetSlot(x, y)) return nullptr;
+    // The level's own cell test, inlined: this runs for every square on every frame.
+    const MapBoardData* data = boardData;
+    if (!data || x < 0 || y < 0 || x >= data->width || y >= data->height || !data->slots.InRange(x, y) ||
+        !data->slots(x, y))
+        return nullptr;
     return slots[static_cast<size_t>(Key(x, y))].Get();
 }
 

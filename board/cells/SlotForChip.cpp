@@ -9,6 +9,28 @@
 
 VEX_REGISTER_COMPONENT(SlotForChip);
 
+namespace {
+// The colour grid alone bounds every run: two more of `id` in a row or a column through
+// (cx, cy). Most cells of a resting board end here, without looking at their chip's state.
+bool ColourRunPossible(const MapBoardData& data, int cx, int cy, int id) {
+    const int w = std::min(data.width, MapData::MaxWidth), h = std::min(data.height, MapData::MaxHeight);
+    const Grid<int32_t>& grid = data.chips;
+    if (w >= 2 && h >= 2 && cx >= 0 && cy >= 0 && cx < w && cy < h && grid.InRange(w - 1, h - 1)) {
+        // This runs for every cell on every frame: the neighbours are read through the
+        // grid's own steps between squares, each bounded once against the board.
+        const int32_t* at = &grid(cx, cy);
+        const std::ptrdiff_t sx = &grid(1, 0) - &grid(0, 0), sy = &grid(0, 1) - &grid(0, 0);
+        const bool r1 = cx + 1 < w && at[sx] == id, l1 = cx >= 1 && at[-sx] == id;
+        if ((r1 && (l1 || (cx + 2 < w && at[2 * sx] == id))) || (l1 && cx >= 2 && at[-2 * sx] == id)) return true;
+        const bool u1 = cy + 1 < h && at[sy] == id, d1 = cy >= 1 && at[-sy] == id;
+        return (u1 && (d1 || (cy + 2 < h && at[2 * sy] == id))) || (d1 && cy >= 2 && at[-2 * sy] == id);
+    }
+    auto same = [&](int px, int py) { return px >= 0 && py >= 0 && px < w && py < h && grid(px, py) == id; };
+    auto upTo2 = [&](int dx, int dy) { return same(cx + dx, cy + dy) ? (same(cx + 2 * dx, cy + 2 * dy) ? 2 : 1) : 0; };
+    return upTo2(1, 0) + upTo2(-1, 0) >= 2 || upTo2(0, 1) + upTo2(0, -1) >= 2;
+}
+}  // namespace
+
 SlotForChip::SlotForChip() { slot = gameObject()->GetComponent<Slot>(); }
 
 void SlotForChip::Awake() {
@@ -44,14 +66,7 @@ std::unique_ptr<GameMain::Solution> SlotForChip::MatchAnaliz(bool cpuAI) const {
     if (!c || !self || !board || !board->boardData) return nullptr;
     const MapBoardData& data = *board->boardData;
     const int cx = self->x, cy = self->y, id = c->id;
-    {
-        // The colour grid alone bounds every run: most cells of a resting board end here,
-        // without looking at their chip's state.
-        const int w = std::min(data.width, MapData::MaxWidth), h = std::min(data.height, MapData::MaxHeight);
-        auto same = [&](int px, int py) { return px >= 0 && py >= 0 && px < w && py < h && data.chips(px, py) == id; };
-        auto upTo2 = [&](int dx, int dy) { return same(cx + dx, cy + dy) ? (same(cx + 2 * dx, cy + 2 * dy) ? 2 : 1) : 0; };
-        if (upTo2(1, 0) + upTo2(-1, 0) < 2 && upTo2(0, 1) + upTo2(0, -1) < 2) return nullptr;
-    }
+    if (!ColourRunPossible(data, cx, cy, id)) return nullptr;
     if (!c->IsMatchable() || c->isMuteki) return nullptr;
 
     // Counts equal matchable chips from the cell one way; adds their weights to `sum`.

@@ -20,6 +20,8 @@ public:
 
     Slot* operator[](Side side) const;
     Chip* GetChip() const { return chip.Get(); }
+    // The cell on this holder's own object once it woke (null before): no handle look-up.
+    Slot* OwnCell() const { return cell_; }
     void SetChip(Chip* c);
     // Empties the holder without touching the colour grid (the cell writes it).
     void ClearChip() { chip = nullptr; }

@@ -11,35 +11,45 @@
 
 VEX_REGISTER_COMPONENT(SlotGravity);
 
+namespace {
+// Slot::GetChip inlined for the per-frame pass over every cell.
+Chip* ChipHeldIn(const Slot* s) {
+    SlotForChip* h = s->Holder();
+    return h ? h->chip.Get() : nullptr;
+}
+}  // namespace
+
 SlotGravity::SlotGravity() {
     slot = gameObject()->GetComponent<Slot>();
     slotForChip = gameObject()->GetComponent<SlotForChip>();
 }
 
 void SlotGravity::Awake() {
-    slot = GetComponent<Slot>();
-    slotForChip = GetComponent<SlotForChip>();
+    cell_ = GetComponent<Slot>();
+    holder_ = GetComponent<SlotForChip>();
+    slot = cell_;
+    slotForChip = holder_;
 }
 
 bool SlotGravity::GravityReaction() {
     bool moved = false;
     while (GameMain::CanIGravity()) {
-        SlotForChip* holder = slotForChip.Get();
-        Slot* self = slot.Get();
+        SlotForChip* holder = holder_ ? holder_ : slotForChip.Get();
+        Slot* self = cell_ ? cell_ : slot.Get();
         if (!holder || !self) return moved;
         Chip* c = holder->GetChip();
         chip = c;
         if (!c || !c->canMove) return moved;
         if (!c->IsOnCell(self)) return moved;
         Slot* down = self->GetNearSlotDropDown();
-        if (down && down->gravity && !down->GetChip() && !down->isPausingGravity) {
+        if (down && down->gravity && !ChipHeldIn(down) && !down->isPausingGravity) {
             down->SetChip(c);
             moved = true;
             continue;
         }
         if (self->DropLock()) return moved;
         // A resting chip between full cells pays no more than these two looks.
-        auto open = [](const Slot* t) { return t && t->gravity && !t->isPausingGravity && !t->GetChip(); };
+        auto open = [](const Slot* t) { return t && t->gravity && !t->isPausingGravity && !ChipHeldIn(t); };
         if (!open(self->GetNearSlotDropDownLeft()) && !open(self->GetNearSlotDropDownRight())) return moved;
         if (engine::Random::value() > 0.5f) {
             SlideLeft();

@@ -32,4 +32,9 @@ protected:
 
 private:
     bool Slide(Slot* target);
+
+    // The cell and holder on this mover's own object: they live exactly as long as it does,
+    // so the per-frame pass reads them without a handle look-up.
+    Slot* cell_ = nullptr;
+    SlotForChip* holder_ = nullptr;
 };

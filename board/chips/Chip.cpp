@@ -14,6 +14,7 @@
 #include "board/mix/RollingCandy.h"
 #include "board/spawn/SpawnString.h"
 #include "core/SoundSFX.h"
+#include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
@@ -25,7 +26,9 @@ Chip::Chip() {}
 
 Slot* Chip::GetSlot() const {
     SlotForChip* p = parentSlot.Get();
-    return p ? p->slot.Get() : nullptr;
+    if (!p) return nullptr;
+    if (Slot* own = p->OwnCell()) return own;
+    return p->slot.Get();
 }
 
 void Chip::SetIsMatching(bool value) {
@@ -67,8 +70,9 @@ int Chip::GetPotential(int i) {
 }
 
 bool Chip::IsOnCell(const Slot* s) const {
-    const engine::Transform* t = transform();
-    const engine::Transform* cell = s->transform();
+    // Straight through the objects: both are live, and this runs several times a frame a chip.
+    const engine::Transform* t = gameObject()->transform();
+    const engine::Transform* cell = s->gameObject()->transform();
     if (t->parent() == cell) return t->localPosition() == engine::Vector3{};
     return t->position() == cell->position();
 }
@@ -282,7 +286,7 @@ void Chip::RunDrop() {
         }
         return;
     }
-    if (!GameMain::CanIGravity() || !canMove) return;
+    if (!canMove || !GameMain::CanIGravity()) return;
     moveVector = {};
     if (s && !IsOnCell(s)) {
         engine::Vector3 cell = s->transform()->position();
@@ -300,7 +304,8 @@ void Chip::RunDrop() {
         // the cell it is seated in.
         float budget = velocity * dt;
         for (int hop = 0; hop <= MapData::MaxWidth * MapData::MaxHeight && s; ++hop) {
-            cell = s->transform()->position();
+            // The first hop's cell was read above; nothing between moves the cell.
+            if (hop > 0) cell = s->transform()->position();
             engine::Vector3 q = p;
             if (std::fabs(q.x - cell.x) < budget) q.x = cell.x;
             if (std::fabs(q.y - cell.y) < budget) q.y = cell.y;
