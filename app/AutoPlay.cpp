@@ -68,8 +68,19 @@ std::string MakeTempHome() {
     return mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
+LeanBootOptions AutoplayBootOptions(const CommandLine& cl) {
+    LeanBootOptions boot;
+    boot.pointerEvents = !cl.headless;
+    return boot;
+}
+
 BoardBot::Result AutoplayOnce(const CommandLine& cl, int level, int seed, bool firstPlay,
                               const std::string& home, bool& startFailed) {
+    return AutoplayOnce(cl, level, seed, firstPlay, home, startFailed, AutoplayBootOptions(cl));
+}
+
+BoardBot::Result AutoplayOnce(const CommandLine& cl, int level, int seed, bool firstPlay,
+                              const std::string& home, bool& startFailed, const LeanBootOptions& boot) {
     startFailed = false;
     BoardBot::Result r;
     r.level = level;
@@ -83,7 +94,7 @@ BoardBot::Result AutoplayOnce(const CommandLine& cl, int level, int seed, bool f
         engine::Paths::SetPersistentDataPath(home);
     }
     std::string error;
-    if (!BootLean(error)) {
+    if (!BootLean(error, boot)) {
         engine::Log::Error("Vexmarrow cannot start: " + error);
         startFailed = true;
         return r;
