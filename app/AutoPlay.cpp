@@ -68,61 +68,84 @@ std::string MakeTempHome() {
     return mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
+LeanBootOptions AutoplayBootOptions(const CommandLine& cl) {
+    LeanBootOptions boot;
+    boot.pointerEvents = !cl.headless;
+    return boot;
+}
+
+BoardBot::Result AutoplayOnce(const CommandLine& cl, int level, int seed, bool firstPlay,
+                              const std::string& home, bool& startFailed) {
+    return AutoplayOnce(cl, level, seed, firstPlay, home, startFailed, AutoplayBootOptions(cl));
+}
+
+BoardBot::Result AutoplayOnce(const CommandLine& cl, int level, int seed, bool firstPlay,
+                              const std::string& home, bool& startFailed, const LeanBootOptions& boot) {
+    startFailed = false;
+    BoardBot::Result r;
+    r.level = level;
+    r.seed = seed;
+    // Each play on a fresh engine and home: nothing of one play reaches the next.
+    if (!firstPlay) engine::Engine::Reset();
+    MapData::main.reset();
+    if (!home.empty()) {
+        std::error_code ec;
+        fs::create_directories(home, ec);
+        engine::Paths::SetPersistentDataPath(home);
+    }
+    std::string error;
+    if (!BootLean(error, boot)) {
+        engine::Log::Error("Vexmarrow cannot start: " + error);
+        startFailed = true;
+        return r;
+    }
+    engine::Random::InitState(static_cast<uint32_t>(seed));
+    if (!OpenLevel(level, error)) {
+        engine::Log::Warning("Vexmarrow: " + error);
+        r.result = "refused";
+        r.reason = "Other";
+        return r;
+    }
+    engine::Ref<BoardBot> bot;
+    auto done = [&bot, seed]() {
+        if (!bot) {
+            engine::GameObject* host = SessionObject();
+            if (!host) return false;
+            Ensure<ControlAssistant>(host);
+            bot = Ensure<BoardBot>(host);
+            bot->seed = seed;
+        }
+        return bot->Done() || bot->GetResult().simSeconds > bot->HangSeconds();
+    };
+    const double hang = 20.0 + 15.0 * (MapData::main ? MapData::main->moveCount : 0);
+    RunPlay(cl, done, kStartSeconds + hang + 1.0);
+    if (bot) {
+        r = bot->GetResult();
+        r.level = level;
+    } else {
+        r.result = "hang";
+        r.reason = "None";
+    }
+    return r;
+}
+
 int RunAutoplay(const CommandLine& cl, const std::string& tempRoot) {
     int code = 0, play = 0;
     for (int level = cl.level; level <= cl.levelLast; ++level) {
         for (int seed = cl.seedFirst; seed <= cl.seedLast; ++seed, ++play) {
-            // Each play on a fresh engine and home: nothing of one play reaches the next.
-            if (play > 0) engine::Engine::Reset();
-            MapData::main.reset();
-            if (!tempRoot.empty()) {
-                const std::string home = tempRoot + "/play-" + std::to_string(play);
-                std::error_code ec;
-                fs::create_directories(home, ec);
-                engine::Paths::SetPersistentDataPath(home);
-            }
-            std::string error;
-            if (!BootLean(error)) {
-                engine::Log::Error("Vexmarrow cannot start: " + error);
+            const std::string home = tempRoot.empty() ? std::string() : tempRoot + "/play-" + std::to_string(play);
+            bool startFailed = false;
+            const BoardBot::Result r = AutoplayOnce(cl, level, seed, play == 0, home, startFailed);
+            if (startFailed) {
                 code = 1;
                 break;
-            }
-            engine::Random::InitState(static_cast<uint32_t>(seed));
-            BoardBot::Result r;
-            r.level = level;
-            r.seed = seed;
-            if (!OpenLevel(level, error)) {
-                engine::Log::Warning("Vexmarrow: " + error);
-                r.result = "refused";
-                r.reason = "Other";
-            } else {
-                engine::Ref<BoardBot> bot;
-                auto done = [&bot, seed]() {
-                    if (!bot) {
-                        engine::GameObject* host = SessionObject();
-                        if (!host) return false;
-                        Ensure<ControlAssistant>(host);
-                        bot = Ensure<BoardBot>(host);
-                        bot->seed = seed;
-                    }
-                    return bot->Done() || bot->GetResult().simSeconds > bot->HangSeconds();
-                };
-                const double hang = 20.0 + 15.0 * (MapData::main ? MapData::main->moveCount : 0);
-                RunPlay(cl, done, kStartSeconds + hang + 1.0);
-                if (bot) {
-                    r = bot->GetResult();
-                    r.level = level;
-                } else {
-                    r.result = "hang";
-                    r.reason = "None";
-                }
             }
             if (r.result == "hang") code = 3;
             std::printf("%s\n", BoardBot::ResultLine(r).c_str());
             std::fflush(stdout);
-            if (!tempRoot.empty()) {
+            if (!home.empty()) {
                 std::error_code ec;
-                fs::remove_all(tempRoot + "/play-" + std::to_string(play), ec);
+                fs::remove_all(home, ec);
             }
         }
         if (code == 1) break;

@@ -5,11 +5,26 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/LeanBoot.h"
+#include "board/BoardBot.h"
 
 namespace app {
 
 // A new folder under the system's temporary folder; empty when none can be made.
 std::string MakeTempHome();
+
+// One bot play of `level` with `seed` as --autoplay runs it, set-up included: the engine is
+// reset first unless `firstPlay`, and `home` (when not empty) becomes the persistent folder.
+// Its result line's fields; `startFailed` is set when the game could not start at all.
+BoardBot::Result AutoplayOnce(const CommandLine& cl, int level, int seed, bool firstPlay,
+                              const std::string& home, bool& startFailed);
+// The same with the given lean boot in place of AutoplayBootOptions(cl).
+BoardBot::Result AutoplayOnce(const CommandLine& cl, int level, int seed, bool firstPlay,
+                              const std::string& home, bool& startFailed, const LeanBootOptions& boot);
+
+// The lean boot of a bot play: headless, no pointer events (nothing but the bot plays); in
+// the window the player's pointer still reaches the screen's buttons.
+LeanBootOptions AutoplayBootOptions(const CommandLine& cl);
 
 // Plays every level of the range with every seed, each on a fresh engine (and, when
 // `tempRoot` is given, in a fresh home under it), one result line each. 0 when every play

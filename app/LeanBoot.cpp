@@ -33,7 +33,7 @@ const std::set<std::string>& LeftOutRoots() {
     return roots;
 }
 
-bool BuildFirstLoadManagers(std::string& error) {
+bool BuildFirstLoadManagers(std::string& error, const LeanBootOptions& options) {
     const std::string path = "Scenes/FirstLoadScene";
     auto text = engine::Resources::LoadText(path);
     if (!text) {
@@ -48,7 +48,8 @@ bool BuildFirstLoadManagers(std::string& error) {
     engine::Json kept = engine::Json::array();
     for (const auto& root : file["roots"]) {
         const std::string name = root.value("name", "");
-        if (!LeftOutRoots().count(name)) kept.push_back(root);
+        if (LeftOutRoots().count(name) || (!options.pointerEvents && name == "EventSystem")) continue;
+        kept.push_back(root);
     }
     std::string parseError;
     auto scene = engine::Template::ParseScene(engine::Json{{"roots", kept}}.dump(), path, &parseError);
@@ -65,7 +66,7 @@ bool BuildFirstLoadManagers(std::string& error) {
 
 }  // namespace
 
-bool BootLean(std::string& error) {
+bool BootLean(std::string& error, const LeanBootOptions& options) {
     InstallGameHooks();
     RegisterGameScenes();
     // What the first-load steps set up before the first screen, less the network.
@@ -82,7 +83,7 @@ bool BootLean(std::string& error) {
         error = "the shipped tables do not load";
         return false;
     }
-    if (!BuildFirstLoadManagers(error)) return false;
+    if (!BuildFirstLoadManagers(error, options)) return false;
     SceneControlManager::Instance()->CurrentSceneType = SceneType::Lobby;
     return true;
 }

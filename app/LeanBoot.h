@@ -11,9 +11,17 @@ class MapData;
 
 namespace app {
 
+// What a lean boot builds beyond the managers.
+struct LeanBootOptions {
+    // The event system that turns the pointer into UI events. A headless bot play has no
+    // pointer (the bot swipes through the board input), and raycasting the HUD for a pointer
+    // that never comes is most of such a play's time.
+    bool pointerEvents = true;
+};
+
 // Installs the hooks, registers the scenes and builds the first-load scene's managers into
 // the active scene; false with one line in `error` when a part does not load.
-bool BootLean(std::string& error);
+bool BootLean(std::string& error, const LeanBootOptions& options = {});
 
 // BootLean, then the gallery entry `name`; false (with the reason) for an unknown name or
 // an entry that fails.

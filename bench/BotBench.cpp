@@ -1,12 +1,20 @@
 // A shipped level played by the headless bot from its start to its result, as the level
 // checks run it: the figure to watch is sim_x_real, simulated seconds of play per real second
-// (the set-up of each play's fresh engine is in the time, not in that figure).
+// (the set-up of each play's fresh engine is in the time, not in that figure). The app's
+// figure beside it: a play the way `vexmarrow --headless --autoplay` runs one, through the
+// same function, with the lean boot, the game scene and its HUD, set-up included in both
+// ms_per_play and sim_x_real.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <system_error>
 #include <string>
 
+#include "app/AutoPlay.h"
+#include "app/GameHooks.h"
 #include "board/AnimationAssistant.h"
 #include "board/BoardBot.h"
 #include "board/BoardManager.h"
@@ -21,6 +29,9 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Settings.h"
+#include "sdk/AttributionSdk.h"
 
 namespace {
 
@@ -77,5 +88,62 @@ void BM_BotPlaysALevel(benchmark::State& state) {
     engine::Engine::Reset();
 }
 BENCHMARK(BM_BotPlaysALevel)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// What main does once before the app's plays: the data folder, the settings, a home of its
+// own and the desktop stand-ins of the attribution service, the ads and the store.
+bool AppOnce(std::string& home) {
+    static bool ready = false;
+    static std::string madeHome;
+    if (!ready) {
+        const char* data = std::getenv("VEX_DATA_DIR");
+        const std::string folder = data ? data : "data";
+        if (engine::Resources::DataFolder() != folder) engine::Resources::SetDataFolder(folder);
+        madeHome = app::MakeTempHome();
+        if (madeHome.empty() || !engine::Settings::Load()) return false;
+        auto attribution = std::make_shared<sdk::FakeAttributionSdk>();
+        attribution->SetConversionData(R"({"af_status":"Organic"})");
+        sdk::AttributionSdk::Install(attribution);
+        InstallDemoAds();
+        InstallDesktopStore();
+        ready = true;
+    }
+    home = madeHome;
+    return true;
+}
+
+void BM_AppAutoplaysALevel(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    engine::Log::SetConsole(false);
+    std::string root;
+    if (!AppOnce(root)) {
+        state.SkipWithError("the app did not start (set VEX_DATA_DIR)");
+        return;
+    }
+    app::CommandLine cl;
+    cl.headless = true;
+    cl.autoplay = true;
+    int seed = 0, play = 0;
+    double simulated = 0, real = 0;
+    for (auto _ : state) {
+        bool failed = false;
+        const std::string home = root + "/play-" + std::to_string(play++);
+        const auto start = std::chrono::steady_clock::now();
+        const BoardBot::Result r = app::AutoplayOnce(cl, level, ++seed, false, home, failed);
+        real += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (failed || r.result == "hang" || r.result == "refused") {
+            state.SkipWithError(("the play ended as " + (failed ? std::string("a failed start") : r.result)).c_str());
+            break;
+        }
+        simulated += r.simSeconds;
+        std::error_code ec;
+        std::filesystem::remove_all(home, ec);
+    }
+    const double plays = static_cast<double>(state.iterations());
+    state.counters["ms_per_play"] = plays > 0 ? 1000.0 * real / plays : 0;
+    state.counters["sim_seconds"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
+    state.counters["sim_x_real"] = real > 0 ? simulated / real : 0;
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_AppAutoplaysALevel)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

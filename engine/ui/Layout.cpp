@@ -58,25 +58,23 @@ float Query(const RectTransform* rect, int axis, Size which) {
     return std::max(0.0f, best);
 }
 
+bool HasLayoutKind(const GameObject* go) {
+    for (const auto& c : go->components())
+        if (detail::UiKindOf(c.get()) & (detail::kUiLayoutGroup | detail::kUiSizeFitter)) return true;
+    return false;
+}
+
 // The active objects under `t` that carry a layout group or a size fitter, parents before
-// their children. The kind of a component is known per type, so the walk of every frame
-// casts nothing.
+// their children. The kind of a component is known per type, so the walk casts nothing.
 void CollectLayouts(Transform* t, std::vector<GameObject*>& out) {
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
-    for (const auto& c : go->components()) {
-        if (detail::UiKindOf(c.get()) & (detail::kUiLayoutGroup | detail::kUiSizeFitter)) {
-            out.push_back(go);
-            break;
-        }
-    }
+    if (HasLayoutKind(go)) out.push_back(go);
     for (Transform* c : t->children()) CollectLayouts(c, out);
 }
 
-void Rebuild(Transform* root) {
-    // Laying out sizes and places rects and never changes the tree: walked once.
-    std::vector<GameObject*> nodes;
-    CollectLayouts(root, nodes);
+// Lays out `nodes`, given parents before their children (document order).
+void LayOut(const std::vector<GameObject*>& nodes) {
     for (int axis = 0; axis < 2; ++axis) {
         // Children before parents: the parents-first list backwards.
         for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
@@ -90,6 +88,39 @@ void Rebuild(Transform* root) {
             if (LayoutGroup* g = GroupOf(go)) g->SetLayout(axis);
         }
     }
+}
+
+void Rebuild(Transform* root) {
+    // Laying out sizes and places rects and never changes the tree: walked once.
+    std::vector<GameObject*> nodes;
+    CollectLayouts(root, nodes);
+    LayOut(nodes);
+}
+
+// Every live layout group and size fitter, in no particular order. Most canvases carry
+// none, so the pass of every frame starts from this list instead of walking every object.
+std::vector<Behaviour*>& LayoutNodes() {
+    static std::vector<Behaviour*> nodes;
+    return nodes;
+}
+
+void AddLayoutNode(Behaviour* b) { LayoutNodes().push_back(b); }
+
+void RemoveLayoutNode(Behaviour* b) {
+    auto& v = LayoutNodes();
+    auto it = std::find(v.begin(), v.end(), b);
+    if (it == v.end()) return;
+    *it = v.back();
+    v.pop_back();
+}
+
+// Sibling indices from `root` down to `t`: comparing these orders objects as the
+// depth-first walk meets them (an ancestor's path is a prefix of its descendants').
+std::vector<int> DocumentPath(Transform* t, const Transform* root) {
+    std::vector<int> path;
+    for (; t != root; t = t->parent()) path.push_back(t->GetSiblingIndex());
+    std::reverse(path.begin(), path.end());
+    return path;
 }
 
 }  // namespace
@@ -127,12 +158,63 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
 
 namespace detail {
 
-void RunLayout() {
-    for (Canvas* c : Canvas::allCanvases())
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) Rebuild(c->transform());
+void RunLayout(const std::vector<Canvas*>& roots) {
+    if (roots.empty()) return;
+    // The same nodes, in the same order, as a walk of each root canvas would find: an object
+    // with a group or fitter whose every ancestor up to the root canvas is active. Root
+    // canvases never nest, so an object belongs to at most one.
+    std::vector<std::vector<std::pair<std::vector<int>, GameObject*>>> perRoot(roots.size());
+    for (Behaviour* b : LayoutNodes()) {
+        GameObject* go = b->gameObject();
+        if (!go || !go->activeInHierarchy()) continue;
+        for (Transform* t = go->transform(); t && t->gameObject()->activeInHierarchy(); t = t->parent()) {
+            auto hit = std::find_if(roots.begin(), roots.end(), [t](Canvas* c) { return c->transform() == t; });
+            if (hit == roots.end()) continue;
+            auto& list = perRoot[static_cast<size_t>(hit - roots.begin())];
+            list.emplace_back(DocumentPath(go->transform(), t), go);
+            break;
+        }
+    }
+    std::vector<GameObject*> nodes;
+    for (auto& list : perRoot) {
+        if (list.empty()) continue;
+        std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        nodes.clear();
+        for (const auto& [path, go] : list) {
+            // A group and a fitter on one object list it twice.
+            if (!nodes.empty() && nodes.back() == go) continue;
+            if (HasLayoutKind(go)) nodes.push_back(go);
+        }
+        LayOut(nodes);
+    }
 }
 
 }  // namespace detail
+
+// ---------------------------------------------------------------- registration
+
+LayoutGroup::LayoutGroup() { AddLayoutNode(this); }
+
+LayoutGroup::LayoutGroup(const LayoutGroup& other)
+    : Behaviour(other), padding(other.padding), childAlignment(other.childAlignment) {
+    for (int axis = 0; axis < 2; ++axis) {
+        totalMin_[axis] = other.totalMin_[axis];
+        totalPreferred_[axis] = other.totalPreferred_[axis];
+        totalFlexible_[axis] = other.totalFlexible_[axis];
+    }
+    AddLayoutNode(this);
+}
+
+LayoutGroup::~LayoutGroup() { RemoveLayoutNode(this); }
+
+ContentSizeFitter::ContentSizeFitter() { AddLayoutNode(this); }
+
+ContentSizeFitter::ContentSizeFitter(const ContentSizeFitter& other)
+    : Behaviour(other), horizontalFit(other.horizontalFit), verticalFit(other.verticalFit) {
+    AddLayoutNode(this);
+}
+
+ContentSizeFitter::~ContentSizeFitter() { RemoveLayoutNode(this); }
 
 // ---------------------------------------------------------------- LayoutGroup
 

@@ -59,8 +59,10 @@ public:
 
 class LayoutGroup : public Behaviour {
 public:
-    LayoutGroup() = default;
-    LayoutGroup(const LayoutGroup&) = default;
+    // Every live group (and fitter) is listed, so the pass of every frame visits only them.
+    LayoutGroup();
+    LayoutGroup(const LayoutGroup& other);
+    ~LayoutGroup() override;
 
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
@@ -178,8 +180,9 @@ class ContentSizeFitter : public Behaviour {
 public:
     enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
 
-    ContentSizeFitter() = default;
-    ContentSizeFitter(const ContentSizeFitter&) = default;
+    ContentSizeFitter();
+    ContentSizeFitter(const ContentSizeFitter& other);
+    ~ContentSizeFitter() override;
     VEX_COMPONENT_CLONE(ContentSizeFitter)
 
     FitMode horizontalFit = FitMode::Unconstrained;

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -13,7 +14,7 @@
 namespace engine {
 
 namespace detail {
-void RunLayout();
+void RunLayout(const std::vector<Canvas*>& roots);
 void RenderTextureCameras();
 void LinkUiRegistrations();
 }  // namespace detail
@@ -55,9 +56,14 @@ Vector2 ScreenPixels() {
 }
 
 void CanvasUpdate() {
-    for (Canvas* c : Canvas::allCanvases())
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) c->UpdateRootPlacement();
-    RunLayout();
+    // Placing a root canvas changes rects only, never which canvases are roots.
+    std::vector<Canvas*> roots;
+    for (Canvas* c : Canvas::allCanvases()) {
+        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        c->UpdateRootPlacement();
+        roots.push_back(c);
+    }
+    RunLayout(roots);
 }
 
 }  // namespace detail

@@ -1,0 +1,85 @@
+// The bot's plays as --autoplay runs them: the lean boot of a headless play leaves the
+// pointer's event system out, which changes no result, and a play's result does not depend
+// on the plays before it in the same process.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/AutoPlay.h"
+#include "app/LeanBoot.h"
+#include "board/BoardBot.h"
+#include "core/SceneControlManager.h"
+#include "engine/ui/EventSystem.h"
+#include "tests/core/StoreFixture.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+class AutoplayTest : public StoreTest {
+protected:
+    static app::CommandLine Headless() {
+        app::CommandLine cl;
+        cl.headless = true;
+        cl.autoplay = true;
+        return cl;
+    }
+    // One play's result line, on a fresh engine, in a home of its own.
+    std::string Play(int level, int seed, const app::LeanBootOptions& boot) {
+        bool failed = false;
+        const std::string home = Home() + "/play-" + std::to_string(plays_++);
+        const BoardBot::Result r = app::AutoplayOnce(Headless(), level, seed, false, home, failed, boot);
+        EXPECT_FALSE(failed);
+        return BoardBot::ResultLine(r);
+    }
+    static app::LeanBootOptions WithPointer(bool on) {
+        app::LeanBootOptions boot;
+        boot.pointerEvents = on;
+        return boot;
+    }
+
+private:
+    int plays_ = 0;
+};
+
+TEST_F(AutoplayTest, OnlyAHeadlessPlayGoesWithoutPointerEvents) {
+    struct Case {
+        bool headless;
+        bool pointerEvents;
+    };
+    for (const Case& c : std::vector<Case>{{true, false}, {false, true}}) {
+        app::CommandLine cl;
+        cl.autoplay = true;
+        cl.headless = c.headless;
+        EXPECT_EQ(app::AutoplayBootOptions(cl).pointerEvents, c.pointerEvents) << "headless " << c.headless;
+    }
+}
+
+TEST_F(AutoplayTest, ALeanBootWithoutPointerEventsBuildsEveryOtherManager) {
+    for (bool pointer : {true, false}) {
+        engine::Engine::Reset();
+        std::string error;
+        ASSERT_TRUE(app::BootLean(error, WithPointer(pointer))) << error;
+        EXPECT_EQ(engine::EventSystem::current() != nullptr, pointer) << "pointer events " << pointer;
+        EXPECT_NE(SceneControlManager::instance.Get(), nullptr) << "pointer events " << pointer;
+        EXPECT_NE(UIManager::instance.Get(), nullptr) << "pointer events " << pointer;
+    }
+}
+
+// A level with a long festival and one with blocks, each with and without the event system,
+// and again after another level's play: one result line for all.
+TEST_F(AutoplayTest, AResultDependsNeitherOnPointerEventsNorOnThePlaysBefore) {
+    struct Case {
+        int level;
+        int seed;
+    };
+    for (const Case& c : std::vector<Case>{{1, 2}, {5, 1}}) {
+        const std::string alone = Play(c.level, c.seed, WithPointer(true));
+        EXPECT_NE(alone.find("\"result\":\"win\""), std::string::npos) << alone;
+        EXPECT_EQ(Play(c.level, c.seed, WithPointer(false)), alone) << "level " << c.level;
+        (void)Play(c.level == 1 ? 5 : 1, 3, WithPointer(false));
+        EXPECT_EQ(Play(c.level, c.seed, WithPointer(false)), alone) << "level " << c.level << " after another";
+    }
+}
+
+}  // namespace
