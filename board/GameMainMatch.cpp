@@ -1,12 +1,11 @@
 // Match resolution: the board scan for ready matches and the resolution of one of them into
 // crushed cells, a special, goal progress and score.
 #include <algorithm>
-#include <array>
-#include <limits>
 #include <utility>
 
 #include "board/BoardManager.h"
 #include "board/GameMain.h"
+#include "board/MatchColourGrid.h"
 #include "board/cells/Slot.h"
 #include "board/cells/SlotForChip.h"
 #include "board/chips/Chip.h"
@@ -18,54 +17,15 @@ void GameMain::IncCombo() {
     ++ComboCount;
 }
 
-namespace {
-// The sub-board's colour grid with a two-square border that equals no chip colour, so that the
-// line tests of the search need no range checks.
-class PaddedColours {
-public:
-    static constexpr int Pad = 2;
-    static constexpr int Stride = MapData::MaxHeight + 2 * Pad;
-
-    PaddedColours(const MapBoardData& data, int w, int h) {
-        colours_.fill(kNoColour);
-        for (int x = 0; x < w; ++x)
-            for (int y = 0; y < h; ++y)
-                if (data.chips.InRange(x, y)) colours_[static_cast<size_t>(Index(x, y))] = data.chips(x, y);
-        w_ = w, h_ = h;
-    }
-
-    // Whether the run scan through (cx, cy) can reach two squares of colour `id` on one line.
-    // The scan ends a run at the first square of the colour grid that differs from the centre
-    // chip's colour, so without two such squares on a line the cell holds no match. Most cells
-    // of a board end here, before their chip holder is asked. A cell standing outside the
-    // grid is left to the scan.
-    bool RunOfThreePossible(int cx, int cy, int id) const {
-        if (cx < 0 || cy < 0 || cx >= w_ || cy >= h_) return true;
-        if (id == kNoColour) return false;
-        const int c = Index(cx, cy);
-        auto same = [&](int offset) { return colours_[static_cast<size_t>(c + offset)] == id; };
-        auto upTo2 = [&](int step) { return same(step) ? (same(2 * step) ? 2 : 1) : 0; };
-        return upTo2(Stride) + upTo2(-Stride) >= 2 || upTo2(1) + upTo2(-1) >= 2;
-    }
-
-private:
-    static constexpr int kNoColour = std::numeric_limits<int>::min();
-    static int Index(int x, int y) { return (x + Pad) * Stride + y + Pad; }
-    std::array<int, (MapData::MaxWidth + 2 * Pad) * Stride> colours_;
-    int w_ = 0, h_ = 0;
-};
-}  // namespace
-
 std::vector<GameMain::Solution> GameMain::FindSolutions() const {
     std::vector<Solution> list;
     BoardManager* board = BoardManager::main.Get();
     if (!board || !board->boardData) return list;
     const MapBoardData& data = *board->boardData;
+    const MatchColourGrid colours(data);
     // Cells outside the sub-board's size have no slot (BoardManager::GetSlot).
-    const int w = std::clamp(data.width, 0, MapData::MaxWidth), h = std::clamp(data.height, 0, MapData::MaxHeight);
-    const PaddedColours colours(data, w, h);
-    for (int x = 0; x < w; ++x) {
-        for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < colours.Width(); ++x) {
+        for (int y = 0; y < colours.Height(); ++y) {
             if (!data.slots.InRange(x, y) || !data.slots(x, y)) continue;
             Slot* s = board->slots[static_cast<size_t>(BoardManager::Key(x, y))].Get();
             SlotForChip* holder = s ? s->slotForChip.Get() : nullptr;
