@@ -5,6 +5,7 @@
 #include "activities/RandomMgr.h"
 #include "app/BootGame.h"
 #include "app/GameHooks.h"
+#include "app/ScenePrerender.h"
 #include "board/SceneGame.h"
 #include "board/level/MapData.h"
 #include "core/CsvUtil.h"
@@ -69,6 +70,7 @@ bool BuildFirstLoadManagers(std::string& error, const LeanBootOptions& options) 
 bool BootLean(std::string& error, const LeanBootOptions& options) {
     InstallGameHooks();
     RegisterGameScenes();
+    if (!options.drawAhead) RemoveScenePrerender();
     // What the first-load steps set up before the first screen, less the network.
     RuntimeHelper::Init();
     RandomMgr::InitConfig();
