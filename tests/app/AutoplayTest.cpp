@@ -70,7 +70,7 @@ TEST_F(AutoplayTest, OnlyAHeadlessPlayGoesWithoutPointerEventsAndWithoutDrawingA
 }
 
 TEST_F(AutoplayTest, ALeanBootWithoutPointerEventsBuildsEveryOtherManager) {
-    for (bool pointer : {true, false}) {
+    for (bool pointer : {true, false, true}) {
         engine::Engine::Reset();
         std::string error;
         ASSERT_TRUE(app::BootLean(error, WithPointer(pointer))) << error;
