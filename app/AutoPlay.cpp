@@ -71,6 +71,8 @@ std::string MakeTempHome() {
 LeanBootOptions AutoplayBootOptions(const CommandLine& cl) {
     LeanBootOptions boot;
     boot.pointerEvents = !cl.headless;
+    // Headless nothing is drawn but the screenshot of the last board.
+    boot.drawAhead = !cl.headless || !cl.screenshot.empty();
     return boot;
 }
 

@@ -1,10 +1,12 @@
 #include "app/LeanBoot.h"
 
+#include <memory>
 #include <set>
 
 #include "activities/RandomMgr.h"
 #include "app/BootGame.h"
 #include "app/GameHooks.h"
+#include "app/ScenePrerender.h"
 #include "board/SceneGame.h"
 #include "board/level/MapData.h"
 #include "core/CsvUtil.h"
@@ -33,6 +35,40 @@ const std::set<std::string>& LeftOutRoots() {
     return roots;
 }
 
+// The first-load scene less the roots a screen does without, parsed. Every bot play boots
+// anew: the parse is kept with the text and the choice of roots it came from, and made again
+// when either differs.
+std::shared_ptr<const engine::Template> LeanFirstLoadScene(const std::string& path, const std::string& text,
+                                                           const LeanBootOptions& options, std::string& error) {
+    struct Kept {
+        std::string text;
+        bool pointerEvents = true;
+        std::shared_ptr<const engine::Template> scene;
+    };
+    static Kept kept;
+    if (kept.scene && kept.text == text && kept.pointerEvents == options.pointerEvents) return kept.scene;
+    kept.scene.reset();
+    engine::Json file = engine::Json::parse(text, nullptr, false);
+    if (file.is_discarded() || !file.contains("roots") || !file["roots"].is_array()) {
+        error = path + ".json does not parse";
+        return nullptr;
+    }
+    engine::Json roots = engine::Json::array();
+    for (const auto& root : file["roots"]) {
+        const std::string name = root.value("name", "");
+        if (LeftOutRoots().count(name) || (!options.pointerEvents && name == "EventSystem")) continue;
+        roots.push_back(root);
+    }
+    std::string parseError;
+    auto scene = engine::Template::ParseScene(engine::Json{{"roots", roots}}.dump(), path, &parseError);
+    if (!scene) {
+        error = path + ": " + parseError;
+        return nullptr;
+    }
+    kept = Kept{text, options.pointerEvents, scene};
+    return kept.scene;
+}
+
 bool BuildFirstLoadManagers(std::string& error, const LeanBootOptions& options) {
     const std::string path = "Scenes/FirstLoadScene";
     auto text = engine::Resources::LoadText(path);
@@ -40,23 +76,8 @@ bool BuildFirstLoadManagers(std::string& error, const LeanBootOptions& options) 
         error = path + ".json cannot be read";
         return false;
     }
-    engine::Json file = engine::Json::parse(*text, nullptr, false);
-    if (file.is_discarded() || !file.contains("roots") || !file["roots"].is_array()) {
-        error = path + ".json does not parse";
-        return false;
-    }
-    engine::Json kept = engine::Json::array();
-    for (const auto& root : file["roots"]) {
-        const std::string name = root.value("name", "");
-        if (LeftOutRoots().count(name) || (!options.pointerEvents && name == "EventSystem")) continue;
-        kept.push_back(root);
-    }
-    std::string parseError;
-    auto scene = engine::Template::ParseScene(engine::Json{{"roots", kept}}.dump(), path, &parseError);
-    if (!scene) {
-        error = path + ": " + parseError;
-        return false;
-    }
+    auto scene = LeanFirstLoadScene(path, *text, options, error);
+    if (!scene) return false;
     if (!engine::InstantiateScene(*scene, engine::SceneManager::GetActiveScene())) {
         error = path + ": its managers could not be built (see the error above)";
         return false;
@@ -69,6 +90,7 @@ bool BuildFirstLoadManagers(std::string& error, const LeanBootOptions& options) 
 bool BootLean(std::string& error, const LeanBootOptions& options) {
     InstallGameHooks();
     RegisterGameScenes();
+    if (!options.drawAhead) RemoveScenePrerender();
     // What the first-load steps set up before the first screen, less the network.
     RuntimeHelper::Init();
     RandomMgr::InitConfig();

@@ -17,6 +17,9 @@ struct LeanBootOptions {
     // pointer (the bot swipes through the board input), and raycasting the HUD for a pointer
     // that never comes is most of such a play's time.
     bool pointerEvents = true;
+    // The bitmaps of a scene's vector sprites made as it loads; a run that never draws does
+    // without them (they are drawn when first needed all the same).
+    bool drawAhead = true;
 };
 
 // Installs the hooks, registers the scenes and builds the first-load scene's managers into

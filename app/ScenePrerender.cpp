@@ -42,3 +42,8 @@ void InstallScenePrerender() {
     if (g_listener) loaded.Remove(g_listener);
     g_listener = loaded.Add([](engine::Scene* scene, engine::LoadSceneMode) { PrerenderScene(scene); });
 }
+
+void RemoveScenePrerender() {
+    if (g_listener) engine::SceneManager::sceneLoaded().Remove(g_listener);
+    g_listener = {};
+}

@@ -3,3 +3,5 @@
 // its first frames draw from the cache instead of stalling on the drawing library. Installing
 // again replaces the earlier listener.
 void InstallScenePrerender();
+// Takes the listener away again: scenes load without drawing ahead (a run that never draws).
+void RemoveScenePrerender();

@@ -5,6 +5,7 @@
 
 #include "board/BoardManager.h"
 #include "board/GameMain.h"
+#include "board/MatchColourGrid.h"
 #include "board/cells/Slot.h"
 #include "board/cells/SlotForChip.h"
 #include "board/chips/Chip.h"
@@ -21,12 +22,16 @@ std::vector<GameMain::Solution> GameMain::FindSolutions() const {
     BoardManager* board = BoardManager::main.Get();
     if (!board || !board->boardData) return list;
     const MapBoardData& data = *board->boardData;
-    for (int x = 0; x < MapData::MaxWidth; ++x) {
-        for (int y = 0; y < MapData::MaxHeight; ++y) {
+    const MatchColourGrid colours(data);
+    // Cells outside the sub-board's size have no slot (BoardManager::GetSlot).
+    for (int x = 0; x < colours.Width(); ++x) {
+        for (int y = 0; y < colours.Height(); ++y) {
             if (!data.slots.InRange(x, y) || !data.slots(x, y)) continue;
-            Slot* s = board->GetSlot(x, y);
-            if (!s || !s->slotForChip) continue;
-            if (auto m = s->slotForChip->MatchAnaliz(false)) list.push_back(*m);
+            Slot* s = board->slots[static_cast<size_t>(BoardManager::Key(x, y))].Get();
+            SlotForChip* holder = s ? s->slotForChip.Get() : nullptr;
+            Chip* c = holder ? holder->GetChip() : nullptr;
+            if (!c || !colours.RunOfThreePossible(s->x, s->y, c->id)) continue;
+            if (auto m = holder->MatchAnaliz(false)) list.push_back(*m);
         }
     }
     return list;

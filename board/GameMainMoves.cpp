@@ -7,6 +7,7 @@
 #include "board/BoosterAction.h"
 #include "board/blocks/BlockInterface.h"
 #include "board/GameMain.h"
+#include "board/MatchColourGrid.h"
 #include "board/cells/Slot.h"
 #include "board/cells/SlotForChip.h"
 #include "board/chips/Chip.h"
@@ -39,6 +40,39 @@ bool PairOpen(const MapBoardData& d, BoardManager* board, int x, int y, int tx, 
     return !d.wallsH(x, y);
 }
 
+// What the move search does with a pair of cells whose colours differ.
+enum class Trial { Skip, Exchange, ExchangeAndReread };
+
+// Whether the trial exchange of the chips of two cells can give either cell a match, tried on
+// the copy of the colour grid: the exchange seats each chip in the other cell (and its colour
+// in the grid), and the run scan of a cell finds nothing unless the grid holds two squares of
+// the centre chip's colour on one of its lines. Most pairs end here without the exchange.
+// A pair whose holders or grid squares are not in step with their chips is left to the
+// exchange, which may then write other squares of the grid: the copy is read again after it.
+Trial TrialFor(BoardManager* board, MatchColourGrid& colours, int x, int y, int tx, int ty) {
+    Slot* a = board->GetSlot(x, y);
+    Slot* b = board->GetSlot(tx, ty);
+    SlotForChip* ha = a->slotForChip.Get();
+    SlotForChip* hb = b->slotForChip.Get();
+    Chip* ca = ha ? ha->GetChip() : nullptr;
+    Chip* cb = hb ? hb->GetChip() : nullptr;
+    // Without two chips the exchange does nothing: the scans read the board as it stands.
+    if (!ca || !cb) return Trial::Exchange;
+    if (ca->parentSlot.Get() != ha || cb->parentSlot.Get() != hb || a->x != x || a->y != y || b->x != tx ||
+        b->y != ty || !colours.Inside(x, y) || !colours.Inside(tx, ty))
+        return Trial::ExchangeAndReread;
+    auto seated = [](const Chip* c) { return c->chipType == ChipType::BringDown ? 2 : c->id; };
+    // The exchange and its undo write both squares anew from their chips.
+    if (colours.At(x, y) != seated(ca) || colours.At(tx, ty) != seated(cb)) return Trial::ExchangeAndReread;
+    // The exchange on the copy, tested and undone.
+    colours.Set(x, y, seated(cb));
+    colours.Set(tx, ty, seated(ca));
+    const bool possible = colours.RunOfThreePossible(x, y, cb->id) || colours.RunOfThreePossible(tx, ty, ca->id);
+    colours.Set(x, y, seated(ca));
+    colours.Set(tx, ty, seated(cb));
+    return possible ? Trial::Exchange : Trial::Skip;
+}
+
 template <class F>
 void ForEachPair(F f) {
     for (int x = 0; x < MapData::MaxWidth - 1; ++x)
@@ -65,6 +99,7 @@ std::vector<GameMain::Move> GameMain::FindMoves(bool cpuAI) const {
     BoardManager* board = BoardManager::main.Get();
     if (!board || !board->boardData || !board->gameObject()->activeInHierarchy()) return moves;
     const MapBoardData& d = *board->boardData;
+    MatchColourGrid colours(d);
     ForEachPair([&](int x, int y, int tx, int ty) {
         if (!PairOpen(d, board, x, y, tx, ty)) return;
         if (d.blocks(x, y) != IBlockType::None || d.blocks(tx, ty) != IBlockType::None) return;
@@ -75,6 +110,8 @@ std::vector<GameMain::Move> GameMain::FindMoves(bool cpuAI) const {
             return;
         }
         if (d.chips(x, y) == d.chips(tx, ty)) return;
+        const Trial trial = TrialFor(board, colours, x, y, tx, ty);
+        if (trial == Trial::Skip) return;
         AnalizSwap(m);
         Slot* from = board->GetSlot(x, y);
         Slot* to = board->GetSlot(tx, ty);
@@ -88,6 +125,7 @@ std::vector<GameMain::Move> GameMain::FindMoves(bool cpuAI) const {
         }
         const ChipType t1 = TypeAt(board, x, y), t2 = TypeAt(board, tx, ty);
         AnalizSwap(m);
+        if (trial == Trial::ExchangeAndReread) colours = MatchColourGrid(d);
         if (m.solution && (m.potencial != 0 || (t1 != ChipType::SimpleChip && t2 != ChipType::SimpleChip)))
             moves.push_back(m);
     });

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "board/level/MapData.h"
 #include "board/level/PacketGameLevelData.h"
@@ -77,6 +80,51 @@ bool ReadLevelRecords(const std::string& text, const char* replyKey, const std::
         out.push_back(std::make_shared<Record>(record.take()));
     }
     return ok;
+}
+
+// The level and map tables of a text that read whole: every load of the same text (each bot
+// play boots anew and loads them up to three times) copies the records out instead of parsing
+// the JSON again. Keyed by the whole text, so a changed file parses anew; copies, so that
+// what one load's receiver does to its records reaches no later load. A text with a bad
+// record is not kept: its errors are logged on every load, as before.
+template <class Record>
+struct ParsedTable {
+    bool valid = false;
+    std::string text;
+    std::vector<Record> records;
+    bool replyForm = false;
+};
+
+template <class Record>
+bool ReadLevelRecordsKept(ParsedTable<Record>& kept, const std::string& text, const char* replyKey,
+                          const std::string& what, std::vector<std::shared_ptr<Record>>& out, bool& replyForm) {
+    if (kept.valid && kept.text == text) {
+        out.clear();
+        out.reserve(kept.records.size());
+        for (const Record& r : kept.records) out.push_back(std::make_shared<Record>(r));
+        replyForm = kept.replyForm;
+        return true;
+    }
+    kept.valid = false;
+    const bool ok = ReadLevelRecords(text, replyKey, what, out, replyForm);
+    if (!ok) return false;
+    kept.records.clear();
+    kept.records.reserve(out.size());
+    for (const auto& r : out) kept.records.push_back(*r);
+    kept.text = text;
+    kept.replyForm = replyForm;
+    kept.valid = true;
+    return true;
+}
+
+ParsedTable<PacketGameLevelData>& KeptLevelTable() {
+    static ParsedTable<PacketGameLevelData> table;
+    return table;
+}
+
+ParsedTable<PacketGameMapData>& KeptMapTable() {
+    static ParsedTable<PacketGameMapData> table;
+    return table;
 }
 
 }  // namespace
@@ -225,7 +273,7 @@ bool ServerDataTable::LoadGameLevelDataFromLocalFile() {
     if (text.empty()) return false;
     std::vector<std::shared_ptr<PacketGameLevelData>> list;
     bool replyForm = false;
-    bool ok = ReadLevelRecords(text, "game", "LoadGameLevelDataFromLocalFile", list, replyForm);
+    bool ok = ReadLevelRecordsKept(KeptLevelTable(), text, "game", "LoadGameLevelDataFromLocalFile", list, replyForm);
     if (!ok && list.empty()) return false;
     MapData::ReceiveServerGameData(list);
     engine::Log::Info(std::string(kLog) + "LoadGameLevelDataFromLocalFile totalLevel" + (replyForm ? "1:" : "2:") +
@@ -239,7 +287,7 @@ bool ServerDataTable::LoadGameMapDataFromLocalFile() {
     if (text.empty()) return false;
     std::vector<std::shared_ptr<PacketGameMapData>> list;
     bool replyForm = false;
-    bool ok = ReadLevelRecords(text, "map", "LoadGameMapDataFromLocalFile", list, replyForm);
+    bool ok = ReadLevelRecordsKept(KeptMapTable(), text, "map", "LoadGameMapDataFromLocalFile", list, replyForm);
     if (!ok && list.empty()) return false;
     MapData::ReceiveServerMapData(list);
     return ok;

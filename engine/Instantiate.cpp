@@ -1,6 +1,7 @@
 #include "engine/Instantiate.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <map>
@@ -31,6 +32,52 @@ struct Scope {
     GameObject* root = nullptr;
     const std::vector<GameObject*>* sceneRoots = nullptr;
 };
+
+}  // namespace
+
+namespace detail {
+// A template entry's component made ready once. Valid while the file look-ups it was read
+// under stand: values read from sprite and clip paths depend on them, and every other kind
+// decoded here reads from the template's own JSON, which never changes. Types and fields
+// are registered once and never removed.
+struct ComponentPlan {
+    struct Step {
+        const FieldInfo* field = nullptr;
+        const std::string* key = nullptr;       // into the template's JSON
+        const nlohmann::json* value = nullptr;  // idem
+        std::shared_ptr<const void> decoded;    // null: read for each instance
+    };
+    uint64_t filesGeneration = 0;
+    const TypeInfo* info = nullptr;
+    std::vector<Step> steps;  // in the order of the JSON's keys, as a plain read goes
+};
+}  // namespace detail
+
+namespace {
+
+// The entry's plan, made on first use; null when the entry does not build (an unknown
+// type or field), which the plain path reports.
+const detail::ComponentPlan* PlanFor(const TemplateComponent& c) {
+    const uint64_t generation = Resources::FilesGeneration();
+    if (c.plan && c.plan->filesGeneration == generation) return c.plan.get();
+    const TypeInfo* info = TypeRegistry::Find(c.type);
+    if (!info) return nullptr;
+    auto plan = std::make_shared<detail::ComponentPlan>();
+    plan->filesGeneration = generation;
+    plan->info = info;
+    for (auto it = c.fields.cbegin(); it != c.fields.cend(); ++it) {
+        const FieldInfo* f = info->FindField(it.key());
+        if (!f) return nullptr;
+        detail::ComponentPlan::Step step;
+        step.field = f;
+        step.key = &it.key();
+        step.value = &*it;
+        if (f->decode) step.decoded = f->decode(*it);
+        plan->steps.push_back(std::move(step));
+    }
+    c.plan = plan;
+    return c.plan.get();
+}
 
 class Builder : public detail::BindContext {
 public:
@@ -170,6 +217,10 @@ public:
     }
 
     void AddComponent(GameObject* go, const TemplateComponent& c, const std::string& where) {
+        if (const detail::ComponentPlan* plan = PlanFor(c)) {
+            AddPlanned(go, c, *plan, where);
+            return;
+        }
         const TypeInfo* info = TypeRegistry::Find(c.type);
         if (!info) Fail(where, "unknown component type \"" + c.type + "\"");
         Component* comp = info->create(*go);
@@ -186,6 +237,30 @@ public:
             where_ = where + "." + key;
             std::string error;
             if (!f->read(obj, value, *this, &error)) Fail(where_, error);
+        }
+    }
+
+    // The same steps as above, with the type and fields looked up once per template entry
+    // and the values that need no instance read once.
+    void AddPlanned(GameObject* go, const TemplateComponent& c, const detail::ComponentPlan& plan,
+                    const std::string& where) {
+        const TypeInfo* info = plan.info;
+        Component* comp = info->create(*go);
+        if (!comp) Fail(where, "a " + c.type + " could not be added");
+        if (!c.enabled) {
+            auto* b = dynamic_cast<Behaviour*>(comp);
+            if (!b) Fail(where, c.type + " has no enabled flag");
+            b->SetEnabled(false);
+        }
+        void* obj = info->cast(comp);
+        for (const detail::ComponentPlan::Step& step : plan.steps) {
+            if (step.decoded) {
+                step.field->assign(obj, step.decoded.get());
+                continue;
+            }
+            where_ = where + "." + *step.key;
+            std::string error;
+            if (!step.field->read(obj, *step.value, *this, &error)) Fail(where_, error);
         }
     }
 

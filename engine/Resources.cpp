@@ -1,6 +1,7 @@
 #include "engine/Resources.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -260,7 +261,14 @@ const std::string& Resources::DataFolder() {
     return s.folder;
 }
 
+namespace {
+std::atomic<uint64_t> filesGeneration{0};
+}  // namespace
+
+uint64_t Resources::FilesGeneration() { return filesGeneration.load(std::memory_order_acquire); }
+
 void Resources::ForgetFiles() {
+    filesGeneration.fetch_add(1, std::memory_order_acq_rel);
     {
         auto& cache = Lookups();
         std::lock_guard<std::mutex> lock(cache.mutex);

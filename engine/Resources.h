@@ -10,6 +10,7 @@
 // environment variable VEX_DATA_DIR, else the one that goes with the executable
 // (FindDataFolderNear), so the game finds it from any working folder; "data" of the working
 // folder only when none of these gives one.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -89,6 +90,10 @@ public:
     // Forgets the remembered file look-ups: for files made or removed other than through
     // Files (which calls it after every write).
     static void ForgetFiles();
+    // Counts the times the file look-ups were forgotten (a data folder set, a file written
+    // through Files, ForgetFiles): a value read from resource paths before the count moved
+    // may read otherwise now.
+    static uint64_t FilesGeneration();
 
     // The path in its normal form ("a/b"), or nullopt when it would leave the data folder.
     static std::optional<std::string> NormalizePath(std::string_view path);

@@ -79,6 +79,22 @@ const Registration* FindByIndex(int index) {
     return nullptr;
 }
 
+// A scene file's parse, reused while the file reads the same: scenes load again and again
+// (every bot play loads its scenes anew on a reset engine), and a parse is a function of
+// the text alone. Kept across engine resets; a changed file parses anew.
+std::shared_ptr<const Template> ParseSceneFile(const std::string& path, const std::string& text, std::string* error) {
+    struct Parsed {
+        std::string text;
+        std::shared_ptr<const Template> scene;
+    };
+    static std::map<std::string, Parsed> parsed;
+    if (auto it = parsed.find(path); it != parsed.end() && it->second.text == text) return it->second.scene;
+    auto scene = Template::ParseScene(text, path, error);
+    if (scene) parsed[path] = Parsed{text, scene};
+    else parsed.erase(path);
+    return scene;
+}
+
 // Builds a registered scene; null (error logged) when it fails, with nothing left behind.
 Scene* Build(const Registration& reg, LoadSceneMode mode) {
     std::string path = "Scenes/" + reg.name;
@@ -88,11 +104,11 @@ Scene* Build(const Registration& reg, LoadSceneMode mode) {
                    "\" nor a builder");
         return nullptr;
     }
-    std::shared_ptr<Template> file;
+    std::shared_ptr<const Template> file;
     if (hasFile) {
         auto text = Resources::LoadText(path);
         std::string error;
-        if (text) file = Template::ParseScene(*text, path, &error);
+        if (text) file = ParseSceneFile(path, *text, &error);
         if (!file) {
             Log::Error("LoadScene: scene file \"" + path + "\" is not valid: " + error);
             return nullptr;

@@ -53,10 +53,17 @@
 
 namespace engine {
 
+namespace detail {
+struct ComponentPlan;  // Instantiate.cpp
+}
+
 struct TemplateComponent {
     std::string type;
     bool enabled = true;
     nlohmann::json fields = nlohmann::json::object();  // every key but "type" and "enabled"
+    // What Instantiate made of the entry the first time: the type, its fields and the values
+    // read once. Rebuilt when the file look-ups it was read under are forgotten. Main thread.
+    mutable std::shared_ptr<const detail::ComponentPlan> plan;
 };
 
 struct TemplateNode {

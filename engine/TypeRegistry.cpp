@@ -199,6 +199,9 @@ bool ReadSprite(const nlohmann::json& v, std::shared_ptr<const Sprite>& out, std
     return true;
 }
 
+bool Settled(const std::shared_ptr<const Sprite>& sprite) { return !sprite || !sprite->file.empty(); }
+bool Settled(const std::shared_ptr<const AudioClip>& clip) { return !clip || !clip->file.empty(); }
+
 bool ReadClip(const nlohmann::json& v, std::shared_ptr<const AudioClip>& out, std::string* error) {
     if (v.is_null()) {
         out = nullptr;

@@ -93,6 +93,13 @@ struct FieldInfo {
         read;
     std::function<void(const void* src, void* dst, const detail::CloneMap& map)> copy;
     std::function<void(void* obj, const detail::CloneMap& map)> remap;
+    // Fields whose value the JSON alone fixes (no reference into the instance, no template):
+    // `decode` reads it once into a value of the field's type, which `assign` then sets on
+    // each new instance. Null from `decode` when the value does not read or may differ on a
+    // later read (a sprite or clip without a file is looked for again each time); both null
+    // for other fields.
+    std::function<std::shared_ptr<const void>(const nlohmann::json& value)> decode;
+    std::function<void(void* obj, const void* value)> assign;
 };
 
 struct MethodInfo {
@@ -232,6 +239,9 @@ bool ReadSprite(const nlohmann::json& v, std::shared_ptr<const Sprite>& out, std
 bool ReadClip(const nlohmann::json& v, std::shared_ptr<const AudioClip>& out, std::string* error);
 bool ReadTemplate(const nlohmann::json& v, std::shared_ptr<const Template>& out,
                   std::string* error);
+// Whether a read sprite or clip reads the same next time: none, or one whose file was found.
+bool Settled(const std::shared_ptr<const Sprite>& sprite);
+bool Settled(const std::shared_ptr<const AudioClip>& clip);
 // Resolves a component reference: the first component on `go` that the registered type
 // `typeName` names (any when empty) and that `accepts`; `wanted` names the field's type
 // in the error when none does.
@@ -395,6 +405,39 @@ private:
     }
 };
 
+// Kinds a template's JSON fixes alone, so that one read serves every instance.
+template <class M>
+struct DecodedOnce
+    : std::bool_constant<std::is_arithmetic_v<M> || std::is_enum_v<M> ||
+                         std::is_same_v<M, std::string> || std::is_same_v<M, Vector2> ||
+                         std::is_same_v<M, Vector3> || std::is_same_v<M, Color> ||
+                         std::is_same_v<M, AnimationCurve> ||
+                         std::is_same_v<M, std::shared_ptr<const Sprite>> ||
+                         std::is_same_v<M, std::shared_ptr<const AudioClip>>> {};
+template <class T, class A>
+struct DecodedOnce<std::vector<T, A>> : DecodedOnce<T> {};
+
+template <class M>
+bool SettledValue(const M& v) {
+    if constexpr (std::is_same_v<M, std::shared_ptr<const Sprite>> ||
+                  std::is_same_v<M, std::shared_ptr<const AudioClip>>) {
+        return Settled(v);
+    } else if constexpr (IsVector<M>::value) {
+        for (const auto& e : v) {
+            if (!SettledValue(e)) return false;
+        }
+        return true;
+    } else {
+        return true;
+    }
+}
+
+// Resolves nothing: the kinds read through it hold no references.
+struct NoBindContext : BindContext {
+    GameObject* FindObject(std::string_view, std::string*) override { return nullptr; }
+    void Defer(std::function<bool(std::string*)>) override {}
+};
+
 template <class T, class C, class M>
 FieldInfo MakeField(std::string name, M C::*member) {
     FieldInfo f;
@@ -412,6 +455,22 @@ FieldInfo MakeField(std::string name, M C::*member) {
         C& self = *static_cast<T*>(obj);
         FieldCodec<M>::Remap(self.*member, map);
     };
+    if constexpr (DecodedOnce<M>::value) {
+        // A read's result does not depend on the member's value before it, so a copy of
+        // one read is what a read of the same JSON would leave.
+        f.decode = [](const nlohmann::json& v) -> std::shared_ptr<const void> {
+            auto value = std::make_shared<M>();
+            NoBindContext none;
+            std::string error;
+            if (!FieldCodec<M>::Read(*value, v, none, &error)) return nullptr;
+            if (!SettledValue(*value)) return nullptr;
+            return value;
+        };
+        f.assign = [member](void* obj, const void* value) {
+            C& self = *static_cast<T*>(obj);
+            self.*member = *static_cast<const M*>(value);
+        };
+    }
     return f;
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The test build's two figures, measured on a fresh clone of the committed HEAD: the time a
-# fresh `make test` takes and the size of its build folder (build/test).
+# fresh `make test` takes on as many cores as jobs, without a compiler cache, and the size of
+# its build folder (build/test).
 #   scripts/test-build-figures.sh            8 jobs
 #   JOBS=15 scripts/test-build-figures.sh
 set -euo pipefail
@@ -11,13 +12,22 @@ trap 'rm -rf "$work"' EXIT
 
 git clone -q "$src" "$work/clone"
 cd "$work/clone"
+# A fresh clone builds from nothing: a compiler cache filled by earlier builds would hide that.
+export CCACHE_DISABLE=1
+load_before=$(cut -d' ' -f1 /proc/loadavg)
 start=$(date +%s)
-if ! make test JOBS="$jobs" > "$work/make-test.log" 2>&1; then
+# As many cores as jobs, so that the figure is the one of a machine that size.
+pin=()
+if command -v taskset > /dev/null && [ "$jobs" -le "$(nproc)" ]; then
+  pin=(taskset -c "0-$((jobs - 1))")
+fi
+if ! "${pin[@]}" make test JOBS="$jobs" > "$work/make-test.log" 2>&1; then
   tail -n 40 "$work/make-test.log"
   echo "test-build-figures: make test failed"
   exit 1
 fi
 seconds=$(( $(date +%s) - start ))
+load_after=$(cut -d' ' -f1 /proc/loadavg)
 bytes=$(du -sb build/test | cut -f1)
 entries=$(sed -n 's/.*tests passed, [0-9]* tests failed out of \([0-9]*\).*/\1/p' "$work/make-test.log" | tail -n 1)
 # ctest runs a suite's tests in groups per process: count the tests themselves too.
@@ -29,3 +39,5 @@ for exe in build/test/tests_*; do
 done
 printf 'fresh make test, %s jobs: %dm%02ds (%s tests in %s ctest entries)\n' "$jobs" $((seconds / 60)) $((seconds % 60)) "$tests" "${entries:-?}"
 printf 'test build folder: %d MB\n' $((bytes / 1000000))
+# The machine's other work slows the build: the one-minute load before and after.
+printf 'load average: %s before, %s after, %s cores\n' "$load_before" "$load_after" "$(nproc)"

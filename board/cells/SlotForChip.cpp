@@ -16,10 +16,10 @@ bool ColourRunPossible(const MapBoardData& data, int cx, int cy, int id) {
     const int w = std::min(data.width, MapData::MaxWidth), h = std::min(data.height, MapData::MaxHeight);
     const Grid<int32_t>& grid = data.chips;
     if (w >= 2 && h >= 2 && cx >= 0 && cy >= 0 && cx < w && cy < h && grid.InRange(w - 1, h - 1)) {
-        // This runs for every cell on every frame: the neighbours are read through the
-        // grid's own steps between squares, each bounded once against the board.
+        // This runs for every cell on every frame: the neighbours are read from the grid's
+        // storage (columns one after another, x * height + y), each bounded once here.
         const int32_t* at = &grid(cx, cy);
-        const std::ptrdiff_t sx = &grid(1, 0) - &grid(0, 0), sy = &grid(0, 1) - &grid(0, 0);
+        const std::ptrdiff_t sx = grid.Height(), sy = 1;
         const bool r1 = cx + 1 < w && at[sx] == id, l1 = cx >= 1 && at[-sx] == id;
         if ((r1 && (l1 || (cx + 2 < w && at[2 * sx] == id))) || (l1 && cx >= 2 && at[-2 * sx] == id)) return true;
         const bool u1 = cy + 1 < h && at[sy] == id, d1 = cy >= 1 && at[-sy] == id;

@@ -114,13 +114,27 @@ void RemoveLayoutNode(Behaviour* b) {
     v.pop_back();
 }
 
-// Sibling indices from `root` down to `t`: comparing these orders objects as the
-// depth-first walk meets them (an ancestor's path is a prefix of its descendants').
-std::vector<int> DocumentPath(Transform* t, const Transform* root) {
-    std::vector<int> path;
-    for (; t != root; t = t->parent()) path.push_back(t->GetSiblingIndex());
-    std::reverse(path.begin(), path.end());
-    return path;
+int DepthOf(const Transform* t) {
+    int d = 0;
+    for (; t->parent(); t = t->parent()) ++d;
+    return d;
+}
+
+// Whether the depth-first walk meets `a` before `b` (an ancestor comes before its
+// descendants, siblings in sibling order).
+bool DocumentBefore(Transform* a, Transform* b) {
+    if (a == b) return false;
+    int da = DepthOf(a), db = DepthOf(b);
+    Transform* x = a;
+    Transform* y = b;
+    for (; da > db; --da) x = x->parent();
+    for (; db > da; --db) y = y->parent();
+    if (x == y) return x == a;  // one holds the other: the holder comes first
+    while (x->parent() != y->parent()) {
+        x = x->parent();
+        y = y->parent();
+    }
+    return x->GetSiblingIndex() < y->GetSiblingIndex();
 }
 
 }  // namespace
@@ -163,29 +177,37 @@ void RunLayout(const std::vector<Canvas*>& roots) {
     // The same nodes, in the same order, as a walk of each root canvas would find: an object
     // with a group or fitter whose every ancestor up to the root canvas is active. Root
     // canvases never nest, so an object belongs to at most one.
-    std::vector<std::vector<std::pair<std::vector<int>, GameObject*>>> perRoot(roots.size());
+    std::vector<Transform*> rootTransforms;
+    rootTransforms.reserve(roots.size());
+    for (Canvas* c : roots) rootTransforms.push_back(c->transform());
+    std::vector<std::pair<size_t, GameObject*>> found;
     for (Behaviour* b : LayoutNodes()) {
         GameObject* go = b->gameObject();
         if (!go || !go->activeInHierarchy()) continue;
         for (Transform* t = go->transform(); t && t->gameObject()->activeInHierarchy(); t = t->parent()) {
-            auto hit = std::find_if(roots.begin(), roots.end(), [t](Canvas* c) { return c->transform() == t; });
-            if (hit == roots.end()) continue;
-            auto& list = perRoot[static_cast<size_t>(hit - roots.begin())];
-            list.emplace_back(DocumentPath(go->transform(), t), go);
+            auto hit = std::find(rootTransforms.begin(), rootTransforms.end(), t);
+            if (hit == rootTransforms.end()) continue;
+            found.emplace_back(static_cast<size_t>(hit - rootTransforms.begin()), go);
             break;
         }
     }
+    if (found.empty()) return;
+    // Canvas by canvas as they are listed; inside one, in the walk's order.
+    std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) {
+        if (x.first != y.first) return x.first < y.first;
+        return DocumentBefore(x.second->transform(), y.second->transform());
+    });
     std::vector<GameObject*> nodes;
-    for (auto& list : perRoot) {
-        if (list.empty()) continue;
-        std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        nodes.clear();
-        for (const auto& [path, go] : list) {
-            // A group and a fitter on one object list it twice.
-            if (!nodes.empty() && nodes.back() == go) continue;
+    for (size_t i = 0; i < found.size(); ++i) {
+        GameObject* go = found[i].second;
+        // A group and a fitter on one object list it twice.
+        if (nodes.empty() || nodes.back() != go) {
             if (HasLayoutKind(go)) nodes.push_back(go);
         }
-        LayOut(nodes);
+        if (i + 1 == found.size() || found[i + 1].first != found[i].first) {
+            LayOut(nodes);
+            nodes.clear();
+        }
     }
 }
 

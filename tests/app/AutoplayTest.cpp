@@ -1,6 +1,6 @@
 // The bot's plays as --autoplay runs them: the lean boot of a headless play leaves the
-// pointer's event system out, which changes no result, and a play's result does not depend
-// on the plays before it in the same process.
+// pointer's event system and the drawing ahead out, which changes no result, and a play's
+// result does not depend on the plays before it in the same process.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,9 +32,12 @@ protected:
         EXPECT_FALSE(failed);
         return BoardBot::ResultLine(r);
     }
+    // With the pointer's event system and the sprites drawn ahead, as in the window, or as a
+    // headless play boots.
     static app::LeanBootOptions WithPointer(bool on) {
         app::LeanBootOptions boot;
         boot.pointerEvents = on;
+        boot.drawAhead = on;
         return boot;
     }
 
@@ -42,21 +45,32 @@ private:
     int plays_ = 0;
 };
 
-TEST_F(AutoplayTest, OnlyAHeadlessPlayGoesWithoutPointerEvents) {
+TEST_F(AutoplayTest, OnlyAHeadlessPlayGoesWithoutPointerEventsAndWithoutDrawingAhead) {
     struct Case {
         bool headless;
+        const char* screenshot;
         bool pointerEvents;
+        bool drawAhead;
     };
-    for (const Case& c : std::vector<Case>{{true, false}, {false, true}}) {
+    const std::vector<Case> cases = {
+        {true, "", false, false},
+        {true, "last.png", false, true},
+        {false, "", true, true},
+        {false, "last.png", true, true},
+    };
+    for (const Case& c : cases) {
         app::CommandLine cl;
         cl.autoplay = true;
         cl.headless = c.headless;
-        EXPECT_EQ(app::AutoplayBootOptions(cl).pointerEvents, c.pointerEvents) << "headless " << c.headless;
+        cl.screenshot = c.screenshot;
+        const app::LeanBootOptions boot = app::AutoplayBootOptions(cl);
+        EXPECT_EQ(boot.pointerEvents, c.pointerEvents) << "headless " << c.headless << ", screenshot " << c.screenshot;
+        EXPECT_EQ(boot.drawAhead, c.drawAhead) << "headless " << c.headless << ", screenshot " << c.screenshot;
     }
 }
 
 TEST_F(AutoplayTest, ALeanBootWithoutPointerEventsBuildsEveryOtherManager) {
-    for (bool pointer : {true, false}) {
+    for (bool pointer : {true, false, true}) {
         engine::Engine::Reset();
         std::string error;
         ASSERT_TRUE(app::BootLean(error, WithPointer(pointer))) << error;

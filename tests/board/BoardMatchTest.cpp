@@ -32,6 +32,15 @@ TEST_F(BoardTest, MatchAnalizReadsTheRunsThroughACell) {
         {"three ending at the far edge", {"N2 N1 N1 N1"}, 3, 0, true, true, false, 3, 0, 0, 0, 0, 2},
         {"pair at the far edge", {"N2 N1 N1"}, 2, 0, false, false, false, 0, 0, 0, 0, 0, 0},
         {"pairs across", {"0 N4 0", "N4 N4 N1", "0 N1 0"}, 1, 1, false, false, false, 0, 0, 0, 0, 0, 0},
+        // The board's edges bound the colour check before the scan.
+        {"three ending at the right edge", {"0 0 0 0 0 0 N1 N1 N1"}, 8, 0, true, true, false, 3, 0, 0, 0, 0, 2},
+        {"three at the right edge, middle", {"0 0 0 0 0 0 N1 N1 N1"}, 7, 0, true, true, false, 3, 0, 0, 0, 1, 1},
+        {"pair at the right edge", {"0 0 0 0 0 0 0 N1 N1"}, 8, 0, false, false, false, 0, 0, 0, 0, 0, 0},
+        {"three ending at the top edge", {"N3", "N3", "N3", "0", "0", "0", "0", "0", "0"}, 0, 8, true, false, true, 3, 0, 0, 0, 0, 0},
+        {"vertical three from the bottom", {"N3", "N3", "N3"}, 0, 0, true, false, true, 3, 0, 0, 0, 0, 0},
+        {"pair at the top edge", {"N3", "N3", "0", "0", "0", "0", "0", "0", "0"}, 0, 8, false, false, false, 0, 0, 0, 0, 0, 0},
+        {"pair across a missing square", {"N1 N1 0 N1"}, 1, 0, false, false, false, 0, 0, 0, 0, 0, 0},
+        {"pair beside a three of another colour", {"N2 N1 N1 N2", "0 N2", "0 N2"}, 1, 0, false, false, false, 0, 0, 0, 0, 0, 0},
     };
     for (const Shape& s : shapes) {
         ASSERT_TRUE(Build(s.rows)) << s.name;

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "board/level/MapData.h"
+#include "board/level/PacketGameLevelData.h"
 #include "core/DataEncryption.h"
 #include "core/NGlobalKeyValue.h"
 #include "core/PlayerDataManager.h"
@@ -325,6 +326,54 @@ TEST_F(ServerDataTableTest, XmlConfigurationLists) {
     EXPECT_EQ(NGlobalKeyValue::GetIntDataByKey(list[1], "id", -1), -1);
     EXPECT_EQ(NGlobalKeyValue::GetIntDataByKey(list[1], "missing", 4), 4);
     EXPECT_TRUE(NGlobalKeyValue::GetXmlData("NoSuchList").empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The level table is kept parsed between loads of the same text: each load still answers
+// what its text says, and no load sees what was done to an earlier load's records.
+TEST_F(ServerDataTableTest, ALevelTableLoadedAgainAnswersItsOwnText) {
+    auto level = [](int gid, int moves) {
+        return "{\"gid\": " + std::to_string(gid) + ", \"move_count\": " + std::to_string(moves) + ", \"map_count\": 1}";
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        bool ok;
+        int levels;
+        int movesOfLevel1;  // -1: level 1 is not in the table
+    };
+    const std::vector<Case> cases = {
+        {"first load", "[" + level(1, 20) + "," + level(2, 22) + "]", true, 2, 20},
+        {"the same text again", "[" + level(1, 20) + "," + level(2, 22) + "]", true, 2, 20},
+        {"a move count edited", "[" + level(1, 25) + "," + level(2, 22) + "]", true, 2, 25},
+        {"a level more", "[" + level(1, 25) + "," + level(2, 22) + "," + level(3, 30) + "]", true, 3, 25},
+        {"the reply form of the same records", "{\"game\": [" + level(1, 25) + "," + level(2, 22) + "," + level(3, 30) + "]}", true, 3, 25},
+        {"a record that does not read", "[" + level(1, 21) + ", 7]", false, 1, 21},
+        {"the same bad text again", "[" + level(1, 21) + ", 7]", false, 1, 21},
+        {"back to the first text", "[" + level(1, 20) + "," + level(2, 22) + "]", true, 2, 20},
+        {"level 1 gone", "[" + level(2, 22) + "]", true, 1, -1},
+    };
+    DataFolder();
+    for (const Case& c : cases) {
+        errors.clear();
+        WriteData("table/LevelData", c.text);
+        EXPECT_EQ(table->LoadGameLevelDataFromLocalFile(), c.ok) << c.what;
+        EXPECT_EQ(MapData::LevelCount(), c.levels) << c.what;
+        // A bad record is reported on every load of its text.
+        EXPECT_EQ(Logged("LoadGameLevelDataFromLocalFile ex:record"), !c.ok) << c.what;
+        auto one = MapData::dicServerGameData.find(1);
+        if (c.movesOfLevel1 < 0) {
+            EXPECT_EQ(one, MapData::dicServerGameData.end()) << c.what;
+            continue;
+        }
+        ASSERT_NE(one, MapData::dicServerGameData.end()) << c.what;
+        EXPECT_EQ(one->second->move_count, c.movesOfLevel1) << c.what;
+        // What a receiver does to its records stays with that load.
+        one->second->move_count = 999;
+    }
 }
 
 }  // namespace

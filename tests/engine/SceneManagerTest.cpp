@@ -209,6 +209,42 @@ TEST_F(SceneManagerTest, SceneFilesBuildRootsWithReferencesAcrossRoots) {
     EXPECT_TRUE(errors.empty());
 }
 
+// A scene loaded again builds what its file says now, whether or not the file changed.
+TEST_F(SceneManagerTest, ASceneLoadedAgainBuildsItsFileAsItNowReads) {
+    struct Case {
+        const char* what;
+        const char* text;
+        std::vector<std::string> roots;  // empty: the load fails
+    };
+    const std::vector<Case> cases = {
+        {"first load", R"({"roots": [{"name": "A"}, {"name": "B"}]})", {"A", "B"}},
+        {"the same file again", R"({"roots": [{"name": "A"}, {"name": "B"}]})", {"A", "B"}},
+        {"a root renamed", R"({"roots": [{"name": "A"}, {"name": "C"}]})", {"A", "C"}},
+        {"a root more", R"({"roots": [{"name": "A"}, {"name": "C"}, {"name": "D"}]})", {"A", "C", "D"}},
+        {"a file that does not parse", R"({"roots": [{"name": )", {}},
+        {"back to the first file", R"({"roots": [{"name": "A"}, {"name": "B"}]})", {"A", "B"}},
+    };
+    ASSERT_TRUE(SceneManager::RegisterScene("Again", 12));
+    SceneManager::LoadScene("Lobby");
+    for (const Case& c : cases) {
+        errors.clear();
+        Write("Scenes/Again.json", c.text);
+        Scene* scene = SceneManager::LoadScene("Again");
+        if (c.roots.empty()) {
+            EXPECT_EQ(scene, nullptr) << c.what;
+            EXPECT_EQ(errors.size(), 1u) << c.what;
+            continue;
+        }
+        ASSERT_NE(scene, nullptr) << c.what << ": " << (errors.empty() ? "" : errors[0]);
+        std::vector<std::string> names;
+        for (GameObject* root : scene->GetRootGameObjects()) names.push_back(root->name());
+        EXPECT_EQ(names, c.roots) << c.what;
+        // The objects are the load's own: renaming one reaches no later load.
+        scene->GetRootGameObjects().front()->SetName("Renamed");
+        SceneManager::LoadScene("Lobby");
+    }
+}
+
 TEST_F(SceneManagerTest, FailedLoadsChangeNothing) {
     Scene* lobby = SceneManager::LoadScene("Lobby");
     Ref<GameObject> lobbyRoot = Root("LobbyRoot");

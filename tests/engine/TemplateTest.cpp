@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -374,6 +375,85 @@ TEST_F(TemplateFilesTest, NestedTemplatesKeepTheirOwnPathsAndTemplateFieldsLoad)
     GameObject* extra = Instantiate(panel->itemTemplate, go->transform());
     ASSERT_NE(extra, nullptr);
     EXPECT_EQ(extra->GetComponent<Panel>()->title->text, "Hello");
+    EXPECT_TRUE(errors.empty());
+}
+
+// Values read once per template entry (texts, sprites, sprite lists) next to a reference
+// read for each instance.
+class IconStrip : public Behaviour {
+public:
+    std::string caption;
+    std::vector<std::shared_ptr<const Sprite>> icons;
+    std::shared_ptr<const Sprite> badge;
+    Ref<GameObject> self;
+
+    template <class F>
+    static void DescribeFields(F& f) {
+        f.Field("caption", &IconStrip::caption);
+        f.Field("icons", &IconStrip::icons);
+        f.Field("badge", &IconStrip::badge);
+        f.Field("self", &IconStrip::self);
+    }
+};
+VEX_REGISTER_COMPONENT(IconStrip);
+
+// A template keeps what it read from sprite paths until what those paths find may have
+// changed: each change in the table is followed by the next instance, and an instance made
+// without one gets the very sprites the one before it got.
+TEST_F(TemplateFilesTest, ValuesReadOncePerTemplateFollowEveryChangeOfTheFiles) {
+    auto t = Parse(R"({"components": [{"type": "IconStrip", "caption": "Hi",
+        "icons": ["UI/a", "UI/b"], "badge": "UI/late", "self": ""}]})");
+    const fs::path other = root_ / "other";
+    for (const fs::path& folder : {root_, other}) {
+        fs::create_directories(folder / "UI");
+        std::ofstream(folder / "UI/a.svg") << "<svg/>";
+        std::ofstream(folder / "UI/b.svg") << "<svg/>";
+    }
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        fs::path wantA, wantLate;  // empty: no file
+        bool sameAsBefore;
+    };
+    const std::vector<Case> cases = {
+        {"first instance", [] {}, root_ / "UI/a.svg", {}, false},
+        {"a missing file placed by other means is looked for again",
+         [&] { std::ofstream(root_ / "UI/late.svg") << "<svg/>"; }, root_ / "UI/a.svg",
+         root_ / "UI/late.svg", true},
+        {"a file written and the look-ups forgotten, as every write through Files does",
+         [&] {
+             std::ofstream(root_ / "UI/a.png") << "png";
+             Resources::ForgetFiles();
+         },
+         root_ / "UI/a.png", root_ / "UI/late.svg", false},
+        {"data folder switched", [&] { Resources::SetDataFolder(other.string()); },
+         other / "UI/a.svg", {}, false},
+        {"data folder switched back", [&] { Resources::SetDataFolder(root_.string()); },
+         root_ / "UI/a.png", root_ / "UI/late.svg", false},
+    };
+    std::shared_ptr<const Sprite> lastA, lastB;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        GameObject* go = Instantiate(*t);
+        ASSERT_NE(go, nullptr) << (errors.empty() ? "" : errors[0]);
+        auto* strip = go->GetComponent<IconStrip>();
+        ASSERT_NE(strip, nullptr);
+        EXPECT_EQ(strip->caption, "Hi");
+        EXPECT_EQ(strip->self.Get(), go);
+        ASSERT_EQ(strip->icons.size(), 2u);
+        ASSERT_NE(strip->badge, nullptr);
+        EXPECT_EQ(fs::path(strip->icons[0]->file), c.wantA);
+        EXPECT_EQ(fs::path(strip->badge->file), c.wantLate);
+        EXPECT_EQ(strip->badge->name, "late");
+        // Found files are shared: what a fresh read gives now.
+        EXPECT_EQ(strip->icons[0], Sprite::Named("UI/a"));
+        EXPECT_EQ(strip->icons[1], Sprite::Named("UI/b"));
+        EXPECT_EQ(strip->icons[0] == lastA && strip->icons[1] == lastB, c.sameAsBefore);
+        lastA = strip->icons[0];
+        lastB = strip->icons[1];
+        strip->caption = "changed";  // an instance's copy is its own
+    }
     EXPECT_TRUE(errors.empty());
 }
 

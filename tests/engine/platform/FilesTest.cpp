@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "PlatformTestSupport.h"
 #include "engine/Resources.h"
@@ -148,4 +150,29 @@ TEST(Files, WritesAndRemovalsAreSeenByResourceLookUps) {
     EXPECT_EQ(engine::Resources::LoadText("table/Late").value_or(""), "a\n");
     EXPECT_EQ(errors.Count(), 0u);
     engine::Resources::SetDataFolder(previous);
+}
+
+// Values read from resource paths are kept until the look-ups move on: every change made
+// through Files must move them.
+TEST(Files, EveryChangeMovesTheFilesGeneration) {
+    TempFolder dir;
+    ErrorLog errors;
+    struct Case {
+        const char* change;
+        std::function<bool()> apply;
+    };
+    const std::vector<Case> cases = {
+        {"MakeFolder", [&] { return Files::MakeFolder(dir / "UI"); }},
+        {"WriteText", [&] { return Files::WriteText(dir / "UI/a.svg", "<svg/>"); }},
+        {"WriteBytes", [&] { return Files::WriteBytes(dir / "UI/a.png", {1, 2}); }},
+        {"CreateExclusive", [&] { return Files::CreateExclusive(dir / "UI/b.svg", "<svg/>").value_or(false); }},
+        {"Delete", [&] { return Files::Delete(dir / "UI/a.svg"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        const uint64_t before = engine::Resources::FilesGeneration();
+        ASSERT_TRUE(c.apply());
+        EXPECT_GT(engine::Resources::FilesGeneration(), before);
+    }
+    EXPECT_EQ(errors.Count(), 0u);
 }
