@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the #include lines of the project's sources against its layers:
-#   engine (kernel <- platform <- ui) <- sdk, level <- core <- game <- app
+#   engine (kernel <- platform <- ui) <- sdk, level <- core <- game <- app (<- bench: it times
+#   the app's own autoplay)
 # A file may include its own layer and the layers below it. A source folder that is not in
 # the table, or an include of a project folder that is not in it, fails the check too, so a
 # new folder gets its layer before it gets code. Tests are not checked: they include what
@@ -31,7 +32,7 @@ allowed() {
     game)            ALLOWED="engine_kernel engine_platform engine_ui sdk level core game" ;;
     app)             ALLOWED="engine_kernel engine_platform engine_ui sdk level core game app" ;;
     tools)           ALLOWED="engine_kernel engine_platform tools" ;;
-    bench)           ALLOWED="engine_kernel engine_platform engine_ui sdk level core game bench" ;;
+    bench)           ALLOWED="engine_kernel engine_platform engine_ui sdk level core game app bench" ;;
     *)               ALLOWED="" ;;
   esac
 }
