@@ -113,16 +113,6 @@ bool Slot::IsExistDropWall() const {
     return s != Side::Null && DropWallMask(s);
 }
 
-Side Slot::DropDownSide(DropDirection d) {
-    switch (d) {
-        case DropDirection::Down: return Side::Bottom;
-        case DropDirection::Right: return Side::Right;
-        case DropDirection::Left: return Side::Left;
-        case DropDirection::Up: return Side::Top;
-    }
-    return Side::Null;
-}
-
 Side Slot::DropUpSide(DropDirection d) {
     switch (d) {
         case DropDirection::Down: return Side::Top;
@@ -133,32 +123,12 @@ Side Slot::DropUpSide(DropDirection d) {
     return Side::Null;
 }
 
-namespace {
-// Rows of the drop-frame table: Down, Right, Left, Up.
-Side FrameSide(DropDirection d, Side down, Side right, Side left, Side up) {
-    switch (d) {
-        case DropDirection::Down: return down;
-        case DropDirection::Right: return right;
-        case DropDirection::Left: return left;
-        case DropDirection::Up: return up;
-    }
-    return Side::Null;
-}
-}  // namespace
-
 Slot* Slot::GetNearSlotDropUp() const { return NearSlot(DropUpSide(dropDirection)); }
-Slot* Slot::GetNearSlotDropDown() const { return NearSlot(DropDownSide(dropDirection)); }
 Slot* Slot::GetNearSlotDropLeft() const {
-    return NearSlot(FrameSide(dropDirection, Side::Left, Side::Bottom, Side::Top, Side::Right));
+    return NearSlot(DropFrameSide(dropDirection, Side::Left, Side::Bottom, Side::Top, Side::Right));
 }
 Slot* Slot::GetNearSlotDropRight() const {
-    return NearSlot(FrameSide(dropDirection, Side::Right, Side::Top, Side::Bottom, Side::Left));
-}
-Slot* Slot::GetNearSlotDropDownLeft() const {
-    return NearSlot(FrameSide(dropDirection, Side::BottomLeft, Side::BottomRight, Side::TopLeft, Side::TopRight));
-}
-Slot* Slot::GetNearSlotDropDownRight() const {
-    return NearSlot(FrameSide(dropDirection, Side::BottomRight, Side::TopRight, Side::BottomLeft, Side::TopLeft));
+    return NearSlot(DropFrameSide(dropDirection, Side::Right, Side::Top, Side::Bottom, Side::Left));
 }
 Side Slot::GetSideSlotHead() const { return DropUpSide(dropDirection); }
 

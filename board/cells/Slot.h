@@ -105,11 +105,16 @@ public:
     bool IsExistDropWall() const;
 
     Slot* GetNearSlotDropUp() const;
-    Slot* GetNearSlotDropDown() const;
+    // The three looks of the gravity pass, inline: they run for every cell on every frame.
+    Slot* GetNearSlotDropDown() const { return NearSlot(DropDownSide(dropDirection)); }
     Slot* GetNearSlotDropLeft() const;
     Slot* GetNearSlotDropRight() const;
-    Slot* GetNearSlotDropDownLeft() const;
-    Slot* GetNearSlotDropDownRight() const;
+    Slot* GetNearSlotDropDownLeft() const {
+        return NearSlot(DropFrameSide(dropDirection, Side::BottomLeft, Side::BottomRight, Side::TopLeft, Side::TopRight));
+    }
+    Slot* GetNearSlotDropDownRight() const {
+        return NearSlot(DropFrameSide(dropDirection, Side::BottomRight, Side::TopRight, Side::BottomLeft, Side::TopLeft));
+    }
     Side GetSideSlotHead() const;
     Slot* GetNearSlotDropHead() const;
     bool GetShadow() const;
@@ -134,8 +139,26 @@ public:
     std::vector<Side> fillingSide;
 
     // Side lookups of the drop frame, for one direction (Side::Null for an unknown one).
-    static Side DropDownSide(DropDirection d);
+    static Side DropDownSide(DropDirection d) {
+        switch (d) {
+            case DropDirection::Down: return Side::Bottom;
+            case DropDirection::Right: return Side::Right;
+            case DropDirection::Left: return Side::Left;
+            case DropDirection::Up: return Side::Top;
+        }
+        return Side::Null;
+    }
     static Side DropUpSide(DropDirection d);
+    // Rows of the drop-frame table: the side for Down, Right, Left, Up.
+    static Side DropFrameSide(DropDirection d, Side down, Side right, Side left, Side up) {
+        switch (d) {
+            case DropDirection::Down: return down;
+            case DropDirection::Right: return right;
+            case DropDirection::Left: return left;
+            case DropDirection::Up: return up;
+        }
+        return Side::Null;
+    }
 
 protected:
     void Awake() override;

@@ -256,91 +256,111 @@ void Chip::Update() {
     }
 }
 
+namespace {
+// Chip::GetSlot inlined for the per-frame fall of every chip.
+Slot* CellOfChip(const Chip* c) {
+    SlotForChip* p = c->parentSlot.Get();
+    if (!p) return nullptr;
+    if (Slot* own = p->OwnCell()) return own;
+    return p->slot.Get();
+}
+}  // namespace
+
 void Chip::RunDrop() {
+    if (destroing || isCombineBomb) return;
     GameMain* g = GameMain::main.Get();
-    if (destroing || isCombineBomb || !g || !(g->isPlaying || g->isGameResult)) return;
-    const float dt = engine::Time::deltaTime();
-    Slot* s = GetSlot();
-    engine::Transform* t = transform();
+    if (!g || !(g->isPlaying || g->isGameResult)) return;
+    Slot* s = CellOfChip(this);
     if (impulse != engine::Vector3{} && (s || impulsParent.z != -1)) {
-        if (impulsParent.z == -1) {
-            if (!move) ++g->gravity;
-            move = true;
-            StopBounceEffect();
-            impulsParent = s->transform()->position();
-        }
-        engine::Vector3 p = t->position();
-        p += impulse * dt;
-        p += (impulsParent - p) * dt;
-        t->SetPosition(p);
-        impulse -= impulse * dt;
-        impulse += impulsParent - p;
-        impulse *= (1 - 6 * dt);
-        if (engine::Vector3::Distance(p, impulsParent) < 2 * dt && impulse.magnitude() < 2) {
-            impulse = {};
-            t->SetPosition(impulsParent);
-            impulsParent.z = -1;
-            if (move && g->gravity > 0) --g->gravity;
-            move = false;
-            t->SetLocalScale(baseScale);
-        }
+        RunImpulse(g, s);
         return;
     }
     if (!canMove || !GameMain::CanIGravity()) return;
     moveVector = {};
-    if (s && !IsOnCell(s)) {
-        engine::Vector3 cell = s->transform()->position();
-        engine::Vector3 p = t->position();
-        if (!move && engine::Vector3::Distance(p, cell) > 0.1f) {
-            move = true;
-            velocity = 2;
-            t->SetLocalScale(dropScale);
-            ++g->gravity;
-        }
-        velocity = std::min(velocity + acceleration * dt, velocityLimit);
-        lastPosition = p;
-        // The frame's travel is spent cell by cell: a chip handed on as it arrives goes on
-        // with what is left, so a long frame carries it through several cells and never past
-        // the cell it is seated in.
-        float budget = velocity * dt;
-        for (int hop = 0; hop <= MapData::MaxWidth * MapData::MaxHeight && s; ++hop) {
-            // The first hop's cell was read above; nothing between moves the cell.
-            if (hop > 0) cell = s->transform()->position();
-            engine::Vector3 q = p;
-            if (std::fabs(q.x - cell.x) < budget) q.x = cell.x;
-            if (std::fabs(q.y - cell.y) < budget) q.y = cell.y;
-            if (q == cell) {
-                budget -= engine::Vector3::Distance(p, cell);
-                p = cell;
-                t->SetPosition(p);
-                if (SlotGravity* sg = s->slotGravity.Get()) sg->GravityReaction();
-                Slot* now = GetSlot();
-                if (now && now != s && budget > 0) {
-                    s = now;
-                    continue;
-                }
-                break;
-            }
-            moveVector = {};
-            if (q.x != cell.x) moveVector.x = cell.x > q.x ? 10.0f : -10.0f;
-            if (q.y != cell.y) moveVector.y = cell.y > q.y ? 10.0f : -10.0f;
-            moveVector = moveVector.normalized() * velocity;
-            // Snapped axes keep their snap; the other moves on by the rest of the travel.
-            p = q + moveVector.normalized() * budget;
-            if (q.x == cell.x) p.x = cell.x;
-            if (q.y == cell.y) p.y = cell.y;
-            t->SetPosition(p);
-            break;
-        }
-        s = GetSlot();
-    }
+    // A chip at rest pays for this look and the one below only.
+    if (s && !IsOnCell(s)) s = FallTowardCell(g, s);
     if (move && (!s || IsOnCell(s))) {
         move = false;
-        t->SetLocalScale(baseScale);
+        transform()->SetLocalScale(baseScale);
         velocity = 0;
         if (g->gravity > 0) --g->gravity;
         SetBoundEffect();
     }
+}
+
+void Chip::RunImpulse(GameMain* g, Slot* s) {
+    const float dt = engine::Time::deltaTime();
+    engine::Transform* t = transform();
+    if (impulsParent.z == -1) {
+        if (!move) ++g->gravity;
+        move = true;
+        StopBounceEffect();
+        impulsParent = s->transform()->position();
+    }
+    engine::Vector3 p = t->position();
+    p += impulse * dt;
+    p += (impulsParent - p) * dt;
+    t->SetPosition(p);
+    impulse -= impulse * dt;
+    impulse += impulsParent - p;
+    impulse *= (1 - 6 * dt);
+    if (engine::Vector3::Distance(p, impulsParent) < 2 * dt && impulse.magnitude() < 2) {
+        impulse = {};
+        t->SetPosition(impulsParent);
+        impulsParent.z = -1;
+        if (move && g->gravity > 0) --g->gravity;
+        move = false;
+        t->SetLocalScale(baseScale);
+    }
+}
+
+Slot* Chip::FallTowardCell(GameMain* g, Slot* s) {
+    const float dt = engine::Time::deltaTime();
+    engine::Transform* t = transform();
+    engine::Vector3 cell = s->transform()->position();
+    engine::Vector3 p = t->position();
+    if (!move && engine::Vector3::Distance(p, cell) > 0.1f) {
+        move = true;
+        velocity = 2;
+        t->SetLocalScale(dropScale);
+        ++g->gravity;
+    }
+    velocity = std::min(velocity + acceleration * dt, velocityLimit);
+    lastPosition = p;
+    // The frame's travel is spent cell by cell: a chip handed on as it arrives goes on
+    // with what is left, so a long frame carries it through several cells and never past
+    // the cell it is seated in.
+    float budget = velocity * dt;
+    for (int hop = 0; hop <= MapData::MaxWidth * MapData::MaxHeight && s; ++hop) {
+        // The first hop's cell was read above; nothing between moves the cell.
+        if (hop > 0) cell = s->transform()->position();
+        engine::Vector3 q = p;
+        if (std::fabs(q.x - cell.x) < budget) q.x = cell.x;
+        if (std::fabs(q.y - cell.y) < budget) q.y = cell.y;
+        if (q == cell) {
+            budget -= engine::Vector3::Distance(p, cell);
+            p = cell;
+            t->SetPosition(p);
+            if (SlotGravity* sg = s->slotGravity.Get()) sg->GravityReaction();
+            Slot* now = GetSlot();
+            if (now && now != s && budget > 0) {
+                s = now;
+                continue;
+            }
+            break;
+        }
+        moveVector = {};
+        if (q.x != cell.x) moveVector.x = cell.x > q.x ? 10.0f : -10.0f;
+        if (q.y != cell.y) moveVector.y = cell.y > q.y ? 10.0f : -10.0f;
+        moveVector = moveVector.normalized() * velocity;
+        // Snapped axes keep their snap; the other moves on by the rest of the travel.
+        p = q + moveVector.normalized() * budget;
+        if (q.x == cell.x) p.x = cell.x;
+        if (q.y == cell.y) p.y = cell.y;
+        t->SetPosition(p);
+        break;
+    }
+    return GetSlot();
 }
 
 void Chip::RunMakeEffect(SpawnStringBlockType kind, float release, float gone) {

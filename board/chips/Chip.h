@@ -13,6 +13,7 @@
 namespace engine {
 class Animator;
 }
+class GameMain;
 class SlotForChip;
 class Slot;
 enum class SpawnStringBlockType : int;
@@ -121,5 +122,10 @@ protected:
     void RunMakeEffect(SpawnStringBlockType kind, float release, float gone);
 
 private:
+    // The two moving cases of RunDrop, apart so that a chip at rest runs a short frame:
+    // the push back of an impulse, and the fall toward the cell (returns the cell then).
+    void RunImpulse(GameMain* g, Slot* s);
+    Slot* FallTowardCell(GameMain* g, Slot* s);
+
     bool isMatching_ = false;
 };
