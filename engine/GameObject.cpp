@@ -589,7 +589,9 @@ GameObject* GameObject::CreateUI(std::string name, GameObject& parent) {
     return Kernel::NewObject(std::move(name), parent.transform(), true);
 }
 
-RectTransform* GameObject::rectTransform() const { return dynamic_cast<RectTransform*>(transform_); }
+RectTransform* GameObject::rectTransform() const {
+    return transform_ && transform_->isRectTransform() ? static_cast<RectTransform*>(transform_) : nullptr;
+}
 
 bool GameObject::CanAddComponent() const {
     if (IsAlive() && !isBeingDestroyed()) return true;

@@ -17,6 +17,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
+#include "engine/TypeCast.h"
 
 namespace engine {
 
@@ -110,7 +111,7 @@ public:
         T* found = nullptr;
         for (const auto& c : components_) {
             if (!c) continue;
-            if ((found = dynamic_cast<T*>(c.get()))) break;
+            if ((found = detail::CachedCast<T>(c.get()))) break;
         }
         queryAnswers_.push_back({key, const_cast<std::remove_cv_t<T>*>(found)});
         return found;
@@ -120,7 +121,7 @@ public:
         std::vector<T*> out;
         for (const auto& c : components_) {
             if (!c) continue;
-            if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = detail::CachedCast<T>(c.get())) out.push_back(t);
         }
         return out;
     }
@@ -155,7 +156,7 @@ private:
 
     template <class T>
     static bool FindFirst(Component* c, void* ctx) {
-        if (T* t = dynamic_cast<T*>(c)) {
+        if (T* t = detail::CachedCast<T>(c)) {
             *static_cast<T**>(ctx) = t;
             return true;
         }
@@ -163,7 +164,7 @@ private:
     }
     template <class T>
     static bool CollectAll(Component* c, void* ctx) {
-        if (T* t = dynamic_cast<T*>(c)) static_cast<std::vector<T*>*>(ctx)->push_back(t);
+        if (T* t = detail::CachedCast<T>(c)) static_cast<std::vector<T*>*>(ctx)->push_back(t);
         return false;
     }
 
@@ -215,7 +216,7 @@ T* Object::FindObjectOfType(bool includeInactive) {
     for (Component* c : detail::AllComponents()) {
         if (!c || !c->IsAlive()) continue;
         if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
-        if (T* t = dynamic_cast<T*>(c)) return t;
+        if (T* t = detail::CachedCast<T>(c)) return t;
     }
     return nullptr;
 }
@@ -225,7 +226,7 @@ std::vector<T*> Object::FindObjectsOfType(bool includeInactive) {
     for (Component* c : detail::AllComponents()) {
         if (!c || !c->IsAlive()) continue;
         if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
-        if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (T* t = detail::CachedCast<T>(c)) out.push_back(t);
     }
     return out;
 }

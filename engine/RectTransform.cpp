@@ -2,11 +2,12 @@
 
 namespace engine {
 
-RectTransform::RectTransform() = default;
+RectTransform::RectTransform() { isRect_ = true; }
 RectTransform::~RectTransform() = default;
 
 Rect RectTransform::ParentRect() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+    const Transform* p = parent();
+    if (p && p->isRectTransform()) return static_cast<const RectTransform*>(p)->rect();
     return Rect();
 }
 

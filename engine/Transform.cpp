@@ -28,7 +28,12 @@ Transform::~Transform() = default;
 Transform::Affine Transform::LocalToParent() const {
     Affine m;
     float rad = localEuler_.z * Mathf::Deg2Rad;
-    float cs = std::cos(rad), sn = std::sin(rad);
+    // Most objects are not turned: cos(+-0) is 1 and sin(+-0) is the zero itself, exactly.
+    float cs = 1.0f, sn = rad;
+    if (rad != 0.0f) {
+        cs = std::cos(rad);
+        sn = std::sin(rad);
+    }
     Vector3 p = localPosition();
     m.a = cs * localScale_.x;
     m.b = -sn * localScale_.y;

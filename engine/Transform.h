@@ -41,6 +41,9 @@ public:
     void SetAsFirstSibling();
     void SetAsLastSibling();
 
+    // Whether this is a RectTransform: asked on every rect read, so a flag, not a cast.
+    bool isRectTransform() const { return isRect_; }
+
     virtual Vector3 localPosition() const { return localPosition_; }
     virtual void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
     Vector3 position() const;
@@ -69,6 +72,7 @@ public:
     virtual void CopyLocalFrom(const Transform& other);
 
 protected:
+    bool isRect_ = false;  // set by RectTransform's constructor
     Vector3 localPosition_{};
     Vector3 localEuler_{};
     Vector3 localScale_{1.0f, 1.0f, 1.0f};

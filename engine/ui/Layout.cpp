@@ -248,8 +248,9 @@ Rect LayoutGroup::OwnRect() const {
 std::vector<RectTransform*> LayoutGroup::RectChildren() const {
     std::vector<RectTransform*> out;
     for (Transform* t : transform()->children()) {
-        auto* rt = dynamic_cast<RectTransform*>(t);
-        if (!rt || !rt->gameObject()->activeInHierarchy()) continue;
+        if (!t->isRectTransform()) continue;
+        auto* rt = static_cast<RectTransform*>(t);
+        if (!rt->gameObject()->activeInHierarchy()) continue;
         if (LayoutElement* e = ElementOf(rt->gameObject()); e && e->ignoreLayout) continue;
         out.push_back(rt);
     }

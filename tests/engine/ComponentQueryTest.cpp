@@ -153,4 +153,29 @@ TEST_F(ComponentQueryTest, ARememberedCastAnswersAsDynamicCastForEveryType) {
     EXPECT_EQ(detail::CachedCast<Hook>(static_cast<Component*>(nullptr)), nullptr);
 }
 
+// The tree walks (children, parents, the whole scene) answer by the remembered cast: the
+// same components, in the same order, as a cast of each component would pick.
+TEST_F(ComponentQueryTest, TreeQueriesFindMixedInInterfacesAsACastWould) {
+    GameObject* root = GameObject::Create("Root");
+    root->AddComponent<NoHook>();
+    GameObject* a = GameObject::Create("A", root->transform());
+    HookLast* aHook = a->AddComponent<HookLast>();
+    GameObject* b = GameObject::Create("B", a->transform());
+    b->AddComponent<Counter>();
+    HookFirst* bHook = b->AddComponent<HookFirst>();
+    GameObject* hidden = GameObject::Create("Hidden", root->transform());
+    HookFirst* hiddenHook = hidden->AddComponent<HookFirst>();
+    hidden->SetActive(false);
+
+    EXPECT_EQ(root->GetComponentInChildren<Hook>(), static_cast<Hook*>(aHook));
+    EXPECT_EQ(root->GetComponentsInChildren<Hook>(), (std::vector<Hook*>{aHook, bHook}));
+    EXPECT_EQ(root->GetComponentsInChildren<Hook>(true), (std::vector<Hook*>{aHook, bHook, hiddenHook}));
+    EXPECT_EQ(b->GetComponentInParent<Hook>(), static_cast<Hook*>(bHook));
+    EXPECT_EQ(b->GetComponentInParent<NoHook>(), root->GetComponent<NoHook>());
+    EXPECT_EQ(root->GetComponentInChildren<Special>(true), nullptr);
+    EXPECT_EQ(Object::FindObjectsOfType<Hook>(), (std::vector<Hook*>{aHook, bHook}));
+    EXPECT_EQ(Object::FindObjectOfType<Hook>(true), static_cast<Hook*>(aHook));
+    EXPECT_EQ(bHook->id, 7);
+}
+
 }  // namespace
