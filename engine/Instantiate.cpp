@@ -217,7 +217,9 @@ public:
     }
 
     void AddComponent(GameObject* go, const TemplateComponent& c, const std::string& where) {
-        if (const detail::ComponentPlan* plan = PlanFor(c)) {
+        // A scene file is read afresh for each load, so only templates keep plans.
+        const bool kept = !expanding_.back()->isScene();
+        if (const detail::ComponentPlan* plan = kept ? PlanFor(c) : nullptr) {
             AddPlanned(go, c, *plan, where);
             return;
         }
