@@ -48,6 +48,7 @@ struct ComponentPlan {
         std::shared_ptr<const void> decoded;    // null: read for each instance
     };
     uint64_t filesGeneration = 0;
+    const nlohmann::json* fields = nullptr;  // the entry it was made for, not a copy of it
     const TypeInfo* info = nullptr;
     std::vector<Step> steps;  // in the order of the JSON's keys, as a plain read goes
 };
@@ -59,11 +60,14 @@ namespace {
 // type or field), which the plain path reports.
 const detail::ComponentPlan* PlanFor(const TemplateComponent& c) {
     const uint64_t generation = Resources::FilesGeneration();
-    if (c.plan && c.plan->filesGeneration == generation) return c.plan.get();
+    if (c.plan && c.plan->filesGeneration == generation && c.plan->fields == &c.fields) {
+        return c.plan.get();
+    }
     const TypeInfo* info = TypeRegistry::Find(c.type);
     if (!info) return nullptr;
     auto plan = std::make_shared<detail::ComponentPlan>();
     plan->filesGeneration = generation;
+    plan->fields = &c.fields;
     plan->info = info;
     for (auto it = c.fields.cbegin(); it != c.fields.cend(); ++it) {
         const FieldInfo* f = info->FindField(it.key());
@@ -217,7 +221,9 @@ public:
     }
 
     void AddComponent(GameObject* go, const TemplateComponent& c, const std::string& where) {
-        if (const detail::ComponentPlan* plan = PlanFor(c)) {
+        // A scene file is read afresh for each load, so only templates keep plans.
+        const bool kept = !expanding_.back()->isScene();
+        if (const detail::ComponentPlan* plan = kept ? PlanFor(c) : nullptr) {
             AddPlanned(go, c, *plan, where);
             return;
         }

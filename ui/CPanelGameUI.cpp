@@ -38,10 +38,18 @@ constexpr int kStepsPerSurprise = 10;
 constexpr SFXIndex kPraiseWords[4] = {SFXIndex::word_good, SFXIndex::word_excellent, SFXIndex::word_amazing,
                                       SFXIndex::word_unbelievable};
 
+int cpanelGameUiAlive = 0;
+
 }  // namespace
+
+CPanelGameUI::Census::Census() { ++cpanelGameUiAlive; }
+CPanelGameUI::Census::Census(const Census&) { ++cpanelGameUiAlive; }
+CPanelGameUI::Census::~Census() { --cpanelGameUiAlive; }
 
 CPanelGameUI* CPanelGameUI::Find() {
     if (CPanelGameUI* hud = Instance.Get()) return hud;
+    // The board asks on every goal throw; a scene without a HUD would be searched each time.
+    if (cpanelGameUiAlive == 0) return nullptr;
     if (CPanelGameUI* found = engine::Object::FindObjectOfType<CPanelGameUI>()) {
         Instance = found;
         return found;

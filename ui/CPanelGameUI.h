@@ -191,6 +191,15 @@ private:
     void ShowPraise(int index);
     void ReportRemovedGems();
 
+    // Counts the HUDs in existence (copies too): with none, Find has nothing to search for.
+    struct Census {
+        Census();
+        Census(const Census&);
+        Census& operator=(const Census&) = default;
+        ~Census();
+    };
+    Census census_;
+
     int currentMoveCount_ = 0;
     int currentScore_ = 0;
 };

@@ -455,3 +455,24 @@ TEST_F(HudTest, TheHudFadesOutByItsHideClipAndInByItsShowClipWhileTheScoreCounts
 }
 
 }  // namespace
+
+// The board asks Find on every goal throw: it gives the published HUD, else any HUD that is
+// awake in the loaded objects, else nothing.
+TEST_F(HudTest, FindGivesThePublishedHudElseAnyAwakeOneElseNothing) {
+    EXPECT_EQ(CPanelGameUI::Find(), hud);
+    engine::GameObject* second = engine::GameObject::Create("SecondHud");
+    auto* other = second->AddComponent<CPanelGameUI>();
+    EXPECT_EQ(CPanelGameUI::Find(), other) << "the newest one publishes itself";
+    engine::Object::DestroyImmediate(second);
+    EXPECT_EQ(CPanelGameUI::Find(), hud) << "found again among the loaded objects";
+    engine::Object::DestroyImmediate(root);
+    EXPECT_EQ(CPanelGameUI::Find(), nullptr);
+    engine::GameObject* sleeping = engine::GameObject::Create("SleepingHud");
+    sleeping->SetActive(false);
+    auto* late = sleeping->AddComponent<CPanelGameUI>();
+    EXPECT_EQ(CPanelGameUI::Find(), nullptr) << "an inactive HUD is not among the loaded objects";
+    sleeping->SetActive(true);
+    EXPECT_EQ(CPanelGameUI::Find(), late);
+    engine::Object::DestroyImmediate(sleeping);
+    EXPECT_EQ(CPanelGameUI::Find(), nullptr);
+}
