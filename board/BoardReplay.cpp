@@ -149,8 +149,10 @@ void BoardReplay::Update() {
         return;
     }
     // The level-start message and tutorials are closed; a continue offer is declined.
+    // Closed as a player closes them, so the goals intro runs its action and starts the play.
     if (PopupManager* p = PopupManager::instance.Get(); p && p->IsOpenPopupNow()) {
-        p->Close();
+        if (Popup* top = p->CurrentPopup()) top->OnEventClose();
+        else p->Close();
         rest_ = 0;
         return;
     }
@@ -159,7 +161,10 @@ void BoardReplay::Update() {
         done_ = true;
         return;
     }
-    const bool rests = g->isPlaying && !g->isGameResult && g->isTurnResultEnd && GameMain::CanIWait() && !boosterRunning_;
+    // A jelly level's board input opens only once its first jelly has landed; a swipe sent
+    // before would be refused and reported as a turn that never happened.
+    const bool rests = g->isPlaying && !g->isGameResult && g->isTurnResultEnd && GameMain::CanIWait() && !boosterRunning_ &&
+                       Slot::isFirstJellyComplete;
     if (!rests) {
         rest_ = 0;
         return;
