@@ -9,6 +9,7 @@
 
 #include "board/BoardReplay.h"
 #include "board/ControlAssistant.h"
+#include "board/level/LevelPlayability.h"
 #include "tests/board/BoardFixture.h"
 
 namespace {
@@ -110,6 +111,22 @@ TEST_F(TutorialLevelTest, EveryTutorialOptionLevelIsAFixedLevelWithTutorialCells
         LevelResult<MapData> level = BoardReplay::LevelFromText(FixedLevelsText(), row);
         ASSERT_TRUE(level) << "level " << gid << ": " << level.error();
         EXPECT_EQ(level.value().listBoardData.front()->tutorial1X, -1) << "level " << gid;
+    }
+}
+
+// Every fixed level reads from the file, keeps its number and is one this build plays.
+TEST_F(TutorialLevelTest, EveryFixedLevelIsOneTheGamePlays) {
+    const auto rows = FixedLevelRows();
+    ASSERT_FALSE(rows.empty());
+    for (const auto& [gid, row] : rows) {
+        SCOPED_TRACE("level " + std::to_string(gid));
+        EXPECT_GE(gid, 1);
+        EXPECT_LE(gid, 700);
+        LevelResult<MapData> level = BoardReplay::LevelFromText(FixedLevelsText(), row);
+        ASSERT_TRUE(level) << level.error();
+        EXPECT_EQ(level.value().gid, gid);
+        EXPECT_EQ(level.value().SubMapCount(), level.value().receivedServerMapCount);
+        EXPECT_EQ(LevelPlayability::Check(level.value()), "");
     }
 }
 
