@@ -10,6 +10,8 @@
 #include "board/BoardReplay.h"
 #include "board/ControlAssistant.h"
 #include "board/level/LevelPlayability.h"
+#include "board/level/PacketGameLevelData.h"
+#include "board/level/PacketGameMapData.h"
 #include "tests/board/BoardFixture.h"
 
 namespace {
@@ -127,6 +129,31 @@ TEST_F(TutorialLevelTest, EveryFixedLevelIsOneTheGamePlays) {
         EXPECT_EQ(level.value().gid, gid);
         EXPECT_EQ(level.value().SubMapCount(), level.value().receivedServerMapCount);
         EXPECT_EQ(LevelPlayability::Check(level.value()), "");
+    }
+}
+
+// The level tables get these rows through the level writer: each row is already as the
+// writer writes it, so the copy changes nothing.
+TEST_F(TutorialLevelTest, EveryFixedRowIsAsTheWriterWritesIt) {
+    const auto file = nlohmann::ordered_json::parse(FixedLevelsText(), nullptr, false);
+    ASSERT_FALSE(file.is_discarded());
+    for (const auto& [gid, row] : FixedLevelRows()) {
+        SCOPED_TRACE("level " + std::to_string(gid));
+        LevelResult<MapData> level = BoardReplay::LevelFromText(FixedLevelsText(), row);
+        ASSERT_TRUE(level) << level.error();
+        auto written = PacketGameLevelData::FromMapData(level.value());
+        ASSERT_TRUE(written) << written.error();
+        EXPECT_EQ(written.value().ToJson().dump(), file["LevelData"][static_cast<size_t>(row)].dump());
+        int mid = 0;
+        for (const auto& map : file["MapData"]) {
+            if (map.value("gid", 0) != gid) continue;
+            ASSERT_LT(mid, level.value().SubMapCount());
+            auto mapRow = PacketGameMapData::FromBoard(gid, mid + 1, level.value().target, *level.value().listBoardData[static_cast<size_t>(mid)]);
+            ASSERT_TRUE(mapRow) << mapRow.error();
+            EXPECT_EQ(mapRow.value().ToJson().dump(), map.dump()) << "map " << mid + 1;
+            ++mid;
+        }
+        EXPECT_EQ(mid, level.value().SubMapCount());
     }
 }
 
