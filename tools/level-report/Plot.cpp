@@ -1,0 +1,182 @@
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/platform/Files.h"
+#include "engine/ui/Fonts.h"
+#include "engine/ui/Texture.h"
+#include "tools/level-report/LevelReport.h"
+
+namespace levelreport {
+namespace {
+
+using engine::Bitmap;
+using engine::DrawColor;
+
+constexpr DrawColor kBackground{255, 255, 255, 255};
+constexpr DrawColor kInk{40, 40, 48, 255};
+constexpr DrawColor kGrid{226, 228, 234, 255};
+constexpr DrawColor kEpisodeLine{200, 204, 214, 255};
+constexpr DrawColor kWinColour{33, 102, 192, 255};
+constexpr DrawColor kMovesColour{226, 112, 20, 255};
+constexpr DrawColor kHardColour{196, 30, 58, 255};
+
+// A line of the given thickness, stamped as small squares along its length.
+void Line(Bitmap& b, float x0, float y0, float x1, float y1, float width, DrawColor c) {
+    const float dx = x1 - x0, dy = y1 - y0;
+    const int steps = std::max(1, static_cast<int>(std::ceil(std::max(std::fabs(dx), std::fabs(dy)))));
+    for (int i = 0; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / steps;
+        b.StampRect(x0 + dx * t - width / 2, y0 + dy * t - width / 2, width, width, c);
+    }
+}
+
+enum class Align { Left, Centre, Right };
+
+// Text through the engine's body face, blended in `c`; `y` is the top of the line. Without a
+// readable face the plot keeps its lines and loses only its labels.
+void Text(Bitmap& b, const std::string& text, float x, float y, int size, DrawColor c, Align align = Align::Left,
+          bool bold = false) {
+    TTF_Font* font = engine::Fonts::Face(size, bold);
+    if (!font || text.empty()) return;
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!rendered) return;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(rendered);
+    if (!s) return;
+    int left = static_cast<int>(std::lround(x));
+    if (align == Align::Centre) left -= s->w / 2;
+    if (align == Align::Right) left -= s->w;
+    const int top = static_cast<int>(std::lround(y));
+    SDL_LockSurface(s);
+    for (int row = 0; row < s->h; ++row) {
+        const auto* p = static_cast<const uint8_t*>(s->pixels) + row * s->pitch;
+        for (int col = 0; col < s->w; ++col) {
+            const uint8_t alpha = p[col * 4 + 3];
+            if (alpha == 0) continue;
+            b.StampRect(static_cast<float>(left + col), static_cast<float>(top + row), 1, 1,
+                        DrawColor{c.r, c.g, c.b, static_cast<uint8_t>(alpha * c.a / 255)});
+        }
+    }
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+}
+
+// A step between gridlines that gives about `target` of them up to `top`.
+int NiceStep(double top, int target) {
+    const double raw = top / std::max(1, target);
+    for (int step : {1, 2, 5, 10, 20, 25, 50, 100, 200, 500})
+        if (step >= raw) return step;
+    return 1000;
+}
+
+}  // namespace
+
+Bitmap DrawPlot(const std::vector<LevelSummary>& levels) {
+    constexpr int kWidth = 1600, kHeight = 640;
+    constexpr float left = 90, right = kWidth - 90, top = 70, bottom = kHeight - 90;
+    Bitmap b(kWidth, kHeight);
+    b.Fill(kBackground);
+
+    const int firstLevel = levels.empty() ? 1 : levels.front().level;
+    const int lastLevel = levels.empty() ? 1 : levels.back().level;
+    const int span = std::max(1, lastLevel - firstLevel + 1);
+    double maxMoves = 1;
+    for (const LevelSummary& s : levels) maxMoves = std::max(maxMoves, s.movesLeft);
+    const int movesStep = NiceStep(maxMoves, 5);
+    const double movesTop = std::ceil(maxMoves / movesStep) * movesStep;
+
+    // Each level owns a slot of the x axis; its points sit in the slot's middle.
+    auto xOf = [&](int level) { return left + (right - left) * ((level - firstLevel) + 0.5f) / span; };
+    auto yOfRate = [&](double rate) { return static_cast<float>(bottom - (bottom - top) * rate); };
+    auto yOfMoves = [&](double moves) { return static_cast<float>(bottom - (bottom - top) * moves / movesTop); };
+
+    Text(b, "Bot win rate and moves left per level", kWidth / 2.0f, 18, 24, kInk, Align::Centre, true);
+
+    // Horizontal grid at every 10 % of the win rate.
+    for (int pct = 0; pct <= 100; pct += 10) {
+        const float y = yOfRate(pct / 100.0);
+        Line(b, left, y, right, y, 1, kGrid);
+        Text(b, std::to_string(pct) + "%", left - 10, y - 9, 15, kWinColour, Align::Right);
+    }
+    for (double m = 0; m <= movesTop + 0.001; m += movesStep)
+        Text(b, std::to_string(static_cast<int>(m)), right + 10, yOfMoves(m) - 9, 15, kMovesColour);
+
+    // Episode boundaries with the episode's number under its first level; labels thin out
+    // so that they never overlap.
+    const int episodes = EpisodeOf(lastLevel) - EpisodeOf(firstLevel) + 1;
+    const int labelEvery = episodes <= 20 ? 1 : episodes <= 40 ? 5 : 10;
+    for (int e = EpisodeOf(firstLevel); e <= EpisodeOf(lastLevel); ++e) {
+        const int first = (e - 1) * kLevelsPerEpisode + 1;
+        const float x = first < firstLevel ? left : left + (right - left) * (first - firstLevel) / span;
+        Line(b, x, top, x, bottom, 1, kEpisodeLine);
+        Line(b, x, bottom, x, bottom + 8, 2, kInk);
+        if (e == 1 || e % labelEvery == 0 || episodes <= 20)
+            Text(b, std::to_string(e), x, bottom + 12, 15, kInk, Align::Centre);
+    }
+    Text(b, "episode (" + std::to_string(kLevelsPerEpisode) + " levels each), levels " + std::to_string(firstLevel) +
+                "-" + std::to_string(lastLevel),
+         (left + right) / 2, bottom + 38, 17, kInk, Align::Centre);
+    Text(b, "win rate", left - 10, top - 34, 16, kWinColour, Align::Right, true);
+    Text(b, "moves left", right + 10, top - 34, 16, kMovesColour, Align::Left, true);
+
+    // Axes.
+    Line(b, left, top, left, bottom, 2, kInk);
+    Line(b, right, top, right, bottom, 2, kInk);
+    Line(b, left, bottom, right, bottom, 2, kInk);
+
+    // The two series: lines between neighbouring levels, a dot on each (red rings mark the
+    // hard levels).
+    const float dot = std::clamp((right - left) / span * 0.6f, 2.5f, 7.0f);
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const LevelSummary& s = levels[i];
+        const float x = xOf(s.level);
+        if (i > 0 && levels[i - 1].level == s.level - 1) {
+            const LevelSummary& p = levels[i - 1];
+            Line(b, xOf(p.level), yOfMoves(p.movesLeft), x, yOfMoves(s.movesLeft), 1.5f, kMovesColour);
+            Line(b, xOf(p.level), yOfRate(p.WinRate()), x, yOfRate(s.WinRate()), 2, kWinColour);
+        }
+    }
+    for (const LevelSummary& s : levels) {
+        const float x = xOf(s.level);
+        b.StampEllipse(x, yOfMoves(s.movesLeft), dot * 0.8f, dot * 0.8f, kMovesColour);
+        if (s.info.hard) b.StampEllipse(x, yOfRate(s.WinRate()), dot + 3, dot + 3, kHardColour);
+        b.StampEllipse(x, yOfRate(s.WinRate()), dot, dot, kWinColour);
+    }
+
+    // Legend, top right inside the plot area.
+    const float lx = right - 330, ly = top + 10;
+    b.StampRect(lx, ly, 320, 86, DrawColor{255, 255, 255, 235});
+    Line(b, lx, ly, lx + 320, ly, 1, kInk);
+    Line(b, lx, ly + 86, lx + 320, ly + 86, 1, kInk);
+    Line(b, lx, ly, lx, ly + 86, 1, kInk);
+    Line(b, lx + 320, ly, lx + 320, ly + 86, 1, kInk);
+    Line(b, lx + 12, ly + 18, lx + 48, ly + 18, 3, kWinColour);
+    b.StampEllipse(lx + 30, ly + 18, 5, 5, kWinColour);
+    Text(b, "win rate (left axis)", lx + 58, ly + 8, 16, kInk);
+    Line(b, lx + 12, ly + 43, lx + 48, ly + 43, 2, kMovesColour);
+    b.StampEllipse(lx + 30, ly + 43, 4, 4, kMovesColour);
+    Text(b, "moves left of the wins (right axis)", lx + 58, ly + 33, 16, kInk);
+    b.StampEllipse(lx + 30, ly + 68, 8, 8, kHardColour);
+    b.StampEllipse(lx + 30, ly + 68, 5, 5, kWinColour);
+    Text(b, "hard level", lx + 58, ly + 58, 16, kInk);
+    return b;
+}
+
+bool WritePng(const Bitmap& bitmap, const std::string& path, std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (!engine::EncodeBitmapPng(bitmap, bytes)) {
+        error = "the plot cannot be encoded as PNG";
+        return false;
+    }
+    if (!engine::Files::WriteBytes(path, bytes)) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace levelreport
