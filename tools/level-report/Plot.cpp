@@ -77,7 +77,7 @@ int NiceStep(double top, int target) {
 
 Bitmap DrawPlot(const std::vector<LevelSummary>& levels) {
     constexpr int kWidth = 1600, kHeight = 640;
-    constexpr float left = 90, right = kWidth - 90, top = 70, bottom = kHeight - 90;
+    constexpr float left = 90, right = kWidth - 90, top = 90, bottom = kHeight - 90;
     Bitmap b(kWidth, kHeight);
     b.Fill(kBackground);
 
@@ -105,23 +105,37 @@ Bitmap DrawPlot(const std::vector<LevelSummary>& levels) {
     for (double m = 0; m <= movesTop + 0.001; m += movesStep)
         Text(b, std::to_string(static_cast<int>(m)), right + 10, yOfMoves(m) - 9, 15, kMovesColour);
 
-    // Episode boundaries with the episode's number under its first level; labels thin out
-    // so that they never overlap.
+    // Episode boundaries with their numbers; labels thin out so that they never overlap. A
+    // short run also gets its level numbers.
+    const bool levelTicks = span <= 60;
     const int episodes = EpisodeOf(lastLevel) - EpisodeOf(firstLevel) + 1;
     const int labelEvery = episodes <= 20 ? 1 : episodes <= 40 ? 5 : 10;
+    if (levelTicks) {
+        const int every = span <= 30 ? 1 : 5;
+        for (int level = firstLevel; level <= lastLevel; ++level) {
+            const float x = xOf(level);
+            Line(b, x, bottom, x, bottom + 5, 1, kInk);
+            if (level % every == 0 || every == 1) Text(b, std::to_string(level), x, bottom + 8, 13, kInk, Align::Centre);
+        }
+    }
     for (int e = EpisodeOf(firstLevel); e <= EpisodeOf(lastLevel); ++e) {
         const int first = (e - 1) * kLevelsPerEpisode + 1;
         const float x = first < firstLevel ? left : left + (right - left) * (first - firstLevel) / span;
         Line(b, x, top, x, bottom, 1, kEpisodeLine);
-        Line(b, x, bottom, x, bottom + 8, 2, kInk);
-        if (e == 1 || e % labelEvery == 0 || episodes <= 20)
-            Text(b, std::to_string(e), x, bottom + 12, 15, kInk, Align::Centre);
+        Line(b, x, bottom, x, bottom + (levelTicks ? 28 : 8), 2, kInk);
+        if (e == EpisodeOf(firstLevel) || e % labelEvery == 0) {
+            if (levelTicks)
+                Text(b, "episode " + std::to_string(e), x + 6, bottom + 28, 15, kInk);
+            else
+                Text(b, std::to_string(e), x, bottom + 12, 15, kInk, Align::Centre);
+        }
     }
-    Text(b, "episode (" + std::to_string(kLevelsPerEpisode) + " levels each), levels " + std::to_string(firstLevel) +
-                "-" + std::to_string(lastLevel),
-         (left + right) / 2, bottom + 38, 17, kInk, Align::Centre);
-    Text(b, "win rate", left - 10, top - 34, 16, kWinColour, Align::Right, true);
-    Text(b, "moves left", right + 10, top - 34, 16, kMovesColour, Align::Left, true);
+    const std::string axis = levelTicks ? "level"
+                                        : "episode (" + std::to_string(kLevelsPerEpisode) + " levels each), levels " +
+                                              std::to_string(firstLevel) + "-" + std::to_string(lastLevel);
+    Text(b, axis, (left + right) / 2, bottom + 52, 17, kInk, Align::Centre);
+    Text(b, "win rate", 12, top - 34, 16, kWinColour, Align::Left, true);
+    Text(b, "moves left", kWidth - 12, top - 34, 16, kMovesColour, Align::Right, true);
 
     // Axes.
     Line(b, left, top, left, bottom, 2, kInk);
@@ -129,40 +143,45 @@ Bitmap DrawPlot(const std::vector<LevelSummary>& levels) {
     Line(b, left, bottom, right, bottom, 2, kInk);
 
     // The two series: lines between neighbouring levels, a dot on each (red rings mark the
-    // hard levels).
+    // hard levels). A level never won has no moves left to show.
     const float dot = std::clamp((right - left) / span * 0.6f, 2.5f, 7.0f);
     for (size_t i = 0; i < levels.size(); ++i) {
         const LevelSummary& s = levels[i];
         const float x = xOf(s.level);
         if (i > 0 && levels[i - 1].level == s.level - 1) {
             const LevelSummary& p = levels[i - 1];
-            Line(b, xOf(p.level), yOfMoves(p.movesLeft), x, yOfMoves(s.movesLeft), 1.5f, kMovesColour);
+            if (p.wins > 0 && s.wins > 0)
+                Line(b, xOf(p.level), yOfMoves(p.movesLeft), x, yOfMoves(s.movesLeft), 1.5f, kMovesColour);
             Line(b, xOf(p.level), yOfRate(p.WinRate()), x, yOfRate(s.WinRate()), 2, kWinColour);
         }
     }
     for (const LevelSummary& s : levels) {
         const float x = xOf(s.level);
-        b.StampEllipse(x, yOfMoves(s.movesLeft), dot * 0.8f, dot * 0.8f, kMovesColour);
+        if (s.wins > 0) b.StampEllipse(x, yOfMoves(s.movesLeft), dot * 0.8f, dot * 0.8f, kMovesColour);
         if (s.info.hard) b.StampEllipse(x, yOfRate(s.WinRate()), dot + 3, dot + 3, kHardColour);
         b.StampEllipse(x, yOfRate(s.WinRate()), dot, dot, kWinColour);
     }
 
-    // Legend, top right inside the plot area.
-    const float lx = right - 330, ly = top + 10;
-    b.StampRect(lx, ly, 320, 86, DrawColor{255, 255, 255, 235});
-    Line(b, lx, ly, lx + 320, ly, 1, kInk);
-    Line(b, lx, ly + 86, lx + 320, ly + 86, 1, kInk);
-    Line(b, lx, ly, lx, ly + 86, 1, kInk);
-    Line(b, lx + 320, ly, lx + 320, ly + 86, 1, kInk);
-    Line(b, lx + 12, ly + 18, lx + 48, ly + 18, 3, kWinColour);
-    b.StampEllipse(lx + 30, ly + 18, 5, 5, kWinColour);
-    Text(b, "win rate (left axis)", lx + 58, ly + 8, 16, kInk);
-    Line(b, lx + 12, ly + 43, lx + 48, ly + 43, 2, kMovesColour);
-    b.StampEllipse(lx + 30, ly + 43, 4, 4, kMovesColour);
-    Text(b, "moves left of the wins (right axis)", lx + 58, ly + 33, 16, kInk);
-    b.StampEllipse(lx + 30, ly + 68, 8, 8, kHardColour);
-    b.StampEllipse(lx + 30, ly + 68, 5, 5, kWinColour);
-    Text(b, "hard level", lx + 58, ly + 58, 16, kInk);
+    // Legend in one row between the title and the plot, so that it hides no point.
+    const char* const entries[] = {"win rate (left axis)", "moves left of the wins (right axis)", "hard level"};
+    float rowWidth = 0;
+    for (const char* e : entries) rowWidth += engine::Fonts::Measure(e, 16) + 62 + 24;
+    float lx = (kWidth - rowWidth) / 2;
+    const float ly = top - 28;
+    for (int i = 0; i < 3; ++i) {
+        if (i == 0) {
+            Line(b, lx + 4, ly, lx + 40, ly, 3, kWinColour);
+            b.StampEllipse(lx + 22, ly, 5, 5, kWinColour);
+        } else if (i == 1) {
+            Line(b, lx + 4, ly, lx + 40, ly, 2, kMovesColour);
+            b.StampEllipse(lx + 22, ly, 4, 4, kMovesColour);
+        } else {
+            b.StampEllipse(lx + 22, ly, 8, 8, kHardColour);
+            b.StampEllipse(lx + 22, ly, 5, 5, kWinColour);
+        }
+        Text(b, entries[i], lx + 52, ly - 10, 16, kInk);
+        lx += engine::Fonts::Measure(entries[i], 16) + 62 + 24;
+    }
     return b;
 }
 
