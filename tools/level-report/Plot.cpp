@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "engine/platform/Files.h"
 #include "engine/ui/Fonts.h"
@@ -142,28 +143,65 @@ Bitmap DrawPlot(const std::vector<LevelSummary>& levels) {
     Line(b, right, top, right, bottom, 2, kInk);
     Line(b, left, bottom, right, bottom, 2, kInk);
 
-    // The two series: lines between neighbouring levels, a dot on each (red rings mark the
-    // hard levels). A level never won has no moves left to show.
-    const float dot = std::clamp((right - left) / span * 0.6f, 2.5f, 7.0f);
-    for (size_t i = 0; i < levels.size(); ++i) {
-        const LevelSummary& s = levels[i];
-        const float x = xOf(s.level);
-        if (i > 0 && levels[i - 1].level == s.level - 1) {
+    // The two series. A short run joins its levels' points by lines; a long one shows each
+    // level as a light dot and joins the episodes' means, which the eye can follow. Red rings
+    // mark the hard levels; a level never won has no moves left to show.
+    const bool longRun = span > 120;
+    const float dot = longRun ? 2.0f : std::clamp((right - left) / span * 0.6f, 2.5f, 7.0f);
+    auto tint = [](DrawColor c) { return DrawColor{c.r, c.g, c.b, 110}; };
+    if (!longRun) {
+        for (size_t i = 1; i < levels.size(); ++i) {
             const LevelSummary& p = levels[i - 1];
+            const LevelSummary& s = levels[i];
+            if (p.level != s.level - 1) continue;
             if (p.wins > 0 && s.wins > 0)
-                Line(b, xOf(p.level), yOfMoves(p.movesLeft), x, yOfMoves(s.movesLeft), 1.5f, kMovesColour);
-            Line(b, xOf(p.level), yOfRate(p.WinRate()), x, yOfRate(s.WinRate()), 2, kWinColour);
+                Line(b, xOf(p.level), yOfMoves(p.movesLeft), xOf(s.level), yOfMoves(s.movesLeft), 1.5f, kMovesColour);
+            Line(b, xOf(p.level), yOfRate(p.WinRate()), xOf(s.level), yOfRate(s.WinRate()), 2, kWinColour);
         }
     }
     for (const LevelSummary& s : levels) {
         const float x = xOf(s.level);
-        if (s.wins > 0) b.StampEllipse(x, yOfMoves(s.movesLeft), dot * 0.8f, dot * 0.8f, kMovesColour);
+        if (s.wins > 0)
+            b.StampEllipse(x, yOfMoves(s.movesLeft), dot * 0.8f, dot * 0.8f, longRun ? tint(kMovesColour) : kMovesColour);
         if (s.info.hard) b.StampEllipse(x, yOfRate(s.WinRate()), dot + 3, dot + 3, kHardColour);
-        b.StampEllipse(x, yOfRate(s.WinRate()), dot, dot, kWinColour);
+        b.StampEllipse(x, yOfRate(s.WinRate()), dot, dot, longRun && !s.info.hard ? tint(kWinColour) : kWinColour);
+    }
+    if (longRun) {
+        // Per episode: wins over plays, and the mean moves left of its won levels.
+        struct Mean {
+            int plays = 0, wins = 0, wonLevels = 0;
+            double moves = 0;
+        };
+        std::map<int, Mean> means;
+        for (const LevelSummary& s : levels) {
+            Mean& m = means[EpisodeOf(s.level)];
+            m.plays += s.plays;
+            m.wins += s.wins;
+            if (s.wins > 0) ++m.wonLevels, m.moves += s.movesLeft;
+        }
+        auto xOfEpisode = [&](int e) { return xOf((e - 1) * kLevelsPerEpisode + 1 + kLevelsPerEpisode / 2); };
+        const Mean* prev = nullptr;
+        int prevEpisode = 0;
+        for (const auto& [e, m] : means) {
+            const float x = xOfEpisode(e), y = yOfRate(m.plays ? static_cast<double>(m.wins) / m.plays : 0);
+            const float ym = yOfMoves(m.wonLevels ? m.moves / m.wonLevels : 0);
+            if (prev && prevEpisode == e - 1) {
+                const float px = xOfEpisode(prevEpisode);
+                Line(b, px, yOfRate(prev->plays ? static_cast<double>(prev->wins) / prev->plays : 0), x, y, 3.5f,
+                     kWinColour);
+                Line(b, px, yOfMoves(prev->wonLevels ? prev->moves / prev->wonLevels : 0), x, ym, 3, kMovesColour);
+            }
+            b.StampEllipse(x, y, 5, 5, kWinColour);
+            b.StampEllipse(x, ym, 4, 4, kMovesColour);
+            prev = &m;
+            prevEpisode = e;
+        }
     }
 
     // Legend in one row between the title and the plot, so that it hides no point.
-    const char* const entries[] = {"win rate (left axis)", "moves left of the wins (right axis)", "hard level"};
+    const char* const entries[] = {
+        longRun ? "win rate (left axis; dots: levels, line: episodes)" : "win rate (left axis)",
+        "moves left of the wins (right axis)", "hard level"};
     float rowWidth = 0;
     for (const char* e : entries) rowWidth += engine::Fonts::Measure(e, 16) + 62 + 24;
     float lx = (kWidth - rowWidth) / 2;
