@@ -230,25 +230,25 @@ int Calibrate(Options& o) {
         CalibrationEntry e;
         e.gid = gid;
         e.moveCount = m.bestMoves;
-        if (auto stars = StarPoints(m.bestWinScores)) {
-            e.starPoints = *stars;
-        } else {
-            // Never won: the table's stars stand, and the report's verdicts will say so.
-            e.starPoints = {info.starPoints[0], info.starPoints[1], info.starPoints[2]};
-        }
         const Band band = TargetBand(gid, info.hard);
-        std::printf("%-6d %-4s %3.0f-%3.0f%%   %5d %5d %8.0f%% %d/%d/%d%s\n", gid, info.hard ? "yes" : "",
-                    band.low * 100, band.high * 100, e.moveCount, info.moveCount, m.bestMiss * 100, e.starPoints[0],
-                    e.starPoints[1], e.starPoints[2], m.bestWinScores.empty() ? " (never won: table's)" : "");
-        entries.push_back(e);
+        auto stars = StarPoints(m.bestWinScores);
+        if (stars) e.starPoints = *stars;
+        std::printf("%-6d %-4s %3.0f-%3.0f%%   %5d %5d %8.0f%% %s\n", gid, info.hard ? "yes" : "", band.low * 100,
+                    band.high * 100, e.moveCount, info.moveCount, m.bestMiss * 100,
+                    stars ? (std::to_string(e.starPoints[0]) + "/" + std::to_string(e.starPoints[1]) + "/" +
+                             std::to_string(e.starPoints[2]))
+                                .c_str()
+                          : "never won: no entry, the plan's estimate stands");
+        // A level never won measured nothing to calibrate with; the report's verdicts name it.
+        if (stars) entries.push_back(e);
     }
     std::error_code ec;
     fs::create_directories(fs::path(outPath).parent_path(), ec);
     if (!engine::Files::WriteText(outPath, CalibrationJson(entries))) return Fail("cannot write " + outPath);
     std::printf("calibration: %s\nstar 1 at the %dth percentile of the winning scores, star 2 at the %dth, star 3 at "
-                "the %dth\n%zu levels in %.1f s\n",
+                "the %dth\n%zu of %zu levels calibrated in %.1f s\n",
                 outPath.c_str(), kStarPercentiles[0], kStarPercentiles[1], kStarPercentiles[2], entries.size(),
-                SecondsSince(start));
+                searches.size(), SecondsSince(start));
     return 0;
 }
 
