@@ -31,6 +31,7 @@ bench: deps
 	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEX_TESTS=OFF -DVEX_BENCH=ON >/dev/null
 	@cmake --build build/bench -j $(JOBS)
 	@./build/bench/vex_bench
+	@./build/bench/level-report report --plays 20 --jobs 8
 
 clean:
 	rm -rf build

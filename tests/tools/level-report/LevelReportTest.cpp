@@ -1,0 +1,486 @@
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/Files.h"
+#include "engine/ui/Texture.h"
+#include "tools/level-report/Calibrate.h"
+#include "tools/level-report/LevelReport.h"
+#include "tools/level-report/Runner.h"
+
+namespace {
+namespace fs = std::filesystem;
+using namespace levelreport;
+
+std::string ResultLine(int level, int seed, const std::string& result, int movesLeft = 0, int score = 0,
+                       int stars = 0) {
+    return "{\"level\":" + std::to_string(level) + ",\"seed\":" + std::to_string(seed) + ",\"result\":\"" + result +
+           "\",\"reason\":\"None\",\"moves_used\":10,\"moves_left\":" + std::to_string(movesLeft) +
+           ",\"score\":" + std::to_string(score) + ",\"stars\":" + std::to_string(stars) +
+           ",\"shuffles\":0,\"sim_seconds\":12.5}";
+}
+
+// ---- the split of the levels over the bot processes ----
+
+struct SplitCase {
+    const char* name;
+    std::vector<int> levels;
+    int jobs;
+    std::vector<std::vector<LevelRange>> expected;
+};
+
+class SplitLevelsTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitLevelsTest, SharesAreNearlyEqualAndCoverEveryLevelOnce) {
+    const SplitCase& c = GetParam();
+    const auto shares = SplitLevels(c.levels, c.jobs);
+    EXPECT_EQ(shares, c.expected);
+}
+
+std::vector<int> Levels(int first, int last) {
+    std::vector<int> v;
+    for (int i = first; i <= last; ++i) v.push_back(i);
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitLevelsTest,
+    ::testing::Values(
+        SplitCase{"TwentyTwoOverEight", Levels(1, 22), 8,
+                  {{{1, 3}}, {{4, 6}}, {{7, 9}}, {{10, 12}}, {{13, 15}}, {{16, 18}}, {{19, 20}}, {{21, 22}}}},
+        SplitCase{"FewerLevelsThanJobs", Levels(5, 7), 8, {{{5, 5}}, {{6, 6}}, {{7, 7}}}},
+        SplitCase{"EvenSplit", Levels(1, 700), 2, {{{1, 350}}, {{351, 700}}}},
+        SplitCase{"GapsMakeSeveralRanges", {10, 1, 2, 5, 6, 7, 2}, 2, {{{1, 2}, {5, 5}}, {{6, 7}, {10, 10}}}},
+        SplitCase{"NoJobsMeansOne", Levels(1, 4), 0, {{{1, 4}}}},
+        SplitCase{"NoLevels", {}, 8, {}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// ---- the result lines of one process ----
+
+struct CollectCase {
+    const char* name;
+    std::vector<std::string> lines;
+    bool ok;
+    const char* errorPart;
+};
+
+class CollectPlaysTest : public ::testing::TestWithParam<CollectCase> {};
+
+TEST_P(CollectPlaysTest, AcceptsExactlyThePlaysAskedFor) {
+    const CollectCase& c = GetParam();
+    std::vector<Play> plays;
+    std::string error;
+    EXPECT_EQ(CollectPlays(c.lines, {3, 4}, 2, plays, error), c.ok) << error;
+    if (c.ok) {
+        EXPECT_EQ(plays.size(), 4u);
+    } else {
+        EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
+        EXPECT_TRUE(plays.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CollectPlaysTest,
+    ::testing::Values(
+        CollectCase{"All", {ResultLine(3, 1, "win"), ResultLine(3, 2, "loss"), ResultLine(4, 1, "win"),
+                            ResultLine(4, 2, "hang")}, true, ""},
+        CollectCase{"Missing", {ResultLine(3, 1, "win"), ResultLine(3, 2, "loss"), ResultLine(4, 1, "win")}, false,
+                    "no result line for level 4 seed 2"},
+        CollectCase{"Twice", {ResultLine(3, 1, "win"), ResultLine(3, 1, "win"), ResultLine(4, 1, "win"),
+                              ResultLine(4, 2, "win")}, false, "two results for level 3 seed 1"},
+        CollectCase{"NotAskedFor", {ResultLine(3, 1, "win"), ResultLine(3, 2, "win"), ResultLine(4, 1, "win"),
+                                    ResultLine(5, 1, "win")}, false, "level 5 seed 1 that was not asked for"},
+        CollectCase{"NotJson", {"Vexmarrow: level 3 starts"}, false, "not a JSON object"},
+        CollectCase{"NoScore", {"{\"level\":3,\"seed\":1,\"result\":\"win\"}"}, false, "without"},
+        CollectCase{"Nothing", {}, false, "no result line for level 3 seed 1"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// ---- the table and the bands ----
+
+// Plays of `levels` levels starting at `first`, 20 a level, `wins(level)` of them won.
+template <class Wins>
+std::vector<Play> MakePlays(int first, int count, Wins wins) {
+    std::vector<Play> out;
+    for (int level = first; level < first + count; ++level) {
+        const int w = wins(level);
+        for (int seed = 1; seed <= 20; ++seed) {
+            std::string error;
+            const bool won = seed <= w;
+            auto p = ParseResultLine(ResultLine(level, seed, won ? "win" : "loss", won ? 5 : 0, won ? 1000 + seed : 0,
+                                                won ? 2 : 0),
+                                     error);
+            out.push_back(*p);
+        }
+    }
+    return out;
+}
+
+struct BandCase {
+    const char* name;
+    std::vector<Play> plays;
+    std::set<int> hard;
+    // The verdicts expected, in the order CheckBands gives them: episode 1, episode 35, hard
+    // levels, every level won, no failed play. 'o' holds, 'x' fails, '-' is not measured.
+    const char* marks;
+};
+
+class BandTest : public ::testing::TestWithParam<BandCase> {};
+
+TEST_P(BandTest, VerdictsFollowTheCurve) {
+    const BandCase& c = GetParam();
+    std::map<int, LevelInfo> table;
+    for (int h : c.hard) table[h].hard = true;
+    const auto verdicts = CheckBands(Summarize(c.plays, table));
+    ASSERT_EQ(verdicts.size(), 5u);
+    std::string marks;
+    for (const Verdict& v : verdicts) marks += !v.measured ? '-' : v.ok ? 'o' : 'x';
+    EXPECT_EQ(marks, c.marks) << FormatVerdicts(verdicts);
+    EXPECT_EQ(AllHold(verdicts), marks.find('x') == std::string::npos);
+}
+
+std::vector<Play> Join(std::vector<Play> a, const std::vector<Play>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Episode 1 at 19 of 20, levels 21-680 at 15, episode 35 (681-700) at 11 of 20.
+std::vector<Play> FullCurve() {
+    return MakePlays(1, 700, [](int level) { return level <= 20 ? 19 : level <= 680 ? 15 : 11; });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BandTest,
+    ::testing::Values(
+        BandCase{"AllMet", FullCurve(), {}, "oo-oo"},
+        BandCase{"HardLevelBelowNeighbours",
+                 MakePlays(1, 700, [](int level) { return level == 50 ? 6 : level <= 20 ? 19 : level <= 680 ? 15 : 11; }),
+                 {50}, "ooooo"},
+        BandCase{"HardLevelNotBelowANeighbour",
+                 MakePlays(1, 700, [](int level) { return level == 51 ? 6 : level <= 20 ? 19 : level <= 680 ? 15 : 11; }),
+                 {50}, "ooxoo"},
+        BandCase{"HardNeighboursCompareWithTheEasyOnes",
+                 MakePlays(1, 700, [](int level) {
+                     return level == 50 || level == 51 ? 6 : level <= 20 ? 19 : level <= 680 ? 15 : 11;
+                 }),
+                 {50, 51}, "ooooo"},
+        BandCase{"EpisodeOneTooHard", MakePlays(1, 700, [](int level) { return level <= 20 ? 17 : 11; }), {},
+                 "xo-oo"},
+        BandCase{"LastEpisodeTooEasy", MakePlays(1, 700, [](int level) { return level <= 20 ? 20 : 16; }), {},
+                 "ox-oo"},
+        BandCase{"LastEpisodeTooHard", MakePlays(1, 700, [](int level) { return level <= 680 ? 20 : 6; }), {},
+                 "ox-oo"},
+        BandCase{"ALevelNeverWon", MakePlays(1, 700, [](int level) { return level == 333 ? 0 : level <= 20 ? 19 : 11; }),
+                 {}, "oo-xo"},
+        BandCase{"ShortRunMeasuresWhatItHas", MakePlays(1, 22, [](int) { return 20; }), {}, "o--oo"},
+        BandCase{"ARefusedPlay",
+                 Join(MakePlays(1, 3, [](int) { return 20; }), {Play{4, 1, "refused", 0, 0, 0}, Play{4, 2, "win", 3, 900, 1}}),
+                 {}, "o--ox"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(LevelTableTest, RowsShowModeGoalsRateMovesAndStars) {
+    std::map<int, LevelInfo> table;
+    table[7] = LevelInfo{8, "J:15", 25, true, {1, 2, 3}};
+    std::vector<Play> plays = MakePlays(7, 1, [](int) { return 15; });
+    const std::string text = FormatTable(Summarize(plays, table));
+    for (const char* part : {"level", "mode", "goals", "win rate", "moves left", "stars"})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+    const std::string row = text.substr(text.find('\n') + 1);
+    for (const char* part : {"7 ", "yes", "Jelly", "J:15", " 20 ", "75%", "5.0", "2.00"})
+        EXPECT_NE(row.find(part), std::string::npos) << part << " in " << row;
+}
+
+TEST(LevelTableTest, MeansOfMovesAndStarsCountOnlyTheWins) {
+    std::vector<Play> plays = MakePlays(1, 1, [](int) { return 4; });
+    const auto levels = Summarize(plays, {});
+    ASSERT_EQ(levels.size(), 1u);
+    EXPECT_EQ(levels[0].wins, 4);
+    EXPECT_DOUBLE_EQ(levels[0].WinRate(), 0.2);
+    EXPECT_DOUBLE_EQ(levels[0].movesLeft, 5.0);
+    EXPECT_DOUBLE_EQ(levels[0].stars, 2.0);
+    EXPECT_EQ(levels[0].winScores, (std::vector<int>{1001, 1002, 1003, 1004}));
+}
+
+// ---- star scores ----
+
+struct StarCase {
+    const char* name;
+    std::vector<int> scores;
+    std::array<int, 3> expected;
+};
+
+class StarPointsTest : public ::testing::TestWithParam<StarCase> {};
+
+TEST_P(StarPointsTest, MostWinsReachStarOneFewReachStarThree) {
+    const StarCase& c = GetParam();
+    auto points = StarPoints(c.scores);
+    ASSERT_TRUE(points);
+    EXPECT_EQ(*points, c.expected);
+    EXPECT_LT((*points)[0], (*points)[1]);
+    EXPECT_LT((*points)[1], (*points)[2]);
+    const auto reaching = [&](int threshold) {
+        return std::count_if(c.scores.begin(), c.scores.end(), [&](int s) { return s >= threshold; });
+    };
+    if (c.scores.size() >= 10) {
+        EXPECT_GE(reaching((*points)[0]) * 10, static_cast<long>(c.scores.size()) * 9);
+        EXPECT_LE(reaching((*points)[2]) * 10, static_cast<long>(c.scores.size()) * 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StarPointsTest,
+    ::testing::Values(StarCase{"TenInOrder", {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000}, {100, 500, 900}},
+                      StarCase{"Shuffled", {900, 100, 500, 300, 700, 1000, 200, 800, 400, 600}, {100, 500, 900}},
+                      StarCase{"Twenty",
+                               {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150, 160, 170, 180, 190,
+                                200},
+                               {20, 100, 180}},
+                      StarCase{"OneWin", {4200}, {4200, 4201, 4202}},
+                      StarCase{"AllAlike", {3000, 3000, 3000}, {3000, 3001, 3002}},
+                      StarCase{"ZeroScores", {0, 0}, {1, 2, 3}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(StarScoreTest, NoWinsGiveNoStars) { EXPECT_FALSE(StarPoints({})); }
+
+// ---- the plot ----
+
+class PlotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/level-report-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string dir_;
+};
+
+TEST_F(PlotTest, WritesAPictureWithBothSeriesAndLabels) {
+    std::map<int, LevelInfo> table;
+    table[60].hard = true;
+    auto plays = MakePlays(1, 700, [](int level) { return level == 60 ? 4 : 20 - level / 50; });
+    const engine::Bitmap plot = DrawPlot(Summarize(plays, table));
+    const std::string path = dir_ + "/levels.png";
+    std::string error;
+    ASSERT_TRUE(WritePng(plot, path, error)) << error;
+    auto size = engine::PngSize(path);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->first, plot.width());
+    EXPECT_EQ(size->second, plot.height());
+    EXPECT_GE(plot.width(), 800);
+
+    // Not blank: the win-rate blue, the moves orange, the hard-level red and dark ink all
+    // appear.
+    std::set<std::tuple<int, int, int>> colours;
+    bool blue = false, orange = false, red = false, ink = false;
+    for (int y = 0; y < plot.height(); ++y) {
+        for (int x = 0; x < plot.width(); ++x) {
+            const engine::DrawColor c = plot.At(x, y);
+            colours.insert({c.r, c.g, c.b});
+            blue = blue || (c.r == 33 && c.g == 102 && c.b == 192);
+            orange = orange || (c.r == 226 && c.g == 112 && c.b == 20);
+            red = red || (c.r == 196 && c.g == 30 && c.b == 58);
+            ink = ink || (c.r < 60 && c.g < 60 && c.b < 70);
+        }
+    }
+    EXPECT_TRUE(blue && orange && red && ink);
+    EXPECT_GT(colours.size(), 20u);  // antialiased text gives many shades
+}
+
+TEST_F(PlotTest, AnUnwritableFolderIsAnError) {
+    std::string error;
+    EXPECT_FALSE(WritePng(DrawPlot({}), dir_ + "/missing/levels.png", error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos);
+}
+
+// ---- calibration ----
+
+TEST(TargetBandTest, FollowsTheCurve) {
+    for (int level = 1; level <= 20; ++level) EXPECT_GE(TargetBand(level, false).low, 0.9) << level;
+    for (int level = 681; level <= 700; ++level) {
+        const Band b = TargetBand(level, false);
+        EXPECT_GE(b.low, 0.35) << level;
+        EXPECT_LE(b.high, 0.75) << level;
+    }
+    // Harder through an episode and from one episode to the next; a hard level below both
+    // its neighbours.
+    EXPECT_GT(TargetBand(41, false).high, TargetBand(60, false).high);
+    EXPECT_GT(TargetBand(60, false).high, TargetBand(400, false).high);
+    EXPECT_LT(TargetBand(305, true).high, TargetBand(304, false).low);
+    EXPECT_LT(TargetBand(305, true).high, TargetBand(306, false).low);
+}
+
+struct SearchCase {
+    const char* name;
+    MoveSearch start;
+    double winRate;
+    int moves;  // the next count
+    bool settled;
+    int bestMoves;
+};
+
+class StepSearchTest : public ::testing::TestWithParam<SearchCase> {};
+
+TEST_P(StepSearchTest, ClosesInOnTheBand) {
+    const SearchCase& c = GetParam();
+    MoveSearch s = c.start;
+    StepSearch(s, Band{0.5, 0.7}, c.winRate, {100});
+    EXPECT_EQ(s.moves, c.moves);
+    EXPECT_EQ(s.settled, c.settled);
+    EXPECT_EQ(s.bestMoves, c.bestMoves);
+}
+
+MoveSearch At(int moves, int tooHard = 0, int tooEasy = 0, int bestMoves = 0, double bestMiss = 2) {
+    MoveSearch s;
+    s.moves = moves;
+    s.tooHard = tooHard;
+    s.tooEasy = tooEasy;
+    s.bestMoves = bestMoves;
+    s.bestMiss = bestMiss;
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StepSearchTest,
+    ::testing::Values(SearchCase{"InBand", At(20), 0.6, 20, true, 20},
+                      SearchCase{"TooHardAddsMoves", At(20), 0.2, 29, false, 20},
+                      SearchCase{"SlightlyTooHardAddsLittle", At(20), 0.4, 23, false, 20},
+                      SearchCase{"TooEasyTakesMoves", At(20), 1.0, 11, false, 20},
+                      SearchCase{"TooEasyAboveAKnownHardCountHalvesTheGap", At(30, 20), 0.9, 25, false, 30},
+                      SearchCase{"NoCountLeftBetween", At(21, 20, 0, 20, 0.05), 0.8, 21, true, 20},
+                      SearchCase{"KeepsWithinTheLimits", At(kMinMoves), 1.0, kMinMoves, true, kMinMoves},
+                      SearchCase{"NeverPastTheMost", At(kMaxMoves - 1), 0.0, kMaxMoves, false, kMaxMoves - 1}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(CalibrationFileTest, ReplacesOnlyTheGivenMoveCounts) {
+    const std::string table =
+        "[\n {\"gid\": 1, \"game_mode\": 0, \"move_count\": 20},\n {\"gid\": 2, \"game_mode\": 8, \"move_count\": 25}\n]";
+    std::string out, error;
+    ASSERT_TRUE(ReplaceMoveCounts(table, {{2, 31}}, out, error)) << error;
+    auto rows = nlohmann::json::parse(out);
+    EXPECT_EQ(rows[0]["move_count"], 20);
+    EXPECT_EQ(rows[1]["move_count"], 31);
+    EXPECT_EQ(rows[1]["game_mode"], 8);
+    EXPECT_FALSE(ReplaceMoveCounts("{\"gid\": 1}", {}, out, error));
+    EXPECT_FALSE(ReplaceMoveCounts("[{\"move_count\": 1}]", {}, out, error));
+}
+
+TEST(CalibrationFileTest, WritesTheAgreedFormat) {
+    const std::string text = CalibrationJson({{1, 20, {800, 1600, 2400}}, {2, 22, {1, 2, 3}}});
+    auto j = nlohmann::json::parse(text);
+    ASSERT_EQ(j["levels"].size(), 2u);
+    EXPECT_EQ(j["levels"][0], nlohmann::json::parse(R"({"gid": 1, "move_count": 20, "star_points": [800, 1600, 2400]})"));
+    EXPECT_EQ(j["levels"][1]["gid"], 2);
+}
+
+// ---- the data folder and the bot processes ----
+
+class RunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/level-report-runner-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    void Write(const std::string& rel, const std::string& text) {
+        fs::create_directories(fs::path(dir_ + "/" + rel).parent_path());
+        ASSERT_TRUE(engine::Files::WriteText(dir_ + "/" + rel, text));
+    }
+    std::string Read(const std::string& path) { return engine::Files::ReadText(path).value_or("<none>"); }
+    std::string dir_;
+};
+
+TEST_F(RunnerTest, OverlayTakesTheTablesFromElsewhere) {
+    Write("data/table/LevelData", "data levels");
+    Write("data/table/MapData", "data maps");
+    Write("data/table/Option.json", "options");
+    Write("data/Art/x.svg", "art");
+    Write("other/LevelData", "other levels");
+    Write("other/MapData", "other maps");
+    fs::create_directory(dir_ + "/a");
+    fs::create_directory(dir_ + "/b");
+    std::string error;
+    ASSERT_TRUE(MakeDataOverlay(dir_ + "/data", dir_ + "/other", nullptr, dir_ + "/a", error)) << error;
+    EXPECT_EQ(Read(dir_ + "/a/table/LevelData"), "other levels");
+    EXPECT_EQ(Read(dir_ + "/a/table/MapData"), "other maps");
+    EXPECT_EQ(Read(dir_ + "/a/table/Option.json"), "options");
+    EXPECT_EQ(Read(dir_ + "/a/Art/x.svg"), "art");
+
+    const std::string edited = "edited levels";
+    ASSERT_TRUE(MakeDataOverlay(dir_ + "/data", "", &edited, dir_ + "/b", error)) << error;
+    EXPECT_EQ(Read(dir_ + "/b/table/LevelData"), "edited levels");
+    EXPECT_EQ(Read(dir_ + "/b/table/MapData"), "data maps");
+    // The source stays as it was.
+    EXPECT_EQ(Read(dir_ + "/data/table/LevelData"), "data levels");
+
+    fs::create_directory(dir_ + "/c");
+    EXPECT_FALSE(MakeDataOverlay(dir_ + "/data", dir_ + "/data/Art", nullptr, dir_ + "/c", error));
+    EXPECT_NE(error.find("no LevelData"), std::string::npos) << error;
+}
+
+struct FailCase {
+    const char* name;
+    const char* app;
+    const char* errorPart;
+};
+
+class RunnerFailureTest : public RunnerTest, public ::testing::WithParamInterface<FailCase> {};
+
+TEST_P(RunnerFailureTest, AProcessThatFailsOrSaysNothingIsReported) {
+    RunOptions o;
+    o.app = GetParam().app;
+    o.dataDir = dir_;
+    o.levels = {1, 2, 3};
+    o.plays = 2;
+    o.jobs = 2;
+    o.progress = false;
+    std::string error;
+    EXPECT_FALSE(RunPlays(o, error));
+    EXPECT_NE(error.find(GetParam().errorPart), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunnerFailureTest,
+                         ::testing::Values(FailCase{"Exits", "/bin/false", "exited with status 1"},
+                                           FailCase{"SilentSuccess", "/bin/true", "no result line for level"},
+                                           FailCase{"Missing", "/nonexistent/vexmarrow", "no bot executable"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// Two levels, two seeds through the real app, when it is built next to this test.
+TEST_F(RunnerTest, PlaysShippedLevelsThroughTheApp) {
+    std::error_code ec;
+    const std::string app = fs::read_symlink("/proc/self/exe", ec).parent_path().string() + "/vexmarrow";
+    if (access(app.c_str(), X_OK) != 0) GTEST_SKIP() << "no app at " << app;
+    fs::create_directory(dir_ + "/data");
+    std::string error;
+    ASSERT_TRUE(MakeDataOverlay(std::string(VEX_SOURCE_DIR) + "/data", "", nullptr, dir_ + "/data", error)) << error;
+    RunOptions o;
+    o.app = app;
+    o.dataDir = dir_ + "/data";
+    o.levels = {1, 2};
+    o.plays = 2;
+    o.jobs = 2;
+    o.progress = false;
+    auto plays = RunPlays(o, error);
+    ASSERT_TRUE(plays) << error;
+    ASSERT_EQ(plays->size(), 4u);
+    auto table = ReadLevelTable(o.dataDir + "/table/LevelData", error);
+    ASSERT_TRUE(table) << error;
+    const auto levels = Summarize(*plays, *table);
+    ASSERT_EQ(levels.size(), 2u);
+    for (const LevelSummary& l : levels) {
+        EXPECT_EQ(l.plays, 2);
+        EXPECT_EQ(l.failures, 0);
+        EXPECT_EQ(l.info.moveCount, table->at(l.level).moveCount);
+    }
+}
+
+}  // namespace
