@@ -16,7 +16,7 @@
 
 namespace {
 
-std::string ReadSourceFile(const std::string& path) {
+std::string ReadFileOfSourceTree(const std::string& path) {
     std::ifstream in(std::string(VEX_SOURCE_DIR) + "/" + path);
     std::stringstream text;
     text << in.rdbuf();
@@ -24,7 +24,7 @@ std::string ReadSourceFile(const std::string& path) {
 }
 
 const std::string& FixedLevelsText() {
-    static const std::string text = ReadSourceFile("tools/level-generator/fixed-levels.json");
+    static const std::string text = ReadFileOfSourceTree("tools/level-generator/fixed-levels.json");
     return text;
 }
 
@@ -40,7 +40,7 @@ std::map<int, int> FixedLevelRows() {
 // The levels the option table names as tutorial levels ("TUTORIAL_LV_1" .. "TUTORIAL_LV_8").
 std::set<int> TutorialOptionLevels() {
     std::set<int> levels;
-    const auto options = nlohmann::json::parse(ReadSourceFile("data/table/Option.json"), nullptr, false);
+    const auto options = nlohmann::json::parse(ReadFileOfSourceTree("data/table/Option.json"), nullptr, false);
     if (!options.is_array()) return levels;
     for (const auto& o : options)
         if (o.value("option_id", "").rfind("TUTORIAL_LV_", 0) == 0) levels.insert(std::stoi(o.value("option_value", "0")));
