@@ -120,6 +120,8 @@ TEST_F(TutorialLevelTest, EveryTutorialOptionLevelIsAFixedLevelWithTutorialCells
 TEST_F(TutorialLevelTest, EveryFixedLevelIsOneTheGamePlays) {
     const auto rows = FixedLevelRows();
     ASSERT_FALSE(rows.empty());
+    // one row per level number
+    EXPECT_EQ(rows.size(), nlohmann::json::parse(FixedLevelsText())["LevelData"].size());
     for (const auto& [gid, row] : rows) {
         SCOPED_TRACE("level " + std::to_string(gid));
         EXPECT_GE(gid, 1);
