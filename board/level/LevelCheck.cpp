@@ -39,17 +39,23 @@ private:
     std::vector<std::string> lines_;
 };
 
-bool HasSlot(const MapBoardData& b, int x, int y) { return b.slots.InRange(x, y) && b.GetSlot(x, y); }
+bool HasSlot(const MapBoardData& b, int x, int y) {
+    return b.slots.InRange(x, y) && b.GetSlot(x, y);
+}
 
-bool StopsFalling(IBlockType b) { return b != IBlockType::None && !MapData::IsBlockTypeIncludingChip(b); }
+bool StopsFalling(IBlockType b) {
+    return b != IBlockType::None && !MapData::IsBlockTypeIncludingChip(b);
+}
 
-bool IsSpriteDrink(IBlockType b) { return b >= IBlockType::SpriteDrink_1_HP1 && b <= IBlockType::SpriteDrink_6_HP3; }
+bool IsSpriteDrink(IBlockType b) {
+    return b >= IBlockType::SpriteDrink_1_HP1 && b <= IBlockType::SpriteDrink_6_HP3;
+}
 
 // What keeps a rescue figure hidden: it is freed once none of its cells holds one of these.
 bool IsFigureCover(const MapBoardData& b, int x, int y) {
     const IBlockType block = b.blocks(x, y);
-    return b.rockCandyTile(x, y) > 0 || block == IBlockType::ChocolateJail || block == IBlockType::GreenSlimeChild ||
-           IsSpriteDrink(block);
+    return b.rockCandyTile(x, y) > 0 || block == IBlockType::ChocolateJail ||
+           block == IBlockType::GreenSlimeChild || IsSpriteDrink(block);
 }
 
 // The played cells are one area (tunnels bridge gaps in a column), every column is fed by a
@@ -97,7 +103,8 @@ void CheckCells(const MapBoardData& b, int index, Problems& out) {
         if (areas[i].first > areas[largest].first) largest = i;
     for (std::size_t i = 0; i < areas.size(); ++i)
         if (i != largest)
-            out.At(index, areas[i].second.first, areas[i].second.second, "is cut off from the rest of the board");
+            out.At(index, areas[i].second.first, areas[i].second.second,
+                   "is cut off from the rest of the board");
     for (int x = 0; x < b.width; ++x) {
         int top = -1;
         for (int y = b.height - 1; y >= 0 && top < 0; --y)
@@ -132,7 +139,8 @@ void CheckColours(const MapBoardData& b, int index, Problems& out) {
     int colours = 0;
     for (int w : b.dropBlockProb) colours += w > 0;
     if (colours < kMinColours)
-        out.Board(index, "drops " + std::to_string(colours) + " colours, at least " + std::to_string(kMinColours));
+        out.Board(index,
+                  "drops " + std::to_string(colours) + " colours, at least " + std::to_string(kMinColours));
     // A special generator drops only its list.
     for (const auto& [pos, list] : b.dicGeneratorSpecialDropBlock) {
         bool colour[MapData::MaxBlockColor + 1] = {};
@@ -160,8 +168,8 @@ void CheckFigures(const MapBoardData& b, int index, Problems& out, int& figures)
             for (int i = 0; i < w; ++i)
                 for (int k = 0; k < h; ++k) {
                     const int cx = x + i, cy = y - k;
-                    const std::string figure = "of the rescue figure at (" + std::to_string(x) + ", " +
-                                               std::to_string(y) + ")";
+                    const std::string figure =
+                        "of the rescue figure at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
                     if (!HasSlot(b, cx, cy)) {
                         out.At(index, cx, cy, "is no cell, but part " + figure);
                         continue;
@@ -197,8 +205,8 @@ bool MakesLine(const MapBoardData& b, int x, int y, int colour, CellXY from) {
 void CheckTutorial(const MapBoardData& b, int index, Problems& out) {
     if (b.tutorial1X < 0 && b.tutorial2X < 0) return;
     const int x1 = b.tutorial1X, y1 = b.tutorial1Y, x2 = b.tutorial2X, y2 = b.tutorial2Y;
-    const std::string cells = "the tutorial cells (" + std::to_string(x1) + ", " + std::to_string(y1) + ") and (" +
-                              std::to_string(x2) + ", " + std::to_string(y2) + ")";
+    const std::string cells = "the tutorial cells (" + std::to_string(x1) + ", " + std::to_string(y1) +
+                              ") and (" + std::to_string(x2) + ", " + std::to_string(y2) + ")";
     if (std::abs(x1 - x2) + std::abs(y1 - y2) != 1) {
         out.Board(index, cells + " are no neighbours");
         return;
@@ -209,11 +217,14 @@ void CheckTutorial(const MapBoardData& b, int index, Problems& out) {
                          (special2 && b.powerUps(x2, y2) == static_cast<int>(Powerup::RainbowBomb));
     if ((special1 && special2) || rainbow) return;
     const int c1 = SwapColour(b, x1, y1), c2 = SwapColour(b, x2, y2);
-    if (c1 > 0 && c2 > 0 && (MakesLine(b, x2, y2, c1, {x1, y1}) || MakesLine(b, x1, y1, c2, {x2, y2}))) return;
+    if (c1 > 0 && c2 > 0 && (MakesLine(b, x2, y2, c1, {x1, y1}) || MakesLine(b, x1, y1, c2, {x2, y2})))
+        return;
     out.Board(index, cells + " swap into no match");
 }
 
-bool HasBringDownPieces(GoalTarget t) { return t == GoalTarget::BringDown || t == GoalTarget::CollectCracker; }
+bool HasBringDownPieces(GoalTarget t) {
+    return t == GoalTarget::BringDown || t == GoalTarget::CollectCracker;
+}
 
 // The bring-down pieces need cells to come from and cells to leave by; the cracker mode's milk
 // starts at or below the row of its exits and a carton raises it when it starts below.
@@ -241,8 +252,8 @@ void CheckBringDown(const MapData& m, Problems& out) {
             out.Board(i, "starts its milk at row " + std::to_string(milk) + ", above its target row " +
                              std::to_string(target));
         else if (milk < target && !carton)
-            out.Board(i, "has no milk carton to raise the milk from row " + std::to_string(milk) + " to row " +
-                             std::to_string(target));
+            out.Board(i, "has no milk carton to raise the milk from row " + std::to_string(milk) +
+                             " to row " + std::to_string(target));
     }
 }
 
@@ -265,18 +276,19 @@ std::vector<std::string> LevelCheck::CheckLevel(const MapData& m) {
     }
     if (goals == 0) out.Level("has no goal");
     if (m.moveCount < kLeastMoves || m.moveCount > kMostMoves)
-        out.Level("gives " + std::to_string(m.moveCount) + " moves, not " + std::to_string(kLeastMoves) + " to " +
-                  std::to_string(kMostMoves));
+        out.Level("gives " + std::to_string(m.moveCount) + " moves, not " + std::to_string(kLeastMoves) +
+                  " to " + std::to_string(kMostMoves));
     if (!(m.scorePoint[0] > 0 && m.scorePoint[0] < m.scorePoint[1] && m.scorePoint[1] < m.scorePoint[2]))
-        out.Level("star scores " + std::to_string(m.scorePoint[0]) + ", " + std::to_string(m.scorePoint[1]) + ", " +
-                  std::to_string(m.scorePoint[2]) + " do not rise from above 0");
+        out.Level("star scores " + std::to_string(m.scorePoint[0]) + ", " + std::to_string(m.scorePoint[1]) +
+                  ", " + std::to_string(m.scorePoint[2]) + " do not rise from above 0");
 
     // Only the milk path moves on to a later sub-board, and a Digging level digs into them.
     const bool milkPath = m.target == GoalTarget::Lollimere;
-    if (m.target == GoalTarget::Digging && m.SubMapCount() < 2) out.Level("digs with no ground below its board");
+    if (m.target == GoalTarget::Digging && m.SubMapCount() < 2)
+        out.Level("digs with no ground below its board");
     if (m.SubMapCount() > 1 && !milkPath && m.target != GoalTarget::Digging)
-        out.Level("has " + std::to_string(m.SubMapCount()) + " sub-boards, but only milk-path and Digging levels " +
-                  "ever leave the first");
+        out.Level("has " + std::to_string(m.SubMapCount()) +
+                  " sub-boards, but only milk-path and Digging levels " + "ever leave the first");
 
     // A Digging level plays its first sub-board; the others are the ground dug into.
     const int played = m.target == GoalTarget::Digging ? std::min(1, m.SubMapCount()) : m.SubMapCount();
@@ -318,7 +330,8 @@ std::vector<std::string> LevelCheck::CheckLevel(const MapData& m) {
                 for (int x = 0; x < MapData::MaxWidth; ++x)
                     for (int y = 0; y < MapData::MaxHeight; ++y) jelly += b->jellyTile(x, y);
             if (c.count != jelly)
-                out.Level("asks for " + std::to_string(c.count) + " jelly, the boards have " + std::to_string(jelly));
+                out.Level("asks for " + std::to_string(c.count) + " jelly, the boards have " +
+                          std::to_string(jelly));
         }
     }
     CheckBringDown(m, out);

@@ -17,6 +17,6 @@ public:
     // lenient reader gave on the way, is a problem too. Empty when the level is sound.
     static std::vector<std::string> Check(const PacketGameLevelData& record,
                                           const std::vector<std::shared_ptr<PacketGameMapData>>& maps);
-    // The checks of a level already read.
+    // The checks of a level as read, before play prepares it.
     static std::vector<std::string> CheckLevel(const MapData& level);
 };

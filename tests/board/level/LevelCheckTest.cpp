@@ -139,7 +139,8 @@ TEST_F(LevelCheckTest, SoundLevelsPass) {
         {"plain", LevelText{}},
         {"milk path with a friend on two sub-boards", MilkLevel()},
         {"cracker with milk at its exits", CrackerLevel()},
-        {"cracker with a carton to raise the milk", [] {
+        {"cracker with a carton to raise the milk",
+         [] {
              LevelText t = CrackerLevel();
              Edits e = Row(0, "R:MK", Row(1, "R:BDE", Row(8, "R:G:BDS")));
              e[{4, 0}] = "O10:MK";
@@ -147,7 +148,8 @@ TEST_F(LevelCheckTest, SoundLevelsPass) {
              return t;
          }()},
         {"tutorial swap making a line", TutorialLevel("N1")},
-        {"covered rescue figure", [] {
+        {"covered rescue figure",
+         [] {
              LevelText t;
              t.mode = static_cast<int>(GoalTarget::RescueGingerMan);
              t.collect = "RB:1,N2:10";
@@ -182,11 +184,17 @@ TEST_F(LevelCheckTest, EachRuleFailsWithItsLine) {
              t.maps[0].board = Board(e);
          }),
          "level 1 sub-board 1: cell (0, 0) is cut off from the rest of the board"},
-        {"column without generator", with([](LevelText& t) { t.maps[0].board = Board({{{3, 8}, "R"}}); }),
+        {"column without generator", with([](LevelText& t) {
+             t.maps[0].board = Board({{{3, 8}, "R"}});
+         }),
          "level 1 sub-board 1: cell (3, 8) tops column 3 without a generator"},
-        {"column cut by a gap", with([](LevelText& t) { t.maps[0].board = Board({{{3, 4}, "0"}}); }),
+        {"column cut by a gap", with([](LevelText& t) {
+             t.maps[0].board = Board({{{3, 4}, "0"}});
+         }),
          "level 1 sub-board 1: cell (3, 4) is a gap that cuts column 3"},
-        {"cell under a block", with([](LevelText& t) { t.maps[0].board = Board({{{3, 5}, "O3.1"}}); }),
+        {"cell under a block", with([](LevelText& t) {
+             t.maps[0].board = Board({{{3, 5}, "O3.1"}});
+         }),
          "level 1 sub-board 1: cell (3, 4) is under a block, so no chip ever falls into it"},
         {"goal colour never falls", with([](LevelText& t) { t.collect = "N6:10"; }),
          "level 1: goal \"N6\" asks for a colour that never falls"},
@@ -197,7 +205,9 @@ TEST_F(LevelCheckTest, EachRuleFailsWithItsLine) {
          }),
          "level 1: asks for 5 jelly, the boards have 3"},
         {"too few moves", with([](LevelText& t) { t.moves = 5; }), "level 1: gives 5 moves, not 10 to 60"},
-        {"stars out of order", with([](LevelText& t) { t.stars = {300, 200, 400}; }),
+        {"stars out of order", with([](LevelText& t) {
+             t.stars = {300, 200, 400};
+         }),
          "level 1: star scores 300, 200, 400 do not rise from above 0"},
         {"two colours", with([](LevelText& t) { t.maps[0].dropProb = "50,50,0,0,0,0"; }),
          "level 1 sub-board 1: drops 2 colours, at least 3"},
@@ -218,22 +228,28 @@ TEST_F(LevelCheckTest, EachRuleFailsWithItsLine) {
              t.maps[0].board = Board({{{3, 0}, "R:RB12:B1"}});
          }),
          "level 1 sub-board 1: cell (3, -1) is no cell, but part of the rescue figure at (3, 0)"},
-        {"friend without milk", with([](LevelText& t) { t.maps[0].board = Board({{{4, 0}, "O5"}}); }),
+        {"friend without milk", with([](LevelText& t) {
+             t.maps[0].board = Board({{{4, 0}, "O5"}});
+         }),
          "level 1 sub-board 1: cell (4, 0) holds a rescue friend on a level without a milk path"},
         {"friend goal without milk", with([](LevelText& t) {
              t.collect = "O5:1";
              t.maps[0].board = Board({{{4, 0}, "O5"}});
          }),
          "level 1: asks for rescue friends on a level without a milk path"},
-        {"milk gate on no cell", [] {
+        {"milk gate on no cell",
+         [] {
              LevelText t = MilkLevel();
              t.maps[1].road = "48:-1-1";
              return t;
          }(),
          "level 1 sub-board 2: has its milk exit gate on no cell"},
-        {"later sub-board never reached", with([](LevelText& t) { t.maps = {MapText{}, MapText{}}; }),
+        {"later sub-board never reached", with([](LevelText& t) {
+             t.maps = {MapText{}, MapText{}};
+         }),
          "level 1: has 2 sub-boards, but only milk-path and Digging levels ever leave the first"},
-        {"cracker without exits", [] {
+        {"cracker without exits",
+         [] {
              LevelText t = CrackerLevel();
              t.maps[0].board = Board(Row(8, "R:G:BDS"));
              return t;
@@ -241,7 +257,8 @@ TEST_F(LevelCheckTest, EachRuleFailsWithItsLine) {
          "level 1 sub-board 1: has no bring-down exit cell"},
         {"cracker milk above its target", CrackerLevel(Row(1, "R:MK")),
          "level 1 sub-board 1: starts its milk at row 1, above its target row 0"},
-        {"cracker target the milk never reaches", [] {
+        {"cracker target the milk never reaches",
+         [] {
              LevelText t = CrackerLevel();
              t.maps[0].board = Board(Row(0, "R:MK", Row(1, "R:BDE", Row(8, "R:G:BDS"))));
              return t;
@@ -249,7 +266,8 @@ TEST_F(LevelCheckTest, EachRuleFailsWithItsLine) {
          "level 1 sub-board 1: has no milk carton to raise the milk from row 0 to row 1"},
         {"tutorial swap without a match", TutorialLevel("N3"),
          "level 1 sub-board 1: the tutorial cells (3, 4) and (4, 4) swap into no match"},
-        {"tutorial cells apart", [] {
+        {"tutorial cells apart",
+         [] {
              LevelText t = TutorialLevel("N1");
              t.maps[0].mapParam = "Tutorial:3,4,5,4";
              return t;
@@ -257,9 +275,13 @@ TEST_F(LevelCheckTest, EachRuleFailsWithItsLine) {
          "level 1 sub-board 1: the tutorial cells (3, 4) and (5, 4) are no neighbours"},
         {"goal nothing counts", with([](LevelText& t) { t.collect = "N0L:3"; }),
          "level 1 has the goal \"N0L\", which this build cannot count"},
-        {"reader warning", with([](LevelText& t) { t.maps[0].board = Board({{{0, 0}, "X"}}); }),
+        {"reader warning", with([](LevelText& t) {
+             t.maps[0].board = Board({{{0, 0}, "X"}});
+         }),
          "level 1: map 1: board_data: cell (0, 0) \"X\": unknown first layer \"X\" read as a random chip"},
-        {"level that does not read", with([](LevelText& t) { t.maps[0].board = Board({{{0, 0}, "N"}}); }),
+        {"level that does not read", with([](LevelText& t) {
+             t.maps[0].board = Board({{{0, 0}, "N"}});
+         }),
          "level 1: map 1: board_data: cell (0, 0) \"N\": chip layer \"N\" lacks its colour"},
     };
     for (const Rule& rule : rules) {
@@ -307,7 +329,8 @@ TEST_F(LevelCheckTest, EachLenientSpotWarnsOnceAndReadsAsBefore) {
 
     const std::vector<LenientSpot> spots = {
         {"board text shorter than its cells", WithMap(shortBoard), WithMap(shortPlain),
-         "level 1: map 1: board_data: has 80 of 81 cells, ending at \"R:G\"; cell (8, 8) on keep random chips"},
+         "level 1: map 1: board_data: has 80 of 81 cells, ending at \"R:G\"; cell (8, 8) on keep random "
+         "chips"},
         {"non-number in a cell", board({{{2, 3}, "R:TNx"}}), LevelText{},
          "level 1: map 1: board_data: cell (2, 3) \"R:TNx\": \"x\" is not a number, read as 0"},
         {"non-number in the mode options", badCount, LevelText{},
@@ -317,7 +340,8 @@ TEST_F(LevelCheckTest, EachLenientSpotWarnsOnceAndReadsAsBefore) {
         {"unknown generator layer", board({{{2, 3}, "R:GX"}}), LevelText{},
          "level 1: map 1: board_data: cell (2, 3) \"R:GX\": unknown layer \"GX\" ignored"},
         {"unknown drop direction", board({{{2, 3}, "R:DX"}}), LevelText{},
-         "level 1: map 1: board_data: cell (2, 3) \"R:DX\": drop layer \"DX\" has no known direction, ignored"},
+         "level 1: map 1: board_data: cell (2, 3) \"R:DX\": drop layer \"DX\" has no known direction, "
+         "ignored"},
         {"unknown first layer", board({{{2, 3}, "X"}}), LevelText{},
          "level 1: map 1: board_data: cell (2, 3) \"X\": unknown first layer \"X\" read as a random chip"},
         {"drop list off the board", WithMap(offBoard), LevelText{},
@@ -325,7 +349,8 @@ TEST_F(LevelCheckTest, EachLenientSpotWarnsOnceAndReadsAsBefore) {
         {"drop list without its generator", WithMap(noGenerator), LevelText{},
          "level 1: map 1: drop: drop list \"34=N1\" for cell (3, 4), which has no generator, ignored"},
         {"special list without its generator", WithMap(noSpecial), LevelText{},
-         "level 1: map 1: drop: special drop list \"GS|34=N1-5\" for cell (3, 4), which has no special generator, "
+         "level 1: map 1: drop: special drop list \"GS|34=N1-5\" for cell (3, 4), which has no special "
+         "generator, "
          "ignored"},
         {"drop part too short", WithMap(tooShort), LevelText{},
          "level 1: map 1: drop: part \"34\" is shorter than 4 characters, ignored"},
@@ -356,7 +381,7 @@ TEST_F(LevelCheckTest, WarningsStayWithTheirOwnRead) {
     bad.maps[0].board = Board({{{2, 3}, "X"}});
     {
         leveltext::WarningScope outer;
-        EXPECT_EQ(Check(bad).size(), 1u);     // the check's own read sees its warning ...
+        EXPECT_EQ(Check(bad).size(), 1u);         // the check's own read sees its warning ...
         EXPECT_TRUE(Check(LevelText{}).empty());  // ... and the next read starts from none
         EXPECT_TRUE(outer.Warnings().empty());    // a scope outside sees neither
     }
