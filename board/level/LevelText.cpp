@@ -3,6 +3,8 @@
 #include <cctype>
 #include <limits>
 
+#include "engine/Log.h"
+
 namespace leveltext {
 
 std::vector<std::string> Split(std::string_view text, char separator) {
@@ -42,9 +44,47 @@ bool TryParseInt(std::string_view text, int32_t& value) {
     return true;
 }
 
+namespace {
+// The reads of one thread: their open contexts and the scope collecting their warnings.
+thread_local std::vector<const std::string*> t_contexts;
+thread_local WarningScope* t_scope = nullptr;
+
+// Digits with an optional sign: a number too large for the field rather than no number.
+bool IsOverflow(std::string_view text) {
+    std::size_t b = text.find_first_not_of(" \t\r\n");
+    std::size_t e = text.find_last_not_of(" \t\r\n");
+    if (b == std::string_view::npos) return false;
+    text = text.substr(b, e - b + 1);
+    if (text[0] == '+' || text[0] == '-') text.remove_prefix(1);
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+}  // namespace
+
+namespace detail {
+void PushContext(const std::string& context) { t_contexts.push_back(&context); }
+void PopContext() {
+    if (!t_contexts.empty()) t_contexts.pop_back();
+}
+}  // namespace detail
+
+WarningScope::WarningScope() : previous_(t_scope) { t_scope = this; }
+WarningScope::~WarningScope() { t_scope = previous_; }
+
+void Warn(const std::string& message) {
+    std::string text;
+    for (const std::string* context : t_contexts) text += *context + ": ";
+    text += message;
+    engine::Log::Warning("Level text: " + text);
+    if (t_scope) t_scope->warnings_.push_back(std::move(text));
+}
+
 int32_t Lenient(std::string_view text) {
     int32_t v = 0;
-    return TryParseInt(text, v) ? v : 0;
+    if (TryParseInt(text, v)) return v;
+    if (text.empty()) Warn("a missing number read as 0");
+    else if (IsOverflow(text)) Warn("number " + Quote(text) + " overflows, read as 0");
+    else Warn(Quote(text) + " is not a number, read as 0");
+    return 0;
 }
 
 std::string_view CharAt(std::string_view text, std::size_t index) {

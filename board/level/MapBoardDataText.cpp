@@ -133,12 +133,13 @@ void ReadLaterLayer(MapBoardData& b, int x, int y, const std::string& layer) {
             case 'L': b.dropDirection(x, y) = DropDirection::Left; break;
             case 'U': b.dropDirection(x, y) = DropDirection::Up; break;
             case 'D': b.dropDirection(x, y) = DropDirection::Down; break;
-            default: break;
+            default: Warn("drop layer " + Quote(layer) + " has no known direction, ignored"); break;
         }
         if (n == 3 && layer[2] == 'L') b.dropLock(x, y) = true;
     } else if (layer[0] == 'G') {
         if (layer == "G") b.AddGeneratorDropList(BoardPosition(x, y));
         else if (layer == "GS") b.AddGeneratorSpecialDropList(BoardPosition(x, y));
+        else Warn("unknown layer " + Quote(layer) + " ignored");
     } else if (layer[0] == 'J') {
         b.jellyTile(x, y) = true;
     } else if (layer[0] == 'O') {
@@ -172,6 +173,8 @@ void ReadLaterLayer(MapBoardData& b, int x, int y, const std::string& layer) {
         if (!IsUncodedPowerup(power))
             Fail("special piece layer " + Quote(layer) + " is not one of P2, P6, P7, P8, P9");
         b.powerUps(x, y) = power;
+    } else {
+        Warn("unknown layer " + Quote(layer) + " ignored");
     }
 }
 
@@ -184,6 +187,8 @@ void ReadCell(MapBoardData& b, int x, int y, const std::string& token) {
         return;
     }
     b.slots(x, y) = true;
+    // The order of a number chocolate is its second layer, not a layer of its own.
+    std::size_t later = 1;
     switch (first[0]) {
         case 'E': b.chips(x, y) = -1; break;
         case 'N': ReadChipLayer(b, x, y, first); break;
@@ -194,12 +199,16 @@ void ReadCell(MapBoardData& b, int x, int y, const std::string& token) {
                 int order = Lenient(layers[1]);
                 CheckRange(order, 0, kMaxOrder, "number chocolate order");
                 b.inOrder(x, y) = order;
+                later = 2;
             }
             break;
         }
-        default: break;  // "R": a random chip
+        case 'R':
+            if (first.size() == 1) break;  // a random chip
+            [[fallthrough]];
+        default: Warn("unknown first layer " + Quote(first) + " read as a random chip"); break;
     }
-    for (std::size_t i = 1; i < layers.size(); ++i) ReadLaterLayer(b, x, y, layers[i]);
+    for (std::size_t i = later; i < layers.size(); ++i) ReadLaterLayer(b, x, y, layers[i]);
 
     // What the writer cannot carry is not kept: a block in the first layer has no chip, and
     // the pastry and chocolate values belong to their own blocks.
@@ -221,6 +230,11 @@ void ReadBoardData(MapBoardData& b, const std::string& text) {
     for (std::size_t k = 0; k < tokens.size(); ++k) {
         const int x = static_cast<int>(k) % MapData::MaxWidth, y = static_cast<int>(k) / MapData::MaxWidth;
         InContext(CellName(x, y) + " " + Quote(tokens[k]), [&] { ReadCell(b, x, y, tokens[k]); });
+    }
+    if (tokens.size() < static_cast<std::size_t>(kCells)) {
+        const int k = static_cast<int>(tokens.size());
+        Warn("has " + std::to_string(k) + " of " + std::to_string(kCells) + " cells, ending at " + Quote(tokens.back()) +
+             "; " + CellName(k % MapData::MaxWidth, k / MapData::MaxWidth) + " on keep random chips");
     }
 }
 
@@ -281,12 +295,20 @@ void ReadDropBlockProb(MapBoardData& b, const std::string& text) {
 void ReadDrop(MapBoardData& b, const std::string& text) {
     if (IsNoneText(text)) return;
     for (const std::string& part : Split(text, ',')) {
-        if (part.size() < 4) continue;
+        if (part.empty()) continue;  // the writer joins an empty list of lists in
+        if (part.size() < 4) {
+            Warn("part " + Quote(part) + " is shorter than 4 characters, ignored");
+            continue;
+        }
         if (StartsWith(part, "GS|")) {
             if (part.size() < 6) Fail("special drop list " + Quote(part) + " is truncated");
             const int x = Lenient(CharAt(part, 3)), y = Lenient(CharAt(part, 4));
             MapDataGeneratorSpecialDrop* list = b.dicGeneratorSpecialDropBlock.Find(BoardPosition(x, y));
-            if (!list) continue;
+            if (!list) {
+                Warn("special drop list " + Quote(part) + " for " + CellName(x, y) +
+                     ", which has no special generator, ignored");
+                continue;
+            }
             std::vector<std::string> pieces = Split(part, ':');
             pieces[0] = std::string(After(pieces[0], 6));
             for (const std::string& piece : pieces) {
@@ -307,7 +329,10 @@ void ReadDrop(MapBoardData& b, const std::string& text) {
         } else {
             const int x = Lenient(CharAt(part, 0)), y = Lenient(CharAt(part, 1));
             MapDataGeneratorDrop* list = b.dicGeneratorDropBlock.Find(BoardPosition(x, y));
-            if (!list) continue;
+            if (!list) {
+                Warn("drop list " + Quote(part) + " for " + CellName(x, y) + ", which has no generator, ignored");
+                continue;
+            }
             std::vector<std::string> pieces = Split(part, ':');
             pieces[0] = std::string(After(pieces[0], 3));
             for (std::size_t i = 0; i < pieces.size(); ++i) {
