@@ -9,6 +9,7 @@
 
 #include "board/BoardReplay.h"
 #include "board/ControlAssistant.h"
+#include "board/level/LevelCheck.h"
 #include "board/level/LevelPlayability.h"
 #include "board/level/PacketGameLevelData.h"
 #include "board/level/PacketGameMapData.h"
@@ -131,6 +132,28 @@ TEST_F(TutorialLevelTest, EveryFixedLevelIsOneTheGamePlays) {
         EXPECT_EQ(level.value().gid, gid);
         EXPECT_EQ(level.value().SubMapCount(), level.value().receivedServerMapCount);
         EXPECT_EQ(LevelPlayability::Check(level.value()), "");
+    }
+}
+
+// Every fixed level passes the static check the shipped levels pass, with no warning from
+// the lenient reader on the way.
+TEST_F(TutorialLevelTest, EveryFixedLevelPassesTheLevelCheck) {
+    const auto file = nlohmann::ordered_json::parse(FixedLevelsText(), nullptr, false);
+    ASSERT_FALSE(file.is_discarded());
+    for (const auto& levelRow : file["LevelData"]) {
+        auto record = PacketGameLevelData::FromJson(levelRow);
+        ASSERT_TRUE(record) << record.error();
+        SCOPED_TRACE("level " + std::to_string(record.value().gid));
+        std::vector<std::shared_ptr<PacketGameMapData>> maps;
+        for (const auto& mapRow : file["MapData"]) {
+            if (mapRow.value("gid", 0) != record.value().gid) continue;
+            auto map = PacketGameMapData::FromJson(mapRow);
+            ASSERT_TRUE(map) << map.error();
+            maps.push_back(std::make_shared<PacketGameMapData>(map.take()));
+        }
+        std::string problems;
+        for (const std::string& p : LevelCheck::Check(record.value(), maps)) problems += p + "\n";
+        EXPECT_EQ(problems, "");
     }
 }
 
