@@ -1,5 +1,5 @@
 // The tutorial levels among the fixed levels: the swap each one frames, played through the
-// replay, makes the piece its tutorial teaches or a match that shows its new piece at work.
+// replay, makes the special chip its tutorial teaches or a match that shows its new block at work.
 #include <fstream>
 #include <map>
 #include <set>
@@ -182,9 +182,9 @@ TEST_F(TutorialLevelTest, EveryFixedRowIsAsTheWriterWritesIt) {
     }
 }
 
-// The pieces: four in a row make a line bomb, an L or T of five a bomb, five in a row a
+// The special chips: four in a row make a line bomb, an L or T of five a bomb, five in a row a
 // rainbow chip, each where the swiped chip lands.
-TEST_F(TutorialLevelTest, ThePieceTutorialsMakeTheirPiece) {
+TEST_F(TutorialLevelTest, TheSpecialChipTutorialsMakeTheirChip) {
     struct Case {
         int gid;
         const char* token;
@@ -202,15 +202,15 @@ TEST_F(TutorialLevelTest, ThePieceTutorialsMakeTheirPiece) {
         ASSERT_FALSE(line.is_null());
         EXPECT_EQ(line["moves_left"], moves - 1);
         ASSERT_GE(line["specials"].size(), 1u) << line.dump();
-        // Refills may make more; the swap's own piece is the first.
+        // Refills may make more; the swap's own special is the first.
         EXPECT_EQ(line["specials"][0]["token"], c.token);
         EXPECT_EQ(line["specials"][0]["x"], c.x);
         EXPECT_EQ(line["specials"][0]["y"], c.y);
     }
 }
 
-// The goal tutorials: the swap matches three and the new piece answers at once.
-TEST_F(TutorialLevelTest, TheGoalTutorialsShowTheirPieceAtWork) {
+// The goal tutorials: the swap matches three and the new block answers at once.
+TEST_F(TutorialLevelTest, TheGoalTutorialsShowTheirBlockAtWork) {
     struct Case {
         int gid;
         const char* goal;
