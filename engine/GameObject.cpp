@@ -344,6 +344,7 @@ void Kernel::DestroyObjectTree(GameObject* root) {
         if (parent) {
             if (!parent->gameObject()->tearingDown_) {
                 RemoveChild(parent, g->transform_);
+                g->transform_->PlacementChanged();
                 g->transform_->parent_ = nullptr;
             }
         } else {
@@ -642,7 +643,6 @@ Component::Component(const Component& other) : Object(other), gameObject_(detail
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
 const std::string& Component::name() const {
     static const std::string empty;
