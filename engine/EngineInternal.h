@@ -83,9 +83,15 @@ struct Kernel {
     std::vector<Behaviour*> behaviours;                // creation order; null when destroyed
     // The behaviours whose type may have an Update / LateUpdate: the frame walks only these.
     std::vector<Behaviour*> updaters, lateUpdaters;    // creation order; null when destroyed
-    bool objectsDirty = false;
-    bool componentsDirty = false;
-    bool behavioursDirty = false;
+    // Index of the first entry a destroy nulled in each list above (kNoHole when none): the
+    // end-of-frame compaction only shifts and renumbers what lies behind it.
+    static constexpr size_t kNoHole = static_cast<size_t>(-1);
+    size_t objectsHole = kNoHole;
+    size_t componentsHole = kNoHole;
+    size_t behavioursHole = kNoHole, updatersHole = kNoHole, lateUpdatersHole = kNoHole;
+    static void NoteHole(size_t& hole, int index) {
+        hole = std::min(hole, static_cast<size_t>(index));
+    }
     std::vector<GameObject*> holedObjects;
 
     // Scratch lists for tree walks, one per nesting level, reused so that activating and

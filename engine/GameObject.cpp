@@ -344,6 +344,7 @@ void Kernel::DestroyObjectTree(GameObject* root) {
         if (parent) {
             if (!parent->gameObject()->tearingDown_) {
                 RemoveChild(parent, g->transform_);
+                g->transform_->PlacementChanged();
                 g->transform_->parent_ = nullptr;
             }
         } else {
@@ -357,7 +358,7 @@ void Kernel::DestroyObjectTree(GameObject* root) {
         }
         if (g->objectIndex_ >= 0 && k.objects[g->objectIndex_].get() == g) {
             k.graveyard.push_back(std::move(k.objects[g->objectIndex_]));
-            k.objectsDirty = true;
+            NoteHole(k.objectsHole, g->objectIndex_);
         }
     }
     // Children added to the tree by the hooks above go with it. The hooks of those may
@@ -384,13 +385,23 @@ void Kernel::ReleaseComponent(Component* c) {
     if (auto* b = CachedCast<Behaviour>(c)) {
         Scheduler::StopHost(b);
         Scheduler::Cancel(b, nullptr);
-        if (b->behaviourIndex_ >= 0) k.behaviours[b->behaviourIndex_] = nullptr;
-        if (b->updaterIndex_ >= 0) k.updaters[b->updaterIndex_] = nullptr;
-        if (b->lateUpdaterIndex_ >= 0) k.lateUpdaters[b->lateUpdaterIndex_] = nullptr;
-        k.behavioursDirty = true;
+        if (b->behaviourIndex_ >= 0) {
+            k.behaviours[b->behaviourIndex_] = nullptr;
+            NoteHole(k.behavioursHole, b->behaviourIndex_);
+        }
+        if (b->updaterIndex_ >= 0) {
+            k.updaters[b->updaterIndex_] = nullptr;
+            NoteHole(k.updatersHole, b->updaterIndex_);
+        }
+        if (b->lateUpdaterIndex_ >= 0) {
+            k.lateUpdaters[b->lateUpdaterIndex_] = nullptr;
+            NoteHole(k.lateUpdatersHole, b->lateUpdaterIndex_);
+        }
     }
-    if (c->componentIndex_ >= 0) k.components[c->componentIndex_] = nullptr;
-    k.componentsDirty = true;
+    if (c->componentIndex_ >= 0) {
+        k.components[c->componentIndex_] = nullptr;
+        NoteHole(k.componentsHole, c->componentIndex_);
+    }
     // Handles read null from here on.
     c->ReleaseHandle();
 }
@@ -496,27 +507,29 @@ void Kernel::RunDestroys() {
     k.destroyScratch.clear();
 }
 
+namespace {
+// Closes the null entries of a creation-ordered list from `hole` on and renumbers the
+// entries that moved; the order of the rest is kept.
+template <class List, class IndexOf>
+void CloseHoles(List& list, size_t& hole, IndexOf indexOf) {
+    if (hole == Kernel::kNoHole) return;
+    if (hole < list.size()) {
+        auto from = list.begin() + static_cast<std::ptrdiff_t>(hole);
+        list.erase(std::remove_if(from, list.end(), [](const auto& p) { return !p; }), list.end());
+        for (size_t i = hole; i < list.size(); ++i) indexOf(list[i]) = static_cast<int>(i);
+    }
+    hole = Kernel::kNoHole;
+}
+}  // namespace
+
 void Kernel::Compact() {
     Kernel& k = Get();
-    if (k.objectsDirty) {
-        std::erase_if(k.objects, [](const auto& p) { return !p; });
-        for (size_t i = 0; i < k.objects.size(); ++i) k.objects[i]->objectIndex_ = int(i);
-        k.objectsDirty = false;
-    }
-    if (k.componentsDirty) {
-        std::erase(k.components, nullptr);
-        for (size_t i = 0; i < k.components.size(); ++i) k.components[i]->componentIndex_ = int(i);
-        k.componentsDirty = false;
-    }
-    if (k.behavioursDirty) {
-        std::erase(k.behaviours, nullptr);
-        for (size_t i = 0; i < k.behaviours.size(); ++i) k.behaviours[i]->behaviourIndex_ = int(i);
-        std::erase(k.updaters, nullptr);
-        for (size_t i = 0; i < k.updaters.size(); ++i) k.updaters[i]->updaterIndex_ = int(i);
-        std::erase(k.lateUpdaters, nullptr);
-        for (size_t i = 0; i < k.lateUpdaters.size(); ++i) k.lateUpdaters[i]->lateUpdaterIndex_ = int(i);
-        k.behavioursDirty = false;
-    }
+    CloseHoles(k.objects, k.objectsHole, [](auto& p) -> int& { return p->objectIndex_; });
+    CloseHoles(k.components, k.componentsHole, [](Component* c) -> int& { return c->componentIndex_; });
+    CloseHoles(k.behaviours, k.behavioursHole, [](Behaviour* b) -> int& { return b->behaviourIndex_; });
+    CloseHoles(k.updaters, k.updatersHole, [](Behaviour* b) -> int& { return b->updaterIndex_; });
+    CloseHoles(k.lateUpdaters, k.lateUpdatersHole,
+               [](Behaviour* b) -> int& { return b->lateUpdaterIndex_; });
     for (GameObject* go : k.holedObjects) {
         if (!go->IsAlive()) continue;
         std::erase_if(go->components_, [](const auto& p) { return !p; });
@@ -642,7 +655,6 @@ Component::Component(const Component& other) : Object(other), gameObject_(detail
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
 const std::string& Component::name() const {
     static const std::string empty;

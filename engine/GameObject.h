@@ -205,6 +205,9 @@ std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
     return gameObject_ ? gameObject_->GetComponentsInChildren<T>(includeInactive)
                        : std::vector<T*>{};
 }
+inline Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
 template <class T>
 T* Component::GetComponentInParent(bool includeInactive) const {
     return gameObject_ ? gameObject_->GetComponentInParent<T>(includeInactive) : nullptr;

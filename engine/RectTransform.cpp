@@ -19,10 +19,14 @@ Vector2 RectTransform::AnchorReference() const {
 }
 
 Rect RectTransform::rect() const {
+    if (Cached(kCacheRect)) return rectCache_;
     Rect pr = ParentRect();
     Vector2 size{pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
                  pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
-    return Rect(-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y);
+    LinkForCache();
+    rectCache_ = Rect(-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y);
+    SetCached(kCacheRect);
+    return rectCache_;
 }
 
 Vector3 RectTransform::localPosition() const {
@@ -32,7 +36,8 @@ Vector3 RectTransform::localPosition() const {
 
 void RectTransform::SetLocalPosition(const Vector3& p) {
     Vector2 ref = AnchorReference();
-    anchoredPosition_ = {p.x - ref.x, p.y - ref.y};
+    Assign(anchoredPosition_, {p.x - ref.x, p.y - ref.y});
+    if (!SameBits(localPosition_.z, p.z)) PlacementChanged();
     localPosition_.z = p.z;
 }
 
@@ -46,18 +51,21 @@ Vector2 RectTransform::offsetMax() const {
 
 void RectTransform::SetOffsetMin(const Vector2& v) {
     Vector2 offset = v - offsetMin();
+    PlacementChanged();
     sizeDelta_ -= offset;
     anchoredPosition_ += Vector2::Scale(offset, Vector2::one() - pivot_);
 }
 
 void RectTransform::SetOffsetMax(const Vector2& v) {
     Vector2 offset = v - offsetMax();
+    PlacementChanged();
     sizeDelta_ += offset;
     anchoredPosition_ += Vector2::Scale(offset, pivot_);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     Rect pr = ParentRect();
+    PlacementChanged();
     if (axis == Axis::Horizontal) {
         sizeDelta_.x = size - pr.width * (anchorMax_.x - anchorMin_.x);
     } else {
@@ -75,6 +83,7 @@ void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
 
 void RectTransform::CopyLocalFrom(const Transform& other) {
     if (auto* r = dynamic_cast<const RectTransform*>(&other)) {
+        PlacementChanged();
         anchorMin_ = r->anchorMin_;
         anchorMax_ = r->anchorMax_;
         pivot_ = r->pivot_;

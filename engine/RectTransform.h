@@ -19,15 +19,15 @@ public:
     ~RectTransform() override;
 
     Vector2 anchorMin() const { return anchorMin_; }
-    void SetAnchorMin(const Vector2& v) { anchorMin_ = v; }
+    void SetAnchorMin(const Vector2& v) { Assign(anchorMin_, v); }
     Vector2 anchorMax() const { return anchorMax_; }
-    void SetAnchorMax(const Vector2& v) { anchorMax_ = v; }
+    void SetAnchorMax(const Vector2& v) { Assign(anchorMax_, v); }
     Vector2 pivot() const { return pivot_; }
-    void SetPivot(const Vector2& v) { pivot_ = v; }
+    void SetPivot(const Vector2& v) { Assign(pivot_, v); }
     Vector2 anchoredPosition() const { return anchoredPosition_; }
-    void SetAnchoredPosition(const Vector2& v) { anchoredPosition_ = v; }
+    void SetAnchoredPosition(const Vector2& v) { Assign(anchoredPosition_, v); }
     Vector2 sizeDelta() const { return sizeDelta_; }
-    void SetSizeDelta(const Vector2& v) { sizeDelta_ = v; }
+    void SetSizeDelta(const Vector2& v) { Assign(sizeDelta_, v); }
 
     // Lower-left and upper-right corners relative to the anchors.
     Vector2 offsetMin() const;
@@ -47,6 +47,10 @@ public:
     void CopyLocalFrom(const Transform& other) override;
 
 private:
+    void Assign(Vector2& field, const Vector2& v) {
+        if (!SameBits(field, v)) PlacementChanged();
+        field = v;
+    }
     Rect ParentRect() const;
     Vector2 AnchorReference() const;
 
@@ -55,6 +59,7 @@ private:
     Vector2 pivot_{0.5f, 0.5f};
     Vector2 anchoredPosition_{};
     Vector2 sizeDelta_{100.0f, 100.0f};
+    mutable Rect rectCache_;
 };
 
 }  // namespace engine

@@ -25,7 +25,22 @@ Vector3 Normalize360(const Vector3& v) {
 Transform::Transform() = default;
 Transform::~Transform() = default;
 
+void Transform::Unlink() const {
+    linked_ = false;
+    cached_ = 0;
+    for (const Transform* c : children_) {
+        if (c && c->linked_) c->Unlink();
+    }
+}
+
+void Transform::LinkSlow() const {
+    if (parent_) parent_->LinkForCache();
+    linked_ = true;
+    cached_ = 0;
+}
+
 Transform::Affine Transform::LocalToParent() const {
+    if (Cached(kCacheLocal)) return localCache_;
     Affine m;
     float rad = localEuler_.z * Mathf::Deg2Rad;
     // Most objects are not turned: cos(+-0) is 1 and sin(+-0) is the zero itself, exactly.
@@ -43,10 +58,16 @@ Transform::Affine Transform::LocalToParent() const {
     m.ty = p.y;
     m.sz = localScale_.z;
     m.tz = p.z;
+    LinkForCache();
+    localCache_ = m;
+    SetCached(kCacheLocal);
     return m;
 }
 
+// Multiplied from this node up to the root, each step on the left: a map made from the
+// parent's world map would round differently.
 Transform::Affine Transform::LocalToWorld() const {
+    if (Cached(kCacheWorld)) return worldCache_;
     Affine m = LocalToParent();
     for (const Transform* t = parent_; t; t = t->parent_) {
         Affine p = t->LocalToParent();
@@ -61,6 +82,9 @@ Transform::Affine Transform::LocalToWorld() const {
         r.tz = p.sz * m.tz + p.tz;
         m = r;
     }
+    LinkForCache();
+    worldCache_ = m;
+    SetCached(kCacheWorld);
     return m;
 }
 
@@ -99,7 +123,7 @@ Vector3 Transform::localEulerAngles() const { return Normalize360(localEuler_); 
 Vector3 Transform::eulerAngles() const { return Normalize360(WorldEuler()); }
 
 void Transform::SetEulerAngles(const Vector3& e) {
-    localEuler_ = parent_ ? e - parent_->WorldEuler() : e;
+    SetLocalEulerAngles(parent_ ? e - parent_->WorldEuler() : e);
 }
 
 Vector3 Transform::lossyScale() const {
@@ -188,6 +212,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         worldEuler = WorldEuler();
         worldScale = lossyScale();
     }
+    PlacementChanged();
     if (parent_) {
         Kernel::RemoveChild(parent_, this);
     } else {
@@ -203,10 +228,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     if (worldPositionStays) {
         SetPosition(worldPos);
-        localEuler_ = parent ? worldEuler - parent->WorldEuler() : worldEuler;
+        SetLocalEulerAngles(parent ? worldEuler - parent->WorldEuler() : worldEuler);
         Vector3 ps = parent ? parent->lossyScale() : Vector3::one();
         auto div = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };
-        localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+        SetLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
     }
     Kernel::UpdateActiveTree(go);
 }
@@ -251,8 +276,8 @@ void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 
 void Transform::CopyLocalFrom(const Transform& other) {
     SetLocalPosition(other.localPosition());
-    localEuler_ = other.localEuler_;
-    localScale_ = other.localScale_;
+    SetLocalEulerAngles(other.localEuler_);
+    SetLocalScale(other.localScale_);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 // through: world z = parent z + parent scale z * local z. Rotations about x and y are kept
 // as values and add up along the hierarchy but don't turn points. Angles read back in
 // [0, 360). lossyScale is the product of the local scales up the chain.
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -45,17 +46,26 @@ public:
     bool isRectTransform() const { return isRect_; }
 
     virtual Vector3 localPosition() const { return localPosition_; }
-    virtual void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    virtual void SetLocalPosition(const Vector3& p) {
+        if (!SameBits(localPosition_, p)) PlacementChanged();
+        localPosition_ = p;
+    }
     Vector3 position() const;
     void SetPosition(const Vector3& worldPosition);
 
     Vector3 localEulerAngles() const;
-    void SetLocalEulerAngles(const Vector3& degrees) { localEuler_ = degrees; }
+    void SetLocalEulerAngles(const Vector3& degrees) {
+        if (!SameBits(localEuler_, degrees)) PlacementChanged();
+        localEuler_ = degrees;
+    }
     Vector3 eulerAngles() const;
     void SetEulerAngles(const Vector3& degrees);
 
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalScale(const Vector3& s) {
+        if (!SameBits(localScale_, s)) PlacementChanged();
+        localScale_ = s;
+    }
     Vector3 lossyScale() const;
 
     // World directions of the local x and y axes (unit length).
@@ -72,6 +82,27 @@ public:
     virtual void CopyLocalFrom(const Transform& other);
 
 protected:
+    // Derived placement (the maps below, a RectTransform's rect) is cached. What a node's
+    // cache holds depends only on its own local values and those of its ancestors, so a
+    // change drops the cache of the node and of its whole subtree. `linked_` means "a change
+    // of any ancestor would reach me"; it implies the parent is linked too, so the drop can
+    // stop at the first unlinked node. Call PlacementChanged() before any local value that
+    // placement reads changes; writing the same bits again changes nothing.
+    void PlacementChanged() const {
+        if (linked_) Unlink();
+    }
+    // Marks this node linked (its ancestors first) before a cache entry is filled.
+    void LinkForCache() const {
+        if (!linked_) LinkSlow();
+    }
+    enum : unsigned char { kCacheLocal = 1, kCacheWorld = 2, kCacheRect = 4 };
+    bool Cached(unsigned char what) const { return linked_ && (cached_ & what); }
+    void SetCached(unsigned char what) const { cached_ |= what; }
+    template <class V>
+    static bool SameBits(const V& a, const V& b) {
+        return std::memcmp(&a, &b, sizeof(V)) == 0;
+    }
+
     bool isRect_ = false;  // set by RectTransform's constructor
     Vector3 localPosition_{};
     Vector3 localEuler_{};
@@ -96,7 +127,14 @@ private:
     // stays linear; the list closes its gaps when it is next read in order.
     void CompactChildren() const;
 
+    void Unlink() const;
+    void LinkSlow() const;
+
     Transform* parent_ = nullptr;
+    mutable Affine localCache_;
+    mutable Affine worldCache_;
+    mutable bool linked_ = false;
+    mutable unsigned char cached_ = 0;
     mutable std::vector<Transform*> children_;  // sibling order; null where a child left
     mutable int childHoles_ = 0;
     // Index of this object in its parent's children_, or of its object in the scene's roots.

@@ -2,7 +2,9 @@
 // however their types declare the hooks, while others without hooks come and go among them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -102,6 +104,56 @@ TEST_F(UpdateOrderTest, DestroyedAndNewBehavioursKeepTheOrder) {
     Frame();
     EXPECT_EQ(g_calls, (std::vector<std::string>{"k update", "b update", "c update", "d update", "e update", "c late",
                                                   "e late"}));
+}
+
+// The lists close the gaps destroys leave at the end of each frame; later destroys must
+// still find their own entries, wherever the earlier gaps were.
+TEST_F(UpdateOrderTest, DestroysAcrossFramesLeaveTheRestInCreationOrder) {
+    struct Step {
+        std::vector<std::string> destroy;
+        std::vector<std::string> create;
+    };
+    const std::vector<Step> steps = {
+        {{"b7"}, {}},
+        {{"b2", "b8"}, {"n0"}},
+        {{"b0", "n0", "b9"}, {"n1", "n2"}},
+        {{"b5", "n1"}, {}},
+        {{"b1", "b3", "b4", "b6", "n2"}, {"n3"}},
+    };
+    std::vector<std::pair<std::string, GameObject*>> live;
+    for (int i = 0; i < 10; ++i) {
+        std::string n = "b" + std::to_string(i);
+        Behaviour* b = i % 3 == 1 ? static_cast<Behaviour*>(Add<Public>(n)) : Add<Protected>(n);
+        live.emplace_back(n, b->gameObject());
+        Add<Plain>("plain" + std::to_string(i));
+    }
+    Frame();
+    for (size_t si = 0; si < steps.size(); ++si) {
+        SCOPED_TRACE("step " + std::to_string(si));
+        for (const std::string& n : steps[si].destroy) {
+            auto it = std::find_if(live.begin(), live.end(), [&](const auto& e) { return e.first == n; });
+            ASSERT_NE(it, live.end());
+            Object::Destroy(it->second);
+            live.erase(it);
+        }
+        for (const std::string& n : steps[si].create) live.emplace_back(n, Add<Protected>(n)->gameObject());
+        Frame();  // destroys happen, new ones start
+        g_calls.clear();
+        Frame();
+        std::vector<std::string> want;
+        for (const auto& e : live) want.push_back(e.first + " update");
+        for (const auto& e : live) {
+            if (e.second->GetComponent<Public>()) want.push_back(e.first + " late");
+        }
+        EXPECT_EQ(g_calls, want);
+        std::vector<std::string> found;
+        for (Protected* p : Object::FindObjectsOfType<Protected>()) found.push_back(p->name());
+        std::vector<std::string> wantFound;
+        for (const auto& e : live) {
+            if (e.second->GetComponent<Protected>()) wantFound.push_back(e.first);
+        }
+        EXPECT_EQ(found, wantFound);
+    }
 }
 
 }  // namespace
