@@ -73,6 +73,8 @@ LeanBootOptions AutoplayBootOptions(const CommandLine& cl) {
     boot.pointerEvents = !cl.headless;
     // Headless nothing is drawn but the screenshot of the last board.
     boot.drawAhead = !cl.headless || !cl.screenshot.empty();
+    // No reward session and no store: a play sends nothing off the machine.
+    boot.storeVersionCheck = false;
     return boot;
 }
 

@@ -23,8 +23,8 @@ BoardBot::Result AutoplayOnce(const CommandLine& cl, int level, int seed, bool f
                               const std::string& home, bool& startFailed, const LeanBootOptions& boot);
 
 // The lean boot of a bot play: headless, no pointer events (nothing but the bot plays) and no
-// sprites drawn ahead unless a screenshot is asked for; in the window the player's pointer
-// still reaches the screen's buttons.
+// sprites drawn ahead unless a screenshot is asked for, no store version check; in the
+// window the player's pointer still reaches the screen's buttons.
 LeanBootOptions AutoplayBootOptions(const CommandLine& cl);
 
 // Plays every level of the range with every seed, each on a fresh engine (and, when

@@ -11,6 +11,7 @@
 #include "board/level/MapData.h"
 #include "core/CsvUtil.h"
 #include "core/GlobalSetting.h"
+#include "core/MarketVersionChecker.h"
 #include "core/RuntimeHelper.h"
 #include "core/SceneControlManager.h"
 #include "core/ServerDataTable.h"
@@ -90,6 +91,7 @@ bool BuildFirstLoadManagers(std::string& error, const LeanBootOptions& options) 
 bool BootLean(std::string& error, const LeanBootOptions& options) {
     InstallGameHooks();
     RegisterGameScenes();
+    MarketVersionChecker::storePageCheck = options.storeVersionCheck;
     if (!options.drawAhead) RemoveScenePrerender();
     // What the first-load steps set up before the first screen, less the network.
     RuntimeHelper::Init();

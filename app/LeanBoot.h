@@ -20,6 +20,9 @@ struct LeanBootOptions {
     // The bitmaps of a scene's vector sprites made as it loads; a run that never draws does
     // without them (they are drawn when first needed all the same).
     bool drawAhead = true;
+    // The store page's version check. A bot play has no store: it would only send a request
+    // off the machine (MarketVersionChecker::storePageCheck).
+    bool storeVersionCheck = true;
 };
 
 // Installs the hooks, registers the scenes and builds the first-load scene's managers into

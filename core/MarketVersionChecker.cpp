@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <memory>
 #include <regex>
+#include <unordered_map>
 #include <vector>
 
 #include "core/GlobalSetting.h"
@@ -14,12 +16,17 @@
 
 namespace {
 
-std::optional<std::regex> Compile(const std::string& pattern) {
+// The compiled pattern, made once per pattern text (compiling cost more than the rest of a
+// check); null, logged on every use, for one that does not read. Main thread.
+const std::regex* Compile(const std::string& pattern) {
+    static std::unordered_map<std::string, std::unique_ptr<const std::regex>> compiled;
+    if (auto it = compiled.find(pattern); it != compiled.end()) return it->second.get();
     try {
-        return std::regex(pattern);
+        auto re = std::make_unique<const std::regex>(pattern);
+        return compiled.emplace(pattern, std::move(re)).first->second.get();
     } catch (const std::regex_error& e) {
         engine::Log::Error("MarketVersionChecker: the store page pattern does not read: " + std::string(e.what()));
-        return std::nullopt;
+        return nullptr;
     }
 }
 
@@ -96,6 +103,7 @@ MarketVersionChecker::MarketVersionChecker() : AndroidUrl(engine::Settings::GetS
 void MarketVersionChecker::Initialize() {
     appBundleId = engine::Device::AppId();
     currentVersion = GlobalSetting::ConfigData.AppVersion;
+    if (!storePageCheck) return;
     StartCoroutine([this] { return CheckStoreVersion(); });
 }
 
@@ -107,7 +115,7 @@ engine::Routine MarketVersionChecker::CheckStoreVersion() {
     if (!request->error().empty())
         engine::Log::Info("MarketVersionChecker: the store page did not load: " + request->error());
 
-    auto re = Compile(AndroidRegex);
+    const std::regex* re = Compile(AndroidRegex);
     if (!re || re->mark_count() < 1) co_return;
     storeVersion = RemoveBlanks(Search(page, *re, LiteralStart(AndroidRegex)).value_or(""));
     storeVersionReady = true;
@@ -145,7 +153,7 @@ void MarketVersionChecker::UpdateVersionState() {
 }
 
 std::optional<std::string> MarketVersionChecker::MatchFirstGroup(const std::string& page, const std::string& pattern) {
-    auto re = Compile(pattern);
+    const std::regex* re = Compile(pattern);
     if (!re || re->mark_count() < 1) return std::nullopt;
     return Search(page, *re, LiteralStart(pattern));
 }

@@ -6,7 +6,8 @@
 // The pattern is matched only in a window after each occurrence of its literal start (the
 // text before its first special character), so that a long page never drives the regular
 // expression engine into deep recursion; a pattern without a literal start is tried on the
-// first window of the page. A failed fetch counts as an empty page.
+// first window of the page. A failed fetch counts as an empty page. Each pattern is compiled
+// once per process.
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,6 +29,10 @@ public:
     // Bytes of page text the pattern may span.
     static constexpr size_t MatchWindow = 4096;
 
+    // Whether Initialize asks the store at all: a run without a store (a headless bot play)
+    // turns it off, and nothing then leaves the machine for it.
+    static inline bool storePageCheck = true;
+
     static inline std::string appBundleId;
     static inline std::string currentVersion;
 
@@ -39,7 +44,8 @@ public:
 
     MarketVersionChecker();
 
-    // Takes the app id and the running version, then starts the store check.
+    // Takes the app id and the running version, then starts the store check (when
+    // storePageCheck is on).
     void Initialize();
     // A store version from elsewhere: kept and compared.
     void versionReady(const std::string& version);

@@ -27,6 +27,30 @@ struct BuildError {
     std::string text;
 };
 
+// Where in the template a build is, as its error texts name it ("root.children[2]
+// (Prefabs/X).components[0].sprite"): kept as parts and written out only for an error, since
+// a build passes thousands of places that never fail.
+struct WherePart {
+    enum Kind : uint8_t { Root, SceneRoot, Child, Component, Field, Nested } kind;
+    size_t index = 0;                // SceneRoot, Child, Component
+    const std::string* text = nullptr;  // Field: the key; Nested: the template path
+};
+
+std::string WhereText(const std::vector<WherePart>& parts) {
+    std::string out;
+    for (const WherePart& p : parts) {
+        switch (p.kind) {
+            case WherePart::Root: out += "root"; break;
+            case WherePart::SceneRoot: out += "roots[" + std::to_string(p.index) + "]"; break;
+            case WherePart::Child: out += ".children[" + std::to_string(p.index) + "]"; break;
+            case WherePart::Component: out += ".components[" + std::to_string(p.index) + "]"; break;
+            case WherePart::Field: out += "." + *p.text; break;
+            case WherePart::Nested: out += " (" + *p.text + ")"; break;
+        }
+    }
+    return out;
+}
+
 // One template instance (or a scene file): reference paths are resolved inside it.
 struct Scope {
     GameObject* root = nullptr;
@@ -121,9 +145,19 @@ public:
         deferred_.push_back({current_, where_, std::move(fn)});
     }
 
-    [[noreturn]] void Fail(const std::string& where, const std::string& what) {
-        throw BuildError{source_ + ": " + where + ": " + what};
+    [[noreturn]] void Fail(const std::string& what) { Fail(where_, what); }
+    [[noreturn]] void Fail(const std::vector<WherePart>& where, const std::string& what) {
+        throw BuildError{source_ + ": " + WhereText(where) + ": " + what};
     }
+
+    // Names the part of the template being built until the guard goes.
+    struct Within {
+        Within(Builder& b, WherePart part) : b_(b) { b_.where_.push_back(part); }
+        ~Within() { b_.where_.pop_back(); }
+        Within(const Within&) = delete;
+        Within& operator=(const Within&) = delete;
+        Builder& b_;
+    };
 
     int PushScope(Scope s) {
         scopes_.push_back(s);
@@ -137,33 +171,36 @@ public:
         // Entries may add more entries (a record inside a list); walk by index.
         for (size_t i = 0; i < deferred_.size(); ++i) {
             current_ = deferred_[i].scope;
+            // A record inside a list defers again from the same place.
+            where_ = std::move(deferred_[i].where);
             std::string error;
             auto fn = std::move(deferred_[i].fn);
-            if (!fn(&error)) Fail(deferred_[i].where, error);
+            if (!fn(&error)) Fail(error);
         }
         deferred_.clear();
     }
 
     // Builds one node (with the overrides of a node that stands for a template) under
-    // `parent`. The outermost root is left inactive; `rootActive` gets its flag.
+    // `parent`, at the place the caller named. The outermost root is left inactive;
+    // `rootActive` gets its flag.
     GameObject* BuildNode(const TemplateNode& n, const TemplateNode* ov, Transform* parent,
-                          const std::string& where, int nesting, bool outermost,
-                          bool* rootActive) {
+                          int nesting, bool outermost, bool* rootActive) {
         if (!n.templatePath.empty()) {
             auto t = Resources::LoadTemplate(n.templatePath);
-            if (!t) Fail(where, "template \"" + n.templatePath + "\" is missing or bad");
-            if (t->isScene() || t->roots().empty()) Fail(where, "\"" + n.templatePath + "\" is not a template");
+            if (!t) Fail("template \"" + n.templatePath + "\" is missing or bad");
+            if (t->isScene() || t->roots().empty()) Fail("\"" + n.templatePath + "\" is not a template");
             // A template met again on the way down is a loop.
             auto same = [&t](const Template* e) {
                 return e == t.get() || (!e->source().empty() && e->source() == t->source());
             };
             if (std::any_of(expanding_.begin(), expanding_.end(), same)) {
-                Fail(where, "template \"" + n.templatePath + "\" contains itself");
+                Fail("template \"" + n.templatePath + "\" contains itself");
             }
-            if (nesting >= kMaxTemplateNesting) Fail(where, "templates nested too deeply");
+            if (nesting >= kMaxTemplateNesting) Fail("templates nested too deeply");
             expanding_.push_back(t.get());
-            GameObject* go = BuildNode(t->root(), &n, parent, where + " (" + n.templatePath + ")",
-                                       nesting + 1, outermost, rootActive);
+            held_.push_back(t);  // the places named in deferred entries point into it
+            Within nested(*this, {WherePart::Nested, 0, &n.templatePath});
+            GameObject* go = BuildNode(t->root(), &n, parent, nesting + 1, outermost, rootActive);
             expanding_.pop_back();
             return go;
         }
@@ -173,7 +210,7 @@ public:
         bool ui = n.isRect || (ov && ov->isRect);
 
         GameObject* go = ui ? GameObject::CreateUI(name, parent) : GameObject::Create(name, parent);
-        if (!go) Fail(where, "the object could not be made");
+        if (!go) Fail("the object could not be made");
         if (outermost) {
             go->SetActive(false);
             created_.push_back(go);
@@ -192,14 +229,20 @@ public:
         if (newScope) previous = PushScope(Scope{go, nullptr});
 
         for (size_t i = 0; i < n.components.size(); ++i) {
-            AddComponent(go, n.components[i], where + ".components[" + std::to_string(i) + "]");
+            Within component(*this, {WherePart::Component, i});
+            AddComponent(go, n.components[i]);
         }
         for (size_t i = 0; i < n.children.size(); ++i) {
-            BuildNode(n.children[i], nullptr, go->transform(),
-                      where + ".children[" + std::to_string(i) + "]", nesting, false, nullptr);
+            Within child(*this, {WherePart::Child, i});
+            BuildNode(n.children[i], nullptr, go->transform(), nesting, false, nullptr);
         }
         if (newScope) PopScope(previous);
         return go;
+    }
+
+    GameObject* BuildRoot(WherePart where, const TemplateNode& n, Transform* parent, bool* rootActive) {
+        Within root(*this, where);
+        return BuildNode(n, nullptr, parent, 0, true, rootActive);
     }
 
     void Place(GameObject* go, const TemplateNode& p) {
@@ -220,42 +263,41 @@ public:
         t->SetLocalScale({p.scale[0], p.scale[1], p.scale[2]});
     }
 
-    void AddComponent(GameObject* go, const TemplateComponent& c, const std::string& where) {
-        // A scene file is read afresh for each load, so only templates keep plans.
-        const bool kept = !expanding_.back()->isScene();
-        if (const detail::ComponentPlan* plan = kept ? PlanFor(c) : nullptr) {
-            AddPlanned(go, c, *plan, where);
+    void AddComponent(GameObject* go, const TemplateComponent& c) {
+        // Scene files keep plans too: their parses are kept while their text stands (scenes
+        // load again for every play), and a plan reads nothing a scene resolves otherwise.
+        if (const detail::ComponentPlan* plan = PlanFor(c)) {
+            AddPlanned(go, c, *plan);
             return;
         }
         const TypeInfo* info = TypeRegistry::Find(c.type);
-        if (!info) Fail(where, "unknown component type \"" + c.type + "\"");
+        if (!info) Fail("unknown component type \"" + c.type + "\"");
         Component* comp = info->create(*go);
-        if (!comp) Fail(where, "a " + c.type + " could not be added");
+        if (!comp) Fail("a " + c.type + " could not be added");
         if (!c.enabled) {
             auto* b = dynamic_cast<Behaviour*>(comp);
-            if (!b) Fail(where, c.type + " has no enabled flag");
+            if (!b) Fail(c.type + " has no enabled flag");
             b->SetEnabled(false);
         }
         void* obj = info->cast(comp);
-        for (auto& [key, value] : c.fields.items()) {
-            const FieldInfo* f = info->FindField(key);
-            if (!f) Fail(where, c.type + " has no field \"" + key + "\"");
-            where_ = where + "." + key;
+        for (auto it = c.fields.cbegin(); it != c.fields.cend(); ++it) {
+            const FieldInfo* f = info->FindField(it.key());
+            if (!f) Fail(c.type + " has no field \"" + it.key() + "\"");
+            Within field(*this, {WherePart::Field, 0, &it.key()});
             std::string error;
-            if (!f->read(obj, value, *this, &error)) Fail(where_, error);
+            if (!f->read(obj, *it, *this, &error)) Fail(error);
         }
     }
 
     // The same steps as above, with the type and fields looked up once per template entry
     // and the values that need no instance read once.
-    void AddPlanned(GameObject* go, const TemplateComponent& c, const detail::ComponentPlan& plan,
-                    const std::string& where) {
+    void AddPlanned(GameObject* go, const TemplateComponent& c, const detail::ComponentPlan& plan) {
         const TypeInfo* info = plan.info;
         Component* comp = info->create(*go);
-        if (!comp) Fail(where, "a " + c.type + " could not be added");
+        if (!comp) Fail("a " + c.type + " could not be added");
         if (!c.enabled) {
             auto* b = dynamic_cast<Behaviour*>(comp);
-            if (!b) Fail(where, c.type + " has no enabled flag");
+            if (!b) Fail(c.type + " has no enabled flag");
             b->SetEnabled(false);
         }
         void* obj = info->cast(comp);
@@ -264,9 +306,9 @@ public:
                 step.field->assign(obj, step.decoded.get());
                 continue;
             }
-            where_ = where + "." + *step.key;
+            Within field(*this, {WherePart::Field, 0, step.key});
             std::string error;
-            if (!step.field->read(obj, *step.value, *this, &error)) Fail(where_, error);
+            if (!step.field->read(obj, *step.value, *this, &error)) Fail(error);
         }
     }
 
@@ -285,14 +327,15 @@ public:
 private:
     struct Deferred {
         int scope;
-        std::string where;
+        std::vector<WherePart> where;  // points into the templates, which outlive the build
         std::function<bool(std::string*)> fn;
     };
     std::string source_;
     std::vector<const Template*> expanding_;  // the templates being built, outermost first
+    std::vector<std::shared_ptr<const Template>> held_;  // the nested ones, until the build ends
     std::vector<Scope> scopes_;
     int current_ = -1;
-    std::string where_;
+    std::vector<WherePart> where_;
     std::vector<Deferred> deferred_;
     std::vector<GameObject*> created_;
     bool sceneMode_ = false;
@@ -423,8 +466,7 @@ GameObject* Instantiate(const Template& t, Transform* parent, bool worldPosition
     try {
         bool active = true;
         bool world = parent && worldPositionStays;
-        GameObject* root =
-            b.BuildNode(t.root(), nullptr, world ? nullptr : parent, "root", 0, true, &active);
+        GameObject* root = b.BuildRoot(WherePart{WherePart::Root}, t.root(), world ? nullptr : parent, &active);
         b.RunDeferred();
         if (world) root->transform()->SetParent(parent, true);
         root->SetActive(active);
@@ -490,8 +532,7 @@ bool InstantiateScene(const Template& sceneFile, Scene* scene, std::vector<GameO
         b.PushScope(Scope{nullptr, &built});
         for (size_t i = 0; i < sceneFile.roots().size(); ++i) {
             bool a = true;
-            GameObject* go = b.BuildNode(sceneFile.roots()[i], nullptr, nullptr,
-                                         "roots[" + std::to_string(i) + "]", 0, true, &a);
+            GameObject* go = b.BuildRoot(WherePart{WherePart::SceneRoot, i}, sceneFile.roots()[i], nullptr, &a);
             built.push_back(go);
             active.push_back(a);
         }

@@ -12,6 +12,8 @@
 #include <system_error>
 #include <unordered_map>
 
+#include <sys/stat.h>
+
 #include "engine/Log.h"
 #include "engine/Template.h"
 
@@ -20,10 +22,52 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Which file a template was read from, and that file's state: a file written again (in
+// place or replaced) differs in its inode, size or change time.
+struct FileStamp {
+    std::string file;
+    uint64_t device = 0, inode = 0, size = 0;
+    int64_t modifiedNs = 0, changedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> StampOf(const std::string& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+    FileStamp out;
+    out.file = file;
+    out.device = static_cast<uint64_t>(st.st_dev);
+    out.inode = static_cast<uint64_t>(st.st_ino);
+    out.size = static_cast<uint64_t>(st.st_size);
+    out.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    out.changedNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return out;
+}
+
+// A parsed template with the count of forgotten look-ups it was last known good under. The
+// file can only have changed (through Files, or as ForgetFiles is told) once that count
+// moves; then the path is looked up again and the parse stays if it names the same file in
+// the same state. Any write through Files moves the count (saved games too), so a play
+// would otherwise parse every screen again.
+struct KeptTemplate {
+    uint64_t filesGeneration = 0;
+    FileStamp stamp;
+    std::shared_ptr<const Template> parsed;
+};
+
+struct PathHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 struct ResourceState {
     bool folderSet = false;
     std::string folder;
-    std::map<std::string, std::shared_ptr<const Template>> templates;
+    // By the path as asked (every spelling of one file shares the parse through `byFile`),
+    // so a template asked for again costs one look-up and no path normalising.
+    std::unordered_map<std::string, KeptTemplate, PathHash, std::equal_to<>> templates;
+    // By the normal form less ".json": the one parse of a file however it was named.
+    std::unordered_map<std::string, KeptTemplate> byFile;
     std::map<std::string, std::shared_ptr<const Sprite>> sprites;
     std::map<std::string, std::shared_ptr<const AudioClip>> clips;
 };
@@ -47,10 +91,6 @@ LookupCache& Lookups() {
 
 // Sprites by the path a template or caller gave, with their files: each pooled piece that is
 // made again names its sprites again. Forgotten with the file look-ups.
-struct PathHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
 struct NamedSpriteCache {
     std::mutex mutex;
     std::unordered_map<std::string, std::shared_ptr<const Sprite>, PathHash, std::equal_to<>> sprites;
@@ -242,6 +282,7 @@ void Resources::SetDataFolder(const std::string& folder) {
     s.folderSet = true;
     ForgetFiles();
     s.templates.clear();
+    s.byFile.clear();
     s.sprites.clear();
     s.clips.clear();
 }
@@ -368,15 +409,32 @@ bool Resources::Exists(std::string_view path) {
 }
 
 std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
+    auto& s = State();
+    const uint64_t generation = FilesGeneration();
+    auto rawHit = s.templates.find(path);
+    if (rawHit != s.templates.end() && rawHit->second.filesGeneration == generation) {
+        return rawHit->second.parsed;
+    }
     auto normalized = Checked(path, "template");
     if (!normalized) return nullptr;
     std::string key = StripExtension(*normalized, kTemplateExtensions);
-    auto& s = State();
-    if (auto it = s.templates.find(key); it != s.templates.end()) return it->second;
     std::string file = FindFile(*normalized, kTemplateExtensions);
     if (file.empty()) {
+        if (rawHit != s.templates.end()) s.templates.erase(rawHit);
+        s.byFile.erase(key);
         Log::Error("Resources: missing template \"" + *normalized + "\"");
         return nullptr;
+    }
+    std::optional<FileStamp> stamp = StampOf(file);
+    // Known under another spelling, or before the look-ups were forgotten: the same file in
+    // the same state keeps its parse.
+    if (auto it = s.byFile.find(key); it != s.byFile.end()) {
+        if (stamp && it->second.stamp == *stamp) {
+            it->second.filesGeneration = generation;
+            s.templates.insert_or_assign(std::string(path), it->second);
+            return it->second.parsed;
+        }
+        s.byFile.erase(it);
     }
     auto text = ReadFile(file);
     if (!text) {
@@ -384,12 +442,15 @@ std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
         return nullptr;
     }
     std::string error;
-    auto parsed = Template::Parse(*text, key, &error);
+    std::shared_ptr<const Template> parsed = Template::Parse(*text, key, &error);
     if (!parsed) {
         Log::Error("Resources: template \"" + key + "\" is not valid: " + error);
         return nullptr;
     }
-    s.templates[key] = parsed;
+    if (!stamp) return parsed;  // gone again meanwhile: nothing to know it by
+    const KeptTemplate kept{generation, *stamp, parsed};
+    s.byFile[key] = kept;
+    s.templates.insert_or_assign(std::string(path), kept);
     return parsed;
 }
 
@@ -483,7 +544,8 @@ void Resources::UnloadUnusedAssets() {
             }
         }
     };
-    sweep(s.templates);
+    // Templates stay: a scene switch would otherwise parse every screen and board piece
+    // again. One whose file changed is read again when next loaded.
     sweep(s.sprites);
     sweep(s.clips);
 }

@@ -62,7 +62,11 @@ public:
     static std::optional<std::string> LoadText(std::string_view path);
 
     // A screen template (JSON, see Template.h): the path as given, then with ".json".
-    // Parsed once and shared; a template that does not parse answers null.
+    // Parsed once and shared. Once the file look-ups were forgotten (FilesGeneration moved:
+    // a data folder set, a file written through Files, ForgetFiles) the path is looked up
+    // again, and the file is read again only when the path now names another file or the
+    // file's state (inode, size, change times) differs. A template that does not parse
+    // answers null.
     static std::shared_ptr<const Template> LoadTemplate(std::string_view path);
 
     // A sprite whose picture exists (path as given, or with ".png", then ".svg").
@@ -77,7 +81,8 @@ public:
     // Whether a text or template resource exists; silent.
     static bool Exists(std::string_view path);
 
-    // Drops cached templates, sprites and clips that nobody holds any more.
+    // Drops cached sprites and clips that nobody holds any more. Parsed templates stay (see
+    // LoadTemplate for when one is read again).
     static void UnloadUnusedAssets();
 
     // The full path of an existing file under the data folder, trying the given extensions

@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
 
 #include "engine/Resources.h"
 #include "engine/Template.h"
@@ -13,9 +17,16 @@
 namespace engine {
 namespace {
 
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// Hashed: every reference and call bound in a new instance looks its type up by name, and
+// every clone looks up each component's class.
 struct Registry {
-    std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName;
-    std::map<std::type_index, const TypeInfo*> byType;
+    std::unordered_map<std::string, std::unique_ptr<TypeInfo>, NameHash, std::equal_to<>> byName;
+    std::unordered_map<std::type_index, const TypeInfo*> byType;
 };
 
 Registry& Types() {
@@ -94,6 +105,7 @@ const TypeInfo* TypeRegistry::FindFor(const Component& component) {
 std::vector<std::string> TypeRegistry::Names() {
     std::vector<std::string> out;
     for (auto& [name, info] : Types().byName) out.push_back(name);
+    std::sort(out.begin(), out.end());
     return out;
 }
 

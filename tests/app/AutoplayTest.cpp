@@ -9,7 +9,9 @@
 #include "app/AutoPlay.h"
 #include "app/LeanBoot.h"
 #include "board/BoardBot.h"
+#include "core/MarketVersionChecker.h"
 #include "core/SceneControlManager.h"
+#include "engine/Log.h"
 #include "engine/ui/EventSystem.h"
 #include "tests/core/StoreFixture.h"
 #include "ui/UIManager.h"
@@ -52,6 +54,7 @@ TEST_F(AutoplayTest, OnlyAHeadlessPlayGoesWithoutPointerEventsAndWithoutDrawingA
         bool pointerEvents;
         bool drawAhead;
     };
+    // No case checks the store's version: a bot play has no store.
     const std::vector<Case> cases = {
         {true, "", false, false},
         {true, "last.png", false, true},
@@ -66,7 +69,32 @@ TEST_F(AutoplayTest, OnlyAHeadlessPlayGoesWithoutPointerEventsAndWithoutDrawingA
         const app::LeanBootOptions boot = app::AutoplayBootOptions(cl);
         EXPECT_EQ(boot.pointerEvents, c.pointerEvents) << "headless " << c.headless << ", screenshot " << c.screenshot;
         EXPECT_EQ(boot.drawAhead, c.drawAhead) << "headless " << c.headless << ", screenshot " << c.screenshot;
+        EXPECT_FALSE(boot.storeVersionCheck) << "headless " << c.headless << ", screenshot " << c.screenshot;
     }
+    EXPECT_TRUE(app::LeanBootOptions{}.storeVersionCheck);
+}
+
+// A bot play has no reward session and no store: whatever it asks over HTTP stays on the
+// machine, and the version checker it builds never asks the store.
+TEST_F(AutoplayTest, ABotPlaySendsNothingOffTheMachine) {
+    std::vector<std::string> traffic;
+    engine::Log::SetTraffic(true);
+    const int listener = engine::Log::AddListener([&traffic](engine::LogLevel, const std::string& text) {
+        if (text.rfind("HTTP ", 0) == 0) traffic.push_back(text);
+    });
+    const std::string line = Play(1, 1, app::AutoplayBootOptions(Headless()));
+    engine::Log::RemoveListener(listener);
+    engine::Log::SetTraffic(false);
+    EXPECT_NE(line.find("\"result\":\"win\""), std::string::npos) << line;
+    for (const std::string& t : traffic) {
+        const bool loopback = t.find("://127.0.0.1") != std::string::npos || t.find("://localhost") != std::string::npos;
+        EXPECT_TRUE(loopback) << t;
+    }
+    ASSERT_NE(UIManager::instance.Get(), nullptr);
+    MarketVersionChecker* checker = UIManager::instance->VersionChecker.Get();
+    ASSERT_NE(checker, nullptr);  // built as in the game, only without the check
+    EXPECT_EQ(checker->GetStoreVersion(), std::nullopt);
+    EXPECT_FALSE(MarketVersionChecker::storePageCheck);
 }
 
 TEST_F(AutoplayTest, ALeanBootWithoutPointerEventsBuildsEveryOtherManager) {

@@ -113,6 +113,26 @@ TEST_F(MarketVersionCheckerTest, AFailedFetchCountsAsAnEmptyPage) {
     EXPECT_EQ(Banners(), 0);
 }
 
+// A run without a store turns the check off: that checker asks nothing, a later one that may
+// check does.
+TEST_F(MarketVersionCheckerTest, WithTheStoreCheckOffNothingIsAsked) {
+    server.Serve("/store/apps/details", StorePage("1.2.4"), "text/html");
+    server.Start();
+    engine::Settings::Set("version.storePageUrl", server.Url("/store/apps/details?id="));
+    MarketVersionChecker::storePageCheck = false;
+    MarketVersionChecker* off = MakeChecker();
+    off->Initialize();
+    MarketVersionChecker::storePageCheck = true;
+    EXPECT_EQ(MarketVersionChecker::appBundleId, "com.test.vexmarrow");
+    MarketVersionChecker* on = MakeChecker();
+    on->Initialize();
+    EXPECT_TRUE(LoopbackServer::PumpUntil([&] { return on->storeVersionReady; }));
+    EXPECT_EQ(on->CurrentVersionState, State::OldVersion);
+    EXPECT_EQ(off->GetStoreVersion(), std::nullopt);
+    EXPECT_EQ(off->CurrentVersionState, State::None);
+    EXPECT_EQ(server.Hits("/store/apps/details"), 1);
+}
+
 TEST_F(MarketVersionCheckerTest, AVersionDeepInALongPageIsFound) {
     std::string page(2 * 1024 * 1024, 'x');
     // A start whose version text never closes: the pattern's lazy group would run to the end.
@@ -128,8 +148,12 @@ TEST_F(MarketVersionCheckerTest, PatternsWithoutALiteralStartAreTriedAcrossThePa
     const std::string page = std::string(100000, '-') + "v=7.8.9;";
     EXPECT_EQ(MarketVersionChecker::MatchFirstGroup(page, "(?:v|w)=([0-9.]+);"), "7.8.9");
     EXPECT_EQ(MarketVersionChecker::MatchFirstGroup(page, "[vw]=([0-9.]+);"), "7.8.9");
-    EXPECT_EQ(MarketVersionChecker::MatchFirstGroup(page, "v=([0-9.]+"), std::nullopt);  // does not read
-    EXPECT_TRUE(Logged("pattern"));
+    // A pattern that does not read is told on every use, not only when first compiled.
+    for (int use = 0; use < 2; ++use) {
+        errors.clear();
+        EXPECT_EQ(MarketVersionChecker::MatchFirstGroup(page, "v=([0-9.]+"), std::nullopt);
+        EXPECT_TRUE(Logged("pattern")) << "use " << use;
+    }
 }
 
 }  // namespace

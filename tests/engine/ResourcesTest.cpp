@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -161,21 +163,109 @@ TEST_F(ResourcesTest, SpritesAndClipsAreNamesWithOptionalFiles) {
     EXPECT_TRUE(errors_.empty());
 }
 
-TEST_F(ResourcesTest, TemplatesAreParsedOnceAndReleasedWhenUnused) {
+TEST_F(ResourcesTest, TemplatesAreParsedOnceWhateverTheSpellingOfTheirPath) {
     Write("Prefabs/Panel.json", R"({"children": [{"name": "Frame"}]})");
     auto a = Resources::LoadTemplate("Prefabs/Panel");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->root().name, "Panel");  // the file name is the default root name
     ASSERT_EQ(a->root().children.size(), 1u);
-    EXPECT_EQ(Resources::LoadTemplate("Prefabs/Panel.json"), a);
-    const engine::Template* raw = a.get();
-    a.reset();
-    Resources::UnloadUnusedAssets();
-    Write("Prefabs/Panel.json", R"({"name": "Changed"})");
-    auto b = Resources::LoadTemplate("Prefabs/Panel");
-    ASSERT_NE(b, nullptr);
-    EXPECT_EQ(b->root().name, "Changed");
-    (void)raw;
+    for (const char* spelling : {"Prefabs/Panel", "Prefabs/Panel.json", "./Prefabs//Panel", "Prefabs\\Panel"}) {
+        SCOPED_TRACE(spelling);
+        EXPECT_EQ(Resources::LoadTemplate(spelling), a);
+    }
+    EXPECT_TRUE(errors_.empty());
+}
+
+// A scene switch unloads unused assets: a parsed template stays, held or not, and is read
+// again only once the file look-ups were forgotten (every change made through Files forgets
+// them: FilesTest) and its path then names another file or a changed one. Sprites nobody
+// holds still go.
+TEST_F(ResourcesTest, TemplatesOutliveAnUnloadUntilTheirFileChanges) {
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        const char* nameAfter;  // the root's name once loaded again; null: no template
+    };
+    const fs::path data = root_ / "data";
+    const std::vector<Case> cases = {
+        {"nothing", [] {}, "Before"},
+        {"look-ups forgotten, file unchanged", [] { Resources::ForgetFiles(); }, "Before"},
+        {"another file written and look-ups forgotten",
+         [this] {
+             Write("table/Other.json", "{}");
+             Resources::ForgetFiles();
+         },
+         "Before"},
+        {"rewritten, look-ups not forgotten", [this] { Write("prefabs/panel.json", R"({"name": "After"})"); },
+         "Before"},
+        {"rewritten and look-ups forgotten",
+         [this] {
+             Write("prefabs/panel.json", R"({"name": "After"})");
+             Resources::ForgetFiles();
+         },
+         "After"},
+        {"replaced by a file of the same size, as Files writes, and look-ups forgotten",
+         [this, data] {
+             Write("prefabs/panel.tmp", R"({"name": "Befor2"})");
+             fs::rename(data / "prefabs/panel.tmp", data / "prefabs/panel.json");
+             Resources::ForgetFiles();
+         },
+         "Befor2"},
+        {"an exact name appears beside the case-folded one",
+         [this] {
+             Write("Prefabs/panel.json", R"({"name": "Exact"})");
+             Resources::ForgetFiles();
+         },
+         "Exact"},
+        {"removed and look-ups forgotten",
+         [data] {
+             fs::remove(data / "prefabs/panel.json");
+             Resources::ForgetFiles();
+         },
+         nullptr},
+        {"the same data folder set again",
+         [this, data] {
+             Write("prefabs/panel.json", R"({"name": "After"})");
+             Resources::SetDataFolder(data.string());
+         },
+         "After"},
+    };
+    for (bool held : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.change) + (held ? ", held" : ", not held"));
+            fs::remove_all(data / "Prefabs");
+            fs::remove_all(data / "prefabs");
+            Write("prefabs/panel.json", R"({"name": "Before"})");  // found without regard to case
+            Write("UI/dot.svg", "<svg/>");
+            Resources::ForgetFiles();
+            auto first = Resources::LoadTemplate("Prefabs/panel");
+            ASSERT_NE(first, nullptr);
+            ASSERT_EQ(first->root().name, "Before");
+            std::weak_ptr<const engine::Template> weak = first;
+            std::weak_ptr<const engine::Sprite> sprite = Resources::LoadSprite("UI/dot");
+            ASSERT_FALSE(sprite.expired());
+            if (!held) first.reset();
+
+            c.apply();
+            Resources::UnloadUnusedAssets();
+            EXPECT_TRUE(sprite.expired());
+            const bool kept = c.nameAfter && std::string(c.nameAfter) == "Before";
+            const bool folderSet = std::string(c.change) == "the same data folder set again";
+            EXPECT_EQ(weak.expired(), !held && folderSet);
+
+            errors_.clear();
+            auto again = Resources::LoadTemplate("Prefabs/panel");
+            if (!c.nameAfter) {
+                EXPECT_EQ(again, nullptr);
+                EXPECT_EQ(errors_.size(), 1u);
+                continue;
+            }
+            ASSERT_NE(again, nullptr);
+            EXPECT_EQ(again->root().name, c.nameAfter);
+            EXPECT_EQ(again == weak.lock(), kept);
+            EXPECT_TRUE(errors_.empty());
+        }
+    }
 }
 
 TEST_F(ResourcesTest, TemplateThatDoesNotParseIsNullWithReason) {
