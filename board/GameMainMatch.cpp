@@ -23,24 +23,11 @@ std::vector<GameMain::Solution> GameMain::FindSolutions() const {
     if (!board || !board->boardData) return list;
     const MapBoardData& data = *board->boardData;
     const MatchColourGrid colours(data);
-    // A match needs, on one line through the cell, two squares of the grid holding one chip
-    // colour (a colour is 0 or more): the scan stops at any other square. Where no line holds
-    // such a pair, no chip of any colour matches here and its holder need not be looked up.
-    const auto pairBeside = [&colours](int cx, int cy) {
-        if (!colours.Inside(cx, cy)) return true;
-        const auto same = [&colours](int ax, int ay, int bx, int by) {
-            const int a = colours.At(ax, ay);
-            return a >= 0 && a == colours.At(bx, by);
-        };
-        return same(cx, cy + 1, cx, cy + 2) || same(cx, cy + 1, cx, cy - 1) || same(cx, cy - 1, cx, cy - 2) ||
-               same(cx + 1, cy, cx + 2, cy) || same(cx + 1, cy, cx - 1, cy) || same(cx - 1, cy, cx - 2, cy);
-    };
     // Cells outside the sub-board's size have no slot (BoardManager::GetSlot).
     for (int x = 0; x < colours.Width(); ++x) {
         for (int y = 0; y < colours.Height(); ++y) {
             if (!data.slots.InRange(x, y) || !data.slots(x, y)) continue;
             Slot* s = board->slots[static_cast<size_t>(BoardManager::Key(x, y))].Get();
-            if (s && !pairBeside(s->x, s->y)) continue;
             SlotForChip* holder = s ? s->slotForChip.Get() : nullptr;
             Chip* c = holder ? holder->GetChip() : nullptr;
             if (!c || !colours.RunOfThreePossible(s->x, s->y, c->id)) continue;
