@@ -36,13 +36,28 @@ const ScoreEffect::Font& ScoreEffect::FontFor(int colorId) const {
     }
 }
 
-engine::Vector2 ScoreEffect::DigitSize(const std::shared_ptr<const engine::Sprite>& sprite) {
-    for (const auto& [known, size] : digitSizes_)
-        if (known == sprite) return size;
+namespace {
+// Pixel sizes of the digit sprites met so far, shared by all pop-ups. A sprite's size never
+// changes; an entry counts only while its sprite lives, as a new sprite may take the address.
+struct KnownDigitSize {
+    const engine::Sprite* sprite;
+    std::weak_ptr<const engine::Sprite> alive;
+    engine::Vector2 size;
+};
+std::vector<KnownDigitSize>& KnownDigitSizes() {
+    static std::vector<KnownDigitSize> known;
+    return known;
+}
+engine::Vector2 ScoreDigitSize(const std::shared_ptr<const engine::Sprite>& sprite) {
+    auto& known = KnownDigitSizes();
+    for (const KnownDigitSize& k : known)
+        if (k.sprite == sprite.get() && !k.alive.expired()) return k.size;
+    std::erase_if(known, [](const KnownDigitSize& k) { return k.alive.expired(); });
     const engine::Vector2 size = engine::Sprites::PixelSize(sprite.get());
-    digitSizes_.emplace_back(sprite, size);
+    if (sprite) known.push_back({sprite.get(), sprite, size});
     return size;
 }
+}  // namespace
 
 void ScoreEffect::StartScoreEffect(int score, int colorId) {
     for (auto& slot : ImageScoresDigit)
@@ -61,7 +76,7 @@ void ScoreEffect::StartScoreEffect(int score, int colorId) {
         image->sprite = font[d];
         if (static_cast<std::size_t>(j) < LayoutElementScoreDigit.size())
             if (engine::LayoutElement* le = LayoutElementScoreDigit[static_cast<std::size_t>(j)].Get()) {
-                const engine::Vector2 size = DigitSize(font[d]);
+                const engine::Vector2 size = ScoreDigitSize(font[d]);
                 le->preferredWidth = size.x;
                 le->preferredHeight = size.y;
             }

@@ -47,11 +47,6 @@ public:
     }
 
 private:
-    engine::Vector2 DigitSize(const std::shared_ptr<const engine::Sprite>& sprite);
-
-    // Pixel sizes of the font sprites met so far. The pointer is kept, so no other sprite
-    // can take its address, and a sprite's size never changes.
-    std::vector<std::pair<std::shared_ptr<const engine::Sprite>, engine::Vector2>> digitSizes_;
     // What the digit row was last laid out from: the row's size, the group's settings, then
     // per slot whether it is shown and its preferred size. Only this pop-up lays the row out.
     using LayoutInputs = std::array<float, 12 + 3 * MaxDigits>;
