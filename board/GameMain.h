@@ -174,7 +174,11 @@ public:
     static bool CanIWait();
     static bool CanIAnimate();
     static bool CanIMatch();
-    static bool CanIGravity();
+    // Asked per chip and per cell on every frame: inline, the call itself cost more than the test.
+    static bool CanIGravity() {
+        GameMain* g = main.Get();
+        return g && !g->isLockDrop && !(g->animate > 0 && g->gravity < 1);
+    }
     static bool CanINextTurn();
     static bool CanIShuffle();
     static bool IsCompletedThrowCollectItem();

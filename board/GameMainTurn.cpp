@@ -37,11 +37,6 @@ bool GameMain::CanIMatch() {
     return g && g->animate == 0 && g->gravity == 0 && g->rolling == 0;
 }
 
-bool GameMain::CanIGravity() {
-    GameMain* g = main.Get();
-    return g && !g->isLockDrop && !(g->animate > 0 && g->gravity < 1);
-}
-
 bool GameMain::CanINextTurn() {
     GameMain* g = main.Get();
     return g && g->isTurnResultEnd && g->animate == 0 && g->matching == 0 && g->gravity == 0 && g->rolling == 0;

@@ -45,4 +45,12 @@ public:
         f.Field("SpriteImageFontRed", &ScoreEffect::SpriteImageFontRed);
         f.Field("SpriteImageFontYellow", &ScoreEffect::SpriteImageFontYellow);
     }
+
+private:
+    // What the digit row was last laid out from: the row's size, the group's settings, then
+    // per slot whether it is shown and its preferred size. Only this pop-up lays the row out.
+    using LayoutInputs = std::array<float, 12 + 3 * MaxDigits>;
+    LayoutInputs laidOutFrom_{};
+    engine::Ref<engine::LayoutGroup> laidOutRow_;
+    bool laidOut_ = false;
 };

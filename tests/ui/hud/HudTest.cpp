@@ -322,6 +322,83 @@ TEST_F(HudTest, ScorePopUpDigitsStandCentredInARowThatStaysAsItRises) {
     EXPECT_NEAR(x(0) + x(1), 0.0f, 0.5f);
 }
 
+// A pop-up shown again keeps its row's layout only when the row would come out the same:
+// after any earlier score, its digits stand as those of a fresh pop-up showing the new one.
+TEST_F(HudTest, ReusedScorePopUpLaysItsRowOutAsAFreshOne) {
+    auto t = engine::Resources::LoadTemplate("Prefabs/Board/ScoreEffect");
+    ASSERT_TRUE(t);
+    auto wideEight = engine::Resources::LoadSprite("Art/HUD/badge_count");
+    ASSERT_TRUE(wideEight);
+    enum class Change { None, WideEight, RowWidth, Spacing, Padding, Alignment };
+    struct Case {
+        const char* name;
+        int before, after;
+        int beforeColour, afterColour;
+        Change change;  // made between the two scores, on both pop-ups
+    };
+    const std::vector<Case> cases = {
+        {"same score again", 1234, 1234, 2, 2, Change::None},
+        {"fewer digits", 1234, 56, 2, 2, Change::None},
+        {"more digits", 56, 123456, 2, 2, Change::None},
+        {"other colour", 888, 888, 1, 4, Change::None},
+        {"a wider digit", 111, 181, 0, 0, Change::WideEight},
+        {"a wider row", 1234, 1234, 2, 2, Change::RowWidth},
+        {"other spacing", 1234, 1234, 2, 2, Change::Spacing},
+        {"other padding", 1234, 1234, 2, 2, Change::Padding},
+        {"other alignment", 1234, 1234, 2, 2, Change::Alignment},
+    };
+    struct Placed {
+        bool shown;
+        float x, y, w, h;
+        bool operator==(const Placed&) const = default;
+    };
+    // A hidden digit keeps whatever place it had: only the shown ones count.
+    const auto placing = [](ScoreEffect* e) {
+        std::vector<Placed> out;
+        for (auto& slot : e->ImageScoresDigit) {
+            if (!slot->gameObject()->activeSelf()) {
+                out.push_back({false, 0, 0, 0, 0});
+                continue;
+            }
+            engine::RectTransform* rt = slot->gameObject()->rectTransform();
+            const engine::Rect r = rt->rect();
+            out.push_back({slot->gameObject()->activeSelf(), rt->localPosition().x, rt->localPosition().y, r.width, r.height});
+        }
+        return out;
+    };
+    const auto apply = [&](ScoreEffect* e, Change change) {
+        auto* row = e->ImageScoresDigit[0]->transform()->parent()->gameObject()->GetComponent<engine::HorizontalLayoutGroup>();
+        ASSERT_NE(row, nullptr);
+        switch (change) {
+            case Change::None: break;
+            case Change::WideEight: e->SpriteImageFontRed[8] = wideEight; break;
+            case Change::RowWidth: {
+                engine::RectTransform* popUp = e->gameObject()->rectTransform();
+                popUp->SetSizeDelta(popUp->sizeDelta() + engine::Vector2(120, 30));
+                break;
+            }
+            case Change::Spacing: row->spacing = 10; break;
+            case Change::Padding: row->padding.left = 40; break;
+            case Change::Alignment: row->childAlignment = engine::TextAnchor::UpperLeft; break;
+        }
+    };
+    for (const Case& c : cases) {
+        engine::GameObject* reusedObject = engine::Instantiate(t, nullptr, false);
+        engine::GameObject* freshObject = engine::Instantiate(t, nullptr, false);
+        ScoreEffect* reused = reusedObject->GetComponent<ScoreEffect>();
+        ScoreEffect* fresh = freshObject->GetComponent<ScoreEffect>();
+        reused->StartScoreEffect(c.before, c.beforeColour);
+        Frames(3);
+        apply(reused, c.change);
+        apply(fresh, c.change);
+        reused->StartScoreEffect(c.after, c.afterColour);
+        fresh->StartScoreEffect(c.after, c.afterColour);
+        EXPECT_TRUE(placing(reused) == placing(fresh)) << c.name;
+        engine::Object::DestroyImmediate(reusedObject);
+        engine::Object::DestroyImmediate(freshObject);
+    }
+}
+
 TEST_F(HudTest, ScorePopUpsComeFromThePoolAndGrowAt2000) {
     ScoreEffect::SetScoreEffect(1999, {10, 20, 0}, 1);
     ScoreEffect::SetScoreEffect(2000, {10, 20, 0}, 1);
