@@ -60,7 +60,7 @@ void CanvasUpdate() {
     std::vector<Canvas*> roots;
     for (Canvas* c : Canvas::allCanvases()) {
         if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
-        c->UpdateRootPlacement();
+        c->PlaceAsRoot();
         roots.push_back(c);
     }
     RunLayout(roots);
