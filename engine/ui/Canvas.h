@@ -24,6 +24,7 @@ class Camera;
 
 namespace detail {
 void CanvasUpdate();
+void FrameCanvasUpdate();
 }
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
@@ -79,6 +80,7 @@ protected:
 
 private:
     friend void detail::CanvasUpdate();
+    friend void detail::FrameCanvasUpdate();
     // UpdateRootPlacement for a canvas the caller knows to be a root.
     void PlaceAsRoot();
 

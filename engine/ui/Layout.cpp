@@ -122,8 +122,17 @@ void LayoutPass::LayOut(const std::vector<GameObject*>& nodes) {
         LayoutGroup* group;
         size_t firstFitter, endFitter;
     };
-    std::vector<Node> list;
-    std::vector<ContentSizeFitter*> fitters;
+    // Unpins on the way out, a throw included: a pin left behind would go stale.
+    struct Pass {
+        std::vector<Node> list;
+        std::vector<ContentSizeFitter*> fitters;
+        ~Pass() {
+            for (const Node& n : list)
+                if (n.group) n.group->UnpinChildren();
+        }
+    } pass;
+    auto& list = pass.list;
+    auto& fitters = pass.fitters;
     list.reserve(nodes.size());
     for (GameObject* go : nodes) {
         Node n{nullptr, fitters.size(), 0};
@@ -135,8 +144,8 @@ void LayoutPass::LayOut(const std::vector<GameObject*>& nodes) {
                 n.group = static_cast<LayoutGroup*>(c.get());
         }
         n.endFitter = fitters.size();
-        if (n.group) n.group->PinChildren();
         list.push_back(n);
+        if (n.group) n.group->PinChildren();
     }
     for (int axis = 0; axis < 2; ++axis) {
         // Children before parents: the parents-first list backwards.
@@ -147,8 +156,6 @@ void LayoutPass::LayOut(const std::vector<GameObject*>& nodes) {
             if (n.group) n.group->SetLayout(axis);
         }
     }
-    for (const Node& n : list)
-        if (n.group) n.group->UnpinChildren();
 }
 
 namespace {
@@ -167,14 +174,33 @@ std::vector<Behaviour*>& LayoutNodes() {
     return nodes;
 }
 
-void AddLayoutNode(Behaviour* b) { LayoutNodes().push_back(b); }
+// The listed ones between their OnEnable and OnDisable. Pools keep many groups on inactive
+// objects; they lay out nothing, and the pass of every frame skips them by this list. Not
+// for a pass called from inside an activation: the kernel marks a whole subtree active
+// before it runs the OnEnable of each of its components, so a group there may be active
+// and not listed yet.
+std::vector<Behaviour*>& EnabledLayoutNodes() {
+    static std::vector<Behaviour*> nodes;
+    return nodes;
+}
 
-void RemoveLayoutNode(Behaviour* b) {
-    auto& v = LayoutNodes();
+void Unlist(std::vector<Behaviour*>& v, Behaviour* b) {
     auto it = std::find(v.begin(), v.end(), b);
     if (it == v.end()) return;
     *it = v.back();
     v.pop_back();
+}
+
+void AddLayoutNode(Behaviour* b) { LayoutNodes().push_back(b); }
+
+void RemoveLayoutNode(Behaviour* b) {
+    Unlist(LayoutNodes(), b);
+    Unlist(EnabledLayoutNodes(), b);
+}
+
+void ListEnabled(Behaviour* b) {
+    auto& v = EnabledLayoutNodes();
+    if (std::find(v.begin(), v.end(), b) == v.end()) v.push_back(b);
 }
 
 int DepthOf(const Transform* t) {
@@ -235,8 +261,11 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
 
 namespace detail {
 
-void RunLayout(const std::vector<Canvas*>& roots) {
+void RunLayout(const std::vector<Canvas*>& roots, bool enabledOnly) {
     if (roots.empty()) return;
+    // A group or fitter that is not enabled and active does nothing in LayOut, so leaving
+    // it out changes nothing, as long as the enabled list is complete: so the frame's pass
+    // only (see EnabledLayoutNodes).
     // The same nodes, in the same order, as a walk of each root canvas would find: an object
     // with a group or fitter whose every ancestor up to the root canvas is active. Root
     // canvases never nest, so an object belongs to at most one.
@@ -244,7 +273,7 @@ void RunLayout(const std::vector<Canvas*>& roots) {
     rootTransforms.reserve(roots.size());
     for (Canvas* c : roots) rootTransforms.push_back(c->transform());
     std::vector<std::pair<size_t, GameObject*>> found;
-    for (Behaviour* b : LayoutNodes()) {
+    for (Behaviour* b : enabledOnly ? EnabledLayoutNodes() : LayoutNodes()) {
         GameObject* go = b->gameObject();
         if (!go || !go->activeInHierarchy()) continue;
         for (Transform* t = go->transform(); t && t->gameObject()->activeInHierarchy(); t = t->parent()) {
@@ -292,6 +321,10 @@ LayoutGroup::LayoutGroup(const LayoutGroup& other)
 
 LayoutGroup::~LayoutGroup() { RemoveLayoutNode(this); }
 
+void LayoutGroup::OnEnable() { ListEnabled(this); }
+
+void LayoutGroup::OnDisable() { Unlist(EnabledLayoutNodes(), this); }
+
 ContentSizeFitter::ContentSizeFitter() { AddLayoutNode(this); }
 
 ContentSizeFitter::ContentSizeFitter(const ContentSizeFitter& other)
@@ -300,6 +333,10 @@ ContentSizeFitter::ContentSizeFitter(const ContentSizeFitter& other)
 }
 
 ContentSizeFitter::~ContentSizeFitter() { RemoveLayoutNode(this); }
+
+void ContentSizeFitter::OnEnable() { ListEnabled(this); }
+
+void ContentSizeFitter::OnDisable() { Unlist(EnabledLayoutNodes(), this); }
 
 // ---------------------------------------------------------------- LayoutGroup
 

@@ -89,6 +89,10 @@ public:
     virtual void SetLayout(int axis) = 0;
 
 protected:
+    // Listed while enabled and active, for the layout pass of every frame.
+    void OnEnable() final;
+    void OnDisable() final;
+
     // The active children it arranges (not those whose LayoutElement ignores layout). Valid
     // until the next call; fixed for the length of a layout pass.
     const std::vector<RectTransform*>& RectChildren() const;
@@ -207,6 +211,12 @@ public:
     FitMode verticalFit = FitMode::Unconstrained;
 
     void SetLayout(int axis);
+
+protected:
+    void OnEnable() final;
+    void OnDisable() final;
+
+public:
 
     template <class F>
     static void DescribeFields(F& f) {

@@ -17,6 +17,13 @@ namespace {
 
 class FrameShortcutTest : public UiTest {};
 
+// A 100 x 1 part centred in its parent.
+GameObject* NewPart(GameObject* parent) {
+    GameObject* go = GameObject::CreateUI("Part", parent->transform());
+    go->rectTransform()->SetSizeDelta({100, 1});
+    return go;
+}
+
 struct GroupChange {
     const char* name;
     // Gets a canvas, a panel under it holding the button, and the button; changes the tree
@@ -225,6 +232,127 @@ TEST_F(FrameShortcutTest, ARowFollowsEveryChangeOfWhatItArranges) {
         LayoutRebuilder::ForceRebuildLayoutImmediate(row->rectTransform());
         for (size_t i = 0; i < cells.size(); ++i) EXPECT_NEAR(leftOf(cells[i]), expected[i], 1e-3f) << i;
     }
+}
+
+// Pools keep many groups on inactive objects, and the pass of every frame skips those by
+// the groups that are enabled and active. A column of two rows (each 10 high) sized by its
+// fitter: after each change the next frame must show the height a full pass would give.
+struct ColumnChange {
+    const char* name;
+    std::function<float(GameObject* canvas, GameObject*& column)> apply;
+};
+
+GameObject* MakeFittedColumn(GameObject* parent, int rows) {
+    GameObject* column = NewPart(parent);
+    auto* g = column->AddComponent<VerticalLayoutGroup>();
+    g->childControlHeight = true;
+    g->childForceExpandHeight = false;
+    column->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    for (int i = 0; i < rows; ++i) NewPart(column)->AddComponent<LayoutElement>()->preferredHeight = 10;
+    return column;
+}
+
+void AddTallRow(GameObject* column) {
+    NewPart(column)->AddComponent<LayoutElement>()->preferredHeight = 10;
+}
+
+TEST_F(FrameShortcutTest, TheFramePassSeesEveryGroupThatComesAlive) {
+    const std::vector<ColumnChange> cases = {
+        {"deactivated, grown, activated",
+         [](GameObject*, GameObject*& column) {
+             column->SetActive(false);
+             AddTallRow(column);
+             column->SetActive(true);
+             return 30.0f;
+         }},
+        {"its parent deactivated, grown, activated",
+         [](GameObject* canvas, GameObject*& column) {
+             GameObject* holder = NewPart(canvas);
+             column->transform()->SetParent(holder->transform(), false);
+             holder->SetActive(false);
+             AddTallRow(column);
+             holder->SetActive(true);
+             return 30.0f;
+         }},
+        {"deactivated and grown: left as it was",
+         [](GameObject*, GameObject*& column) {
+             column->SetActive(false);
+             AddTallRow(column);
+             return 20.0f;
+         }},
+        {"group and fitter switched off, grown, switched on",
+         [](GameObject*, GameObject*& column) {
+             column->GetComponent<VerticalLayoutGroup>()->SetEnabled(false);
+             column->GetComponent<ContentSizeFitter>()->SetEnabled(false);
+             AddTallRow(column);
+             column->GetComponent<VerticalLayoutGroup>()->SetEnabled(true);
+             column->GetComponent<ContentSizeFitter>()->SetEnabled(true);
+             return 30.0f;
+         }},
+        {"group switched off: the fitter alone finds nothing to measure",
+         [](GameObject*, GameObject*& column) {
+             column->GetComponent<VerticalLayoutGroup>()->SetEnabled(false);
+             AddTallRow(column);
+             return 0.0f;
+         }},
+        {"a column built inactive, then activated",
+         [](GameObject* canvas, GameObject*& column) {
+             GameObject* holder = NewPart(canvas);
+             holder->SetActive(false);
+             GameObject* fresh = MakeFittedColumn(holder, 4);
+             holder->SetActive(true);
+             column = fresh;
+             return 40.0f;
+         }},
+        {"an inactive copy activated",
+         [](GameObject* canvas, GameObject*& column) {
+             column->SetActive(false);
+             GameObject* copy = Instantiate(column, canvas->transform());
+             AddTallRow(copy);
+             copy->SetActive(true);
+             column = copy;
+             return 30.0f;
+         }},
+    };
+    for (const ColumnChange& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Reset();
+        GameObject* canvas = MakeCanvas("Canvas");
+        GameObject* column = MakeFittedColumn(canvas, 2);
+        Frame();
+        ASSERT_FLOAT_EQ(column->rectTransform()->rect().height, 20.0f);
+        GameObject* checked = column;
+        const float expected = c.apply(canvas, checked);
+        Frame();
+        EXPECT_FLOAT_EQ(checked->rectTransform()->rect().height, expected);
+    }
+}
+
+// Records the column's height when its OnEnable asks for the canvases to be updated.
+class UpdatesCanvasesOnEnable : public Behaviour {
+public:
+    GameObject* column = nullptr;
+    float seen = -1;
+
+protected:
+    void OnEnable() override {
+        Canvas::ForceUpdateCanvases();
+        if (column) seen = column->rectTransform()->rect().height;
+    }
+};
+
+// Activating a subtree marks it all active before the OnEnable of each part runs: a forced
+// update from an earlier part must lay out a column whose own OnEnable has not run yet.
+TEST_F(FrameShortcutTest, AForcedUpdateInsideAnActivationLaysOutTheWholeSubtree) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    GameObject* holder = NewPart(canvas);
+    auto* asker = NewPart(holder)->AddComponent<UpdatesCanvasesOnEnable>();
+    GameObject* column = MakeFittedColumn(holder, 3);
+    holder->SetActive(false);
+    Frame();
+    asker->column = column;
+    holder->SetActive(true);
+    EXPECT_FLOAT_EQ(asker->seen, 30.0f);
 }
 
 struct PlacementChange {
