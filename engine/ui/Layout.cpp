@@ -111,6 +111,19 @@ void CollectLayouts(Transform* t, std::vector<GameObject*>& out) {
     for (Transform* c : t->children()) CollectLayouts(c, out);
 }
 
+// A vector lent from a spare kept between calls, so the pass of every frame allocates
+// nothing once warmed up; a nested use just gets an empty one of its own.
+template <class T>
+struct LayoutScratch {
+    std::vector<T>& spare;
+    std::vector<T> v;
+    explicit LayoutScratch(std::vector<T>& s) : spare(s) { v.swap(spare); }
+    ~LayoutScratch() {
+        v.clear();
+        v.swap(spare);
+    }
+};
+
 }  // namespace
 
 // Lays out `nodes`, given parents before their children (document order). Laying out only
@@ -122,17 +135,19 @@ void LayoutPass::LayOut(const std::vector<GameObject*>& nodes) {
         LayoutGroup* group;
         size_t firstFitter, endFitter;
     };
+    static std::vector<Node> spareList;
+    static std::vector<ContentSizeFitter*> spareFitters;
     // Unpins on the way out, a throw included: a pin left behind would go stale.
     struct Pass {
-        std::vector<Node> list;
-        std::vector<ContentSizeFitter*> fitters;
+        LayoutScratch<Node> list{spareList};
+        LayoutScratch<ContentSizeFitter*> fitters{spareFitters};
         ~Pass() {
-            for (const Node& n : list)
+            for (const Node& n : list.v)
                 if (n.group) n.group->UnpinChildren();
         }
     } pass;
-    auto& list = pass.list;
-    auto& fitters = pass.fitters;
+    auto& list = pass.list.v;
+    auto& fitters = pass.fitters.v;
     list.reserve(nodes.size());
     for (GameObject* go : nodes) {
         Node n{nullptr, fitters.size(), 0};
@@ -269,10 +284,15 @@ void RunLayout(const std::vector<Canvas*>& roots, bool enabledOnly) {
     // The same nodes, in the same order, as a walk of each root canvas would find: an object
     // with a group or fitter whose every ancestor up to the root canvas is active. Root
     // canvases never nest, so an object belongs to at most one.
-    std::vector<Transform*> rootTransforms;
-    rootTransforms.reserve(roots.size());
+    static std::vector<Transform*> spareRoots;
+    static std::vector<std::pair<size_t, GameObject*>> spareFound;
+    static std::vector<GameObject*> spareNodes;
+    LayoutScratch<Transform*> rootScratch(spareRoots);
+    LayoutScratch<std::pair<size_t, GameObject*>> foundScratch(spareFound);
+    LayoutScratch<GameObject*> nodeScratch(spareNodes);
+    std::vector<Transform*>& rootTransforms = rootScratch.v;
     for (Canvas* c : roots) rootTransforms.push_back(c->transform());
-    std::vector<std::pair<size_t, GameObject*>> found;
+    std::vector<std::pair<size_t, GameObject*>>& found = foundScratch.v;
     for (Behaviour* b : enabledOnly ? EnabledLayoutNodes() : LayoutNodes()) {
         GameObject* go = b->gameObject();
         if (!go || !go->activeInHierarchy()) continue;
@@ -289,7 +309,7 @@ void RunLayout(const std::vector<Canvas*>& roots, bool enabledOnly) {
         if (x.first != y.first) return x.first < y.first;
         return DocumentBefore(x.second->transform(), y.second->transform());
     });
-    std::vector<GameObject*> nodes;
+    std::vector<GameObject*>& nodes = nodeScratch.v;
     for (size_t i = 0; i < found.size(); ++i) {
         GameObject* go = found[i].second;
         // A group and a fitter on one object list it twice.
