@@ -29,6 +29,10 @@ class Template;
 struct Sprite {
     std::string name;
     std::string file;  // empty: no image file
+    // The picture size, kept by the UI's first ask (the file and a texture's rect are fixed
+    // for the sprite's life).
+    mutable bool pixelSizeKnown = false;
+    mutable float pixelWidth = 0, pixelHeight = 0;
     // A sprite by name or path, with its file when one exists; never null, never logs. One
     // whose file was found is shared by later calls until the file look-ups are forgotten.
     static std::shared_ptr<const Sprite> Named(std::string_view path);

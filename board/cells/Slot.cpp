@@ -221,8 +221,10 @@ void Slot::GenerateJellyLayer() {
 void Slot::PaintJelly(bool decreaseCollect) {
     if (isRailRoad || IsPaintedJelly || !MapData::main || MapData::main->target != GoalTarget::Jelly) return;
     IsPaintedJelly = true;
+    // Nothing flies to the HUD for jelly, so the announced count drops with the counter: the
+    // input and the bot stop once the goal is met, and the session declares the win.
     if (decreaseCollect)
-        if (GameMain* g = GameMain::main.Get()) g->DecreaseCollect(CollectBlockType::Jelly, false);
+        if (GameMain* g = GameMain::main.Get()) g->DecreaseCollect(CollectBlockType::Jelly, true);
     if (engine::GameObject* eff = SpawnStringEffect::GetSpawnEffectObject(SpawnStringEffectType::JellyLayerMake)) {
         for (auto* r : eff->GetComponentsInChildren<engine::SpriteRenderer>(true)) r->sortingLayerName = "Default";
         eff->transform()->SetParent(transform(), false);

@@ -75,9 +75,14 @@ Camera* Canvas::renderCamera() const {
 }
 
 void Canvas::UpdateRootPlacement() {
+    if (isRootCanvas()) PlaceAsRoot();
+}
+
+void Canvas::PlaceAsRoot() {
     RectTransform* rt = gameObject()->rectTransform();
-    if (!rt || !isRootCanvas() || renderMode == RenderMode::WorldSpace) return;
-    Camera* cam = renderCamera();
+    if (!rt || renderMode == RenderMode::WorldSpace) return;
+    // renderCamera() of a root canvas, without walking up for its root.
+    Camera* cam = renderMode == RenderMode::ScreenSpaceCamera ? worldCamera.Get() : nullptr;
     Rect camRect = cam ? cam->pixelRect() : Rect();
     Vector2 pixels = cam ? camRect.size() : detail::ScreenPixels();
     if (pixels.x <= 0 || pixels.y <= 0) return;
@@ -129,11 +134,37 @@ float CanvasScaler::ComputeScaleFactor(Vector2 screen) const {
     return 1;
 }
 
+namespace {
+
+std::vector<CanvasGroup*>& Groups() {
+    static std::vector<CanvasGroup*> groups;
+    return groups;
+}
+
+}  // namespace
+
+CanvasGroup::CanvasGroup() { Groups().push_back(this); }
+
+CanvasGroup::CanvasGroup(const CanvasGroup& other)
+    : Behaviour(other),
+      AlphaAccess(other),
+      alpha(other.alpha),
+      interactable(other.interactable),
+      blocksRaycasts(other.blocksRaycasts),
+      ignoreParentGroups(other.ignoreParentGroups) {
+    Groups().push_back(this);
+}
+
+CanvasGroup::~CanvasGroup() { std::erase(Groups(), this); }
+
 GroupState GroupStateOf(const GameObject* go) {
     GroupState state;
     for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
         bool stop = false;
-        for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
+        // Every group on the object, in component order, by the kind known per type.
+        for (const auto& comp : t->gameObject()->components()) {
+            if (!(detail::UiKindOf(comp.get()) & detail::kUiCanvasGroup)) continue;
+            auto* g = static_cast<CanvasGroup*>(comp.get());
             if (!g->enabled()) continue;
             state.alpha *= g->alpha;
             state.interactable = state.interactable && g->interactable;
@@ -143,6 +174,19 @@ GroupState GroupStateOf(const GameObject* go) {
         if (stop) break;
     }
     return state;
+}
+
+bool GroupInteractable(const GameObject* go) {
+    // The walk can only answer false through an enabled group whose interactable is off;
+    // fields are read now, so a write to any group is seen at once.
+    bool anyLocked = false;
+    for (const CanvasGroup* g : Groups()) {
+        if (!g->interactable && g->enabled()) {
+            anyLocked = true;
+            break;
+        }
+    }
+    return !anyLocked || GroupStateOf(go).interactable;
 }
 
 bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform* rect, Vector2 screen,

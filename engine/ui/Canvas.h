@@ -22,6 +22,11 @@ namespace engine {
 
 class Camera;
 
+namespace detail {
+void CanvasUpdate();
+void FrameCanvasUpdate();
+}
+
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
 class Canvas : public Behaviour {
@@ -74,6 +79,11 @@ protected:
     void OnDisable() override;
 
 private:
+    friend void detail::CanvasUpdate();
+    friend void detail::FrameCanvasUpdate();
+    // UpdateRootPlacement for a canvas the caller knows to be a root.
+    void PlaceAsRoot();
+
     float scaleFactor_ = 1;
 };
 
@@ -114,8 +124,10 @@ public:
 // through its graphics. ignoreParentGroups stops groups above it from counting.
 class CanvasGroup : public Behaviour, public AlphaAccess {
 public:
-    CanvasGroup() = default;
-    CanvasGroup(const CanvasGroup&) = default;
+    // Every live group is listed, so a question no group could answer "no" to needs no walk.
+    CanvasGroup();
+    CanvasGroup(const CanvasGroup& other);
+    ~CanvasGroup() override;
     VEX_COMPONENT_CLONE(CanvasGroup)
 
     float alpha = 1;
@@ -142,6 +154,9 @@ struct GroupState {
     bool blocksRaycasts = true;
 };
 GroupState GroupStateOf(const GameObject* go);
+// GroupStateOf(go).interactable, without the walk up when no enabled group anywhere is
+// non-interactable (buttons ask this every frame).
+bool GroupInteractable(const GameObject* go);
 
 class RectTransformUtility {
 public:

@@ -58,6 +58,44 @@ float Query(const RectTransform* rect, int axis, Size which) {
     return std::max(0.0f, best);
 }
 
+// Min, preferred and flexible size along an axis at once, as the three LayoutUtility
+// questions would answer them (preferred at least min): one pass over the components.
+void QuerySizes(const RectTransform* rect, int axis, float& min, float& pref, float& flex) {
+    min = pref = flex = 0;
+    if (!rect) return;
+    LayoutElement* e = nullptr;
+    LayoutGroup* g = nullptr;
+    bool graphics = false;
+    for (const auto& c : rect->gameObject()->components()) {
+        const uint32_t kind = detail::UiKindOf(c.get());
+        if (!kind) continue;
+        if (!e && (kind & detail::kUiLayoutElement) && static_cast<LayoutElement*>(c.get())->enabled())
+            e = static_cast<LayoutElement*>(c.get());
+        if (!g && (kind & detail::kUiLayoutGroup) && static_cast<LayoutGroup*>(c.get())->enabled())
+            g = static_cast<LayoutGroup*>(c.get());
+        graphics = graphics || (kind & detail::kUiGraphic);
+    }
+    const float eMin = e ? (axis == 0 ? e->minWidth : e->minHeight) : -1;
+    const float ePref = e ? (axis == 0 ? e->preferredWidth : e->preferredHeight) : -1;
+    const float eFlex = e ? (axis == 0 ? e->flexibleWidth : e->flexibleHeight) : -1;
+    min = eMin >= 0 ? eMin : std::max(0.0f, g ? g->minSize(axis) : 0.0f);
+    flex = eFlex >= 0 ? eFlex : std::max(0.0f, g ? g->flexibleSize(axis) : 0.0f);
+    float preferred = ePref;
+    if (preferred < 0) {
+        float best = g ? g->preferredSize(axis) : 0;
+        if (graphics) {
+            for (const auto& c : rect->gameObject()->components()) {
+                if (!(detail::UiKindOf(c.get()) & detail::kUiGraphic)) continue;
+                auto* gr = static_cast<Graphic*>(c.get());
+                if (!gr->enabled()) continue;
+                best = std::max(best, axis == 0 ? gr->preferredWidth() : gr->preferredHeight());
+            }
+        }
+        preferred = std::max(0.0f, best);
+    }
+    pref = std::max(min, preferred);
+}
+
 bool HasLayoutKind(const GameObject* go) {
     for (const auto& c : go->components())
         if (detail::UiKindOf(c.get()) & (detail::kUiLayoutGroup | detail::kUiSizeFitter)) return true;
@@ -73,28 +111,75 @@ void CollectLayouts(Transform* t, std::vector<GameObject*>& out) {
     for (Transform* c : t->children()) CollectLayouts(c, out);
 }
 
-// Lays out `nodes`, given parents before their children (document order).
-void LayOut(const std::vector<GameObject*>& nodes) {
+// A vector lent from a spare kept between calls, so the pass of every frame allocates
+// nothing once warmed up; a nested use just gets an empty one of its own.
+template <class T>
+struct LayoutScratch {
+    std::vector<T>& spare;
+    std::vector<T> v;
+    explicit LayoutScratch(std::vector<T>& s) : spare(s) { v.swap(spare); }
+    ~LayoutScratch() {
+        v.clear();
+        v.swap(spare);
+    }
+};
+
+}  // namespace
+
+// Lays out `nodes`, given parents before their children (document order). Laying out only
+// sizes and places rects: it runs no game code and changes no tree, component or flag, so
+// which group and fitters each node has and which children each group arranges are found
+// once for both axes.
+void LayoutPass::LayOut(const std::vector<GameObject*>& nodes) {
+    struct Node {
+        LayoutGroup* group;
+        size_t firstFitter, endFitter;
+    };
+    static std::vector<Node> spareList;
+    static std::vector<ContentSizeFitter*> spareFitters;
+    // Unpins on the way out, a throw included: a pin left behind would go stale.
+    struct Pass {
+        LayoutScratch<Node> list{spareList};
+        LayoutScratch<ContentSizeFitter*> fitters{spareFitters};
+        ~Pass() {
+            for (const Node& n : list.v)
+                if (n.group) n.group->UnpinChildren();
+        }
+    } pass;
+    auto& list = pass.list.v;
+    auto& fitters = pass.fitters.v;
+    list.reserve(nodes.size());
+    for (GameObject* go : nodes) {
+        Node n{nullptr, fitters.size(), 0};
+        for (const auto& c : go->components()) {
+            const uint32_t kind = detail::UiKindOf(c.get());
+            if ((kind & detail::kUiSizeFitter) && static_cast<ContentSizeFitter*>(c.get())->enabled())
+                fitters.push_back(static_cast<ContentSizeFitter*>(c.get()));
+            if (!n.group && (kind & detail::kUiLayoutGroup) && static_cast<LayoutGroup*>(c.get())->enabled())
+                n.group = static_cast<LayoutGroup*>(c.get());
+        }
+        n.endFitter = fitters.size();
+        list.push_back(n);
+        if (n.group) n.group->PinChildren();
+    }
     for (int axis = 0; axis < 2; ++axis) {
         // Children before parents: the parents-first list backwards.
-        for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
-            if (LayoutGroup* g = GroupOf(*it)) g->CalculateLayoutInput(axis);
-        for (GameObject* go : nodes) {
-            for (const auto& c : go->components()) {
-                if (!(detail::UiKindOf(c.get()) & detail::kUiSizeFitter)) continue;
-                auto* f = static_cast<ContentSizeFitter*>(c.get());
-                if (f->enabled()) f->SetLayout(axis);
-            }
-            if (LayoutGroup* g = GroupOf(go)) g->SetLayout(axis);
+        for (auto it = list.rbegin(); it != list.rend(); ++it)
+            if (it->group) it->group->CalculateLayoutInput(axis);
+        for (const Node& n : list) {
+            for (size_t i = n.firstFitter; i < n.endFitter; ++i) fitters[i]->SetLayout(axis);
+            if (n.group) n.group->SetLayout(axis);
         }
     }
 }
+
+namespace {
 
 void Rebuild(Transform* root) {
     // Laying out sizes and places rects and never changes the tree: walked once.
     std::vector<GameObject*> nodes;
     CollectLayouts(root, nodes);
-    LayOut(nodes);
+    LayoutPass::LayOut(nodes);
 }
 
 // Every live layout group and size fitter, in no particular order. Most canvases carry
@@ -104,14 +189,33 @@ std::vector<Behaviour*>& LayoutNodes() {
     return nodes;
 }
 
-void AddLayoutNode(Behaviour* b) { LayoutNodes().push_back(b); }
+// The listed ones between their OnEnable and OnDisable. Pools keep many groups on inactive
+// objects; they lay out nothing, and the pass of every frame skips them by this list. Not
+// for a pass called from inside an activation: the kernel marks a whole subtree active
+// before it runs the OnEnable of each of its components, so a group there may be active
+// and not listed yet.
+std::vector<Behaviour*>& EnabledLayoutNodes() {
+    static std::vector<Behaviour*> nodes;
+    return nodes;
+}
 
-void RemoveLayoutNode(Behaviour* b) {
-    auto& v = LayoutNodes();
+void Unlist(std::vector<Behaviour*>& v, Behaviour* b) {
     auto it = std::find(v.begin(), v.end(), b);
     if (it == v.end()) return;
     *it = v.back();
     v.pop_back();
+}
+
+void AddLayoutNode(Behaviour* b) { LayoutNodes().push_back(b); }
+
+void RemoveLayoutNode(Behaviour* b) {
+    Unlist(LayoutNodes(), b);
+    Unlist(EnabledLayoutNodes(), b);
+}
+
+void ListEnabled(Behaviour* b) {
+    auto& v = EnabledLayoutNodes();
+    if (std::find(v.begin(), v.end(), b) == v.end()) v.push_back(b);
 }
 
 int DepthOf(const Transform* t) {
@@ -172,16 +276,24 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
 
 namespace detail {
 
-void RunLayout(const std::vector<Canvas*>& roots) {
+void RunLayout(const std::vector<Canvas*>& roots, bool enabledOnly) {
     if (roots.empty()) return;
+    // A group or fitter that is not enabled and active does nothing in LayOut, so leaving
+    // it out changes nothing, as long as the enabled list is complete: so the frame's pass
+    // only (see EnabledLayoutNodes).
     // The same nodes, in the same order, as a walk of each root canvas would find: an object
     // with a group or fitter whose every ancestor up to the root canvas is active. Root
     // canvases never nest, so an object belongs to at most one.
-    std::vector<Transform*> rootTransforms;
-    rootTransforms.reserve(roots.size());
+    static std::vector<Transform*> spareRoots;
+    static std::vector<std::pair<size_t, GameObject*>> spareFound;
+    static std::vector<GameObject*> spareNodes;
+    LayoutScratch<Transform*> rootScratch(spareRoots);
+    LayoutScratch<std::pair<size_t, GameObject*>> foundScratch(spareFound);
+    LayoutScratch<GameObject*> nodeScratch(spareNodes);
+    std::vector<Transform*>& rootTransforms = rootScratch.v;
     for (Canvas* c : roots) rootTransforms.push_back(c->transform());
-    std::vector<std::pair<size_t, GameObject*>> found;
-    for (Behaviour* b : LayoutNodes()) {
+    std::vector<std::pair<size_t, GameObject*>>& found = foundScratch.v;
+    for (Behaviour* b : enabledOnly ? EnabledLayoutNodes() : LayoutNodes()) {
         GameObject* go = b->gameObject();
         if (!go || !go->activeInHierarchy()) continue;
         for (Transform* t = go->transform(); t && t->gameObject()->activeInHierarchy(); t = t->parent()) {
@@ -197,7 +309,7 @@ void RunLayout(const std::vector<Canvas*>& roots) {
         if (x.first != y.first) return x.first < y.first;
         return DocumentBefore(x.second->transform(), y.second->transform());
     });
-    std::vector<GameObject*> nodes;
+    std::vector<GameObject*>& nodes = nodeScratch.v;
     for (size_t i = 0; i < found.size(); ++i) {
         GameObject* go = found[i].second;
         // A group and a fitter on one object list it twice.
@@ -205,7 +317,7 @@ void RunLayout(const std::vector<Canvas*>& roots) {
             if (HasLayoutKind(go)) nodes.push_back(go);
         }
         if (i + 1 == found.size() || found[i + 1].first != found[i].first) {
-            LayOut(nodes);
+            LayoutPass::LayOut(nodes);
             nodes.clear();
         }
     }
@@ -229,6 +341,10 @@ LayoutGroup::LayoutGroup(const LayoutGroup& other)
 
 LayoutGroup::~LayoutGroup() { RemoveLayoutNode(this); }
 
+void LayoutGroup::OnEnable() { ListEnabled(this); }
+
+void LayoutGroup::OnDisable() { Unlist(EnabledLayoutNodes(), this); }
+
 ContentSizeFitter::ContentSizeFitter() { AddLayoutNode(this); }
 
 ContentSizeFitter::ContentSizeFitter(const ContentSizeFitter& other)
@@ -238,6 +354,10 @@ ContentSizeFitter::ContentSizeFitter(const ContentSizeFitter& other)
 
 ContentSizeFitter::~ContentSizeFitter() { RemoveLayoutNode(this); }
 
+void ContentSizeFitter::OnEnable() { ListEnabled(this); }
+
+void ContentSizeFitter::OnDisable() { Unlist(EnabledLayoutNodes(), this); }
+
 // ---------------------------------------------------------------- LayoutGroup
 
 Rect LayoutGroup::OwnRect() const {
@@ -245,17 +365,26 @@ Rect LayoutGroup::OwnRect() const {
     return rt ? rt->rect() : Rect();
 }
 
-std::vector<RectTransform*> LayoutGroup::RectChildren() const {
-    std::vector<RectTransform*> out;
+const std::vector<RectTransform*>& LayoutGroup::RectChildren() const {
+    if (childrenPinned_) return children_;
+    children_.clear();
     for (Transform* t : transform()->children()) {
         if (!t->isRectTransform()) continue;
         auto* rt = static_cast<RectTransform*>(t);
         if (!rt->gameObject()->activeInHierarchy()) continue;
         if (LayoutElement* e = ElementOf(rt->gameObject()); e && e->ignoreLayout) continue;
-        out.push_back(rt);
+        children_.push_back(rt);
     }
-    return out;
+    return children_;
 }
+
+void LayoutGroup::PinChildren() {
+    childrenPinned_ = false;
+    RectChildren();
+    childrenPinned_ = true;
+}
+
+void LayoutGroup::UnpinChildren() { childrenPinned_ = false; }
 
 void LayoutGroup::SetLayoutInputForAxis(float min, float preferred, float flexible, int axis) {
     totalMin_[axis] = min;
@@ -269,8 +398,11 @@ float LayoutGroup::GetAlignmentOnAxis(int axis) const {
 }
 
 float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
+    return GetStartOffset(axis, requiredSpaceWithoutPadding, axis == 0 ? OwnRect().width : OwnRect().height);
+}
+
+float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding, float available) const {
     float required = requiredSpaceWithoutPadding + (axis == 0 ? padding.horizontal() : padding.vertical());
-    float available = axis == 0 ? OwnRect().width : OwnRect().height;
     float surplus = available - required;
     return (axis == 0 ? padding.left : padding.top) + surplus * GetAlignmentOnAxis(axis);
 }
@@ -289,9 +421,7 @@ void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos) {
 void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform* child, int axis, bool controlSize, bool forceExpand,
                                                     float& min, float& pref, float& flex) const {
     if (controlSize) {
-        min = LayoutUtility::GetMinSize(child, axis);
-        pref = LayoutUtility::GetPreferredSize(child, axis);
-        flex = LayoutUtility::GetFlexibleSize(child, axis);
+        QuerySizes(child, axis, min, pref, flex);
     } else {
         min = Component2(child->sizeDelta(), axis);
         pref = min;
@@ -306,7 +436,7 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
     bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
     float totalMin = combinedPadding, totalPref = combinedPadding, totalFlex = 0;
     bool alongOther = isVertical ^ (axis == 1);
-    std::vector<RectTransform*> children = RectChildren();
+    const std::vector<RectTransform*>& children = RectChildren();
     for (RectTransform* c : children) {
         float mn, pf, fx;
         GetChildSizes(c, axis, control, expand, mn, pf, fx);
@@ -335,14 +465,15 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
     float alignment = GetAlignmentOnAxis(axis);
     bool alongOther = isVertical ^ (axis == 1);
-    std::vector<RectTransform*> children = RectChildren();
+    const std::vector<RectTransform*>& children = RectChildren();
     if (alongOther) {
         float inner = size - (axis == 0 ? padding.horizontal() : padding.vertical());
         for (RectTransform* c : children) {
             float mn, pf, fx;
             GetChildSizes(c, axis, control, expand, mn, pf, fx);
             float required = Mathf::Clamp(inner, mn, fx > 0 ? size : pf);
-            float start = GetStartOffset(axis, required);
+            // Placing children never changes this group's own rect.
+            float start = GetStartOffset(axis, required, size);
             if (control) {
                 SetChildAlongAxis(c, axis, start, required);
             } else {
@@ -357,7 +488,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     float surplus = size - preferredSize(axis);
     if (surplus > 0) {
         if (flexibleSize(axis) == 0)
-            pos = GetStartOffset(axis, preferredSize(axis) - (axis == 0 ? padding.horizontal() : padding.vertical()));
+            pos = GetStartOffset(axis, preferredSize(axis) - (axis == 0 ? padding.horizontal() : padding.vertical()), size);
         else
             flexMultiplier = surplus / flexibleSize(axis);
     }
@@ -412,7 +543,7 @@ void GridLayoutGroup::CalculateLayoutInput(int axis) {
 }
 
 void GridLayoutGroup::SetLayout(int axis) {
-    std::vector<RectTransform*> children = RectChildren();
+    const std::vector<RectTransform*>& children = RectChildren();
     int count = static_cast<int>(children.size());
     if (axis == 0) {
         // Widths first; positions are set with the heights.

@@ -20,6 +20,13 @@
 
 namespace engine {
 
+class GameObject;
+
+// The layout of a list of objects (the pass of every frame and the forced rebuilds).
+struct LayoutPass {
+    static void LayOut(const std::vector<GameObject*>& nodes);
+};
+
 struct RectOffset {
     int left = 0, right = 0, top = 0, bottom = 0;
     int horizontal() const { return left + right; }
@@ -82,15 +89,30 @@ public:
     virtual void SetLayout(int axis) = 0;
 
 protected:
-    std::vector<RectTransform*> RectChildren() const;
+    // Listed while enabled and active, for the layout pass of every frame.
+    void OnEnable() final;
+    void OnDisable() final;
+
+    // The active children it arranges (not those whose LayoutElement ignores layout). Valid
+    // until the next call; fixed for the length of a layout pass.
+    const std::vector<RectTransform*>& RectChildren() const;
     void SetLayoutInputForAxis(float min, float preferred, float flexible, int axis);
     float GetStartOffset(int axis, float requiredSpaceWithoutPadding) const;
+    // The same with this group's own size along the axis already known.
+    float GetStartOffset(int axis, float requiredSpaceWithoutPadding, float available) const;
     float GetAlignmentOnAxis(int axis) const;
     static void SetChildAlongAxis(RectTransform* child, int axis, float pos, float size);
     static void SetChildAlongAxis(RectTransform* child, int axis, float pos);
     Rect OwnRect() const;
 
 private:
+    friend struct LayoutPass;
+    // A pass finds the children once for both axes: nothing it does changes them.
+    void PinChildren();
+    void UnpinChildren();
+
+    mutable std::vector<RectTransform*> children_;
+    bool childrenPinned_ = false;
     float totalMin_[2] = {0, 0};
     float totalPreferred_[2] = {0, 0};
     float totalFlexible_[2] = {0, 0};
@@ -189,6 +211,12 @@ public:
     FitMode verticalFit = FitMode::Unconstrained;
 
     void SetLayout(int axis);
+
+protected:
+    void OnEnable() final;
+    void OnDisable() final;
+
+public:
 
     template <class F>
     static void DescribeFields(F& f) {

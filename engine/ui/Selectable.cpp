@@ -53,7 +53,7 @@ void Selectable::OnDisable() {
 
 void Selectable::Update() { RefreshState(false); }
 
-bool Selectable::IsInteractable() const { return interactable && GroupStateOf(gameObject()).interactable; }
+bool Selectable::IsInteractable() const { return interactable && GroupInteractable(gameObject()); }
 
 Image* Selectable::image() const { return dynamic_cast<Image*>(targetGraphic.Get()); }
 

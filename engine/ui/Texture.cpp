@@ -201,10 +201,12 @@ std::optional<TextureSprite> Sprites::Find(const Sprite* sprite) {
     return it->second;
 }
 
-Vector2 Sprites::PixelSize(const Sprite* sprite) {
-    if (!sprite) return {};
-    if (auto ts = Find(sprite)) return {ts->rect.width, ts->rect.height};
+namespace {
+
+Vector2 WorkOutPixelSize(const Sprite* sprite) {
+    if (auto ts = Sprites::Find(sprite)) return {ts->rect.width, ts->rect.height};
     if (!sprite->file.empty()) {
+        // Sprites of one file share its size: the file is read once.
         static std::map<std::string, Vector2> cache;
         auto it = cache.find(sprite->file);
         if (it != cache.end()) return it->second;
@@ -216,6 +218,21 @@ Vector2 Sprites::PixelSize(const Sprite* sprite) {
         return size;
     }
     return {};
+}
+
+}  // namespace
+
+Vector2 Sprites::PixelSize(const Sprite* sprite) {
+    if (!sprite) return {};
+    // A sprite's file and a texture sprite's rect never change once it is made, so the
+    // answer is kept with the sprite: images ask for it on every layout pass.
+    if (!sprite->pixelSizeKnown) {
+        Vector2 size = WorkOutPixelSize(sprite);
+        sprite->pixelWidth = size.x;
+        sprite->pixelHeight = size.y;
+        sprite->pixelSizeKnown = true;
+    }
+    return {sprite->pixelWidth, sprite->pixelHeight};
 }
 
 std::optional<std::pair<int, int>> PngSize(const std::string& path) {

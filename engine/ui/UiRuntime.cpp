@@ -14,7 +14,7 @@
 namespace engine {
 
 namespace detail {
-void RunLayout(const std::vector<Canvas*>& roots);
+void RunLayout(const std::vector<Canvas*>& roots, bool enabledOnly);
 void RenderTextureCameras();
 void LinkUiRegistrations();
 }  // namespace detail
@@ -60,10 +60,20 @@ void CanvasUpdate() {
     std::vector<Canvas*> roots;
     for (Canvas* c : Canvas::allCanvases()) {
         if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
-        c->UpdateRootPlacement();
+        c->PlaceAsRoot();
         roots.push_back(c);
     }
-    RunLayout(roots);
+    RunLayout(roots, false);
+}
+
+void FrameCanvasUpdate() {
+    std::vector<Canvas*> roots;
+    for (Canvas* c : Canvas::allCanvases()) {
+        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        c->PlaceAsRoot();
+        roots.push_back(c);
+    }
+    RunLayout(roots, true);
 }
 
 }  // namespace detail
@@ -74,7 +84,7 @@ void UiRuntime::SetPresenter(std::function<void()> presenter) {
 }
 
 void UiRuntime::RenderPhase() {
-    Guarded("canvas update", [] { detail::CanvasUpdate(); });
+    Guarded("canvas update", [] { detail::FrameCanvasUpdate(); });
     Guarded("render textures", [] { detail::RenderTextureCameras(); });
     if (Presenter()) Guarded("screen", [] { Presenter()(); });
     for (Camera* cam : Camera::allCameras()) {

@@ -19,6 +19,9 @@ void EnsureUiRuntime();
 Vector2 ScreenPixels();
 // Root canvas placement and layout of every canvas (Canvas::ForceUpdateCanvases).
 void CanvasUpdate();
+// The same for the render phase of a frame, where no activation is half done: the layout
+// pass visits only groups and fitters that are enabled and active (see RunLayout).
+void FrameCanvasUpdate();
 }
 
 class UiRuntime {

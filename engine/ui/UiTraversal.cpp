@@ -161,26 +161,15 @@ std::vector<UiElement> CollectUi() {
     return drawn;
 }
 
-uint32_t UiKindOf(const Component* c) {
-    if (!c) return 0;
+namespace {
+
+// The kind of a type not seen in the small table: by the map, or worked out once.
+uint32_t UiKindSlow(const Component* c, const std::type_info* type) {
     // By the dynamic type's own type_info: two records of one type (across shared libraries)
     // only mean one more entry.
     static std::unordered_map<const std::type_info*, uint32_t> cache;
-    const std::type_info* type = &typeid(*c);
-    // A small table by the record's address in front of the map: the layout and drawing
-    // walks ask a million times a level, nearly always about the same few dozen types.
-    struct Recent {
-        const std::type_info* type = nullptr;
-        uint32_t kind = 0;
-    };
-    static Recent recent[64];
-    Recent& slot = recent[(reinterpret_cast<uintptr_t>(type) >> 4) & 63];
-    if (slot.type == type) return slot.kind;
     auto it = cache.find(type);
-    if (it != cache.end()) {
-        slot = {type, it->second};
-        return it->second;
-    }
+    if (it != cache.end()) return it->second;
     uint32_t k = 0;
     if (dynamic_cast<const CanvasGroup*>(c)) k |= kUiCanvasGroup;
     if (dynamic_cast<const Canvas*>(c)) k |= kUiCanvas;
@@ -197,6 +186,26 @@ uint32_t UiKindOf(const Component* c) {
     if (dynamic_cast<const ContentSizeFitter*>(c)) k |= kUiSizeFitter;
     if (dynamic_cast<const LayoutElement*>(c)) k |= kUiLayoutElement;
     cache.emplace(type, k);
+    return k;
+}
+
+// A small table by the record's address in front of the map: the layout and drawing walks
+// ask millions of times a level, nearly always about the same few dozen types. Plain
+// zero-initialised storage, so the hit path has no guard to pass.
+struct RecentKind {
+    const std::type_info* type = nullptr;
+    uint32_t kind = 0;
+};
+RecentKind g_recentKinds[256];
+
+}  // namespace
+
+uint32_t UiKindOf(const Component* c) {
+    if (!c) return 0;
+    const std::type_info* type = &typeid(*c);
+    RecentKind& slot = g_recentKinds[(reinterpret_cast<uintptr_t>(type) >> 4) & 255];
+    if (slot.type == type) return slot.kind;
+    const uint32_t k = UiKindSlow(c, type);
     slot = {type, k};
     return k;
 }

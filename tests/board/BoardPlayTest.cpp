@@ -484,3 +484,39 @@ TEST_F(PlayTest, ALevelWithARibbonIsRefusedNamingTheCell) {
     EXPECT_EQ(LevelPlayability::Check(level),
               "level 9 has the block FruitsBox on board 1 at cell (2, 1), which this build never places");
 }
+
+TEST_F(PlayTest, APaintedJellyGoalStopsTheInputAndWinsWithMovesLeft) {
+    session = true;
+    levelMoves = 10;
+    collect = "J:2";
+    // The opening jelly sits on (1, 0); swapping (0, 0) right matches it with its two
+    // unpainted neighbours, which paints both.
+    ASSERT_TRUE(Build({"N1 N2:J N1 N1"}, GoalTarget::Jelly));
+    board->GenerateJellyFirst();
+    ASSERT_TRUE(RunUntil([] { return Slot::isFirstJellyComplete; }, 3.0));
+    RunFor(0.5);
+    const auto jelly = static_cast<size_t>(CollectBlockType::Jelly);
+    EXPECT_EQ(game->countOfEachTargetCount[jelly], 2);
+    EXPECT_EQ(game->countOfEachTargetCountPreValue[jelly], 2);
+
+    // Painting a cell counts the goal and its announced value at once (nothing flies), and
+    // a cell already painted counts nothing.
+    S(2, 0)->PaintJelly(true);
+    S(2, 0)->PaintJelly(true);
+    EXPECT_EQ(game->countOfEachTargetCount[jelly], 1);
+    EXPECT_EQ(game->countOfEachTargetCountPreValue[jelly], 1);
+    EXPECT_FALSE(game->IsGameSuccess(true));
+    S(2, 0)->IsPaintedJelly = false;
+    game->countOfEachTargetCount[jelly] = game->countOfEachTargetCountPreValue[jelly] = 2;
+
+    C(0, 0)->Swap(Side::Right);
+    ASSERT_TRUE(RunUntil([this] { return game->countOfEachTargetCount[jelly] == 0; }, 3.0));
+    EXPECT_EQ(game->countOfEachTargetCountPreValue[jelly], 0);
+    EXPECT_TRUE(S(2, 0)->IsPaintedJelly && S(3, 0)->IsPaintedJelly);
+    // With the goal met the board takes no further move, so a player who swipes the moment a
+    // turn ends cannot spend the level's moves before the win is declared.
+    EXPECT_TRUE(game->IsGameSuccess(true));
+    EXPECT_TRUE(RunUntil([this] { return game->isGameResult; }, 5.0));
+    EXPECT_EQ(game->failReason, GameFailResultReason::Clear);
+    EXPECT_EQ(game->remainMoveCount, levelMoves - 1);
+}
