@@ -320,6 +320,51 @@ void Resources::ForgetFiles() {
     named.sprites.clear();
 }
 
+namespace {
+
+// Absolute, with "." and ".." folded and the symlinks of the existing part followed; nullopt
+// when the system cannot say.
+std::optional<fs::path> ResolvedPath(const fs::path& p) {
+    std::error_code ec;
+    fs::path abs = fs::absolute(p, ec);
+    if (ec) return std::nullopt;
+    fs::path out = fs::weakly_canonical(abs, ec);
+    if (ec) return std::nullopt;
+    out = out.lexically_normal();
+    if (out.filename().empty() && out.has_relative_path()) out = out.parent_path();  // "a/b/"
+    return out;
+}
+
+bool IsWithin(const fs::path& inner, const fs::path& outer) {
+    auto i = inner.begin();
+    for (auto o = outer.begin(); o != outer.end(); ++o, ++i) {
+        if (o->empty()) continue;  // a trailing separator
+        if (i == inner.end() || *i != *o) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Resources::LooksUpFilesAt(const std::string& path) {
+    auto root = ResolvedPath(fs::path(DataFolder()));
+    if (!root || path.empty()) return true;
+    // The entry as named (a symlink replaced or removed is the link, in its own folder) and
+    // as followed (a write through a link lands at its target): either inside counts.
+    fs::path p(path);
+    auto followed = ResolvedPath(p);
+    if (!followed || IsWithin(*followed, *root)) return true;
+    fs::path name = p.filename();
+    if (name.empty() || name == "." || name == "..") return false;  // followed covered it
+    fs::path folder = p.parent_path();
+    auto entry = ResolvedPath(folder.empty() ? fs::path(".") : folder);
+    return !entry || IsWithin(*entry / name, *root);
+}
+
+void Resources::ForgetFilesAt(const std::string& path) {
+    if (LooksUpFilesAt(path)) ForgetFiles();
+}
+
 std::string Resources::ExecutableFolder() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);

@@ -92,13 +92,19 @@ public:
     // The full path of an existing file under the data folder, trying the given extensions
     // after the path as given; empty when refused or missing. Silent. A file named exactly
     // so (with or without an extension) wins over one whose name matches only without
-    // regard to case. Found files are remembered until the data folder changes or a file is
-    // written through Files.
+    // regard to case. Found files are remembered until the data folder changes or a file in
+    // it is written through Files.
     static std::string FindFile(std::string_view path, const std::vector<std::string>& extensions);
 
     // Forgets the remembered file look-ups: for files made or removed other than through
-    // Files (which calls it after every write).
+    // Files (which calls ForgetFilesAt after every change).
     static void ForgetFiles();
+    // Whether making, changing or removing `path` could change an answer here: the path lies
+    // in the data folder, the only root looked up. Both are compared absolute, with ".." folded
+    // and symlinks followed (the entry itself and its folder); true whenever that fails.
+    static bool LooksUpFilesAt(const std::string& path);
+    // ForgetFiles when LooksUpFilesAt(path): a saved game elsewhere keeps the look-ups.
+    static void ForgetFilesAt(const std::string& path);
     // Counts the times the file look-ups were forgotten (a data folder set, a file written
     // through Files, ForgetFiles): a value read from resource paths before the count moved
     // may read otherwise now.

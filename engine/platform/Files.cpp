@@ -129,16 +129,17 @@ std::optional<std::vector<uint8_t>> Files::ReadBytes(const std::string& path) {
     return ReadWhole<std::vector<uint8_t>>(path);
 }
 
-// Resources remembers which files exist; a new or removed file must not be answered from that.
+// Resources remembers which files of the data folder exist; a file made or removed there must
+// not be answered from that. Writes elsewhere (saved games) leave its look-ups alone.
 bool Files::WriteText(const std::string& path, std::string_view text, bool ownerOnly) {
     bool ok = AtomicWrite(path, text.data(), text.size(), ownerOnly);
-    Resources::ForgetFiles();
+    Resources::ForgetFilesAt(path);
     return ok;
 }
 
 bool Files::WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, bool ownerOnly) {
     bool ok = AtomicWrite(path, reinterpret_cast<const char*>(bytes.data()), bytes.size(), ownerOnly);
-    Resources::ForgetFiles();
+    Resources::ForgetFilesAt(path);
     return ok;
 }
 
@@ -164,7 +165,7 @@ std::optional<bool> Files::CreateExclusive(const std::string& path, std::string_
         }
     }
     ::unlink(temp.c_str());
-    if (result.value_or(false)) Resources::ForgetFiles();
+    if (result.value_or(false)) Resources::ForgetFilesAt(path);
     if (!result) Log::Error("Files: cannot create " + path + ": " + error);
     return result;
 }
@@ -176,7 +177,7 @@ bool Files::Delete(const std::string& path) {
         return false;
     }
     fs::remove(path, ec);
-    Resources::ForgetFiles();
+    Resources::ForgetFilesAt(path);
     if (ec) {
         Log::Error("Files: cannot delete " + path + ": " + ec.message());
         return false;
@@ -188,7 +189,7 @@ bool Files::MakeFolder(const std::string& path) {
     std::error_code ec;
     if (fs::is_directory(path, ec)) return true;
     fs::create_directories(path, ec);
-    Resources::ForgetFiles();
+    Resources::ForgetFilesAt(path);
     if (ec || !fs::is_directory(path)) {
         Log::Error("Files: cannot create the folder " + path + ": " + (ec ? ec.message() : "not a folder"));
         return false;

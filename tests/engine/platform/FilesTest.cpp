@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <vector>
@@ -156,6 +158,8 @@ TEST(Files, WritesAndRemovalsAreSeenByResourceLookUps) {
 // through Files must move them.
 TEST(Files, EveryChangeMovesTheFilesGeneration) {
     TempFolder dir;
+    const std::string previous = engine::Resources::DataFolder();
+    engine::Resources::SetDataFolder(dir.path());
     ErrorLog errors;
     struct Case {
         const char* change;
@@ -175,4 +179,80 @@ TEST(Files, EveryChangeMovesTheFilesGeneration) {
         EXPECT_GT(engine::Resources::FilesGeneration(), before);
     }
     EXPECT_EQ(errors.Count(), 0u);
+    engine::Resources::SetDataFolder(previous);
+}
+
+// Only a change inside the data folder may alter a look-up; a saved game written elsewhere
+// keeps them (and the parses and plans keyed on them). Paths are compared resolved.
+TEST(Files, OnlyChangesInsideTheDataFolderForgetLookUps) {
+    TempFolder root;
+    const std::string previous = engine::Resources::DataFolder();
+    const std::string data = root / "data";
+    const std::string saves = root / "saves";
+    ASSERT_TRUE(Files::MakeFolder(data + "/table"));
+    ASSERT_TRUE(Files::MakeFolder(saves));
+    ASSERT_EQ(::symlink(data.c_str(), (root / "datalink").c_str()), 0);
+    ASSERT_EQ(::symlink(data.c_str(), (saves + "/todata").c_str()), 0);
+    ErrorLog errors;
+    struct Case {
+        const char* change;
+        bool dataThroughLink;  // the data folder is set by a symlink to it
+        std::function<bool()> apply;
+        bool forgets;
+        const char* found;  // a text resource the change makes; nullptr: none
+    };
+    const std::vector<Case> cases = {
+        {"write in the data folder", false, [&] { return Files::WriteText(data + "/table/A.csv", "a"); }, true, "table/A"},
+        {"write in the persistent folder", false, [&] { return Files::WriteText(saves + "/save.dat", "s"); }, false, nullptr},
+        {"bytes in the persistent folder", false, [&] { return Files::WriteBytes(saves + "/save.bin", {1}); }, false, nullptr},
+        {"'..' landing in the data folder", false,
+         [&] { return Files::WriteText(saves + "/../data/table/B.csv", "b"); }, true, "table/B"},
+        {"'..' leaving the data folder", false, [&] { return Files::WriteText(data + "/../saves/c.dat", "c"); }, false, nullptr},
+        {"through a symlink into the data folder", false,
+         [&] { return Files::WriteText(saves + "/todata/table/C.csv", "c"); }, true, "table/C"},
+        {"data folder set through a symlink", true, [&] { return Files::WriteText(data + "/table/D.csv", "d"); }, true, "table/D"},
+        {"persistent write, data folder a symlink", true, [&] { return Files::WriteText(saves + "/e.dat", "e"); }, false, nullptr},
+        {"exclusive create in the data folder", false,
+         [&] { return Files::CreateExclusive(data + "/table/E.csv", "e").value_or(false); }, true, "table/E"},
+        {"exclusive create in the persistent folder", false,
+         [&] { return Files::CreateExclusive(saves + "/id", "i").value_or(false); }, false, nullptr},
+        {"folder made in the data folder", false, [&] { return Files::MakeFolder(data + "/UI"); }, true, nullptr},
+        {"folder made in the persistent folder", false, [&] { return Files::MakeFolder(saves + "/cache"); }, false, nullptr},
+        {"delete in the data folder", false, [&] { return Files::Delete(data + "/table/A.csv"); }, true, nullptr},
+        {"delete in the persistent folder", false, [&] { return Files::Delete(saves + "/save.dat"); }, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        engine::Resources::SetDataFolder(c.dataThroughLink ? root / "datalink" : data);
+        const uint64_t before = engine::Resources::FilesGeneration();
+        ASSERT_TRUE(c.apply());
+        EXPECT_EQ(engine::Resources::FilesGeneration() > before, c.forgets);
+        if (c.found) {
+            EXPECT_TRUE(engine::Resources::Exists(c.found));
+        }
+    }
+    // A deleted file is no longer found: the look-up of it was forgotten.
+    EXPECT_FALSE(engine::Resources::Exists("table/A"));
+    EXPECT_EQ(errors.Count(), 0u);
+    engine::Resources::SetDataFolder(previous);
+}
+
+TEST(Files, ADataFolderGivenRelativeIsComparedResolved) {
+    TempFolder root;
+    const std::string previous = engine::Resources::DataFolder();
+    ASSERT_TRUE(Files::MakeFolder(root / "data"));
+    ASSERT_TRUE(Files::MakeFolder(root / "saves"));
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(root.path());
+    engine::Resources::SetDataFolder("data");
+    EXPECT_TRUE(engine::Resources::LooksUpFilesAt(root / "data/x.json"));
+    EXPECT_TRUE(engine::Resources::LooksUpFilesAt("./data/sub/../x.json"));
+    EXPECT_TRUE(engine::Resources::LooksUpFilesAt("data"));
+    EXPECT_FALSE(engine::Resources::LooksUpFilesAt(root / "saves/x.json"));
+    EXPECT_FALSE(engine::Resources::LooksUpFilesAt("saves/x.json"));
+    EXPECT_FALSE(engine::Resources::LooksUpFilesAt("data-old/x.json"));  // a name that only starts alike
+    EXPECT_FALSE(engine::Resources::LooksUpFilesAt("x.json"));
+    EXPECT_TRUE(engine::Resources::LooksUpFilesAt(""));  // unsure: forget
+    std::filesystem::current_path(cwd);
+    engine::Resources::SetDataFolder(previous);
 }
