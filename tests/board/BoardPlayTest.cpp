@@ -437,6 +437,22 @@ TEST_F(PlayTest, TheFestivalTurnsLeftoverMovesIntoSpecials) {
     EXPECT_FALSE(game->isBonusTime);
 }
 
+// A board that moves on while the festival waits between its steps takes the gathered cells
+// with it; the festival goes on with the cells that are left.
+TEST_F(PlayTest, TheFestivalOutlivesCellsDestroyedWhileItWaits) {
+    ASSERT_TRUE(Build({"N1 N2 N3 N4 N5"}));
+    Frames(3);
+    ASSERT_TRUE(Settle());
+    game->moveCount = 5;
+    game->ResultGameWin();
+    Frames(2);
+    for (int x = 3; x < 5; ++x)
+        if (Slot* s = S(x, 0)) engine::Object::Destroy(s->gameObject());
+    RunFor(10.0);
+    EXPECT_EQ(game->resultCount, 1);
+    EXPECT_FALSE(game->isBonusTime);
+}
+
 TEST_F(PlayTest, TenFailsInARowPlaceOneRainbowBomb) {
     testsupport::TempFolder home;
     const std::string oldHome = engine::Paths::PersistentDataPath();
