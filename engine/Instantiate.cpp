@@ -272,14 +272,7 @@ public:
         }
         const TypeInfo* info = TypeRegistry::Find(c.type);
         if (!info) Fail("unknown component type \"" + c.type + "\"");
-        Component* comp = info->create(*go);
-        if (!comp) Fail("a " + c.type + " could not be added");
-        if (!c.enabled) {
-            auto* b = dynamic_cast<Behaviour*>(comp);
-            if (!b) Fail(c.type + " has no enabled flag");
-            b->SetEnabled(false);
-        }
-        void* obj = info->cast(comp);
+        void* obj = NewComponent(go, c, info);
         for (auto it = c.fields.cbegin(); it != c.fields.cend(); ++it) {
             const FieldInfo* f = info->FindField(it.key());
             if (!f) Fail(c.type + " has no field \"" + it.key() + "\"");
@@ -289,10 +282,9 @@ public:
         }
     }
 
-    // The same steps as above, with the type and fields looked up once per template entry
-    // and the values that need no instance read once.
-    void AddPlanned(GameObject* go, const TemplateComponent& c, const detail::ComponentPlan& plan) {
-        const TypeInfo* info = plan.info;
+    // The component of a template entry on `go`, switched off when the entry says so; the
+    // object its fields are read into.
+    void* NewComponent(GameObject* go, const TemplateComponent& c, const TypeInfo* info) {
         Component* comp = info->create(*go);
         if (!comp) Fail("a " + c.type + " could not be added");
         if (!c.enabled) {
@@ -300,7 +292,14 @@ public:
             if (!b) Fail(c.type + " has no enabled flag");
             b->SetEnabled(false);
         }
-        void* obj = info->cast(comp);
+        return info->cast(comp);
+    }
+
+    // The same steps as above, with the type and fields looked up once per template entry
+    // and the values that need no instance read once.
+    void AddPlanned(GameObject* go, const TemplateComponent& c, const detail::ComponentPlan& plan) {
+        const TypeInfo* info = plan.info;
+        void* obj = NewComponent(go, c, info);
         for (const detail::ComponentPlan::Step& step : plan.steps) {
             if (step.decoded) {
                 step.field->assign(obj, step.decoded.get());
