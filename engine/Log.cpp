@@ -24,7 +24,7 @@ struct LogState {
     std::map<int, Log::Listener> listeners;
 };
 
-LogState& State() {
+LogState& LogStore() {
     static LogState state;
     return state;
 }
@@ -87,7 +87,7 @@ std::string Log::FormatTime(std::chrono::system_clock::time_point t) {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
-    auto& s = State();
+    auto& s = LogStore();
     std::map<int, Listener> listeners;
     {
         std::lock_guard lock(s.mutex);
@@ -112,7 +112,7 @@ void Log::Write(LogLevel level, std::string_view text) {
 }
 
 bool Log::OpenFile(const std::string& path, uint64_t maxBytes, int keep) {
-    auto& s = State();
+    auto& s = LogStore();
     std::lock_guard lock(s.mutex);
     if (s.file) std::fclose(s.file);
     s.path = path;
@@ -128,38 +128,38 @@ bool Log::OpenFile(const std::string& path, uint64_t maxBytes, int keep) {
 }
 
 void Log::CloseFile() {
-    auto& s = State();
+    auto& s = LogStore();
     std::lock_guard lock(s.mutex);
     if (s.file) std::fclose(s.file);
     s.file = nullptr;
 }
 
 void Log::SetConsole(bool on) {
-    auto& s = State();
+    auto& s = LogStore();
     std::lock_guard lock(s.mutex);
     s.console = on;
 }
 
 void Log::SetTraffic(bool on) {
-    auto& s = State();
+    auto& s = LogStore();
     std::lock_guard lock(s.mutex);
     s.traffic = on;
 }
 
 bool Log::Traffic() {
-    auto& s = State();
+    auto& s = LogStore();
     std::lock_guard lock(s.mutex);
     return s.traffic;
 }
 
 void Log::SetClock(Clock clock) {
-    auto& s = State();
+    auto& s = LogStore();
     std::lock_guard lock(s.mutex);
     s.clock = std::move(clock);
 }
 
 int Log::AddListener(Listener listener) {
-    auto& s = State();
+    auto& s = LogStore();
     std::lock_guard lock(s.mutex);
     int id = s.nextId++;
     s.listeners[id] = std::move(listener);
@@ -167,7 +167,7 @@ int Log::AddListener(Listener listener) {
 }
 
 void Log::RemoveListener(int id) {
-    auto& s = State();
+    auto& s = LogStore();
     std::lock_guard lock(s.mutex);
     s.listeners.erase(id);
 }

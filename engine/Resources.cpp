@@ -101,7 +101,7 @@ NamedSpriteCache& NamedSprites() {
     return cache;
 }
 
-ResourceState& State() {
+ResourceState& ResourceStore() {
     static ResourceState state;
     return state;
 }
@@ -277,7 +277,7 @@ std::shared_ptr<const AudioClip> AudioClip::Named(std::string_view path) {
 }
 
 void Resources::SetDataFolder(const std::string& folder) {
-    auto& s = State();
+    auto& s = ResourceStore();
     s.folder = folder;
     s.folderSet = true;
     ForgetFiles();
@@ -288,7 +288,7 @@ void Resources::SetDataFolder(const std::string& folder) {
 }
 
 const std::string& Resources::DataFolder() {
-    auto& s = State();
+    auto& s = ResourceStore();
     if (!s.folderSet) {
         const char* env = std::getenv("VEX_DATA_DIR");
         if (env && *env) {
@@ -454,7 +454,7 @@ bool Resources::Exists(std::string_view path) {
 }
 
 std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
-    auto& s = State();
+    auto& s = ResourceStore();
     const uint64_t generation = FilesGeneration();
     auto rawHit = s.templates.find(path);
     if (rawHit != s.templates.end() && rawHit->second.filesGeneration == generation) {
@@ -503,7 +503,7 @@ std::shared_ptr<const Sprite> Resources::LoadSprite(std::string_view path) {
     auto normalized = Checked(path, "sprite");
     if (!normalized) return nullptr;
     std::string key = StripExtension(*normalized, kSpriteExtensions);
-    auto& s = State();
+    auto& s = ResourceStore();
     if (auto it = s.sprites.find(key); it != s.sprites.end()) return it->second;
     std::string file = SpriteFile(*normalized);
     if (file.empty()) {
@@ -545,7 +545,7 @@ std::vector<std::shared_ptr<const Sprite>> Resources::LoadAllSprites(std::string
         else if (EqualsNoCase(name.substr(stem.size()), ".png")) *same = name;
     }
     names = std::move(unique);
-    auto& s = State();
+    auto& s = ResourceStore();
     for (auto& name : names) {
         std::string key = *normalized + "/" + StripExtension(name, kSpriteExtensions);
         auto it = s.sprites.find(key);
@@ -564,7 +564,7 @@ std::shared_ptr<const AudioClip> Resources::LoadAudioClip(std::string_view path)
     auto normalized = Checked(path, "audio clip");
     if (!normalized) return nullptr;
     std::string key = StripExtension(*normalized, kAudioExtensions);
-    auto& s = State();
+    auto& s = ResourceStore();
     if (auto it = s.clips.find(key); it != s.clips.end()) return it->second;
     std::string file = FindFile(*normalized, kAudioExtensions);
     if (file.empty()) {
@@ -579,7 +579,7 @@ std::shared_ptr<const AudioClip> Resources::LoadAudioClip(std::string_view path)
 }
 
 void Resources::UnloadUnusedAssets() {
-    auto& s = State();
+    auto& s = ResourceStore();
     auto sweep = [](auto& cache) {
         for (auto it = cache.begin(); it != cache.end();) {
             if (it->second.use_count() == 1) {

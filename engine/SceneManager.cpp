@@ -33,7 +33,7 @@ struct SceneState {
     bool processing = false;
 };
 
-SceneState& State() {
+SceneState& SceneStore() {
     static SceneState s;
     return s;
 }
@@ -52,12 +52,12 @@ namespace {
 void ProcessQueue() { detail::SceneQueue::Process(); }
 
 void EnsureHooks() {
-    auto& s = State();
+    auto& s = SceneStore();
     if (s.hooked) return;
     s.hooked = true;
     FrameHooks::Add([] { ProcessQueue(); }, "scene loads");
     Engine::AddResetHook([] {
-        auto& st = State();
+        auto& st = SceneStore();
         st.scenes.clear();
         st.queue.clear();
         st.loaded.RemoveAll();
@@ -66,14 +66,14 @@ void EnsureHooks() {
 }
 
 const Registration* FindByName(std::string_view name) {
-    for (auto& r : State().scenes) {
+    for (auto& r : SceneStore().scenes) {
         if (r.name == name) return &r;
     }
     return nullptr;
 }
 
 const Registration* FindByIndex(int index) {
-    for (auto& r : State().scenes) {
+    for (auto& r : SceneStore().scenes) {
         if (r.buildIndex == index) return &r;
     }
     return nullptr;
@@ -132,10 +132,10 @@ Scene* Build(const Registration& reg, LoadSceneMode mode) {
         for (Scene* other : Engine::loadedScenes()) {
             if (other == scene) continue;
             Engine::UnloadScene(other);
-            State().unloaded.Raise(other);
+            SceneStore().unloaded.Raise(other);
         }
     }
-    State().loaded.Raise(scene, mode);
+    SceneStore().loaded.Raise(scene, mode);
     return scene;
 }
 
@@ -149,14 +149,14 @@ bool Unload(Scene* scene) {
         return false;
     }
     Engine::UnloadScene(scene);
-    State().unloaded.Raise(scene);
+    SceneStore().unloaded.Raise(scene);
     return true;
 }
 
 }  // namespace
 
 void detail::SceneQueue::Process() {
-    auto& s = State();
+    auto& s = SceneStore();
     if (s.processing) return;
     s.processing = true;
     while (!s.queue.empty()) {
@@ -185,7 +185,7 @@ std::shared_ptr<SceneLoadOperation> detail::SceneQueue::Add(
     std::shared_ptr<SceneLoadOperation> op) {
     EnsureHooks();
     op->requestFrame_ = Time::frameCount();
-    State().queue.push_back(op);
+    SceneStore().queue.push_back(op);
     return op;
 }
 
@@ -206,7 +206,7 @@ bool SceneManager::RegisterScene(std::string name, int buildIndex, Builder build
                    std::to_string(buildIndex) + " is already registered");
         return false;
     }
-    State().scenes.push_back({std::move(name), buildIndex, std::move(builder)});
+    SceneStore().scenes.push_back({std::move(name), buildIndex, std::move(builder)});
     return true;
 }
 
@@ -327,12 +327,12 @@ void SceneManager::DontDestroyOnLoad(GameObject* obj) { Engine::DontDestroyOnLoa
 
 Event<Scene*, LoadSceneMode>& SceneManager::sceneLoaded() {
     EnsureHooks();
-    return State().loaded;
+    return SceneStore().loaded;
 }
 
 Event<Scene*>& SceneManager::sceneUnloaded() {
     EnsureHooks();
-    return State().unloaded;
+    return SceneStore().unloaded;
 }
 
 }  // namespace engine

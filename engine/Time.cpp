@@ -23,46 +23,46 @@ struct TimeState {
     std::chrono::steady_clock::time_point wallStart = std::chrono::steady_clock::now();
 };
 
-TimeState& S() {
+TimeState& TimeStore() {
     static TimeState s;
     return s;
 }
 
 }  // namespace
 
-float Time::deltaTime() { return static_cast<float>(S().deltaTime); }
-float Time::unscaledDeltaTime() { return static_cast<float>(S().unscaledDeltaTime); }
-float Time::time() { return static_cast<float>(S().time); }
-float Time::unscaledTime() { return static_cast<float>(S().unscaledTime); }
-double Time::timeAsDouble() { return S().time; }
-double Time::unscaledTimeAsDouble() { return S().unscaledTime; }
-int Time::frameCount() { return S().frameCount; }
+float Time::deltaTime() { return static_cast<float>(TimeStore().deltaTime); }
+float Time::unscaledDeltaTime() { return static_cast<float>(TimeStore().unscaledDeltaTime); }
+float Time::time() { return static_cast<float>(TimeStore().time); }
+float Time::unscaledTime() { return static_cast<float>(TimeStore().unscaledTime); }
+double Time::timeAsDouble() { return TimeStore().time; }
+double Time::unscaledTimeAsDouble() { return TimeStore().unscaledTime; }
+int Time::frameCount() { return TimeStore().frameCount; }
 
-float Time::timeScale() { return S().timeScale; }
+float Time::timeScale() { return TimeStore().timeScale; }
 
 void Time::SetTimeScale(float scale) {
     if (!(scale >= 0.0f)) {
         Log::Error("Time scale " + std::to_string(scale) + " refused: it must be 0 or more");
         return;
     }
-    S().timeScale = scale;
+    TimeStore().timeScale = scale;
 }
 
-float Time::maximumDeltaTime() { return S().maximumDeltaTime; }
+float Time::maximumDeltaTime() { return TimeStore().maximumDeltaTime; }
 
 void Time::SetMaximumDeltaTime(float seconds) {
     if (!(seconds > 0.0f)) {
         Log::Error("Maximum delta time " + std::to_string(seconds) + " refused: it must be above 0");
         return;
     }
-    S().maximumDeltaTime = seconds;
+    TimeStore().maximumDeltaTime = seconds;
 }
 
-int Time::targetFrameRate() { return S().targetFrameRate; }
-void Time::SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
+int Time::targetFrameRate() { return TimeStore().targetFrameRate; }
+void Time::SetTargetFrameRate(int fps) { TimeStore().targetFrameRate = fps; }
 
 double Time::realtimeSinceStartup() {
-    TimeState& s = S();
+    TimeState& s = TimeStore();
     if (s.wallClock) {
         std::chrono::duration<double> d = std::chrono::steady_clock::now() - s.wallStart;
         return s.realtime + d.count();
@@ -71,13 +71,13 @@ double Time::realtimeSinceStartup() {
 }
 
 void Time::SetRealtimeSinceStartup(double seconds) {
-    TimeState& s = S();
+    TimeState& s = TimeStore();
     s.realtime = seconds;
     s.wallStart = std::chrono::steady_clock::now();
 }
 
 void Time::UseWallClock(bool on) {
-    TimeState& s = S();
+    TimeState& s = TimeStore();
     if (s.wallClock == on) return;
     double now = realtimeSinceStartup();
     s.wallClock = on;
@@ -85,7 +85,7 @@ void Time::UseWallClock(bool on) {
 }
 
 void Time::Advance(double unscaledDelta) {
-    TimeState& s = S();
+    TimeState& s = TimeStore();
     if (!(unscaledDelta > 0.0)) unscaledDelta = 0.0;
     s.unscaledDeltaTime = unscaledDelta;
     s.deltaTime = std::min(unscaledDelta, static_cast<double>(s.maximumDeltaTime)) * s.timeScale;
@@ -96,7 +96,7 @@ void Time::Advance(double unscaledDelta) {
 }
 
 void Time::Reset() {
-    TimeState& s = S();
+    TimeState& s = TimeStore();
     bool wall = s.wallClock;
     s = TimeState();
     s.wallClock = wall;

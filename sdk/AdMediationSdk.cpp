@@ -10,33 +10,33 @@
 namespace sdk {
 namespace {
 
-struct SdkState {
+struct MediationState {
     std::mutex mutex;
     std::shared_ptr<AdMediationSdk> current = std::make_shared<NullAdMediationSdk>();
     AdMediationSdk::Listener listener;
 };
 
-SdkState& State() {
-    static SdkState state;
+MediationState& Mediation() {
+    static MediationState state;
     return state;
 }
 
 }  // namespace
 
 AdMediationSdk& AdMediationSdk::Current() {
-    auto& s = State();
+    auto& s = Mediation();
     std::lock_guard lock(s.mutex);
     return *s.current;
 }
 
 void AdMediationSdk::Install(std::shared_ptr<AdMediationSdk> sdk) {
-    auto& s = State();
+    auto& s = Mediation();
     std::lock_guard lock(s.mutex);
     s.current = sdk ? std::move(sdk) : std::make_shared<NullAdMediationSdk>();
 }
 
 void AdMediationSdk::SetListener(Listener listener) {
-    auto& s = State();
+    auto& s = Mediation();
     std::lock_guard lock(s.mutex);
     s.listener = std::move(listener);
 }
@@ -45,7 +45,7 @@ void AdMediationSdk::Raise(std::function<void()> Listener::*event) {
     engine::MainThread::Post([event] {
         std::function<void()> handler;
         {
-            auto& s = State();
+            auto& s = Mediation();
             std::lock_guard lock(s.mutex);
             handler = s.listener.*event;
         }
@@ -57,7 +57,7 @@ void AdMediationSdk::RaiseText(std::function<void(const std::string&)> Listener:
     engine::MainThread::Post([event, text = std::move(text)] {
         std::function<void(const std::string&)> handler;
         {
-            auto& s = State();
+            auto& s = Mediation();
             std::lock_guard lock(s.mutex);
             handler = s.listener.*event;
         }

@@ -8,27 +8,27 @@
 namespace sdk {
 namespace {
 
-struct SdkState {
+struct AttributionState {
     std::mutex mutex;
     std::shared_ptr<AttributionSdk> current = std::make_shared<NullAttributionSdk>();
     std::map<std::string, AttributionSdk::Receiver> receivers;
 };
 
-SdkState& State() {
-    static SdkState state;
+AttributionState& Attribution() {
+    static AttributionState state;
     return state;
 }
 
 }  // namespace
 
 AttributionSdk& AttributionSdk::Current() {
-    auto& s = State();
+    auto& s = Attribution();
     std::lock_guard lock(s.mutex);
     return *s.current;
 }
 
 void AttributionSdk::Install(std::shared_ptr<AttributionSdk> sdk) {
-    auto& s = State();
+    auto& s = Attribution();
     std::lock_guard lock(s.mutex);
     s.current = sdk ? std::move(sdk) : std::make_shared<NullAttributionSdk>();
 }
@@ -36,7 +36,7 @@ void AttributionSdk::Install(std::shared_ptr<AttributionSdk> sdk) {
 void AttributionSdk::SetReceiver(const std::string& object, Receiver receiver) {
     std::shared_ptr<AttributionSdk> current;
     {
-        auto& s = State();
+        auto& s = Attribution();
         std::lock_guard lock(s.mutex);
         if (!receiver) {
             s.receivers.erase(object);
@@ -49,7 +49,7 @@ void AttributionSdk::SetReceiver(const std::string& object, Receiver receiver) {
 }
 
 bool AttributionSdk::HasReceiver(const std::string& object) {
-    auto& s = State();
+    auto& s = Attribution();
     std::lock_guard lock(s.mutex);
     return s.receivers.count(object) > 0;
 }
@@ -58,7 +58,7 @@ void AttributionSdk::Deliver(const std::string& object, const std::string& metho
     engine::MainThread::Post([object, method, text] {
         Receiver receiver;
         {
-            auto& s = State();
+            auto& s = Attribution();
             std::lock_guard lock(s.mutex);
             auto it = s.receivers.find(object);
             if (it != s.receivers.end()) receiver = it->second;

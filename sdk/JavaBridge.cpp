@@ -14,7 +14,7 @@ struct BridgeState {
     JavaBridge::MessageReceiver receiver;
 };
 
-BridgeState& State() {
+BridgeState& Bridge() {
     static BridgeState state;
     return state;
 }
@@ -35,19 +35,19 @@ JavaValue JavaProxy::Invoke(const std::string& method, const JavaArgs& args) {
 }
 
 JavaBridge& JavaBridge::Current() {
-    auto& s = State();
+    auto& s = Bridge();
     std::lock_guard lock(s.mutex);
     return *s.current;
 }
 
 void JavaBridge::Install(std::shared_ptr<JavaBridge> bridge) {
-    auto& s = State();
+    auto& s = Bridge();
     std::lock_guard lock(s.mutex);
     s.current = bridge ? std::move(bridge) : std::make_shared<NullJavaBridge>();
 }
 
 void JavaBridge::SetMessageReceiver(MessageReceiver receiver) {
-    auto& s = State();
+    auto& s = Bridge();
     std::lock_guard lock(s.mutex);
     s.receiver = std::move(receiver);
 }
@@ -56,7 +56,7 @@ void JavaBridge::Deliver(const std::string& object, const std::string& method, c
     engine::MainThread::Post([object, method, text] {
         MessageReceiver receiver;
         {
-            auto& s = State();
+            auto& s = Bridge();
             std::lock_guard lock(s.mutex);
             receiver = s.receiver;
         }

@@ -7,19 +7,19 @@
 namespace sdk {
 namespace {
 
-struct SdkState {
+struct NativeAdState {
     std::mutex mutex;
     std::shared_ptr<NativeAdSdk> current = std::make_shared<NullNativeAdSdk>();
     NativeAdSdk::Listener listener;
 };
 
-SdkState& State() {
-    static SdkState state;
+NativeAdState& NativeAds() {
+    static NativeAdState state;
     return state;
 }
 
 NativeAdSdk::Listener CurrentListener() {
-    auto& s = State();
+    auto& s = NativeAds();
     std::lock_guard lock(s.mutex);
     return s.listener;
 }
@@ -27,19 +27,19 @@ NativeAdSdk::Listener CurrentListener() {
 }  // namespace
 
 NativeAdSdk& NativeAdSdk::Current() {
-    auto& s = State();
+    auto& s = NativeAds();
     std::lock_guard lock(s.mutex);
     return *s.current;
 }
 
 void NativeAdSdk::Install(std::shared_ptr<NativeAdSdk> sdk) {
-    auto& s = State();
+    auto& s = NativeAds();
     std::lock_guard lock(s.mutex);
     s.current = sdk ? std::move(sdk) : std::make_shared<NullNativeAdSdk>();
 }
 
 void NativeAdSdk::SetListener(Listener listener) {
-    auto& s = State();
+    auto& s = NativeAds();
     std::lock_guard lock(s.mutex);
     s.listener = std::move(listener);
 }

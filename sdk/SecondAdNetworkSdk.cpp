@@ -8,39 +8,39 @@
 namespace sdk {
 namespace {
 
-struct SdkState {
+struct SecondNetworkState {
     std::mutex mutex;
     std::shared_ptr<SecondAdNetworkSdk> current = std::make_shared<NullSecondAdNetworkSdk>();
     SecondAdNetworkSdk::Listener listener;
 };
 
-SdkState& State() {
-    static SdkState state;
+SecondNetworkState& SecondNetwork() {
+    static SecondNetworkState state;
     return state;
 }
 
 }  // namespace
 
 SecondAdNetworkSdk& SecondAdNetworkSdk::Current() {
-    auto& s = State();
+    auto& s = SecondNetwork();
     std::lock_guard lock(s.mutex);
     return *s.current;
 }
 
 void SecondAdNetworkSdk::Install(std::shared_ptr<SecondAdNetworkSdk> sdk) {
-    auto& s = State();
+    auto& s = SecondNetwork();
     std::lock_guard lock(s.mutex);
     s.current = sdk ? std::move(sdk) : std::make_shared<NullSecondAdNetworkSdk>();
 }
 
 void SecondAdNetworkSdk::SetListener(Listener listener) {
-    auto& s = State();
+    auto& s = SecondNetwork();
     std::lock_guard lock(s.mutex);
     s.listener = std::move(listener);
 }
 
 SecondAdNetworkSdk::Listener SecondAdNetworkSdk::CurrentListener() {
-    auto& s = State();
+    auto& s = SecondNetwork();
     std::lock_guard lock(s.mutex);
     return s.listener;
 }

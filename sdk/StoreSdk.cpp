@@ -8,13 +8,13 @@
 namespace sdk {
 namespace {
 
-struct SdkState {
+struct StoreState {
     std::mutex mutex;
     std::shared_ptr<StoreSdk> current = std::make_shared<NullStoreSdk>();
 };
 
-SdkState& State() {
-    static SdkState state;
+StoreState& Store() {
+    static StoreState state;
     return state;
 }
 
@@ -30,13 +30,13 @@ const char* StoreInitFailureName(StoreInitFailure reason) {
 }
 
 StoreSdk& StoreSdk::Current() {
-    auto& s = State();
+    auto& s = Store();
     std::lock_guard lock(s.mutex);
     return *s.current;
 }
 
 void StoreSdk::Install(std::shared_ptr<StoreSdk> sdk) {
-    auto& s = State();
+    auto& s = Store();
     std::lock_guard lock(s.mutex);
     s.current = sdk ? std::move(sdk) : std::make_shared<NullStoreSdk>();
 }

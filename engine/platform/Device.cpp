@@ -154,7 +154,7 @@ struct DeviceState {
     std::atomic<Reachability> reachability{Reachability::ViaLocalNetwork};
 };
 
-DeviceState& State() {
+DeviceState& DeviceStore() {
     static DeviceState state;
     return state;
 }
@@ -162,7 +162,7 @@ DeviceState& State() {
 }  // namespace
 
 std::string Device::UniqueDeviceId() {
-    auto& s = State();
+    auto& s = DeviceStore();
     std::string folder = Paths::PersistentDataPath();
     std::lock_guard lock(s.mutex);
     if (s.idFolder == folder && !s.id.empty()) return s.id;
@@ -230,10 +230,10 @@ SystemLanguage Device::ParseLanguage(const std::string& text) {
 }
 
 int Device::ScreenWidth() {
-    return State().width;
+    return DeviceStore().width;
 }
 int Device::ScreenHeight() {
-    return State().height;
+    return DeviceStore().height;
 }
 
 void Device::SetScreenSize(int width, int height) {
@@ -241,8 +241,8 @@ void Device::SetScreenSize(int width, int height) {
         Log::Error("Device: refused the screen size " + std::to_string(width) + "x" + std::to_string(height));
         return;
     }
-    State().width = width;
-    State().height = height;
+    DeviceStore().width = width;
+    DeviceStore().height = height;
 }
 
 std::string Device::PlatformName() {
@@ -256,10 +256,10 @@ std::string Device::AppVersion() {
 }
 
 Reachability Device::InternetReachability() {
-    return State().reachability;
+    return DeviceStore().reachability;
 }
 void Device::SetInternetReachability(Reachability reachability) {
-    State().reachability = reachability;
+    DeviceStore().reachability = reachability;
 }
 
 }  // namespace engine

@@ -19,7 +19,7 @@ struct QueueState {
     std::atomic<bool> empty{true};
 };
 
-QueueState& State() {
+QueueState& MainQueue() {
     static QueueState state;
     return state;
 }
@@ -34,7 +34,7 @@ void MainThread::Post(Action action) {
         Log::Error("MainThread: an empty action was posted; ignored");
         return;
     }
-    auto& s = State();
+    auto& s = MainQueue();
     Poster poster;
     {
         std::lock_guard lock(s.mutex);
@@ -49,7 +49,7 @@ void MainThread::Post(Action action) {
 }
 
 void MainThread::SetPoster(Poster poster) {
-    auto& s = State();
+    auto& s = MainQueue();
     std::vector<Action> handOver;
     {
         std::lock_guard lock(s.mutex);
@@ -76,7 +76,7 @@ void MainThread::SetPoster(Poster poster) {
 
 void MainThread::RunPending() {
     (void)hookId;
-    auto& s = State();
+    auto& s = MainQueue();
     if (s.empty) return;
     std::vector<Action> batch;
     {
@@ -90,7 +90,7 @@ void MainThread::RunPending() {
 }
 
 size_t MainThread::PendingCount() {
-    auto& s = State();
+    auto& s = MainQueue();
     std::lock_guard lock(s.mutex);
     return s.waiting.size();
 }

@@ -22,7 +22,7 @@ struct PathState {
     std::set<std::string> unwritable;  // folders already reported
 };
 
-PathState& State() {
+PathState& PathStore() {
     static PathState state;
     return state;
 }
@@ -42,7 +42,7 @@ std::string DefaultPersistent() {
 }  // namespace
 
 std::string Paths::PersistentDataPath() {
-    auto& s = State();
+    auto& s = PathStore();
     std::unique_lock lock(s.mutex);
     std::string folder = s.persistent.empty() ? DefaultPersistent() : s.persistent;
     if (s.created != folder) {
@@ -63,7 +63,7 @@ std::string Paths::PersistentDataPath() {
 }
 
 bool Paths::ReportNotWritable(const std::string& folder, std::string_view reason) {
-    auto& s = State();
+    auto& s = PathStore();
     {
         std::lock_guard lock(s.mutex);
         if (!s.unwritable.insert(folder).second) return false;
@@ -75,7 +75,7 @@ bool Paths::ReportNotWritable(const std::string& folder, std::string_view reason
 }
 
 void Paths::SetPersistentDataPath(const std::string& folder) {
-    auto& s = State();
+    auto& s = PathStore();
     std::lock_guard lock(s.mutex);
     s.persistent = folder;
 }

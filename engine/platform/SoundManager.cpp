@@ -29,7 +29,7 @@ struct SoundState {
 
 void HookIntoFrames();
 
-SoundState& State() {
+SoundState& SoundStore() {
     static SoundState state;
     static const bool hooked = (HookIntoFrames(), true);
     (void)hooked;
@@ -50,7 +50,7 @@ void HookIntoFrames() {
 }
 
 std::string FileOf(const std::string& name) {
-    auto& s = State();
+    auto& s = SoundStore();
     std::string key = Resources::DataFolder() + "\n" + name;
     auto it = s.files.find(key);
     if (it != s.files.end()) return it->second;
@@ -68,7 +68,7 @@ SoundCall Call(SoundCall::Kind kind, const std::string& name, float volume = 1.0
 }
 
 float EffectiveMusicVolume() {
-    auto& s = State();
+    auto& s = SoundStore();
     return s.musicOn ? s.musicVolume : 0.0f;
 }
 
@@ -76,7 +76,7 @@ float EffectiveMusicVolume() {
 
 struct SoundDetail {
     static void StartNow(SoundSource& src) {
-        auto& s = State();
+        auto& s = SoundStore();
         src.started_ = true;
         float length = 0;
         if (!src.file_.empty()) {
@@ -90,7 +90,7 @@ struct SoundDetail {
 
     static SoundHandle Play(const std::string& clip, bool loop, float delay, std::function<void()> onEnd,
                             float volume, float pitch, const std::string* cappedId) {
-        auto& s = State();
+        auto& s = SoundStore();
         SoundCall call{SoundCall::Kind::Effect, clip, volume, pitch, delay, loop, cappedId ? *cappedId : ""};
         auto answer = [&](SoundHandle h) {
             call.played = h != nullptr;
@@ -125,7 +125,7 @@ struct SoundDetail {
     }
 
     static void Update(float dt) {
-        auto& s = State();
+        auto& s = SoundStore();
         if (dt < 0) dt = 0;
         std::vector<SoundHandle> snapshot = s.active;
         for (const SoundHandle& src : snapshot) {
@@ -147,12 +147,12 @@ void SoundSource::Stop() {
     if (!playing_) return;
     playing_ = false;
     onEnd_ = nullptr;
-    if (channel_ >= 0) State().output->StopEffect(channel_);
+    if (channel_ >= 0) SoundStore().output->StopEffect(channel_);
     channel_ = -1;
 }
 
 void SoundManager::PlayMusic(const std::string& setName, float volume) {
-    auto& s = State();
+    auto& s = SoundStore();
     s.calls.push_back(Call(SoundCall::Kind::Music, setName, volume));
     s.musicVolume = std::clamp(volume, 0.0f, 1.0f);
     if (setName == s.music) {
@@ -168,33 +168,33 @@ void SoundManager::PlayMusic(const std::string& setName, float volume) {
 }
 
 void SoundManager::StopMusic() {
-    auto& s = State();
+    auto& s = SoundStore();
     s.calls.push_back(Call(SoundCall::Kind::StopMusic, s.music));
     s.music.clear();
     s.output->StopMusic();
 }
 
 void SoundManager::SetMusicVolume(float volume) {
-    auto& s = State();
+    auto& s = SoundStore();
     s.musicVolume = std::clamp(volume, 0.0f, 1.0f);
     s.output->SetMusicVolume(EffectiveMusicVolume());
 }
 
 float SoundManager::MusicVolume() {
-    return State().musicVolume;
+    return SoundStore().musicVolume;
 }
 
 void SoundManager::SetMusicOn(bool on) {
-    auto& s = State();
+    auto& s = SoundStore();
     s.musicOn = on;
     s.output->SetMusicVolume(EffectiveMusicVolume());
 }
 
 bool SoundManager::MusicOn() {
-    return State().musicOn;
+    return SoundStore().musicOn;
 }
 const std::string& SoundManager::CurrentMusic() {
-    return State().music;
+    return SoundStore().music;
 }
 
 SoundHandle SoundManager::PlaySFX(const std::string& clip, bool loop, float delay,
@@ -212,7 +212,7 @@ SoundHandle SoundManager::PlayCappedSFX(const std::string& clip, const std::stri
 }
 
 void SoundManager::StopAllSFX() {
-    auto& s = State();
+    auto& s = SoundStore();
     s.calls.push_back(Call(SoundCall::Kind::StopAll, ""));
     std::vector<SoundHandle> all;
     all.swap(s.active);
@@ -220,33 +220,33 @@ void SoundManager::StopAllSFX() {
 }
 
 void SoundManager::SetEffectsOn(bool on) {
-    State().effectsOn = on;
+    SoundStore().effectsOn = on;
 }
 bool SoundManager::EffectsOn() {
-    return State().effectsOn;
+    return SoundStore().effectsOn;
 }
 
 void SoundManager::RegisterClip(const std::string& clip, const std::string& group) {
-    State().groups[clip] = group;
+    SoundStore().groups[clip] = group;
 }
 
 bool SoundManager::IsKnownClip(const std::string& clip) {
     if (clip.empty()) return false;
-    return State().groups.count(clip) > 0 || !FileOf(clip).empty();
+    return SoundStore().groups.count(clip) > 0 || !FileOf(clip).empty();
 }
 
 std::string SoundManager::GroupName(const std::string& clip) {
-    auto& s = State();
+    auto& s = SoundStore();
     auto it = s.groups.find(clip);
     return it == s.groups.end() || it->second.empty() ? clip : it->second;
 }
 
 void SoundManager::SetCap(const std::string& cappedId, int maxPlaying) {
-    State().caps[cappedId] = std::max(0, maxPlaying);
+    SoundStore().caps[cappedId] = std::max(0, maxPlaying);
 }
 
 int SoundManager::PlayingCount() {
-    auto& s = State();
+    auto& s = SoundStore();
     return static_cast<int>(
         std::count_if(s.active.begin(), s.active.end(), [](const SoundHandle& h) { return h->isPlaying(); }));
 }
@@ -256,7 +256,7 @@ void SoundManager::Update(float unscaledDelta) {
 }
 
 void SoundManager::SetOutput(std::shared_ptr<SoundOutput> output) {
-    auto& s = State();
+    auto& s = SoundStore();
     for (const SoundHandle& h : s.active) h->Stop();
     s.active.clear();
     s.output->StopMusic();
@@ -266,14 +266,14 @@ void SoundManager::SetOutput(std::shared_ptr<SoundOutput> output) {
 }
 
 const std::vector<SoundCall>& SoundManager::Calls() {
-    return State().calls;
+    return SoundStore().calls;
 }
 void SoundManager::ClearCalls() {
-    State().calls.clear();
+    SoundStore().calls.clear();
 }
 
 void SoundManager::Reset() {
-    auto& s = State();
+    auto& s = SoundStore();
     for (const SoundHandle& h : s.active) h->Stop();
     s.output->StopMusic();
     s = SoundState{};

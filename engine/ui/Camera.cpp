@@ -11,7 +11,7 @@ namespace engine {
 
 namespace {
 
-std::vector<Camera*>& Registry() {
+std::vector<Camera*>& Cameras() {
     static std::vector<Camera*> cameras;
     return cameras;
 }
@@ -20,25 +20,25 @@ std::vector<Camera*>& Registry() {
 
 Camera::Camera() { detail::EnsureUiRuntime(); }
 Camera::Camera(const Camera& other) = default;
-Camera::~Camera() { std::erase(Registry(), this); }
+Camera::~Camera() { std::erase(Cameras(), this); }
 
 void Camera::OnEnable() {
-    auto& r = Registry();
+    auto& r = Cameras();
     if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
     std::sort(r.begin(), r.end(), [](Camera* a, Camera* b) { return a->GetInstanceID() < b->GetInstanceID(); });
 }
 
-void Camera::OnDisable() { std::erase(Registry(), this); }
+void Camera::OnDisable() { std::erase(Cameras(), this); }
 
 Camera* Camera::main() {
-    for (Camera* c : Registry())
+    for (Camera* c : Cameras())
         if (c->isActiveAndEnabled() && c->CompareTag("MainCamera")) return c;
     return nullptr;
 }
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
-    for (Camera* c : Registry())
+    for (Camera* c : Cameras())
         if (c->isActiveAndEnabled()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     return out;

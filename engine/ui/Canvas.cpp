@@ -12,7 +12,7 @@ namespace engine {
 
 namespace {
 
-std::vector<Canvas*>& Registry() {
+std::vector<Canvas*>& Canvases() {
     static std::vector<Canvas*> canvases;
     return canvases;
 }
@@ -34,17 +34,17 @@ Canvas* ParentCanvas(const Canvas* c) {
 
 Canvas::Canvas() { detail::EnsureUiRuntime(); }
 Canvas::Canvas(const Canvas& other) = default;
-Canvas::~Canvas() { std::erase(Registry(), this); }
+Canvas::~Canvas() { std::erase(Canvases(), this); }
 
 void Canvas::OnEnable() {
-    auto& r = Registry();
+    auto& r = Canvases();
     if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
     std::sort(r.begin(), r.end(), [](Canvas* a, Canvas* b) { return a->GetInstanceID() < b->GetInstanceID(); });
 }
 
-void Canvas::OnDisable() { std::erase(Registry(), this); }
+void Canvas::OnDisable() { std::erase(Canvases(), this); }
 
-std::vector<Canvas*> Canvas::allCanvases() { return Registry(); }
+std::vector<Canvas*> Canvas::allCanvases() { return Canvases(); }
 
 bool Canvas::isRootCanvas() const { return ParentCanvas(this) == nullptr; }
 

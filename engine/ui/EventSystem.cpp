@@ -14,7 +14,7 @@ namespace engine {
 
 namespace {
 
-std::vector<EventSystem*>& Registry() {
+std::vector<EventSystem*>& EventSystems() {
     static std::vector<EventSystem*> systems;
     return systems;
 }
@@ -30,16 +30,16 @@ Camera* PointerEventData::enterEventCamera() const { return pointerCurrentRaycas
 
 EventSystem::EventSystem() { detail::EnsureUiRuntime(); }
 EventSystem::EventSystem(const EventSystem& other) : Behaviour(other), pixelDragThreshold(other.pixelDragThreshold) {}
-EventSystem::~EventSystem() { std::erase(Registry(), this); }
+EventSystem::~EventSystem() { std::erase(EventSystems(), this); }
 
 void EventSystem::OnEnable() {
-    auto& r = Registry();
+    auto& r = EventSystems();
     if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
     std::sort(r.begin(), r.end(), [](EventSystem* a, EventSystem* b) { return a->GetInstanceID() < b->GetInstanceID(); });
 }
 
 void EventSystem::OnDisable() {
-    std::erase(Registry(), this);
+    std::erase(EventSystems(), this);
     // What the pointer held is let go, so that nothing stays pressed, dragged or highlighted
     // through the lockout; no click can come from the press later. An event system that is
     // being destroyed goes with its scene and sends nothing.
@@ -64,7 +64,7 @@ void EventSystem::OnDisable() {
 }
 
 EventSystem* EventSystem::current() {
-    auto& r = Registry();
+    auto& r = EventSystems();
     return r.empty() ? nullptr : r.front();
 }
 

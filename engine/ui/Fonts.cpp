@@ -49,7 +49,7 @@ struct FontState {
     std::unordered_map<std::string, int> widths;
 };
 
-FontState& State() {
+FontState& FontStore() {
     static FontState state;
     if (!state.defaultsMade) {
         state.defaultsMade = true;
@@ -63,7 +63,7 @@ FontState& State() {
 }
 
 bool EnsureInit() {
-    auto& s = State();
+    auto& s = FontStore();
     static bool closeAtExit = false;
     if (!closeAtExit) {
         closeAtExit = true;
@@ -111,7 +111,7 @@ std::vector<char32_t> CodePoints(std::string_view text) {
 }
 
 TTF_Font* OpenFile(const std::string& file, int size) {
-    auto& s = State();
+    auto& s = FontStore();
     auto key = std::make_tuple(file, size);
     auto it = s.faces.find(key);
     if (it != s.faces.end()) return it->second;
@@ -145,7 +145,7 @@ std::string Fonts::FindFontFile(const std::string& knownPath) {
 
 void Fonts::SetFontPath(const std::string& regular, const std::string& bold) {
     CloseAll();
-    auto& s = State();
+    auto& s = FontStore();
     s.body = FontFamily{regular, bold};
     s.families["dejavusans"] = s.body;
     s.missingLogged.clear();
@@ -153,12 +153,12 @@ void Fonts::SetFontPath(const std::string& regular, const std::string& bold) {
 
 void Fonts::SetFamily(const std::string& name, const FontFamily& files) {
     CloseAll();
-    State().families[Lower(name)] = files;
-    State().missingLogged.clear();
+    FontStore().families[Lower(name)] = files;
+    FontStore().missingLogged.clear();
 }
 
 FontFamily Fonts::Resolve(std::string_view family) {
-    auto& s = State();
+    auto& s = FontStore();
     if (!family.empty()) {
         auto it = s.families.find(Lower(family));
         if (it != s.families.end()) return it->second;
@@ -174,7 +174,7 @@ _TTF_Font* Fonts::Face(int pixelSize, bool bold, std::string_view family) {
     if (!font) font = OpenFile(f.regular, pixelSize);
     if (!font) {
         // A family whose files are gone draws in the body face.
-        const FontFamily& body = State().body;
+        const FontFamily& body = FontStore().body;
         if (bold && body.bold != f.bold) font = OpenFile(body.bold, pixelSize);
         if (!font && body.regular != f.regular) font = OpenFile(body.regular, pixelSize);
     }
@@ -187,7 +187,7 @@ float Fonts::Measure(std::string_view text, float pixelSize, bool bold, std::str
     if (text.empty() || pixelSize <= 0) return 0;
     int size = ClampSize(pixelSize);
     if (TTF_Font* font = Face(size, bold, family)) {
-        auto& widths = State().widths;
+        auto& widths = FontStore().widths;
         std::string key(reinterpret_cast<const char*>(&font), sizeof font);
         key += italic ? 'i' : 'r';
         key.append(text);
@@ -228,7 +228,7 @@ std::vector<char32_t> Fonts::MissingGlyphs(std::string_view text, std::string_vi
 }
 
 void Fonts::CloseAll() {
-    auto& s = State();
+    auto& s = FontStore();
     for (auto& [key, font] : s.faces)
         if (font && TTF_WasInit()) TTF_CloseFont(font);
     s.faces.clear();

@@ -10,7 +10,7 @@ namespace engine {
 
 namespace {
 
-std::vector<BoxCollider*>& Registry() {
+std::vector<BoxCollider*>& BoxColliders() {
     static std::vector<BoxCollider*> all;
     return all;
 }
@@ -19,13 +19,13 @@ std::vector<BoxCollider*>& Registry() {
 
 BoxCollider::BoxCollider() { detail::EnsureUiRuntime(); }
 BoxCollider::BoxCollider(const BoxCollider& o) : Behaviour(o), center(o.center), size(o.size), isTrigger(o.isTrigger) {}
-BoxCollider::~BoxCollider() { std::erase(Registry(), this); }
+BoxCollider::~BoxCollider() { std::erase(BoxColliders(), this); }
 
 void BoxCollider::OnEnable() {
-    auto& r = Registry();
+    auto& r = BoxColliders();
     if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
 }
-void BoxCollider::OnDisable() { std::erase(Registry(), this); }
+void BoxCollider::OnDisable() { std::erase(BoxColliders(), this); }
 
 float BoxCollider::RayDistance(const Ray& ray, float maxDistance) const {
     Vector3 o = transform()->InverseTransformPoint(ray.origin);
@@ -52,7 +52,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
     std::vector<RaycastHit> hits;
     Ray unit{ray.origin, ray.direction.normalized()};
     if (unit.direction.sqrMagnitude() < 1e-12f) return hits;
-    for (BoxCollider* c : Registry()) {
+    for (BoxCollider* c : BoxColliders()) {
         if (!c->isActiveAndEnabled()) continue;
         int layer = c->gameObject()->layer();
         if (layer >= 0 && layer < 32 && (layerMask & (1 << layer)) == 0) continue;

@@ -12,7 +12,7 @@ namespace engine {
 
 namespace {
 
-std::vector<Collider2D*>& Registry() {
+std::vector<Collider2D*>& Colliders2D() {
     static std::vector<Collider2D*> all;
     return all;
 }
@@ -51,15 +51,15 @@ float MaxScale(const Transform* t) {
 Collider2D::Collider2D() { detail::EnsureUiRuntime(); }
 Collider2D::Collider2D(const Collider2D& o)
     : Behaviour(o), offset(o.offset), isTrigger(o.isTrigger), bounciness(o.bounciness), friction(o.friction) {}
-Collider2D::~Collider2D() { std::erase(Registry(), this); }
+Collider2D::~Collider2D() { std::erase(Colliders2D(), this); }
 
 void Collider2D::OnEnable() {
-    auto& r = Registry();
+    auto& r = Colliders2D();
     if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
 }
-void Collider2D::OnDisable() { std::erase(Registry(), this); }
+void Collider2D::OnDisable() { std::erase(Colliders2D(), this); }
 
-const std::vector<Collider2D*>& Collider2D::all() { return Registry(); }
+const std::vector<Collider2D*>& Collider2D::all() { return Colliders2D(); }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const { return gameObject()->GetComponentInParent<Rigidbody2D>(); }
 
@@ -144,7 +144,7 @@ std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 directio
     bool zero = direction.sqrMagnitude() < 1e-12f;
     Vector2 dir = zero ? Vector2() : direction.normalized();
     float maxD = distance < 0 ? 0 : distance;
-    for (Collider2D* c : Registry()) {
+    for (Collider2D* c : Colliders2D()) {
         if (!Queryable(c, layerMask)) continue;
         float t = zero ? (c->OverlapPoint(origin) ? 0.0f : -1.0f) : c->RayDistance(origin, dir, maxD);
         if (t < 0) continue;
@@ -285,7 +285,7 @@ void Rigidbody2D::Step(float dt) {
     for (Collider2D* c : gameObject()->GetComponentsInChildren<Collider2D>())
         if (c->isActiveAndEnabled() && !c->isTrigger && c->attachedRigidbody() == this) mine.push_back(c);
     if (mine.empty()) return;
-    std::vector<Collider2D*> others = Registry();
+    std::vector<Collider2D*> others = Colliders2D();
     for (Collider2D* other : others) {
         if (!other->isActiveAndEnabled() || other->isTrigger) continue;
         Rigidbody2D* body = other->attachedRigidbody();

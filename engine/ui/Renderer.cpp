@@ -9,7 +9,7 @@ namespace engine {
 
 namespace {
 
-std::vector<Renderer*>& Registry() {
+std::vector<Renderer*>& Renderers() {
     static std::vector<Renderer*> all;
     return all;
 }
@@ -18,19 +18,19 @@ std::vector<Renderer*>& Registry() {
 
 Renderer::Renderer() { detail::EnsureUiRuntime(); }
 Renderer::Renderer(const Renderer& other) = default;
-Renderer::~Renderer() { std::erase(Registry(), this); }
+Renderer::~Renderer() { std::erase(Renderers(), this); }
 
 void Renderer::OnEnable() {
-    auto& r = Registry();
+    auto& r = Renderers();
     if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
 }
 
-void Renderer::OnDisable() { std::erase(Registry(), this); }
+void Renderer::OnDisable() { std::erase(Renderers(), this); }
 
 int Renderer::sortingLayerValue() const { return SortingLayer::GetLayerValueFromName(sortingLayerName); }
 
 std::vector<Renderer*> Renderer::allRenderers() {
-    std::vector<Renderer*> out = Registry();
+    std::vector<Renderer*> out = Renderers();
     std::sort(out.begin(), out.end(), [](Renderer* a, Renderer* b) { return a->GetInstanceID() < b->GetInstanceID(); });
     return out;
 }

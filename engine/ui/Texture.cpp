@@ -64,7 +64,7 @@ struct SpriteRegistry {
     int next = 1;
 };
 
-SpriteRegistry& Registry() {
+SpriteRegistry& SpriteStore() {
     // Never destroyed: sprites may outlive static destruction order.
     static SpriteRegistry* r = new SpriteRegistry();
     return *r;
@@ -183,19 +183,19 @@ void RenderTexture::Clear() { bitmap_->Fill(DrawColor{0, 0, 0, 0}); }
 
 std::shared_ptr<const Sprite> Sprites::Create(std::shared_ptr<Texture> texture, const Rect& rect, const Vector2& pivot) {
     if (!texture) return nullptr;
-    auto& reg = Registry();
+    auto& reg = SpriteStore();
     Sprite* s = new Sprite();
     s->name = "texture:" + std::to_string(reg.next++);
     reg.entries[s] = TextureSprite{std::move(texture), rect, pivot};
     return std::shared_ptr<const Sprite>(s, [](const Sprite* p) {
-        Registry().entries.erase(p);
+        SpriteStore().entries.erase(p);
         delete p;
     });
 }
 
 std::optional<TextureSprite> Sprites::Find(const Sprite* sprite) {
     if (!sprite) return std::nullopt;
-    auto& reg = Registry();
+    auto& reg = SpriteStore();
     auto it = reg.entries.find(sprite);
     if (it == reg.entries.end()) return std::nullopt;
     return it->second;
