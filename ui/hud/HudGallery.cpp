@@ -59,6 +59,8 @@ CPanelGameUI* ShowHud() {
     hud->oldScore = hud->targetScore = 4860;
     hud->SetCurrentScore(4860);
     if (InGameUIOrientationPortrait* layout = hud->varPortrait.Get()) layout->UpdateStarPoint(4860);
+    // As a level opens it: the blocks slide in to the places the screen's shape gives them.
+    hud->ShowUITween();
     return hud;
 }
 
