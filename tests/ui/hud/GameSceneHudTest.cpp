@@ -159,6 +159,8 @@ TEST_P(GameSceneHudTest, TheHammerHintCoversNeitherTheLevelBlockNorTheBoard) {
     const engine::Rect bar = ScreenRect(layout->TweenValueBoosterButton->gameObject());
     const engine::Rect back = ScreenRect(guide->bg.Get());
     EXPECT_NEAR(back.center().y, bar.center().y, 1.0f);
+    EXPECT_GE(back.xMin(), 0.0f) << "the backdrop runs off the screen";
+    EXPECT_LE(back.xMax(), static_cast<float>(GetParam().w)) << "the backdrop runs off the screen";
 }
 
 // A board as wide as the level allows fills the screen's width: its frame, dark outer line
