@@ -12,6 +12,7 @@
 VEX_GALLERY_ENTRY(ShowBoosterGuideGallery, "hud:booster", "the hammer selected: the guide's hint over the booster bar") {
     CPanelGameUI* hud = hudgallery::ShowHud();
     if (!hud) return;
+    hudgallery::SlideIn(hud);
     PlayerDataManager::Instance()->BoosterCount = {3, 2, 0, 5, 1};
     hud->Invoke("GalleryBooster", 3.5f, [hud] {
         hud->UpdateTextBoosterCount();

@@ -95,19 +95,27 @@ CPanelGameUI* ShowFlight(float delay) {
 
 }  // namespace hudgallery
 
+namespace hudgallery {
+
+void SlideIn(CPanelGameUI* hud) {
+    if (hud) hud->ShowUITween();
+}
+
+}  // namespace hudgallery
+
 #ifdef VEX_HAS_GALLERY
 // The screen is taken 4.5 s after an entry opens: the word and the moves set off so that
 // they are on their way then.
 VEX_GALLERY_ENTRY(ShowPraiseGallery, "hud:praise", "the praise word \"Amazing!\" rising over the HUD") {
-    hudgallery::ShowPraise(2, 3.9f);
+    hudgallery::SlideIn(hudgallery::ShowPraise(2, 3.9f));
 }
 VEX_GALLERY_ENTRY(ShowFlightGallery, "hud:flight", "five bought moves flying into the move counter") {
-    hudgallery::ShowFlight(3.3f);
+    hudgallery::SlideIn(hudgallery::ShowFlight(3.3f));
 }
 VEX_GALLERY_ENTRY(ShowStoreGallery, "popup:12", "the in-level booster store, the hammer's packs") {
     hudgallery::ShowStore();
 }
 VEX_GALLERY_ENTRY(ShowHudGallery, "hud", "the level HUD: three goals, mid-play, two stars reached") {
-    hudgallery::ShowHud();
+    hudgallery::SlideIn(hudgallery::ShowHud());
 }
 #endif

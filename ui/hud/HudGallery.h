@@ -16,5 +16,8 @@ CPanelGameUI* ShowPraise(int level, float delay = 0);
 // The HUD as above with five bought moves setting off towards the move counter after `delay`
 // seconds (0: at once; the effect needs the "GameEffect" pool of the game scene).
 CPanelGameUI* ShowFlight(float delay = 0);
+// Slides the HUD's blocks in as a level does when it opens, to the places the screen's shape
+// gives them (the booster bar stands higher on a very tall screen).
+void SlideIn(CPanelGameUI* hud);
 
 }  // namespace hudgallery

@@ -1,8 +1,15 @@
 #include "ui/hud/InGameUIBoosterUsingGuide.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "board/Booster.h"
+#include "board/BoardManager.h"
+#include "board/GameMain.h"
+#include "board/cells/Slot.h"
+#include "engine/ui/Camera.h"
+#include "ui/hud/HudAccess.h"
 #include "ui/CPanelGameUI.h"
 #include "ui/hud/InGameUIOrientation.h"
 #include "engine/GameObject.h"
@@ -14,6 +21,40 @@
 VEX_REGISTER_COMPONENT(InGameUIBoosterUsingGuide);
 
 namespace {
+// Room kept between the hint and what it stands between.
+constexpr float kHintMargin = 4;
+
+// A rect transform's rectangle in world space.
+engine::Rect WorldBox(engine::RectTransform* rt) {
+    engine::Vector3 c[4];
+    rt->GetWorldCorners(c);
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const engine::Vector3& v : c) {
+        x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
+        y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+    }
+    return engine::Rect::MinMaxRect(x0, y0, x1, y1);
+}
+
+// The height of the board's top edge in the HUD's world: the highest cell's edge, taken from
+// the game camera to the HUD's; none while no board stands.
+std::optional<float> BoardTopInWorld() {
+    BoardManager* board = BoardManager::main.Get();
+    engine::Camera* game = engine::Camera::main();
+    engine::Camera* ui = CPanelGameUI::FallbackUiCamera();
+    if (GameMain* main = GameMain::main.Get())
+        if (engine::Camera* cam = hud_access::UIGameCamera(*main)) ui = cam;
+    if (!board || !game || !ui) return std::nullopt;
+    std::optional<float> top;
+    for (Slot* slot : board->AllSlots()) {
+        const float y = slot->transform()->position().y + BoardManager::slotoffset / 2;
+        if (!top || y > *top) top = y;
+    }
+    if (!top) return std::nullopt;
+    const engine::Vector3 at{board->slotGroup ? board->slotGroup->transform()->position().x : 0, *top, 0};
+    return ui->ViewportToWorldPoint(game->WorldToViewportPoint(at)).y;
+}
+
 void SetClickable(Booster* b, bool on) {
     if (auto* button = b->GetComponent<engine::Button>()) button->interactable = on;
 }
@@ -39,16 +80,36 @@ void InGameUIBoosterUsingGuide::OnEnable() {
 }
 
 void InGameUIBoosterUsingGuide::PlaceHintOverBoard() {
-    // The hint stands on the board's top edge, whatever the screen's height did to the layout.
-    engine::Text* text = textGuide.Get();
-    engine::Transform* bubble = text ? text->transform()->parent() : nullptr;
     CPanelGameUI* hud = CPanelGameUI::Instance.Get();
     InGameUIOrientationPortrait* layout = hud ? hud->varPortrait.Get() : nullptr;
-    engine::Transform* anchor = layout ? layout->AnchorBoardPositionTop.Get() : nullptr;
-    if (!bubble || !anchor || !bubble->parent() || bubble == transform()) return;
-    const engine::Vector3 at = bubble->parent()->InverseTransformPoint(anchor->position());
+    if (!layout) return;
+    // The backdrop frames the booster bar wherever the screen's height put the bar.
+    engine::GameObject* back = bg.Get();
+    if (engine::RectTransform* bar = layout->TweenValueBoosterButton.Get(); bar && back && back->rectTransform()) {
+        const float shift = WorldBox(bar).center().y - WorldBox(back->rectTransform()).center().y;
+        engine::Vector3 p = back->transform()->position();
+        p.y += shift;
+        back->transform()->SetPosition(p);
+    }
+    // The hint fills the gap between the level block and the board's top edge, as tall as its
+    // drawing allows, so that it covers neither.
+    engine::Text* text = textGuide.Get();
+    engine::RectTransform* bubble = text && text->transform()->parent() ? dynamic_cast<engine::RectTransform*>(text->transform()->parent()) : nullptr;
+    engine::RectTransform* level = layout->TweenValueLevelInfo.Get();
+    if (!bubble || bubble == transform() || !bubble->parent() || !level) return;
+    if (bubbleHeight_ <= 0) bubbleHeight_ = bubble->sizeDelta().y;
+    engine::Transform* space = bubble->parent();
+    const float below = space->InverseTransformPoint({0, WorldBox(level).yMin(), 0}).y;
+    // Without a board the hint hangs under the level block at its full height.
+    const std::optional<float> boardTop = BoardTopInWorld();
+    const float above = boardTop ? space->InverseTransformPoint({0, *boardTop, 0}).y : below - bubbleHeight_ - 2 * kHintMargin;
+    const float gap = below - above - 2 * kHintMargin;
+    if (gap <= 0) return;
+    const float height = std::min(bubbleHeight_, gap);
+    bubble->SetSizeDelta({bubble->sizeDelta().x, height});
+    const engine::Vector2 pivot = bubble->pivot();
     engine::Vector3 p = bubble->localPosition();
-    p.y = at.y;
+    p.y = (below + above) / 2 + (pivot.y - 0.5f) * height;
     bubble->SetLocalPosition(p);
 }
 

@@ -50,7 +50,9 @@ protected:
     void OnDisable() override;
 
 private:
+    // Places the hint between the level block and the board, and the backdrop on the bar.
     void PlaceHintOverBoard();
+    float bubbleHeight_ = 0;  // the hint's height in its template
     void SetIcons(bool on);
     void SetBackGround(bool on);
 };

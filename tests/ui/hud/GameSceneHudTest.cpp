@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "app/LeanBoot.h"
@@ -12,13 +13,17 @@
 #include "board/level/MapData.h"
 #include "engine/Engine.h"
 #include "engine/platform/Device.h"
+#include "engine/ui/Bitmap.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDriver.h"
 #include "engine/ui/UiRuntime.h"
+#include "engine/ui/WindowFrontEnd.h"
 #include "tests/core/StoreFixture.h"
+#include "board/Booster.h"
 #include "ui/CPanelGameUI.h"
+#include "ui/hud/InGameUIBoosterUsingGuide.h"
 #include "ui/hud/InGameUIOrientation.h"
 
 namespace {
@@ -49,16 +54,24 @@ protected:
         for (const auto& e : errors) all += e + "\n";
         return all;
     }
+    // Level 1 opened on the screen of the test, its HUD slid in.
+    void OpenLevelOne() {
+        const GameScreenSize s = GetParam();
+        engine::detail::EnsureUiRuntime();
+        engine::Device::SetScreenSize(s.w, s.h);
+        std::string error;
+        ASSERT_TRUE(app::BootLean(error)) << error;
+        ASSERT_TRUE(app::OpenLevel(1, error)) << error;
+        engine::Engine::RunFor(3.0, 50.0);
+    }
 };
 
+bool Near(engine::DrawColor c, int r, int g, int b) {
+    return std::abs(c.r - r) <= 12 && std::abs(c.g - g) <= 12 && std::abs(c.b - b) <= 12;
+}
+
 TEST_P(GameSceneHudTest, LevelOneShowsItsHudAroundTheBoard) {
-    const GameScreenSize s = GetParam();
-    engine::detail::EnsureUiRuntime();
-    engine::Device::SetScreenSize(s.w, s.h);
-    std::string error;
-    ASSERT_TRUE(app::BootLean(error)) << error;
-    ASSERT_TRUE(app::OpenLevel(1, error)) << error;
-    engine::Engine::RunFor(3.0, 50.0);
+    ASSERT_NO_FATAL_FAILURE(OpenLevelOne());
     // The goals intro has no template yet; its opening logs one line and the level goes on.
     std::erase_if(errors, [](const std::string& e) { return e.find("popup 5 has no template") != std::string::npos; });
     EXPECT_TRUE(errors.empty()) << Errors();
@@ -99,6 +112,82 @@ TEST_P(GameSceneHudTest, LevelOneShowsItsHudAroundTheBoard) {
     for (engine::Camera* cam : engine::Camera::allCameras()) {
         if (cam == engine::Camera::main()) continue;
         EXPECT_EQ(cam->cullingMask & 1, 0) << cam->gameObject()->name() << " would draw the board again";
+    }
+}
+
+TEST_P(GameSceneHudTest, TheOptionButtonStandsInsideTheBoosterBar) {
+    ASSERT_NO_FATAL_FAILURE(OpenLevelOne());
+    InGameUIOrientationPortrait* layout = CPanelGameUI::Instance->varPortrait.Get();
+    ASSERT_NE(layout, nullptr);
+    const engine::Rect bar = ScreenRect(layout->TweenValueBoosterButton->gameObject());
+    const engine::Rect gear = ScreenRect(layout->TweenValueOption->gameObject());
+    EXPECT_GE(gear.xMin(), bar.xMin());
+    EXPECT_LE(gear.xMax(), bar.xMax());
+    EXPECT_GE(gear.yMin(), bar.yMin());
+    EXPECT_LE(gear.yMax(), bar.yMax());
+    // And it leaves the first booster button its room.
+    ASSERT_FALSE(layout->boosterUI.empty());
+    const engine::Rect first = ScreenRect(layout->boosterUI[0]->gameObject());
+    EXPECT_LE(gear.xMax(), first.xMin() + 1);
+}
+
+// The hammer's hint stands in the gap between the level block and the board, the backdrop
+// frames the booster bar.
+TEST_P(GameSceneHudTest, TheHammerHintCoversNeitherTheLevelBlockNorTheBoard) {
+    ASSERT_NO_FATAL_FAILURE(OpenLevelOne());
+    CPanelGameUI* hud = CPanelGameUI::Instance.Get();
+    InGameUIOrientationPortrait* layout = hud->varPortrait.Get();
+    ASSERT_NE(layout, nullptr);
+    ASSERT_FALSE(layout->boosterUI.empty());
+    Booster* hammer = layout->boosterUI[0]->booster.Get();
+    ASSERT_NE(hammer, nullptr);
+    ASSERT_EQ(hammer->boosterType, BoosterType::Hammer);
+    hammer->UseBooster(true);
+    engine::Engine::RunFor(0.5, 50.0);
+    InGameUIBoosterUsingGuide* guide = hud->boosterGuide.Get();
+    ASSERT_NE(guide, nullptr);
+    ASSERT_TRUE(guide->gameObject()->activeInHierarchy());
+    engine::GameObject* bubble = guide->textGuide->transform()->parent()->gameObject();
+    const engine::Rect hint = ScreenRect(bubble);
+    const engine::Rect level = ScreenRect(layout->TweenValueLevelInfo->gameObject());
+    float boardTop = -1e9f;
+    for (Slot* slot : BoardManager::main->AllSlots()) boardTop = std::max(boardTop, engine::UiDriver::ScreenPoint(slot->gameObject())->y);
+    boardTop += 34 * engine::Camera::main()->pixelRect().height / (2 * engine::Camera::main()->orthographicSize);
+    EXPECT_LE(hint.yMax(), level.yMin()) << "the hint covers the level block";
+    EXPECT_GE(hint.yMin(), boardTop) << "the hint covers the board's top row";
+    EXPECT_GE(hint.height, 48.0f) << "the hint is squeezed flat";
+    const engine::Rect bar = ScreenRect(layout->TweenValueBoosterButton->gameObject());
+    const engine::Rect back = ScreenRect(guide->bg.Get());
+    EXPECT_NEAR(back.center().y, bar.center().y, 1.0f);
+    EXPECT_GE(back.xMin(), 0.0f) << "the backdrop runs off the screen";
+    EXPECT_LE(back.xMax(), static_cast<float>(GetParam().w)) << "the backdrop runs off the screen";
+}
+
+// A board as wide as the level allows fills the screen's width: its frame, dark outer line
+// included, still stands on the screen on both sides.
+TEST_P(GameSceneHudTest, TheBoardFrameStaysWholeOnTheScreen) {
+    ASSERT_NO_FATAL_FAILURE(OpenLevelOne());
+    const GameScreenSize s = GetParam();
+    BoardManager* board = BoardManager::main.Get();
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(board->boardData, nullptr);
+    const int w = board->boardData->width;
+    ASSERT_EQ(w, 9) << "level 1 is expected to be a full-width board";
+    engine::Bitmap shot;
+    ASSERT_TRUE(engine::RenderToBitmap(shot, s.w, s.h));
+    for (Slot* slot : {board->GetSlot(0, 0), board->GetSlot(w - 1, 0)}) {
+        ASSERT_NE(slot, nullptr);
+        auto centre = engine::UiDriver::ScreenPoint(slot->gameObject());
+        ASSERT_TRUE(centre.has_value());
+        const int row = s.h - 1 - static_cast<int>(centre->y);
+        const bool left = slot->x == 0;
+        const int edge = left ? 0 : s.w - 1, step = left ? 1 : -1;
+        const engine::DrawColor atEdge = shot.At(edge, row);
+        EXPECT_FALSE(Near(atEdge, 0xC9, 0xBC, 0xFF) || Near(atEdge, 0xFF, 0xFF, 0xFF))
+            << (left ? "left" : "right") << ": the frame's light band runs into the screen edge";
+        bool dark = false;
+        for (int x = edge; x != static_cast<int>(centre->x) && !dark; x += step) dark = Near(shot.At(x, row), 0x2A, 0x1F, 0x6E);
+        EXPECT_TRUE(dark) << (left ? "left" : "right") << ": no outer line of the frame on the screen";
     }
 }
 
