@@ -16,7 +16,18 @@ const std::vector<Side> Utils::straightSides = {Side::Top, Side::Bottom, Side::R
 const std::vector<Side> Utils::slantedSides = {Side::TopLeft, Side::TopRight, Side::BottomRight,
                                                Side::BottomLeft};
 
-std::string Utils::GetCurrencyNumberString(int value) { return Format(strCurrencyHeader, value); }
+std::string Utils::GetCurrencyNumberString(int value) {
+    // The score counter asks every frame, mostly for the value it showed last.
+    static bool known = false;
+    static int lastValue = 0;
+    static std::string last;
+    if (!known || value != lastValue) {
+        last = Format(strCurrencyHeader, value);
+        lastValue = value;
+        known = true;
+    }
+    return last;
+}
 std::string Utils::GetCurrencyNumberString(unsigned value) { return Format(strCurrencyHeader, value); }
 std::string Utils::GetCurrencyNumberString(double value) { return Format(strCurrencyHeader, value); }
 

@@ -84,6 +84,11 @@ TEST(UtilsTest, NumberAndDurationTexts) {
     EXPECT_EQ(Utils::GetCurrencyNumberString(-1500), "-1,500");
     EXPECT_EQ(Utils::GetCurrencyNumberString(4000000000u), "4,000,000,000");
     EXPECT_EQ(Utils::GetCurrencyNumberString(1234.5), "1,235");
+    // The last text is kept for a counter that asks every frame: a repeat, a change and a
+    // return to an earlier value each read right.
+    const int counts[] = {0, 0, 1000, 1000, 999, 0, -1000, 1000};
+    const char* texts[] = {"0", "0", "1,000", "1,000", "999", "0", "-1,000", "1,000"};
+    for (size_t i = 0; i < std::size(counts); ++i) EXPECT_EQ(Utils::GetCurrencyNumberString(counts[i]), texts[i]);
 
     struct Row {
         int seconds;
