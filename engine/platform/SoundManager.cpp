@@ -50,7 +50,9 @@ void HookIntoFrames() {
     });
 }
 
-std::string FileOf(const std::string& name) {
+// The answer stays in the map (its entries never move), so callers that only test it or copy
+// it once pay for no copy of their own.
+const std::string& FileOf(const std::string& name) {
     auto& s = State();
     // Asked for every effect played: keyed by the clip alone, forgotten when the folder changes.
     const std::string& folder = Resources::DataFolder();
@@ -61,8 +63,7 @@ std::string FileOf(const std::string& name) {
     auto it = s.files.find(name);
     if (it != s.files.end()) return it->second;
     std::string file = name.empty() ? "" : Resources::FindFile("Sound/" + name, {".wav", ".ogg", ".mp3"});
-    s.files.emplace(name, file);
-    return file;
+    return s.files.emplace(name, std::move(file)).first->second;
 }
 
 SoundCall Call(SoundCall::Kind kind, const std::string& name, float volume = 1.0f) {
