@@ -18,9 +18,12 @@ public:
     explicit MatchColourGrid(const MapBoardData& data)
         : w_(std::clamp(data.width, 0, MapData::MaxWidth)), h_(std::clamp(data.height, 0, MapData::MaxHeight)) {
         colours_.fill(kNoColour);
-        for (int x = 0; x < w_; ++x)
-            for (int y = 0; y < h_; ++y)
-                if (data.chips.InRange(x, y)) colours_[Index(x, y)] = data.chips(x, y);
+        // Made every frame: a column of the grid at a time (both are stored column by column).
+        const int columns = std::min(w_, data.chips.Width()), rows = std::min(h_, data.chips.Height());
+        for (int x = 0; x < columns && rows > 0; ++x) {
+            const int32_t* column = &data.chips(x, 0);
+            std::copy(column, column + rows, colours_.begin() + static_cast<std::ptrdiff_t>(Index(x, 0)));
+        }
     }
 
     // The part of the sub-board the run scan reads.

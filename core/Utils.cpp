@@ -16,7 +16,22 @@ const std::vector<Side> Utils::straightSides = {Side::Top, Side::Bottom, Side::R
 const std::vector<Side> Utils::slantedSides = {Side::TopLeft, Side::TopRight, Side::BottomRight,
                                                Side::BottomLeft};
 
-std::string Utils::GetCurrencyNumberString(int value) { return Format(strCurrencyHeader, value); }
+std::string Utils::GetCurrencyNumberString(int value) {
+    // The score counter asks every frame as it counts up: the digits grouped by hand, as the
+    // pattern "{0:#,0}" writes a whole number.
+    const bool negative = value < 0;
+    const unsigned long long magnitude =
+        negative ? 0ULL - static_cast<unsigned long long>(static_cast<long long>(value)) : static_cast<unsigned long long>(value);
+    const std::string digits = std::to_string(magnitude);
+    std::string text;
+    text.reserve(digits.size() + digits.size() / 3 + 1);
+    if (negative) text.push_back('-');
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) text.push_back(',');
+        text.push_back(digits[i]);
+    }
+    return text;
+}
 std::string Utils::GetCurrencyNumberString(unsigned value) { return Format(strCurrencyHeader, value); }
 std::string Utils::GetCurrencyNumberString(double value) { return Format(strCurrencyHeader, value); }
 

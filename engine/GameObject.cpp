@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/EngineInternal.h"
+#include "engine/TreeEpoch.h"
 #include "engine/RectTransform.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -187,6 +188,7 @@ void Kernel::Attach(GameObject* go, std::unique_ptr<Component> c) {
     raw->componentIndex_ = static_cast<int>(k.components.size());
     k.components.push_back(raw);
     go->components_.push_back(std::move(c));
+    detail::TreeChanged();
     go->queryAnswers_.clear();  // before any hook of the new component asks
     if (auto* b = CachedCast<Behaviour>(raw)) {
         b->behaviourIndex_ = static_cast<int>(k.behaviours.size());
@@ -346,6 +348,7 @@ void Kernel::DestroyObjectTree(GameObject* root) {
                 RemoveChild(parent, g->transform_);
                 g->transform_->PlacementChanged();
                 g->transform_->parent_ = nullptr;
+                detail::TreeChanged();
             }
         } else {
             RemoveRoot(g->scene_, g);

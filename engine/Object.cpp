@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
+#include "engine/TreeEpoch.h"
 
 namespace engine {
 namespace {
@@ -31,8 +32,11 @@ Object::~Object() {
     if (generation_ != 0) ReleaseHandle();
 }
 
+uint64_t detail::g_treeEpoch = 1;
+
 void Object::ReleaseHandle() {
     if (generation_ == 0) return;
+    detail::TreeChanged();
     detail::RegistrySlot& s = detail::g_registry[slot_];
     s.object = nullptr;
     if (++s.generation == 0) s.generation = 1;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/EngineInternal.h"
+#include "engine/TreeEpoch.h"
 #include "engine/RectTransform.h"
 
 namespace engine {
@@ -213,6 +214,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         worldScale = lossyScale();
     }
     PlacementChanged();
+    detail::TreeChanged();
     if (parent_) {
         Kernel::RemoveChild(parent_, this);
     } else {

@@ -21,7 +21,8 @@ struct SoundState {
     bool musicOn = true;
     bool effectsOn = true;
     std::map<std::string, std::string> groups;  // registered clips and their groups
-    std::map<std::string, std::string> files;   // data folder + clip -> file ("" none)
+    std::string filesFolder;                    // the data folder `files` was found in
+    std::map<std::string, std::string> files;   // clip -> file ("" none)
     std::map<std::string, int> caps;
     std::vector<SoundHandle> active;
     std::vector<SoundCall> calls;
@@ -49,14 +50,20 @@ void HookIntoFrames() {
     });
 }
 
-std::string FileOf(const std::string& name) {
+// The answer stays in the map (its entries never move), so callers that only test it or copy
+// it once pay for no copy of their own.
+const std::string& FileOf(const std::string& name) {
     auto& s = SoundStore();
-    std::string key = Resources::DataFolder() + "\n" + name;
-    auto it = s.files.find(key);
+    // Asked for every effect played: keyed by the clip alone, forgotten when the folder changes.
+    const std::string& folder = Resources::DataFolder();
+    if (folder != s.filesFolder) {
+        s.files.clear();
+        s.filesFolder = folder;
+    }
+    auto it = s.files.find(name);
     if (it != s.files.end()) return it->second;
     std::string file = name.empty() ? "" : Resources::FindFile("Sound/" + name, {".wav", ".ogg", ".mp3"});
-    s.files.emplace(key, file);
-    return file;
+    return s.files.emplace(name, std::move(file)).first->second;
 }
 
 SoundCall Call(SoundCall::Kind kind, const std::string& name, float volume = 1.0f) {

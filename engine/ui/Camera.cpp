@@ -37,11 +37,23 @@ Camera* Camera::main() {
 }
 
 std::vector<Camera*> Camera::allCameras() {
+    // Asked several times a frame for a handful of cameras: one allocation, and an insertion
+    // sort, stable as the order by depth must be, in place of a sort with a buffer of its own.
+    const std::vector<Camera*>& r = Cameras();
     std::vector<Camera*> out;
-    for (Camera* c : Cameras())
-        if (c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    out.reserve(r.size());
+    for (Camera* c : r) {
+        if (!c->isActiveAndEnabled()) continue;
+        out.push_back(c);
+        for (size_t i = out.size() - 1; i > 0 && c->depth < out[i - 1]->depth; --i) std::swap(out[i], out[i - 1]);
+    }
     return out;
+}
+
+bool Camera::AnyRendersToTexture() {
+    for (Camera* c : Cameras())
+        if (c->targetTexture && c->isActiveAndEnabled()) return true;
+    return false;
 }
 
 Rect Camera::pixelRect() const {

@@ -78,6 +78,8 @@ public:
     static Camera* main();
     // Enabled cameras on active objects, by depth, then creation order.
     static std::vector<Camera*> allCameras();
+    // Whether one of them draws into a texture.
+    static bool AnyRendersToTexture();
 
 protected:
     void OnEnable() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/GameObject.h"
 #include "engine/ui/Camera.h"
@@ -30,6 +31,22 @@ Canvas* ParentCanvas(const Canvas* c) {
     return nullptr;
 }
 
+// Camera::ViewportToWorldPoint of the view's centre at `distance`, the same sums, with the
+// camera's rect and angles the caller has read already; a camera that is not turned (nearly
+// every one) takes cos 0 = 1 and sin 0 = 0 without working them out.
+Vector3 ViewCentre(const Camera& cam, const Rect& camRect, const Vector3& euler, float distance) {
+    const Vector3 pos = cam.transform()->position();
+    const float angle = euler.z * Mathf::Deg2Rad;
+    const float halfH = cam.orthographic ? cam.orthographicSize
+                                         : std::fabs(distance) * std::tan(cam.fieldOfView * 0.5f * Mathf::Deg2Rad);
+    const float aspect = camRect.height > 0 ? camRect.width / camRect.height : 1.0f;
+    const float halfX = halfH * aspect, halfY = halfH;
+    const float lx = (0.5f - 0.5f) * 2 * halfX, ly = (0.5f - 0.5f) * 2 * halfY;
+    // sin(+-0) is +-0 itself.
+    const float c = angle == 0 ? 1.0f : std::cos(angle), s = angle == 0 ? angle : std::sin(angle);
+    return {pos.x + lx * c - ly * s, pos.y + lx * s + ly * c, pos.z + distance};
+}
+
 }  // namespace
 
 Canvas::Canvas() { detail::EnsureUiRuntime(); }
@@ -45,6 +62,8 @@ void Canvas::OnEnable() {
 void Canvas::OnDisable() { std::erase(Canvases(), this); }
 
 std::vector<Canvas*> Canvas::allCanvases() { return Canvases(); }
+
+void Canvas::CopyCanvases(std::vector<Canvas*>& out) { out.assign(Registry().begin(), Registry().end()); }
 
 bool Canvas::isRootCanvas() const { return ParentCanvas(this) == nullptr; }
 
@@ -103,9 +122,10 @@ void Canvas::PlaceAsRoot() {
                            ? 2 * cam->orthographicSize
                            : 2 * planeDistance * std::tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad);
     float k = viewHeight / pixels.y * scaleFactor_;
-    rt->SetEulerAngles(cam->transform()->eulerAngles());
+    const Vector3 euler = cam->transform()->eulerAngles();
+    rt->SetEulerAngles(euler);
     rt->SetLocalScale({k, k, k});
-    rt->SetPosition(cam->ViewportToWorldPoint({0.5f, 0.5f, planeDistance}));
+    rt->SetPosition(ViewCentre(*cam, camRect, euler, planeDistance));
 }
 
 void Canvas::ForceUpdateCanvases() { detail::CanvasUpdate(); }
@@ -115,8 +135,19 @@ float CanvasScaler::ScaleWithScreenSize(Vector2 screen, Vector2 reference, Scree
     float sx = screen.x / reference.x, sy = screen.y / reference.y;
     switch (mode) {
         case ScreenMatchMode::MatchWidthOrHeight: {
+            // Every root canvas asks this every frame with the same sizes: the last answer is
+            // kept with the exact values it came from.
+            struct Last {
+                bool valid;
+                float sx, sy, match, scale;
+            };
+            static Last last{false, 0, 0, 0, 0};
+            if (last.valid && last.sx == sx && last.sy == sy && std::memcmp(&last.match, &match, sizeof match) == 0)
+                return last.scale;
             float logW = std::log2(sx), logH = std::log2(sy);
-            return std::pow(2.0f, logW + (logH - logW) * Mathf::Clamp01(match));
+            const float scale = std::pow(2.0f, logW + (logH - logW) * Mathf::Clamp01(match));
+            last = {true, sx, sy, match, scale};
+            return scale;
         }
         case ScreenMatchMode::Expand: return std::min(sx, sy);
         case ScreenMatchMode::Shrink: return std::max(sx, sy);

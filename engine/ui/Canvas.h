@@ -59,6 +59,8 @@ public:
     static void ForceUpdateCanvases();
     // Enabled canvases on active objects, creation order.
     static std::vector<Canvas*> allCanvases();
+    // The same into a list the caller keeps (its room is kept too).
+    static void CopyCanvases(std::vector<Canvas*>& out);
     // Places one root canvas (the canvas update does this for all).
     void UpdateRootPlacement();
 

@@ -541,6 +541,8 @@ void SceneDrawer::RenderToTexture(Camera* cam) {
 namespace detail {
 
 void RenderTextureCameras() {
+    // Most frames have no camera drawing into a texture: no sorted list for them.
+    if (!Camera::AnyRendersToTexture()) return;
     for (Camera* cam : Camera::allCameras())
         if (cam->targetTexture) SceneDrawer::RenderToTexture(cam);
 }

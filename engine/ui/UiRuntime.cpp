@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/TreeEpoch.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -67,9 +68,42 @@ void CanvasUpdate() {
 }
 
 void FrameCanvasUpdate() {
-    std::vector<Canvas*> roots;
-    for (Canvas* c : Canvas::allCanvases()) {
-        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+    // Every frame: the lists keep their room from one frame to the next (a nested call, which
+    // nothing makes today, gets lists of its own).
+    static std::vector<Canvas*> spareCanvases, spareRoots;
+    static bool busy = false;
+    std::vector<Canvas*> ownCanvases, ownRoots;
+    std::vector<Canvas*>& canvases = busy ? ownCanvases : spareCanvases;
+    std::vector<Canvas*>& roots = busy ? ownRoots : spareRoots;
+    const bool outer = !busy;
+    busy = true;
+    struct Release {
+        bool outer;
+        std::vector<Canvas*>& canvases;
+        std::vector<Canvas*>& roots;
+        ~Release() {
+            canvases.clear();
+            roots.clear();
+            if (outer) busy = false;
+        }
+    } release{outer, canvases, roots};
+    Canvas::CopyCanvases(canvases);
+    // Which canvases are roots changes only with the tree (see TreeEpoch.h): the answers of
+    // the last frame stand while the tree and the list of canvases are the same. Placing a
+    // root changes rects only.
+    static std::vector<Canvas*> knownCanvases;
+    static std::vector<signed char> knownRoot;  // -1 not asked yet
+    static uint64_t knownEpoch = 0;
+    if (knownEpoch != g_treeEpoch || knownCanvases != canvases) {
+        knownCanvases = canvases;
+        knownRoot.assign(canvases.size(), -1);
+        knownEpoch = g_treeEpoch;
+    }
+    for (size_t i = 0; i < canvases.size(); ++i) {
+        Canvas* c = canvases[i];
+        if (!c->isActiveAndEnabled()) continue;
+        if (knownRoot[i] < 0) knownRoot[i] = c->isRootCanvas() ? 1 : 0;
+        if (!knownRoot[i]) continue;
         c->PlaceAsRoot();
         roots.push_back(c);
     }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <vector>
 
 #include "core/ConvertFormat.h"
+#include "core/Format.h"
 #include "core/Utils.h"
 #include "engine/Log.h"
 
@@ -84,6 +86,13 @@ TEST(UtilsTest, NumberAndDurationTexts) {
     EXPECT_EQ(Utils::GetCurrencyNumberString(-1500), "-1,500");
     EXPECT_EQ(Utils::GetCurrencyNumberString(4000000000u), "4,000,000,000");
     EXPECT_EQ(Utils::GetCurrencyNumberString(1234.5), "1,235");
+    // Whole numbers are grouped without the formatter, as the formatter groups them.
+    const int counts[] = {std::numeric_limits<int>::min(), std::numeric_limits<int>::min() + 1, -1000000, -1000, -999, -1,
+                          0, 1, 12, 123, 999, 1000, 9999, 10000, 100000, 999999, 1000000, 123456789,
+                          std::numeric_limits<int>::max()};
+    for (int count : counts)
+        EXPECT_EQ(Utils::GetCurrencyNumberString(count), Format(Utils::strCurrencyHeader, count)) << count;
+    EXPECT_EQ(Utils::GetCurrencyNumberString(std::numeric_limits<int>::min()), "-2,147,483,648");
 
     struct Row {
         int seconds;

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -95,7 +96,8 @@ std::string LogTail(const std::string& path) {
     return "\n  its last log lines:\n" + text->substr(start == 0 ? 0 : start + 1);
 }
 
-// One share of the levels: its ranges run one process after the other.
+// One slot of the job count: the ranges of the share it holds run one process after the
+// other, and it takes the next share when its own is done.
 struct Worker {
     std::vector<LevelRange> ranges;
     size_t current = 0;
@@ -140,6 +142,9 @@ bool Start(Worker& w, const RunOptions& o, char** envp, std::string& error) {
     return true;
 }
 
+constexpr size_t kSharesPerJob = 8;
+constexpr size_t kLevelsPerShare = 4;
+
 void StopAll(std::vector<Worker>& workers) {
     for (Worker& w : workers) {
         if (w.fd >= 0) close(w.fd), w.fd = -1;
@@ -178,14 +183,24 @@ std::optional<std::vector<Play>> RunPlays(const RunOptions& o, std::string& erro
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
 
+    // Levels differ several times over in what a play costs, so equal shares, one per job,
+    // would leave all but the slowest job idle at the end: more, smaller shares are handed
+    // out as processes end. A share keeps a few levels, so that the start of a process (its
+    // libraries, its first boot) stays small next to its plays.
+    const size_t levelCount = std::set<int>(o.levels.begin(), o.levels.end()).size();
+    const size_t jobs = static_cast<size_t>(std::max(1, o.jobs));
+    const size_t shareCount = std::max(jobs, std::min(jobs * kSharesPerJob, levelCount / kLevelsPerShare));
+    std::deque<std::vector<LevelRange>> queue;
+    for (auto& share : SplitLevels(o.levels, static_cast<int>(shareCount))) queue.push_back(std::move(share));
     std::vector<Worker> workers;
-    for (auto& share : SplitLevels(o.levels, o.jobs)) {
+    while (workers.size() < jobs && !queue.empty()) {
         Worker w;
-        w.ranges = std::move(share);
+        w.ranges = std::move(queue.front());
+        queue.pop_front();
         w.logPath = logs.path() + "/bot-" + std::to_string(workers.size()) + ".log";
         workers.push_back(std::move(w));
     }
-    const size_t total = std::set<int>(o.levels.begin(), o.levels.end()).size() * static_cast<size_t>(o.plays);
+    const size_t total = levelCount * static_cast<size_t>(o.plays);
     size_t done = 0, shownTenth = 0;
     std::vector<Play> plays;
 
@@ -244,7 +259,12 @@ std::optional<std::vector<Play>> RunPlays(const RunOptions& o, std::string& erro
             }
             std::string why;
             if (!CollectPlays(w.lines, range, o.plays, plays, why)) return fail(what + ": " + why + LogTail(w.logPath));
-            if (++w.current < w.ranges.size() && !Start(w, o, envp.data(), error)) return fail(error);
+            if (++w.current >= w.ranges.size() && !queue.empty()) {
+                w.ranges = std::move(queue.front());
+                queue.pop_front();
+                w.current = 0;
+            }
+            if (w.current < w.ranges.size() && !Start(w, o, envp.data(), error)) return fail(error);
         }
         if (o.progress && total > 0 && done * 10 / total > shownTenth) {
             shownTenth = done * 10 / total;

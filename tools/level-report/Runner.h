@@ -1,6 +1,7 @@
 #pragma once
-// Runs the bot over many levels: N plays a level, spread over J app processes
-// (`vexmarrow --headless --autoplay --level A-B --seeds 1-N`), each given a data folder.
+// Runs the bot over many levels: N plays a level, spread over app processes
+// (`vexmarrow --headless --autoplay --level A-B --seeds 1-N`), J at a time, each given a data
+// folder; a job that is done with its levels takes the next share still waiting.
 #include <optional>
 #include <string>
 #include <vector>

@@ -186,6 +186,38 @@ TEST_F(SoundManagerTest, ClipFilesUnderTheDataFolderReachTheOutput) {
     EXPECT_EQ(out->log.back(), "stop music") << "a set without a file is silence";
 }
 
+// A clip's file is looked up in the data folder of the moment: going to another folder and
+// back finds each folder's own file, or none.
+TEST_F(SoundManagerTest, AClipIsFoundInTheDataFolderOfTheMoment) {
+    platform_test::TempFolder first, second, none;
+    std::filesystem::create_directories(first / "Sound");
+    std::filesystem::create_directories(second / "Sound");
+    std::ofstream(first / "Sound/UI_Quit.wav") << "RIFF";
+    std::ofstream(second / "Sound/UI_Quit.ogg") << "OggS";
+    auto out = std::make_shared<RecordingOutput>();
+    SoundManager::SetOutput(out);
+    const struct {
+        const platform_test::TempFolder* folder;
+        std::string file;  // "" none
+    } steps[] = {{&first, first / "Sound/UI_Quit.wav"}, {&second, second / "Sound/UI_Quit.ogg"},
+                 {&none, ""}, {&first, first / "Sound/UI_Quit.wav"}, {&second, second / "Sound/UI_Quit.ogg"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.folder->path());
+        engine::Resources::SetDataFolder(step.folder->path());
+        EXPECT_EQ(SoundManager::IsKnownClip("UI_Quit"), !step.file.empty());
+        out->log.clear();
+        auto h = SoundManager::PlaySFX("UI_Quit");
+        if (step.file.empty()) {
+            EXPECT_FALSE(h);
+            continue;
+        }
+        ASSERT_TRUE(h);
+        ASSERT_FALSE(out->log.empty());
+        EXPECT_EQ(out->log.back(), "effect " + step.file + " 100");
+        h->Stop();
+    }
+}
+
 TEST_F(SoundManagerTest, FramesAdvanceSoundsAndAnEngineResetStopsThem) {
     int ended = 0;
     auto h = SoundManager::PlaySFX("QM_ingame_sfx_click", false, 0.5f, [&] { ++ended; });

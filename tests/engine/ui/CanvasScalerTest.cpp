@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "UiFixture.h"
 #include "engine/ui/Camera.h"
@@ -87,6 +88,51 @@ TEST_F(CanvasScalerTest, CameraCanvasFillsTheCameraView) {
     EXPECT_NEAR(screen.y, 1136, 0.01f);
 }
 
+// The placement is worked out anew each frame from the camera, the screen and the scaler as
+// they stand: a camera that moves and turns, a screen that changes size and comes back.
+TEST_F(CanvasScalerTest, CameraCanvasFollowsItsCameraAndTheScreenFrameByFrame) {
+    struct Step {
+        Vector3 position;
+        float angle;
+        int w, h;
+        float match;
+    };
+    const Step steps[] = {
+        {{100, 50, -10}, 0, 640, 1136, 0},
+        {{100, 50, -10}, 30, 640, 1136, 0},    // turned: the centre still in front of it
+        {{-20, 7, -10}, 30, 720, 1280, 0},     // moved, another screen
+        {{-20, 7, -10}, 0, 720, 1280, 1},      // same screen, another match
+        {{-20, 7, -10}, 0, 640, 1136, 1},      // back to the first screen
+        {{0, 0, -10}, 270, 640, 1136, 0},
+    };
+    GameObject* camObj = GameObject::Create("UICamera");
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->orthographicSize = 5;
+    GameObject* go = MakeCanvas("Canvas");
+    auto* canvas = go->GetComponent<Canvas>();
+    canvas->renderMode = RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = cam;
+    canvas->planeDistance = 20;
+    auto* scaler = go->AddComponent<CanvasScaler>();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + " angle " + std::to_string(s.angle));
+        Device::SetScreenSize(s.w, s.h);
+        camObj->transform()->SetPosition(s.position);
+        camObj->transform()->SetEulerAngles({0, 0, s.angle});
+        scaler->matchWidthOrHeight = s.match;
+        Frame();
+        const float sx = s.w / 640.0f, sy = s.h / 1136.0f;
+        const float expected = std::pow(2.0f, std::log2(sx) + (std::log2(sy) - std::log2(sx)) * s.match);
+        EXPECT_EQ(canvas->scaleFactor(), expected);
+        const Vector3 centre = cam->ViewportToWorldPoint({0.5f, 0.5f, 20});
+        const Vector3 at = go->transform()->position();
+        EXPECT_NEAR(at.x, centre.x, 1e-4f);
+        EXPECT_NEAR(at.y, centre.y, 1e-4f);
+        EXPECT_NEAR(at.z, centre.z, 1e-4f);
+        EXPECT_NEAR(go->transform()->eulerAngles().z, camObj->transform()->eulerAngles().z, 1e-3f);
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -129,6 +175,55 @@ TEST_F(CanvasScalerTest, ANestedCanvasBelongsToTheNearestCanvasAboveIt) {
     leaf->transform()->SetParent(nullptr, false);
     EXPECT_TRUE(leafCanvas->isRootCanvas());
     EXPECT_EQ(leafCanvas->rootCanvas(), leafCanvas);
+    EXPECT_TRUE(errors.empty());
+}
+
+// The frame's pass places the canvases that are roots at that frame, however the tree changed
+// since the last one: a root covers the screen, a nested canvas keeps its own size.
+TEST_F(CanvasScalerTest, EachFramePlacesTheCanvasesThatAreRootsThen) {
+    Device::SetScreenSize(640, 1136);
+    GameObject* holder = GameObject::CreateUI("Holder");
+    GameObject* other = MakeCanvas("Other");
+    GameObject* go = MakeCanvas("Canvas");
+    go->transform()->SetParent(holder->transform(), false);
+    GameObject* spare = nullptr;
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool root;
+    };
+    const Change changes[] = {
+        {"under a plain object", [] {}, true},
+        {"its holder gets a canvas", [&] { holder->AddComponent<Canvas>(); }, false},
+        {"that canvas goes", [&] { Object::DestroyImmediate(holder->GetComponent<Canvas>()); }, true},
+        {"moved under another canvas", [&] { go->transform()->SetParent(other->transform(), false); }, false},
+        {"moved out to the top", [&] { go->transform()->SetParent(nullptr, false); }, true},
+        {"under an object made at run time, below the other canvas",
+         [&] {
+             spare = GameObject::CreateUI("Spare", other->transform());
+             go->transform()->SetParent(spare->transform(), false);
+         },
+         false},
+        {"that object moves out from below the other canvas",
+         [&] { spare->transform()->SetParent(holder->transform(), false); }, true},
+        {"back below the other canvas for a frame, then out, the other destroyed",
+         [&] {
+             go->transform()->SetParent(other->transform(), false);
+             Frame();
+             go->transform()->SetParent(nullptr, false);
+             Object::Destroy(other);
+         },
+         true},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        go->rectTransform()->SetSizeDelta({100, 100});
+        Frame();
+        const Vector2 size = go->rectTransform()->sizeDelta();
+        EXPECT_EQ(size.x, c.root ? 640.0f : 100.0f);
+        EXPECT_EQ(size.y, c.root ? 1136.0f : 100.0f);
+    }
     EXPECT_TRUE(errors.empty());
 }
 

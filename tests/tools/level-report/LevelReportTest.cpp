@@ -454,6 +454,53 @@ INSTANTIATE_TEST_SUITE_P(Cases, RunnerFailureTest,
                                            FailCase{"Missing", "/nonexistent/vexmarrow", "no bot executable"}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// A stand-in for the app that answers every play it is asked for with a win: whatever shares
+// the levels are cut into and however the jobs take them, each play comes back once.
+TEST_F(RunnerTest, EveryPlayComesBackOnceWhateverTheSharesAndJobs) {
+    Write("fake-bot.sh",
+          "#!/bin/sh\n"
+          "range=$4; seeds=$6\n"
+          "first=${range%-*}; last=${range#*-}; plays=${seeds#1-}\n"
+          "level=$first\n"
+          "while [ $level -le $last ]; do\n"
+          "  seed=1\n"
+          "  while [ $seed -le $plays ]; do\n"
+          "    echo \"{\\\"level\\\":$level,\\\"seed\\\":$seed,\\\"result\\\":\\\"win\\\",\\\"reason\\\":\\\"Clear\\\","
+          "\\\"moves_used\\\":3,\\\"moves_left\\\":7,\\\"score\\\":1000,\\\"stars\\\":1,\\\"shuffles\\\":0,"
+          "\\\"sim_seconds\\\":9.5}\"\n"
+          "    seed=$((seed + 1))\n"
+          "  done\n"
+          "  level=$((level + 1))\n"
+          "done\n");
+    fs::permissions(dir_ + "/fake-bot.sh", fs::perms::owner_all);
+    std::vector<int> gappy;
+    for (int level = 1; level <= 90; ++level)
+        if (level % 7 != 3) gappy.push_back(level);
+    const struct {
+        std::vector<int> levels;
+        int jobs;
+    } cases[] = {{{5}, 4}, {{1, 2, 3}, 8}, {gappy, 1}, {gappy, 3}, {gappy, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.levels.size()) + " levels, " + std::to_string(c.jobs) + " jobs");
+        RunOptions o;
+        o.app = dir_ + "/fake-bot.sh";
+        o.dataDir = dir_;
+        o.levels = c.levels;
+        o.plays = 3;
+        o.jobs = c.jobs;
+        o.progress = false;
+        std::string error;
+        auto plays = RunPlays(o, error);
+        ASSERT_TRUE(plays) << error;
+        std::set<std::pair<int, int>> got;
+        for (const Play& p : *plays) EXPECT_TRUE(got.insert({p.level, p.seed}).second) << p.level << "/" << p.seed;
+        std::set<std::pair<int, int>> want;
+        for (int level : c.levels)
+            for (int seed = 1; seed <= 3; ++seed) want.insert({level, seed});
+        EXPECT_EQ(got, want);
+    }
+}
+
 // Two levels, two seeds through the real app, when it is built next to this test.
 TEST_F(RunnerTest, PlaysShippedLevelsThroughTheApp) {
     std::error_code ec;
