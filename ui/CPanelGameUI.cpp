@@ -95,6 +95,7 @@ void CPanelGameUI::OnDestroy() {
 
 void CPanelGameUI::PanelUpdate() {
     CPanel::PanelUpdate();
+    KeepBoardCover();
     if (oldScore >= targetScore) return;
     const float t = std::clamp(lerpScoreTimeDuration, 0.0f, 1.0f);
     SetCurrentScore(static_cast<int>(static_cast<float>(oldScore) + static_cast<float>(targetScore - oldScore) * t));
@@ -140,6 +141,7 @@ void CPanelGameUI::Reset(int startScore, int moveCount, std::span<const int> sta
     if (InGameUIOrientationPortrait* layout = varPortrait.Get())
         layout->Reset(std::vector<MapDataCollectBlock>(collectBlocks.begin(), collectBlocks.end()),
                       std::vector<int>(starPosition.begin(), starPosition.end()), gid);
+    CoverBoardEntries();
 }
 
 void CPanelGameUI::SetTargetScore(int target) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/level/LevelCodes.h"
@@ -28,6 +29,7 @@
 
 class InGameUIBoosterUsingGuide;
 class InGameUIOrientationPortrait;
+class Slot;
 namespace engine {
 class Camera;
 class Sprite;
@@ -74,6 +76,9 @@ public:
     engine::Ref<engine::Image> ImageGameMaskBG;
     engine::Ref<engine::CanvasScaler> BGCanvasScaler;
     engine::Ref<engine::CanvasScaler> BGMaskCanvasScaler;
+    // A copy of the background over the cells where new chips appear beyond the board's edge,
+    // so that they come in from behind the frame.
+    engine::Ref<engine::Image> ImageBoardCover;
     engine::Ref<engine::GameObject> panelBubble;
     engine::Ref<engine::Text> textMission;
     engine::Ref<engine::Text> textMove;
@@ -138,6 +143,23 @@ public:
     // Forgets every cached mask (a new run).
     static void ClearMaskCache();
 
+    // ---- board entry cover ----
+    // A rectangle in world units.
+    struct WorldBox {
+        float left = 0, right = 0, bottom = 0, top = 0;
+        bool operator==(const WorldBox&) const = default;
+    };
+    // Where the current board's new chips appear outside its cells: for each generator, the
+    // cells upstream of it up to the first cell of the board, two and a half cells at most,
+    // kept off the frame that runs along the cells' edges.
+    static std::vector<WorldBox> BoardEntryBoxes();
+    // One byte per pixel, row 0 at the bottom: 0 over the boxes (drawn from `cam`), 255 elsewhere.
+    static std::vector<uint8_t> BuildCoverAlpha(int width, int height, const std::vector<WorldBox>& boxes,
+                                                const engine::Camera& cam);
+    // Builds the cover for the board as it stands and shows it; hides it without a board.
+    void CoverBoardEntries();
+    void UncoverBoardEntries();
+
     // ---- bought items ----
     void ThrowPurchasedItemEffect(SpawnStringEffectType EffectType, int NumOfItem);
     void ThrowPurchasedItemEffectForDigging(SpawnStringEffectType EffectType, int NumOfItem, engine::Vector3 startPos);
@@ -171,6 +193,7 @@ public:
         f.Field("ObjBGMask", &CPanelGameUI::ObjBGMask);
         f.Field("ImageBGMask", &CPanelGameUI::ImageBGMask);
         f.Field("ImageGameMaskBG", &CPanelGameUI::ImageGameMaskBG);
+        f.Field("ImageBoardCover", &CPanelGameUI::ImageBoardCover);
         f.Field("BGCanvasScaler", &CPanelGameUI::BGCanvasScaler);
         f.Field("BGMaskCanvasScaler", &CPanelGameUI::BGMaskCanvasScaler);
         f.Field("panelBubble", &CPanelGameUI::panelBubble);
@@ -189,6 +212,12 @@ protected:
 
 private:
     void ShowPraise(int index);
+    // The cover follows the board: rebuilt once moved generators rest, hidden while they move.
+    void KeepBoardCover();
+    std::vector<WorldBox> coverBoxes_;
+    std::vector<std::pair<engine::Ref<Slot>, engine::Vector3>> coverGenerators_;
+    int coverWidth_ = 0, coverHeight_ = 0;
+    bool coverWanted_ = false, coverMoving_ = false;
     void ReportRemovedGems();
 
     // Counts the HUDs in existence (copies too): with none, Find has nothing to search for.

@@ -7,6 +7,8 @@
 
 #include "board/BoardManager.h"
 #include "board/GameMain.h"
+#include "board/cells/Slot.h"
+#include "board/cells/SlotGenerator.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/platform/Device.h"
@@ -124,9 +126,146 @@ void CPanelGameUI::EnableGameCameraMasking(GameCameraMaskingType maskingType) {
     if (engine::Image* copy = ImageGameMaskBG.Get()) copy->sprite = ImageGameBG ? ImageGameBG->sprite : nullptr;
     if (BGCanvasScaler && BGMaskCanvasScaler) BGMaskCanvasScaler->matchWidthOrHeight = BGCanvasScaler->matchWidthOrHeight;
     if (engine::GameObject* obj = ObjBGMask.Get()) obj->SetActive(true);
+    UncoverBoardEntries();
 }
 
 void CPanelGameUI::DisableGameCameraMasking() {
     if (engine::GameObject* obj = ObjBGMask.Get()) obj->SetActive(false);
     if (engine::Image* copy = ImageGameMaskBG.Get()) copy->sprite = nullptr;
+    // The board that moved in has generators of its own.
+    CoverBoardEntries();
+}
+
+// ---- board entry cover ----
+
+namespace {
+
+// The frame's outer band beyond the cells' edge, left to the frame (drawn over the chips).
+constexpr float kFrameBand = 3;
+// How far upstream of a generator new chips can stand, in cells: one above a chip still falling.
+constexpr float kEntryCells = 2.5f;
+
+}  // namespace
+
+std::vector<CPanelGameUI::WorldBox> CPanelGameUI::BoardEntryBoxes() {
+    std::vector<WorldBox> boxes;
+    BoardManager* board = BoardManager::main.Get();
+    if (!board) return boxes;
+    const float cell = BoardManager::slotoffset, half = cell / 2;
+    for (Slot* slot : board->AllSlots()) {
+        SlotGenerator* gen = slot->GetComponent<SlotGenerator>();
+        if (!gen) continue;
+        const int dx = gen->vCreateOffset.x > 0 ? 1 : gen->vCreateOffset.x < 0 ? -1 : 0;
+        const int dy = gen->vCreateOffset.y > 0 ? 1 : gen->vCreateOffset.y < 0 ? -1 : 0;
+        if (dx == 0 && dy == 0) continue;
+        const engine::Vector3 at = slot->transform()->position();
+        // The upstream run of cells outside the board, cut at the first cell of the board.
+        float reach = 0;
+        for (int k = 1; k <= 3 && reach < kEntryCells; ++k) {
+            if (board->GetSlot(slot->x + dx * k, slot->y + dy * k)) break;
+            reach = std::min(kEntryCells, static_cast<float>(k));
+        }
+        if (reach <= 0) continue;
+        // Along the run: from the generator's edge (less the frame band) to the reach.
+        const float nearEdge = half + kFrameBand, farEdge = half + reach * cell;
+        // Across it: the cell's width, less the frame band where a neighbour cell has a frame.
+        const int px = dy != 0 ? 1 : 0, py = dx != 0 ? 1 : 0;
+        const bool sideA = board->GetSlot(slot->x + dx + px, slot->y + dy + py) != nullptr;
+        const bool sideB = board->GetSlot(slot->x + dx - px, slot->y + dy - py) != nullptr;
+        const float acrossA = half - (sideA ? kFrameBand : 0), acrossB = half - (sideB ? kFrameBand : 0);
+        WorldBox b;
+        if (dy != 0) {
+            b.left = at.x - acrossB;
+            b.right = at.x + acrossA;
+            b.bottom = dy > 0 ? at.y + nearEdge : at.y - farEdge;
+            b.top = dy > 0 ? at.y + farEdge : at.y - nearEdge;
+        } else {
+            b.bottom = at.y - acrossB;
+            b.top = at.y + acrossA;
+            b.left = dx > 0 ? at.x + nearEdge : at.x - farEdge;
+            b.right = dx > 0 ? at.x + farEdge : at.x - nearEdge;
+        }
+        boxes.push_back(b);
+    }
+    return boxes;
+}
+
+std::vector<uint8_t> CPanelGameUI::BuildCoverAlpha(int width, int height, const std::vector<WorldBox>& boxes,
+                                                   const engine::Camera& cam) {
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)), 255);
+    if (width <= 0 || height <= 0) return bytes;
+    for (const WorldBox& b : boxes) {
+        const engine::Vector3 lo = cam.WorldToScreenPoint({b.left, b.bottom, 0});
+        const engine::Vector3 hi = cam.WorldToScreenPoint({b.right, b.top, 0});
+        const int j0 = std::max(0, static_cast<int>(std::floor(std::min(lo.x, hi.x))));
+        const int j1 = std::min(width - 1, static_cast<int>(std::ceil(std::max(lo.x, hi.x))) - 1);
+        const int i0 = std::max(0, static_cast<int>(std::floor(std::min(lo.y, hi.y))));
+        const int i1 = std::min(height - 1, static_cast<int>(std::ceil(std::max(lo.y, hi.y))) - 1);
+        for (int i = i0; i <= i1 && j0 <= j1; ++i) {
+            uint8_t* row = bytes.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(width);
+            std::fill(row + j0, row + j1 + 1, uint8_t{0});
+        }
+    }
+    return bytes;
+}
+
+void CPanelGameUI::CoverBoardEntries() {
+    coverWanted_ = true;
+    coverMoving_ = false;
+    coverBoxes_ = BoardEntryBoxes();
+    coverGenerators_.clear();
+    if (BoardManager* board = BoardManager::main.Get())
+        for (Slot* slot : board->AllSlots())
+            if (slot->GetComponent<SlotGenerator>()) coverGenerators_.emplace_back(slot, slot->transform()->position());
+    engine::Image* cover = ImageBoardCover.Get();
+    engine::Camera* cam = engine::Camera::main();
+    const int width = engine::Device::ScreenWidth(), height = engine::Device::ScreenHeight();
+    coverWidth_ = width;
+    coverHeight_ = height;
+    if (!cover) return;
+    if (coverBoxes_.empty() || !cam || width <= 0 || height <= 0 || !ImageGameBG || !ImageGameBG->sprite) {
+        cover->gameObject()->SetActive(false);
+        return;
+    }
+    auto mask = std::make_shared<engine::Texture2D>(width, height, engine::TextureFormat::Alpha8);
+    if (!mask->LoadRawTextureData(BuildCoverAlpha(width, height, coverBoxes_, *cam))) {
+        engine::Log::Error("CPanelGameUI: the board cover could not be built");
+        cover->gameObject()->SetActive(false);
+        return;
+    }
+    cover->sprite = ImageGameBG->sprite;
+    cover->cutoutMask = mask;
+    cover->gameObject()->SetActive(true);
+}
+
+void CPanelGameUI::UncoverBoardEntries() {
+    coverWanted_ = false;
+    if (engine::Image* cover = ImageBoardCover.Get()) cover->gameObject()->SetActive(false);
+}
+
+void CPanelGameUI::KeepBoardCover() {
+    engine::Image* cover = ImageBoardCover.Get();
+    if (!coverWanted_ || !cover) return;
+    if (engine::Device::ScreenWidth() != coverWidth_ || engine::Device::ScreenHeight() != coverHeight_) {
+        CoverBoardEntries();
+        return;
+    }
+    // Cheap each frame: only the generators' places are compared with those the cover was made for.
+    bool moved = false;
+    for (auto& [slot, at] : coverGenerators_) {
+        Slot* s = slot.Get();
+        const engine::Vector3 now = s ? s->transform()->position() : engine::Vector3{1e9f, 1e9f, 0};
+        if (now.x != at.x || now.y != at.y) {
+            at = now;
+            moved = true;
+        }
+    }
+    if (moved) {
+        // Moving: no cover until the generators stand still for a frame.
+        coverMoving_ = true;
+        cover->gameObject()->SetActive(false);
+    } else if (coverMoving_) {
+        coverMoving_ = false;
+        CoverBoardEntries();
+    }
 }

@@ -10,6 +10,8 @@
 #include "app/LeanBoot.h"
 #include "board/BoardManager.h"
 #include "board/cells/Slot.h"
+#include "board/cells/SlotGenerator.h"
+#include "board/chips/Chip.h"
 #include "board/level/MapData.h"
 #include "engine/Engine.h"
 #include "engine/platform/Device.h"
@@ -23,6 +25,7 @@
 #include "tests/core/StoreFixture.h"
 #include "board/Booster.h"
 #include "ui/CPanelGameUI.h"
+#include "ui/PopupManager.h"
 #include "ui/hud/InGameUIBoosterUsingGuide.h"
 #include "ui/hud/InGameUIOrientation.h"
 
@@ -189,6 +192,67 @@ TEST_P(GameSceneHudTest, TheBoardFrameStaysWholeOnTheScreen) {
         for (int x = edge; x != static_cast<int>(centre->x) && !dark; x += step) dark = Near(shot.At(x, row), 0x2A, 0x1F, 0x6E);
         EXPECT_TRUE(dark) << (left ? "left" : "right") << ": no outer line of the frame on the screen";
     }
+}
+
+// New chips appear above the generators of the top row, outside the board: there the HUD
+// covers them with the background, so they slide in from behind the frame.
+TEST_P(GameSceneHudTest, ChipsEnteringTheBoardAreHiddenUntilTheyCrossItsEdge) {
+    ASSERT_NO_FATAL_FAILURE(OpenLevelOne());
+    const GameScreenSize s = GetParam();
+    CPanelGameUI* hud = CPanelGameUI::Instance.Get();
+    BoardManager* board = BoardManager::main.Get();
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(hud->ImageBoardCover.Get(), nullptr);
+    EXPECT_TRUE(hud->ImageBoardCover->gameObject()->activeInHierarchy());
+
+    // One box over each generator, none over a cell of the board.
+    const std::vector<CPanelGameUI::WorldBox> boxes = CPanelGameUI::BoardEntryBoxes();
+    int generators = 0;
+    for (Slot* slot : board->AllSlots()) {
+        if (!slot->GetComponent<SlotGenerator>()) continue;
+        ++generators;
+        const engine::Vector3 at = slot->transform()->position();
+        const bool covered = std::any_of(boxes.begin(), boxes.end(), [&](const CPanelGameUI::WorldBox& b) {
+            return b.left <= at.x && at.x <= b.right && b.bottom > at.y + 34 && b.bottom < at.y + 40 && b.top >= at.y + 34 + 2 * 68;
+        });
+        EXPECT_TRUE(covered) << "no cover above the generator at " << slot->x << "," << slot->y;
+    }
+    EXPECT_GT(generators, 0);
+    for (const CPanelGameUI::WorldBox& b : boxes)
+        for (Slot* slot : board->AllSlots()) {
+            const engine::Vector3 c = slot->transform()->position();
+            EXPECT_FALSE(b.left < c.x + 34 && c.x - 34 < b.right && b.bottom < c.y + 34 && c.y - 34 < b.top)
+                << "a cover lies on the cell " << slot->x << "," << slot->y;
+        }
+
+    // A chip at the spot where the generator makes it: hidden, while a chip in the cell shows
+    // (the goals intro, over the top rows, is closed first).
+    PopupManager::instance->CloseAllPopup(false);
+    engine::Engine::RunFor(1.0, 50.0);
+    const int top = board->boardData->height - 1;
+    Slot* gen = nullptr;
+    for (int x = 0; x < board->boardData->width && !gen; ++x)
+        if (Slot* slot = board->GetSlot(x, top); slot && slot->GetComponent<SlotGenerator>() && slot->GetChip()) gen = slot;
+    ASSERT_NE(gen, nullptr);
+    engine::GameObject* chip = gen->GetChip()->gameObject();
+    const engine::Vector3 seat = chip->transform()->position();
+    auto pixelAtChip = [&](bool chipShown) {
+        auto at = engine::UiDriver::ScreenPoint(chip);
+        chip->SetActive(chipShown);
+        engine::Bitmap shot;
+        EXPECT_TRUE(engine::RenderToBitmap(shot, s.w, s.h));
+        chip->SetActive(true);
+        EXPECT_TRUE(at.has_value());
+        return at ? shot.At(static_cast<int>(at->x), s.h - 1 - static_cast<int>(at->y)) : engine::DrawColor{};
+    };
+    const engine::DrawColor seated = pixelAtChip(true), seatedEmpty = pixelAtChip(false);
+    EXPECT_FALSE(Near(seated, seatedEmpty.r, seatedEmpty.g, seatedEmpty.b)) << "the chip in its cell is not drawn";
+    chip->transform()->SetPosition(seat + engine::Vector3{0, BoardManager::slotoffset, 0});
+    const engine::DrawColor entering = pixelAtChip(true), background = pixelAtChip(false);
+    chip->transform()->SetPosition(seat);
+    EXPECT_TRUE(Near(entering, background.r, background.g, background.b))
+        << "the entering chip shows above the board: " << int(entering.r) << "," << int(entering.g) << "," << int(entering.b)
+        << " over " << int(background.r) << "," << int(background.g) << "," << int(background.b);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GameSceneHudTest,
