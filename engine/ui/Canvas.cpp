@@ -63,7 +63,7 @@ void Canvas::OnDisable() { std::erase(Canvases(), this); }
 
 std::vector<Canvas*> Canvas::allCanvases() { return Canvases(); }
 
-void Canvas::CopyCanvases(std::vector<Canvas*>& out) { out.assign(Registry().begin(), Registry().end()); }
+void Canvas::CopyCanvases(std::vector<Canvas*>& out) { out.assign(Canvases().begin(), Canvases().end()); }
 
 bool Canvas::isRootCanvas() const { return ParentCanvas(this) == nullptr; }
 
