@@ -129,7 +129,14 @@ void GameMain::ProcessAfterOnMessageStartCompleted() {
 
 engine::Routine GameMain::firstDyanmicBoard(float delayTime) {
     co_await engine::NextFrame{};
-    co_await waitDynamicBoard(true, delayTime);
+    if (delayTime > 0) {
+        // Play is held off for the delay only: nothing falls while it is off, and the board
+        // steps below wait for a resting board.
+        while (!Slot::isFirstJellyComplete) co_await engine::NextFrame{};
+        co_await engine::WaitSeconds{delayTime};
+        isPlaying = true;
+    }
+    co_await waitDynamicBoard(true, 0.0f);
     PlayerDataManager* player = PlayerDataManager::instance.Get();
     if (player && IsCurrentLevel() && player->lastLevelStreakFailCount == 10) co_await playWithBuffItems(6, 1);
     isTurnResultEnd = true;

@@ -258,3 +258,38 @@ TEST_F(MilkPathTest, AFillingCellIsNotRestartedByTheNextVisit) {
     RunFor(0.16);
     EXPECT_TRUE(S(0, 0)->IsFilledSweet) << "full 0.24 s after the first visit";
 }
+
+// A milk-path level holds play off for a moment as it starts, and nothing falls while play is
+// off; the first board pass waits for a resting board. Started while the new chips still fall
+// into their cells (no goals intro to wait for), the play must still reach its first turn.
+TEST_F(MilkPathTest, AStartWhileChipsFallReachesTheFirstTurn) {
+    struct Case {
+        const char* name;
+        const char* topLeft;
+        const char* rotation;
+    };
+    const Case cases[] = {
+        {"nothing to change", "N1", ""},
+        {"a chameleon", "N0R", ""},
+        {"a turning square", "N1", "12:3C"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        session = true;
+        road = "00:40";
+        rotation = c.rotation;
+        // Rock candy down the middle keeps the milk from the exit.
+        ASSERT_TRUE(Build({std::string(c.topLeft) + " N2 N3:B1 N4 N5", "N2 N3 N4:B1 N5 N1", "N3 N4 N5:B1 N1 N2",
+                           "N4 N5 N1:B1 N2 N3", "N5 N1 N2:B1 N3 N4"},
+                          GoalTarget::Lollimere));
+        ASSERT_GT(game->gravity, 0) << "the chips are falling as the play starts";
+        const bool ready = engine::Engine::RunUntil(
+            [g = game] { return g->isPlaying && g->isTurnResultEnd && GameMain::CanIWait(); }, 10.0, 50.0);
+        EXPECT_TRUE(ready) << "isPlaying " << game->isPlaying << " isTurnResultEnd " << game->isTurnResultEnd
+                           << " gravity " << game->gravity << " animate " << game->animate;
+        EXPECT_FALSE(game->isConnectedLollimere);
+        EXPECT_FALSE(game->isGameResult);
+    }
+}
