@@ -272,6 +272,8 @@ TEST_F(MilkPathTest, AStartWhileChipsFallReachesTheFirstTurn) {
         {"nothing to change", "N1", ""},
         {"a chameleon", "N0R", ""},
         {"a turning square", "N1", "12:3C"},
+        {"a slime", "O9", ""},
+        {"a candy factory", "O3.1", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
