@@ -6,6 +6,8 @@
 #include "board/ControlAssistant.h"
 #include "board/GameMain.h"
 #include "board/cells/Slot.h"
+#include "board/chips/Chip.h"
+#include "core/Utils.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistry.h"
 #include "ui/PopupManager.h"
@@ -45,7 +47,12 @@ void BoardBot::Update() {
     if (!input || !board || !g->isPlaying || g->isGameResult || !g->isTurnResultEnd || g->moveCount <= 0 ||
         !GameMain::CanIWait() || g->IsGameSuccess(true))
         return;
-    if (!g->ChooseHint() || !g->bestMove) return;
+    if (!g->ChooseHint() || !g->bestMove) {
+        // No swap makes a match, yet a candy chip that can roll keeps the board from being
+        // shuffled: the hint then shows the candy, and a player rolls it.
+        RollACandy();
+        return;
+    }
     const GameMain::Move m = *g->bestMove;
     Slot* from = board->GetSlot(m.fromX, m.fromY);
     Chip* chip = from ? from->GetChip() : nullptr;
@@ -56,6 +63,26 @@ void BoardBot::Update() {
     input->Press(chip, {0, 0});
     input->CheckSwap(dir);
     g->SetBestMovesNull();
+}
+
+void BoardBot::RollACandy() {
+    ControlAssistant* input = ControlAssistant::main.Get();
+    BoardManager* board = BoardManager::main.Get();
+    if (!input || !board) return;
+    for (Slot* s : board->AllSlots()) {
+        Chip* candy = s->GetChip();
+        if (!candy || candy->chipType != ChipType::CandyChip || s->GetBlock()) continue;
+        for (Side side : Utils::straightSides) {
+            Slot* n = (*s)[side];
+            Chip* other = n ? n->GetChip() : nullptr;
+            if (!n || !n->canBeControl || (other && other->chipType == ChipType::MouseChip)) continue;
+            const float len = 2 * ControlAssistant::swipeLength;
+            input->ReleasePressedChip();
+            input->Press(candy, {0, 0});
+            input->CheckSwap({static_cast<float>(Utils::SideOffsetX(side)) * len, static_cast<float>(Utils::SideOffsetY(side)) * len});
+            return;
+        }
+    }
 }
 
 BoardBot::Result BoardBot::GetResult() const {

@@ -1,6 +1,7 @@
 #pragma once
 // A player for headless checks: on a resting board it swipes, through the board input, the
-// move the hint would show (its random pass draws from the engine's seeded source), closes
+// move the hint would show (its random pass draws from the engine's seeded source), or rolls
+// a candy chip when no swap makes a match (the board is not shuffled while one can roll), closes
 // any popup the play opens (so a continue offer is declined), waits out the festival and
 // keeps the play's result for one report line.
 //
@@ -40,6 +41,8 @@ protected:
     void Update() override;
 
 private:
+    // Rolls the first candy chip that has a way to roll (board order, sides in the board's order).
+    void RollACandy();
     double simSeconds_ = 0;
     int startMoves_ = -1;
 };

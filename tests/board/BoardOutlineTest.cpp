@@ -10,7 +10,7 @@
 #include "tests/board/BoardFixture.h"
 #include "tests/board/TestBlock.h"
 
-using Kind = BoardManager::BoardOutlineType;
+using OutlineKind = BoardManager::BoardOutlineType;
 
 class BoardOutlineTest : public BoardTest {
 protected:
@@ -29,16 +29,16 @@ protected:
         }
         return out;
     }
-    static std::string Name(Kind k) {
+    static std::string Name(OutlineKind k) {
         const std::string& path = BoardManager::PrefabBoardOutlines()[static_cast<size_t>(k)];
         return path.substr(path.rfind('/') + 1);
     }
-    int Count(Kind k) const {
+    int Count(OutlineKind k) const {
         int n = 0;
         for (const Piece& p : Pieces()) n += p.name == Name(k);
         return n;
     }
-    bool HasAt(Kind k, const engine::Vector3& at) const {
+    bool HasAt(OutlineKind k, const engine::Vector3& at) const {
         for (const Piece& p : Pieces())
             if (p.name == Name(k) && engine::Vector3::Distance(p.at, at) < 0.01f) return true;
         return false;
@@ -56,27 +56,27 @@ protected:
 TEST_F(BoardOutlineTest, EveryCornerFillingHasItsKindAndPlace) {
     struct Case {
         bool ul, ur, ll, lr;
-        Kind kind;
+        OutlineKind kind;
         int rx, ry;
         float ox, oy;
     };
     const Case cases[] = {
-        {false, false, false, false, Kind::Null, 0, 0, 0, 0},
-        {true, true, true, true, Kind::Null, 0, 0, 0, 0},
-        {true, false, false, false, Kind::RoundRB, 3, 4, 20, -20},
-        {false, true, false, false, Kind::RoundLB, 4, 4, -20, -20},
-        {false, false, true, false, Kind::RoundRT, 3, 3, 20, 20},
-        {false, false, false, true, Kind::RoundLT, 4, 3, -20, 20},
-        {true, true, false, false, Kind::HB, 4, 4, -34, -34},
-        {false, false, true, true, Kind::HT, 4, 3, -34, 34},
-        {true, false, true, false, Kind::VR, 3, 4, 34, -34},
-        {false, true, false, true, Kind::VL, 4, 4, -34, -34},
-        {false, true, true, false, Kind::LT_RB, 3, 4, 15, -15},
-        {true, false, false, true, Kind::RT_LB, 4, 4, -15, -15},
-        {true, true, true, false, Kind::LT, 4, 3, -15, 15},
-        {true, true, false, true, Kind::RT, 3, 3, 15, 15},
-        {true, false, true, true, Kind::LB, 4, 4, -15, -15},
-        {false, true, true, true, Kind::RB, 3, 4, 15, -15},
+        {false, false, false, false, OutlineKind::Null, 0, 0, 0, 0},
+        {true, true, true, true, OutlineKind::Null, 0, 0, 0, 0},
+        {true, false, false, false, OutlineKind::RoundRB, 3, 4, 20, -20},
+        {false, true, false, false, OutlineKind::RoundLB, 4, 4, -20, -20},
+        {false, false, true, false, OutlineKind::RoundRT, 3, 3, 20, 20},
+        {false, false, false, true, OutlineKind::RoundLT, 4, 3, -20, 20},
+        {true, true, false, false, OutlineKind::HB, 4, 4, -34, -34},
+        {false, false, true, true, OutlineKind::HT, 4, 3, -34, 34},
+        {true, false, true, false, OutlineKind::VR, 3, 4, 34, -34},
+        {false, true, false, true, OutlineKind::VL, 4, 4, -34, -34},
+        {false, true, true, false, OutlineKind::LT_RB, 3, 4, 15, -15},
+        {true, false, false, true, OutlineKind::RT_LB, 4, 4, -15, -15},
+        {true, true, true, false, OutlineKind::LT, 4, 3, -15, 15},
+        {true, true, false, true, OutlineKind::RT, 3, 3, 15, 15},
+        {true, false, true, true, OutlineKind::LB, 4, 4, -15, -15},
+        {false, true, true, true, OutlineKind::RB, 3, 4, 15, -15},
     };
     ASSERT_TRUE(Build({"N1"}));  // any board; its squares are set per case below
     for (const Case& c : cases) {
@@ -88,41 +88,41 @@ TEST_F(BoardOutlineTest, EveryCornerFillingHasItsKindAndPlace) {
         board->boardData->slots(4, 3) = c.lr;
         EXPECT_EQ(board->GetOutlineType(4, 4), c.kind);
         board->DrawBoardOutline();
-        if (c.kind == Kind::Null) continue;
+        if (c.kind == OutlineKind::Null) continue;
         EXPECT_TRUE(HasAt(c.kind, board->GetSlotPosition(c.rx, c.ry) + engine::Vector3{c.ox, c.oy, 0}));
     }
 }
 
 TEST_F(BoardOutlineTest, AFullRectangleIsFramedAlongItsEdgesOnly) {
     ASSERT_TRUE(Build({"N1 N2 N3", "N4 N5 N6"}));  // 3 x 2 at the bottom left: squares (0..2, 0..1)
-    EXPECT_EQ(board->GetOutlineType(0, 0), Kind::RoundLB);
-    EXPECT_EQ(board->GetOutlineType(0, 2), Kind::RoundLT);
-    EXPECT_EQ(board->GetOutlineType(3, 2), Kind::RoundRT);
-    EXPECT_EQ(board->GetOutlineType(3, 0), Kind::RoundRB);
-    EXPECT_EQ(board->GetOutlineType(1, 1), Kind::Null) << "inner point";
-    EXPECT_EQ(Count(Kind::HB), 2);
-    EXPECT_EQ(Count(Kind::HT), 2);
-    EXPECT_EQ(Count(Kind::VL), 1);
-    EXPECT_EQ(Count(Kind::VR), 1);
+    EXPECT_EQ(board->GetOutlineType(0, 0), OutlineKind::RoundLB);
+    EXPECT_EQ(board->GetOutlineType(0, 2), OutlineKind::RoundLT);
+    EXPECT_EQ(board->GetOutlineType(3, 2), OutlineKind::RoundRT);
+    EXPECT_EQ(board->GetOutlineType(3, 0), OutlineKind::RoundRB);
+    EXPECT_EQ(board->GetOutlineType(1, 1), OutlineKind::Null) << "inner point";
+    EXPECT_EQ(Count(OutlineKind::HB), 2);
+    EXPECT_EQ(Count(OutlineKind::HT), 2);
+    EXPECT_EQ(Count(OutlineKind::VL), 1);
+    EXPECT_EQ(Count(OutlineKind::VR), 1);
     EXPECT_EQ(Pieces().size(), 10u);
 }
 
 TEST_F(BoardOutlineTest, AHoleGetsInnerCorners) {
     ASSERT_TRUE(Build({"N1 N2 N3", "N4 0 N6", "N1 N2 N3"}));  // hole at (1, 1)
-    EXPECT_EQ(board->GetOutlineType(1, 2), Kind::LT) << "upper-left corner of the hole";
-    EXPECT_EQ(board->GetOutlineType(2, 2), Kind::RT);
-    EXPECT_EQ(board->GetOutlineType(1, 1), Kind::LB);
-    EXPECT_EQ(board->GetOutlineType(2, 1), Kind::RB);
+    EXPECT_EQ(board->GetOutlineType(1, 2), OutlineKind::LT) << "upper-left corner of the hole";
+    EXPECT_EQ(board->GetOutlineType(2, 2), OutlineKind::RT);
+    EXPECT_EQ(board->GetOutlineType(1, 1), OutlineKind::LB);
+    EXPECT_EQ(board->GetOutlineType(2, 1), OutlineKind::RB);
 }
 
 TEST_F(BoardOutlineTest, ADiggingBoardHasSquareCorners) {
     ASSERT_TRUE(Build({"N1 N2 N3", "N4 N5 N6"}, GoalTarget::Digging));
     // Every square of a digging board is a cell: the whole 9 x 9 is framed.
-    EXPECT_EQ(Count(Kind::LB_Edge), 1);
-    EXPECT_EQ(Count(Kind::LT_Edge), 1);
-    EXPECT_EQ(Count(Kind::RT_Edge), 1);
-    EXPECT_EQ(Count(Kind::RB_Edge), 1);
-    EXPECT_EQ(Count(Kind::RoundLB) + Count(Kind::RoundLT) + Count(Kind::RoundRT) + Count(Kind::RoundRB), 0);
+    EXPECT_EQ(Count(OutlineKind::LB_Edge), 1);
+    EXPECT_EQ(Count(OutlineKind::LT_Edge), 1);
+    EXPECT_EQ(Count(OutlineKind::RT_Edge), 1);
+    EXPECT_EQ(Count(OutlineKind::RB_Edge), 1);
+    EXPECT_EQ(Count(OutlineKind::RoundLB) + Count(OutlineKind::RoundLT) + Count(OutlineKind::RoundRT) + Count(OutlineKind::RoundRB), 0);
 }
 
 // A gate on the top row turns the two rounded corners above its cell into upright pieces.
@@ -131,9 +131,9 @@ TEST_F(BoardOutlineTest, AGateOpensTheFrame) {
     std::vector<std::string> rows(9, "N1 N2 N3 N4 N5 N6 N1 N2 N3");
     rows[0] = "0 0 0 0 N1 0 0 0 0";
     ASSERT_TRUE(Build(rows, GoalTarget::Lollimere));
-    EXPECT_TRUE(HasAt(Kind::VL, board->GetSlotPosition(4, 8) + engine::Vector3{-34, 34, 0}));
-    EXPECT_TRUE(HasAt(Kind::VR, board->GetSlotPosition(4, 8) + engine::Vector3{34, 34, 0}));
-    EXPECT_EQ(Count(Kind::RoundLT) + Count(Kind::RoundRT), 2) << "only the row's own two top corners stay round";
+    EXPECT_TRUE(HasAt(OutlineKind::VL, board->GetSlotPosition(4, 8) + engine::Vector3{-34, 34, 0}));
+    EXPECT_TRUE(HasAt(OutlineKind::VR, board->GetSlotPosition(4, 8) + engine::Vector3{34, 34, 0}));
+    EXPECT_EQ(Count(OutlineKind::RoundLT) + Count(OutlineKind::RoundRT), 2) << "only the row's own two top corners stay round";
 }
 
 TEST_F(BoardOutlineTest, TheOutlineFadesInAtBuildAndAFadeOutWinsOverAFadeIn) {
