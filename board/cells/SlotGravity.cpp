@@ -1,11 +1,14 @@
 #include "board/cells/SlotGravity.h"
 
+#include <string>
+
 #include "board/BoardManager.h"
 #include "board/GameMain.h"
 #include "board/blocks/BlockInterface.h"
 #include "board/cells/Slot.h"
 #include "board/cells/SlotForChip.h"
 #include "board/chips/Chip.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/TypeRegistry.h"
 
@@ -43,6 +46,7 @@ bool SlotGravity::GravityReaction() {
         if (!c->IsOnCell(self)) return moved;
         Slot* down = self->GetNearSlotDropDown();
         if (down && down->gravity && !ChipHeldIn(down) && !down->isPausingGravity) {
+            c->slidFrom = nullptr;
             down->SetChip(c);
             moved = true;
             continue;
@@ -67,6 +71,16 @@ bool SlotGravity::Slide(Slot* target) {
     Chip* c = chip.Get();
     if (!c || !target || !target->gravity || target->isPausingGravity || target->GetChip()) return false;
     if (!target->GetShadow() || target->GetChipShadow()) return false;
+    Slot* self = slot.Get();
+    if (c->slidFrom.Get() == target) {
+        // Said once, as the chip arrives; it rests here after that.
+        if (c->move && self)
+            engine::Log::Warning("SlotGravity: cells (" + std::to_string(self->x) + "," + std::to_string(self->y) + ") and (" +
+                                 std::to_string(target->x) + "," + std::to_string(target->y) +
+                                 ") slide into each other: the chip stays in the first");
+        return false;
+    }
+    c->slidFrom = self;
     target->SetChip(c);
     return true;
 }

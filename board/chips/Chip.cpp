@@ -229,6 +229,7 @@ void Chip::OnSpawned() {
     targetAttakMagicCrow = false;
     impulse = {};
     impulsParent = {0, 0, -1};
+    slidFrom = nullptr;
     // The counters belong to a session; a piece spawned without one counts nothing.
     if (GameMain* g = GameMain::main.Get()) ++g->gravity;
     SetSpritesEnabled(true);

@@ -50,6 +50,9 @@ public:
     float mutekiDurationTime = 0;
     float mutekiSetTime = 0;
     engine::Ref<SlotForChip> parentSlot;
+    // The cell this piece last left by a diagonal slide, until it next falls straight: two
+    // cells that are each other's slide would hand it back and forth for ever.
+    engine::Ref<Slot> slidFrom;
     int powerId = 0;
     SwapDiagonalType swapDirection = SwapDiagonalType::None;
     float velocity = 1;

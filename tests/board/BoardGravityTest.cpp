@@ -271,3 +271,28 @@ TEST_F(BoardTest, DuringTheResultSpecialDropGeneratorsMakeOnlyPlainChips) {
     Frame();
     EXPECT_NE(C(0, 0)->chipType, ChipType::SimpleChip);
 }
+
+// Two cells that are each other's diagonal slide (a cell dropping left beside the foot of a
+// column dropping down), with one chip between them and nothing feeding either: the chip
+// comes to rest in one of them instead of being handed back and forth for ever.
+TEST_F(BoardTest, TwoCellsThatSlideIntoEachOtherLetTheirChipRest) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"starting over the column's foot", {"N2 0", "N1 E:DL"}},
+        {"starting in the left-dropping cell", {"E 0", "N1 N2:DL"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Build(c.rows));
+        Chip* foot = C(0, 0);
+        EXPECT_TRUE(Settle(5.0)) << "gravity " << game->gravity;
+        EXPECT_EQ(game->gravity, 0);
+        EXPECT_EQ(C(0, 0), foot);
+        EXPECT_NE(C(0, 1) == nullptr, C(1, 0) == nullptr) << "one chip in one of the two cells";
+        RunFor(1.0);
+        EXPECT_TRUE(GameMain::CanIWait()) << "the chip stays at rest";
+    }
+}
