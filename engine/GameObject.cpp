@@ -7,6 +7,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/RecentCast.h"
 #include "engine/TypeCast.h"
 #include "engine/TypeRegistry.h"
 
@@ -190,7 +191,7 @@ void Kernel::Attach(GameObject* go, std::unique_ptr<Component> c) {
     go->components_.push_back(std::move(c));
     detail::TreeChanged();
     go->queryAnswers_.clear();  // before any hook of the new component asks
-    if (auto* b = CachedCast<Behaviour>(raw)) {
+    if (auto* b = RecentCast<Behaviour>(raw)) {
         b->behaviourIndex_ = static_cast<int>(k.behaviours.size());
         k.behaviours.push_back(b);
         if (b->callsUpdate_) {
@@ -259,7 +260,7 @@ void Kernel::UpdateActiveTree(GameObject* go) {
         GameObject* g = changed[gi];
         for (size_t i = 0; i < g->components_.size(); ++i) {
             if (!g->IsAlive() || g->tearingDown_ || g->activeInHierarchy_ != now) break;
-            auto* b = CachedCast<Behaviour>(g->components_[i].get());
+            auto* b = RecentCast<Behaviour>(g->components_[i].get());
             if (!b || !b->IsAlive() || b->tearingDown_) continue;
             if (now) {
                 ActivateBehaviour(b);
@@ -270,7 +271,7 @@ void Kernel::UpdateActiveTree(GameObject* go) {
         }
         if (!now && g->IsAlive() && !g->activeInHierarchy_) {
             for (auto& c : g->components_) {
-                if (auto* b = CachedCast<Behaviour>(c.get())) Scheduler::StopHost(b);
+                if (auto* b = RecentCast<Behaviour>(c.get())) Scheduler::StopHost(b);
             }
         }
     }
@@ -324,7 +325,7 @@ void Kernel::DestroyObjectTree(GameObject* root) {
         GameObject* g = order[gi];
         // Hooks first: routines and invocations end, then OnDisable, then OnDestroy.
         for (size_t i = 0; i < g->components_.size(); ++i) {
-            auto* b = CachedCast<Behaviour>(g->components_[i].get());
+            auto* b = RecentCast<Behaviour>(g->components_[i].get());
             if (!b || !b->IsAlive()) continue;
             b->tearingDown_ = true;
             Scheduler::StopHost(b);
@@ -335,7 +336,7 @@ void Kernel::DestroyObjectTree(GameObject* root) {
             }
         }
         for (size_t i = 0; i < g->components_.size(); ++i) {
-            auto* b = CachedCast<Behaviour>(g->components_[i].get());
+            auto* b = RecentCast<Behaviour>(g->components_[i].get());
             if (!b || !b->IsAlive()) continue;
             if (b->awoken_) SafeCall(b, "OnDestroy", [b] { b->OnDestroy(); });
         }
@@ -385,7 +386,7 @@ void Kernel::DestroyObjectTree(GameObject* root) {
 void Kernel::ReleaseComponent(Component* c) {
     // Its hooks may have started routines or invocations again: those end too.
     Kernel& k = Get();
-    if (auto* b = CachedCast<Behaviour>(c)) {
+    if (auto* b = RecentCast<Behaviour>(c)) {
         Scheduler::StopHost(b);
         Scheduler::Cancel(b, nullptr);
         if (b->behaviourIndex_ >= 0) {
@@ -418,7 +419,7 @@ void Kernel::DestroyComponent(Component* c) {
     if (!c->IsAlive() || c->tearingDown_) return;
     Kernel& k = Get();
     c->tearingDown_ = true;
-    if (auto* b = CachedCast<Behaviour>(c)) {
+    if (auto* b = RecentCast<Behaviour>(c)) {
         Scheduler::StopHost(b);
         Scheduler::Cancel(b, nullptr);
         if (b->enableCalled_) {

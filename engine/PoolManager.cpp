@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
 #include "engine/Log.h"
+#include "engine/RecentCast.h"
 #include "engine/Template.h"
 #include "engine/Transform.h"
 #include "engine/TypeCast.h"
@@ -135,7 +136,7 @@ void ObjectPool::RunHooks(GameObject* obj, bool spawned) {
         std::vector<Component*> owners;
     } found;
     detail::VisitComponents(obj, true, false, [](Component* c, void* ctx) {
-        if (auto* p = detail::CachedCast<Poolable>(c)) {
+        if (auto* p = detail::RecentCast<Poolable>(c)) {
             static_cast<Found*>(ctx)->hooks.push_back(p);
             static_cast<Found*>(ctx)->owners.push_back(c);
         }

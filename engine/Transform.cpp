@@ -13,6 +13,8 @@ using detail::Kernel;
 
 namespace {
 float Normalize360(float deg) {
+    // Most angles are in range already, and fmod gives them back unchanged.
+    if (deg >= 0.0f && deg < 360.0f) return deg;
     float r = std::fmod(deg, 360.0f);
     if (r < 0.0f) r += 360.0f;
     if (r >= 360.0f) r -= 360.0f;

@@ -10,6 +10,7 @@
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/RecentCast.h"
 #include "engine/TypeCast.h"
 
 using namespace engine;
@@ -145,12 +146,17 @@ TEST_F(ComponentQueryTest, ARememberedCastAnswersAsDynamicCastForEveryType) {
             EXPECT_EQ(detail::CachedCast<Hook>(c), dynamic_cast<Hook*>(c));
             EXPECT_EQ(detail::CachedCast<Behaviour>(c), dynamic_cast<Behaviour*>(c));
             EXPECT_EQ(detail::CachedCast<Counter>(c), dynamic_cast<Counter*>(c));
+            // The kernel's cast with the table of recent types in front answers alike.
+            EXPECT_EQ(detail::RecentCast<Hook>(c), dynamic_cast<Hook*>(c));
+            EXPECT_EQ(detail::RecentCast<Behaviour>(c), dynamic_cast<Behaviour*>(c));
+            EXPECT_EQ(detail::RecentCast<Counter>(c), dynamic_cast<Counter*>(c));
             if (Hook* h = detail::CachedCast<Hook>(c)) {
                 EXPECT_EQ(h->id, 7);
             }
         }
     }
     EXPECT_EQ(detail::CachedCast<Hook>(static_cast<Component*>(nullptr)), nullptr);
+    EXPECT_EQ(detail::RecentCast<Hook>(static_cast<Component*>(nullptr)), nullptr);
 }
 
 // The tree walks (children, parents, the whole scene) answer by the remembered cast: the

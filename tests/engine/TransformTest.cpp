@@ -45,6 +45,23 @@ TEST_F(TransformTest, WorldAndLocalRoundTripThroughRotationAndScale) {
     ExpectNear(cell->eulerAngles(), {0, 0, 45});
 }
 
+// Angles read back in [0, 360): those in range exactly as they were set, the others folded.
+TEST_F(TransformTest, AnglesReadBackFoldedIntoAFullTurn) {
+    const struct {
+        float set, read;
+    } cases[] = {{0, 0},       {45.5f, 45.5f},   {359.5f, 359.5f}, {360, 0},        {720, 0},
+                 {-90, 270},   {-360, 0},        {370.25f, 10.25f}, {-0.5f, 359.5f}, {1080.5f, 0.5f}};
+    Transform* t = GameObject::Create("Turned")->transform();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.set));
+        t->SetLocalEulerAngles({c.set, 0, c.set});
+        EXPECT_EQ(t->localEulerAngles().x, c.read);
+        EXPECT_EQ(t->eulerAngles().z, c.read);
+        EXPECT_GE(t->localEulerAngles().z, 0.0f);
+        EXPECT_LT(t->localEulerAngles().z, 360.0f);
+    }
+}
+
 TEST_F(TransformTest, SetParentKeepsWorldPlacementOrLocalValues) {
     Transform* a = GameObject::Create("A")->transform();
     a->SetPosition({10, 10, 0});
