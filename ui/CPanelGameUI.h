@@ -153,9 +153,10 @@ public:
     // cells upstream of it up to the first cell of the board, two and a half cells at most,
     // kept off the frame that runs along the cells' edges.
     static std::vector<WorldBox> BoardEntryBoxes();
-    // One byte per pixel, row 0 at the bottom: 0 over the boxes (drawn from `cam`), 255 elsewhere.
-    static std::vector<uint8_t> BuildCoverAlpha(int width, int height, const std::vector<WorldBox>& boxes,
-                                                const engine::Camera& cam);
+    // One byte per pixel, row 0 at the bottom, of a picture whose lower-left corner is the
+    // screen point `origin`: 0 over the boxes (as `cam` shows them), 255 elsewhere.
+    static std::vector<uint8_t> BuildCoverAlpha(int width, int height, engine::Vector2 origin,
+                                                const std::vector<WorldBox>& boxes, const engine::Camera& cam);
     // Builds the cover for the board as it stands and shows it; hides it without a board.
     void CoverBoardEntries();
     void UncoverBoardEntries();

@@ -16,6 +16,7 @@
 #include "engine/ui/Texture.h"
 #include "ui/CPanelGameUI.h"
 #include "ui/UIManager.h"
+#include "ui/components/AspectCover.h"
 #include "ui/hud/HudAccess.h"
 #include "ui/hud/InGameUIOrientation.h"
 
@@ -190,13 +191,13 @@ std::vector<CPanelGameUI::WorldBox> CPanelGameUI::BoardEntryBoxes() {
     return boxes;
 }
 
-std::vector<uint8_t> CPanelGameUI::BuildCoverAlpha(int width, int height, const std::vector<WorldBox>& boxes,
-                                                   const engine::Camera& cam) {
+std::vector<uint8_t> CPanelGameUI::BuildCoverAlpha(int width, int height, engine::Vector2 origin,
+                                                   const std::vector<WorldBox>& boxes, const engine::Camera& cam) {
     std::vector<uint8_t> bytes(static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)), 255);
     if (width <= 0 || height <= 0) return bytes;
     for (const WorldBox& b : boxes) {
-        const engine::Vector3 lo = cam.WorldToScreenPoint({b.left, b.bottom, 0});
-        const engine::Vector3 hi = cam.WorldToScreenPoint({b.right, b.top, 0});
+        const engine::Vector3 lo = cam.WorldToScreenPoint({b.left, b.bottom, 0}) - engine::Vector3{origin.x, origin.y, 0};
+        const engine::Vector3 hi = cam.WorldToScreenPoint({b.right, b.top, 0}) - engine::Vector3{origin.x, origin.y, 0};
         const int j0 = std::max(0, static_cast<int>(std::floor(std::min(lo.x, hi.x))));
         const int j1 = std::min(width - 1, static_cast<int>(std::ceil(std::max(lo.x, hi.x))) - 1);
         const int i0 = std::max(0, static_cast<int>(std::floor(std::min(lo.y, hi.y))));
@@ -219,16 +220,29 @@ void CPanelGameUI::CoverBoardEntries() {
             if (slot->GetComponent<SlotGenerator>()) coverGenerators_.emplace_back(slot, slot->transform()->position());
     engine::Image* cover = ImageBoardCover.Get();
     engine::Camera* cam = engine::Camera::main();
-    const int width = engine::Device::ScreenWidth(), height = engine::Device::ScreenHeight();
-    coverWidth_ = width;
-    coverHeight_ = height;
+    coverWidth_ = engine::Device::ScreenWidth();
+    coverHeight_ = engine::Device::ScreenHeight();
     if (!cover) return;
-    if (coverBoxes_.empty() || !cam || width <= 0 || height <= 0 || !ImageGameBG || !ImageGameBG->sprite) {
+    if (coverBoxes_.empty() || !cam || !ImageGameBG || !ImageGameBG->sprite) {
+        cover->gameObject()->SetActive(false);
+        return;
+    }
+    // The mask spans the cover's own rectangle, which may reach beyond the screen.
+    cover->sprite = ImageGameBG->sprite;
+    if (AspectCover* fit = cover->GetComponent<AspectCover>()) fit->Fit();
+    engine::Canvas* canvas = cover->canvas();
+    engine::Camera* ui = canvas ? canvas->rootCanvas()->renderCamera() : nullptr;
+    engine::Vector3 corners[4];
+    cover->rectTransform()->GetWorldCorners(corners);
+    const engine::Vector3 lo = ui ? ui->WorldToScreenPoint(corners[0]) : corners[0];
+    const engine::Vector3 hi = ui ? ui->WorldToScreenPoint(corners[2]) : corners[2];
+    const int width = static_cast<int>(std::lround(hi.x - lo.x)), height = static_cast<int>(std::lround(hi.y - lo.y));
+    if (width <= 0 || height <= 0) {
         cover->gameObject()->SetActive(false);
         return;
     }
     auto mask = std::make_shared<engine::Texture2D>(width, height, engine::TextureFormat::Alpha8);
-    if (!mask->LoadRawTextureData(BuildCoverAlpha(width, height, coverBoxes_, *cam))) {
+    if (!mask->LoadRawTextureData(BuildCoverAlpha(width, height, {lo.x, lo.y}, coverBoxes_, *cam))) {
         engine::Log::Error("CPanelGameUI: the board cover could not be built");
         cover->gameObject()->SetActive(false);
         return;

@@ -17,6 +17,7 @@
 #include "engine/platform/Device.h"
 #include "engine/ui/Bitmap.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/SpriteArt.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDriver.h"
@@ -164,6 +165,28 @@ TEST_P(GameSceneHudTest, TheHammerHintCoversNeitherTheLevelBlockNorTheBoard) {
     EXPECT_NEAR(back.center().y, bar.center().y, 1.0f);
     EXPECT_GE(back.xMin(), 0.0f) << "the backdrop runs off the screen";
     EXPECT_LE(back.xMax(), static_cast<float>(GetParam().w)) << "the backdrop runs off the screen";
+}
+
+// The background keeps the shape it is drawn in on every screen, filling it: round shapes
+// stay round; the copies that cover parts of the board lie exactly on it.
+TEST_P(GameSceneHudTest, TheBackgroundCoversTheScreenAtItsOwnShape) {
+    ASSERT_NO_FATAL_FAILURE(OpenLevelOne());
+    const GameScreenSize s = GetParam();
+    CPanelGameUI* hud = CPanelGameUI::Instance.Get();
+    ASSERT_NE(hud->ImageGameBG.Get(), nullptr);
+    auto native = engine::SpriteArt::NativeSize(hud->ImageGameBG->sprite->file);
+    ASSERT_TRUE(native.has_value());
+    const engine::Rect bg = ScreenRect(hud->ImageGameBG->gameObject());
+    EXPECT_NEAR(bg.width / bg.height, native->x / native->y, 0.01f);
+    EXPECT_LE(bg.xMin(), 0.5f);
+    EXPECT_LE(bg.yMin(), 0.5f);
+    EXPECT_GE(bg.xMax(), s.w - 0.5f);
+    EXPECT_GE(bg.yMax(), s.h - 0.5f);
+    const engine::Rect cover = ScreenRect(hud->ImageBoardCover->gameObject());
+    EXPECT_NEAR(cover.xMin(), bg.xMin(), 0.5f);
+    EXPECT_NEAR(cover.yMin(), bg.yMin(), 0.5f);
+    EXPECT_NEAR(cover.width, bg.width, 0.5f);
+    EXPECT_NEAR(cover.height, bg.height, 0.5f);
 }
 
 // A board as wide as the level allows fills the screen's width: its frame, dark outer line
