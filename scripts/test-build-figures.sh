@@ -21,7 +21,12 @@ pin=()
 if command -v taskset > /dev/null && [ "$jobs" -le "$(nproc)" ]; then
   pin=(taskset -c "0-$((jobs - 1))")
 fi
-if ! "${pin[@]}" make test JOBS="$jobs" > "$work/make-test.log" 2>&1; then
+# CPU seconds of everything make test runs: a figure the machine's other work barely moves.
+timer=()
+if [ -x /usr/bin/time ]; then
+  timer=(/usr/bin/time -f '%U %S' -o "$work/cpu")
+fi
+if ! "${timer[@]}" "${pin[@]}" make test JOBS="$jobs" > "$work/make-test.log" 2>&1; then
   tail -n 40 "$work/make-test.log"
   echo "test-build-figures: make test failed"
   exit 1
@@ -39,5 +44,14 @@ for exe in build/test/tests_*; do
 done
 printf 'fresh make test, %s jobs: %dm%02ds (%s tests in %s ctest entries)\n' "$jobs" $((seconds / 60)) $((seconds % 60)) "$tests" "${entries:-?}"
 printf 'test build folder: %d MB\n' $((bytes / 1000000))
+# The build's jobs one after another, from its log (one line per output, the same command
+# hash for the outputs of one job); the rest of the CPU time is mostly the tests.
+build_jobs=$(awk 'NR > 1 { t[$5] = $2 - $1 } END { for (h in t) s += t[h]; printf "%d", s / 1000 }' build/test/.ninja_log)
+if [ -f "$work/cpu" ]; then
+  printf 'CPU: %d s in all; the build jobs took %d s one after another\n' \
+    "$(awk '{ printf "%d", $1 + $2 }' "$work/cpu")" "$build_jobs"
+else
+  printf 'the build jobs took %d s one after another\n' "$build_jobs"
+fi
 # The machine's other work slows the build: the one-minute load before and after.
 printf 'load average: %s before, %s after, %s cores\n' "$load_before" "$load_after" "$(nproc)"

@@ -42,21 +42,29 @@ TEST_F(BotTest, LevelOneIsWonForEverySeed) {
     }
 }
 
-// Every shipped level ends in a result under five seeds; one test per level so that ctest
-// runs them side by side.
+// Every shipped level ends in a result, neither a hang nor a refusal, under five seeds. The
+// levels are dealt out to a fixed number of tests, each its own ctest entry, so that ctest
+// plays them side by side: test k plays levels k+1, k+1+kSweepTests, ... (neighbouring levels
+// are alike in cost, so each test gets an even share of the slow ones).
+constexpr int kSweepTests = 40;
+
 class ShippedLevelTest : public BotTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ShippedLevelTest, EndsInAResultForFiveSeeds) {
     ASSERT_TRUE(LoadLevels());
-    const int level = GetParam();
-    if (level > MapData::LevelCount()) GTEST_SKIP() << "no level " << level;
-    for (int seed = 1; seed <= 5; ++seed) {
-        BoardBot::Result r = Play(level, seed);
-        EXPECT_NE(r.result, "hang") << BoardBot::ResultLine(r);
+    const int count = MapData::LevelCount();
+    const int first = GetParam() + 1;
+    if (first > count) GTEST_SKIP() << "no level " << first;
+    for (int level = first; level <= count; level += kSweepTests) {
+        for (int seed = 1; seed <= 5; ++seed) {
+            BoardBot::Result r = Play(level, seed);
+            EXPECT_TRUE(r.result == "win" || r.result == "loss")
+                << "level " << level << " seed " << seed << ": " << BoardBot::ResultLine(r);
+        }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelTest, ::testing::Range(1, 23));
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelTest, ::testing::Range(0, kSweepTests));
 
 // Levels whose goals are blocks, bring-downs and crackers are won for at least one of ten seeds.
 class WonLevelTest : public BotTest, public ::testing::WithParamInterface<int> {};

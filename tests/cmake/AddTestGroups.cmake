@@ -5,7 +5,9 @@
 # for the tests after the first; the long tests still run side by side.
 #
 # Arguments (-D): EXE, OUT (the file to write), WORKDIR, ENV (one NAME=VALUE the tests run
-# with, may be empty), GROUP_SIZE, ALONE (a regular expression of suite names, may be empty).
+# with, may be empty), GROUP_SIZE, ALONE (a regular expression of suite names, may be empty),
+# FIRST (a regular expression of ALONE suites whose tests are the longest: ctest starts them
+# before every other entry; may be empty).
 cmake_minimum_required(VERSION 3.25)
 
 execute_process(COMMAND "${EXE}" --gtest_list_tests
@@ -87,7 +89,11 @@ foreach(line ${lines})
   elseif(line MATCHES "^  ([^ ]+)" AND NOT suite STREQUAL "")
     set(test "${CMAKE_MATCH_1}")
     if(NOT ALONE STREQUAL "" AND suite MATCHES "${ALONE}")
-      vex_entry("${suite}.${test}" "${suite}.${test}" 50 TRUE)
+      set(cost 50)
+      if(NOT FIRST STREQUAL "" AND suite MATCHES "${FIRST}")
+        set(cost 1000)
+      endif()
+      vex_entry("${suite}.${test}" "${suite}.${test}" ${cost} TRUE)
     else()
       if(group_count GREATER 0)
         string(APPEND group ":")
