@@ -16,7 +16,7 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* p) {
+    Ref(T* p) : target_(p) {
         if (p) {
             const Object* o = static_cast<const Object*>(p);
             slot_ = o->slot_;
@@ -26,10 +26,11 @@ public:
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
 
-    T* Get() const {
+    // The target is kept as taken: a live slot of the same generation still holds it, so the
+    // hot path needs no downcast of the registry's pointer.
+    [[gnu::always_inline]] T* Get() const {
         if (generation_ == 0) return nullptr;
-        const detail::RegistrySlot& s = detail::g_registry[slot_];
-        return s.generation == generation_ ? static_cast<T*>(s.object) : nullptr;
+        return detail::g_registry[slot_].generation == generation_ ? target_ : nullptr;
     }
     operator T*() const { return Get(); }
     T* operator->() const { return Get(); }
@@ -41,12 +42,16 @@ public:
         return Ref<U>(dynamic_cast<U*>(Get()));
     }
 
-    void Reset() { slot_ = generation_ = 0; }
+    void Reset() {
+        target_ = nullptr;
+        slot_ = generation_ = 0;
+    }
 
     // Identity of the target as it was taken (stable even after it is destroyed).
     uint64_t Key() const { return (uint64_t(slot_) << 32) | generation_; }
 
 private:
+    T* target_ = nullptr;
     uint32_t slot_ = 0;
     uint32_t generation_ = 0;
 };
