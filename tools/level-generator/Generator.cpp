@@ -674,25 +674,6 @@ LevelResult<MapData> BuildLevel(int gid, const EpisodePlan& ep, const LevelSpec&
     return LevelResult<MapData>::Ok(std::move(g.level));
 }
 
-// The records of a level through the writer, read back and checked as read.
-LevelResult<std::pair<Json, Json>> WriteLevel(const MapData& level) {
-    using R = LevelResult<std::pair<Json, Json>>;
-    auto record = PacketGameLevelData::FromMapData(level);
-    if (!record) return R::Fail(record.error());
-    Json maps = Json::array();
-    std::vector<std::shared_ptr<PacketGameMapData>> mapRecords;
-    for (int i = 0; i < level.SubMapCount(); ++i) {
-        auto map = PacketGameMapData::FromBoard(level.gid, i + 1, level.target, *level.listBoardData[i]);
-        if (!map) return R::Fail(map.error());
-        maps.push_back(map.value().ToJson());
-        mapRecords.push_back(std::make_shared<PacketGameMapData>(map.take()));
-    }
-    auto back = MapData::FromRecords(record.value(), mapRecords);
-    if (!back) return R::Fail("level " + std::to_string(level.gid) + " does not read back: " + back.error());
-    if (std::string e = CheckLevel(back.value()); !e.empty()) return R::Fail(e);
-    return R::Ok({record.value().ToJson(), std::move(maps)});
-}
-
 // A level copied through its own records (a level is not copied as it stands).
 LevelResult<MapData> CopyLevel(const MapData& level) {
     auto record = PacketGameLevelData::FromMapData(level);
@@ -704,6 +685,25 @@ LevelResult<MapData> CopyLevel(const MapData& level) {
         maps.push_back(std::make_shared<PacketGameMapData>(map.take()));
     }
     return MapData::FromRecords(record.value(), maps);
+}
+
+// The records of a level through the writer, read back, checked as read, and written again:
+// the reader orders drop lists by cell, so the second text is the one that reads back to
+// itself.
+LevelResult<std::pair<Json, Json>> WriteLevel(const MapData& level) {
+    using R = LevelResult<std::pair<Json, Json>>;
+    auto back = CopyLevel(level);
+    if (!back) return R::Fail("level " + std::to_string(level.gid) + " does not read back: " + back.error());
+    if (std::string e = CheckLevel(back.value()); !e.empty()) return R::Fail(e);
+    auto record = PacketGameLevelData::FromMapData(back.value());
+    if (!record) return R::Fail(record.error());
+    Json maps = Json::array();
+    for (int i = 0; i < back.value().SubMapCount(); ++i) {
+        auto map = PacketGameMapData::FromBoard(level.gid, i + 1, level.target, *back.value().listBoardData[i]);
+        if (!map) return R::Fail(map.error());
+        maps.push_back(map.value().ToJson());
+    }
+    return R::Ok({record.value().ToJson(), std::move(maps)});
 }
 
 std::string Signature(const Json& maps) {
