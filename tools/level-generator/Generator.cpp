@@ -18,16 +18,16 @@ using Json = nlohmann::ordered_json;
 // Goal features give a level its goal kind (and some its mode); the others add cells, lists
 // and parts to a level whose goals come from elsewhere.
 const std::vector<std::string> kGoalFeatures = {
-    "colour", "jelly", "jail", "crunky", "rock", "special", "crow", "drink", "numberchoc", "pocket",
+    "colour", "jelly", "jail", "crunky", "rock", "special", "crow", "drink", "numberchoc",
     "bringdown", "cracker", "rescue", "milk", "dig", "vs",
 };
 const std::vector<std::string> kBoardFeatures = {
-    "pastry", "factory", "slime", "walls", "drops", "rails", "safe", "moving", "rotation", "yarn",
+    "pocket", "pastry", "factory", "slime", "walls", "drops", "rails", "safe", "moving", "rotation", "yarn",
     "droplists", "speciallists", "specials", "reduce", "empty",
 };
 // Goal features that keep the level in score mode and so combine with any other.
 const std::set<std::string> kScoreGoals = {"colour", "jail", "crunky", "rock", "special", "crow", "drink",
-                                           "numberchoc", "pocket"};
+                                           "numberchoc"};
 
 bool Contains(const std::vector<std::string>& v, const std::string& s) {
     return std::find(v.begin(), v.end(), s) != v.end();
@@ -160,7 +160,7 @@ void Jelly(Build& g) {
 
 void Jail(Build& g) {
     int n = 0;
-    for (auto [x, y] : g.Pick(Clamp(g.goal / 2, 3, 16), 0, 6)) {
+    for (auto [x, y] : g.Pick(Clamp(g.goal / 3, 3, 12), 0, 6)) {
         g.b->blocks(x, y) = IBlockType::ChocolateJail;
         g.taken(x, y) = true;
         ++n;
@@ -170,7 +170,7 @@ void Jail(Build& g) {
 
 void Crunky(Build& g) {
     const int hp = 1 + Clamp(g.t / 40, 0, 2);
-    const int n = g.BottomBlocks(Clamp(g.goal / 2, 3, 18), [&](int i) {
+    const int n = g.BottomBlocks(Clamp(g.goal / 3, 3, 12), [&](int i) {
         return static_cast<IBlockType>(8 + 1 + (i + hp - 1) % hp);
     });
     g.Goal("O2", n);
@@ -178,7 +178,7 @@ void Crunky(Build& g) {
 
 void Rock(Build& g) {
     int n = 0;
-    for (auto [x, y] : g.Pick(Clamp(g.goal / 2, 4, 20), 0, 6)) {
+    for (auto [x, y] : g.Pick(Clamp(g.goal / 3, 4, 14), 0, 6)) {
         g.b->rockCandyTile(x, y) = (g.t >= 50 && (x + y) % 2 == 0) ? 2 : 1;
         ++n;
     }
@@ -190,7 +190,7 @@ void MakeSpecial(Build& g) {
     const int n = g.t >= 60 ? 2 : 1;
     for (int i = 0; i < n; ++i) {
         const char* code = codes[g.Turn("special", 4)];
-        g.Goal(code, std::string(code) == "N0W" ? 1 + g.t / 50 : 2 + g.t / 30);
+        g.Goal(code, std::string(code) == "N0W" ? 1 : (std::string(code) == "N0B" ? 2 : 2 + g.t / 50));
     }
 }
 
@@ -201,7 +201,8 @@ void Crow(Build& g) {
 }
 
 void Drink(Build& g) {
-    const int n = g.BottomBlocks(Clamp(3 + g.t / 30, 3, 6), [&](int) {
+    const int n = g.BottomBlocks(Clamp(2 + g.t / 50, 2, 4), [&](int) {
+        // Drinks of the falling colours; the higher ones take a match per layer.
         const int k = g.Turn("drink", 3 * g.colours);
         const int colour = 1 + k % g.colours, hp = 1 + k / g.colours % 3;
         return static_cast<IBlockType>(47 + 3 * colour + hp);
@@ -210,17 +211,16 @@ void Drink(Build& g) {
 }
 
 void NumberChocolate(Build& g) {
-    const int want = Clamp(3 + g.t / 40, 3, 5);
+    const int want = Clamp(3 + g.t / 70, 3, 4);
     const int colour = g.Turn("numberchoc", std::min(MapData::MaxBlockColor, g.colours) + 1);
     const IBlockType type = static_cast<IBlockType>(69 + colour);
     const int n = g.BottomBlocks(want, [&](int) { return type; }, [&](int i, int x, int y) { g.b->inOrder(x, y) = i + 1; });
     g.Goal(g.Turn("numbercode", 2) == 0 ? "O13" : "O13." + std::to_string(colour), n);
 }
 
-void Pocket(Build& g) {
-    const int n = g.BottomBlocks(Clamp(2 + g.t / 50, 2, 3), [](int) { return IBlockType::Pocket; });
-    g.Goal("N0P", n + g.t / 40);
-}
+// Pockets stand at the bottom as blocks; their goal is left out: nothing this build drops
+// rolls into a pocket, so a pocket goal was never reached under the bot.
+void Pocket(Build& g) { g.BottomBlocks(1 + g.t / 60, [](int) { return IBlockType::Pocket; }); }
 
 void BringDownCells(Build& g, bool milk) {
     auto gens = g.Generators();
@@ -535,28 +535,31 @@ void Dig(Build& g) {
         }
     g.b->blocks(4, 0) = IBlockType::Digging_HP1_Collect;
     int candies = 1, treasures[3] = {0, 0, 0};
-    const int grounds = 2 + (g.t >= 50 ? 1 : 0);
+    const int grounds = 1 + (g.t >= 50 ? 1 : 0);
     for (int i = 0; i < grounds; ++i) {
         auto board = std::make_unique<MapBoardData>();
         for (int x = 0; x < board->width; ++x)
             for (int y = 0; y < board->height; ++y) {
-                const int hp = 1 + g.rng.Below(1 + g.t / 40 > 3 ? 3 : 1 + g.t / 40);
+                const int hp = 1 + (g.rng.Percent(g.t / 3) ? 1 : 0) + (g.rng.Percent(g.t / 8) ? 1 : 0);
                 board->blocks(x, y) = static_cast<IBlockType>(20 + hp);
             }
-        // A candy every few cells, one bomb of each kind, one treasure.
+        // The top rows come in first: candies, one bomb of each kind and a treasure there.
+        const auto isCandy = [&](int x, int y) {
+            return board->blocks(x, y) >= IBlockType::Digging_HP1_Collect && board->blocks(x, y) <= IBlockType::Digging_HP3_Collect;
+        };
         for (int k = 0; k < 3; ++k) {
-            const int x = g.rng.Below(9), y = g.rng.Below(9);
-            board->blocks(x, y) = static_cast<IBlockType>(24 + g.rng.Below(3));
-            ++candies;
+            const int x = 3 * k + g.rng.Below(3), y = 6 + g.rng.Below(3);
+            if (!isCandy(x, y)) ++candies;
+            board->blocks(x, y) = static_cast<IBlockType>(24 + (g.rng.Percent(g.t / 2) ? 1 : 0));
         }
         for (int k = 0; k < 3; ++k) {
-            const int x = 2 * k + 1 + g.rng.Below(2), y = 4 + g.rng.Below(2);
-            if (board->blocks(x, y) >= IBlockType::Digging_HP1_Collect && board->blocks(x, y) <= IBlockType::Digging_HP3_Collect) --candies;
+            const int x = 3 * k + g.rng.Below(3), y = 4 + g.rng.Below(2);
+            if (isCandy(x, y)) --candies;
             board->blocks(x, y) = static_cast<IBlockType>(27 + 3 * k + g.rng.Below(3));
         }
         const int tk = g.Turn("treasure", 9);
-        const int tx = 1 + g.rng.Below(7), ty = 1 + g.rng.Below(2);
-        if (board->blocks(tx, ty) >= IBlockType::Digging_HP1_Collect && board->blocks(tx, ty) <= IBlockType::Digging_HP3_Collect) --candies;
+        const int tx = 1 + g.rng.Below(7), ty = 7;
+        if (isCandy(tx, ty)) --candies;
         board->blocks(tx, ty) = static_cast<IBlockType>(42 + tk);
         ++treasures[tk / 3];
         g.level.listBoardData.push_back(std::move(board));

@@ -227,7 +227,7 @@ TEST_F(LevelGeneratorTest, EveryPlayableTokenIsUsedAndNothingUnplayableIs) {
     for (const std::string& t : tokens) EXPECT_EQ(t.rfind("RBN", 0), std::string::npos) << "a ribbon: " << t;
 
     for (const char* g : {"N1", "N2", "N3", "N4", "N5", "N6", "RB", "N0D", "B", "O4", "O5", "O2", "O1", "J", "O7", "N0B",
-                          "N0H", "N0V", "N0W", "O8", "O8.1", "O8.2", "O8.3", "N0O", "O11", "N0P", "O13"})
+                          "N0H", "N0V", "N0W", "O8", "O8.1", "O8.2", "O8.3", "N0O", "O11", "O13"})
         EXPECT_TRUE(goals.count(g)) << "no level has the goal " << g;
     for (const char* g : {"N0L", "N0R", "O6"}) EXPECT_FALSE(goals.count(g)) << "a level has the uncounted goal " << g;
     for (const char* m : {"0", "1", "2", "3", "5", "8", "9", "10"}) EXPECT_TRUE(modes.count(m)) << "no level of mode " << m;
