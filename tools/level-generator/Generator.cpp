@@ -102,8 +102,10 @@ struct Build {
     bool StackBlock(int x, IBlockType type, int* yOut = nullptr) {
         const int low = Lowest(x);
         if (low < 0) return false;
+        // At most two high, and four free cells above: a column walled up to its top
+        // leaves the board no room to match.
         const int y = low + stack[x];
-        if (y > Top(x) - 4 || !b->slots(x, y) || taken(x, y) || b->tunnel(x, y) > 0) return false;
+        if (stack[x] >= 2 || y > Top(x) - 4 || !b->slots(x, y) || taken(x, y) || b->tunnel(x, y) > 0) return false;
         for (int k = low; k <= y; ++k)
             if (!b->slots(x, k)) return false;
         b->blocks(x, y) = type;
@@ -204,7 +206,7 @@ void Drink(Build& g) {
     const int n = g.BottomBlocks(Clamp(2 + g.t / 50, 2, 4), [&](int) {
         // Drinks of the falling colours; the higher ones take a match per layer.
         const int k = g.Turn("drink", 3 * g.colours);
-        const int colour = 1 + k % g.colours, hp = 1 + k / g.colours % 3;
+        const int colour = 1 + k % g.colours, hp = std::min(1 + k / g.colours % 3, g.t >= 70 ? 3 : 2);
         return static_cast<IBlockType>(47 + 3 * colour + hp);
     });
     g.Goal(g.Turn("drinkcode", 2) == 0 ? "O11" : "O11." + std::to_string(1 + g.Turn("drinkcolour", g.colours)), n);
