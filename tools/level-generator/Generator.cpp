@@ -202,26 +202,37 @@ void Crow(Build& g) {
     if (g.t >= 40) g.Goal("O7", g.BottomBlocks(1 + g.t / 70, [](int) { return IBlockType::MagicalCrow; }));
 }
 
+// The least used of the codes a level may take, the first of them on a tie: every code gets
+// its turn as soon as some level allows it.
+int LeastUsed(Build& g, const std::string& family, const std::vector<int>& codes) {
+    int best = codes.front();
+    for (int c : codes)
+        if (g.cycle[family + std::to_string(c)] < g.cycle[family + std::to_string(best)]) best = c;
+    ++g.cycle[family + std::to_string(best)];
+    return best;
+}
+
 void Drink(Build& g) {
-    const int n = g.BottomBlocks(Clamp(2 + g.t / 50, 2, 4), [&](int) {
-        // Drinks of the falling colours; the higher ones take a match per layer.
-        const int k = g.Turn("drink", 3 * g.colours);
-        const int colour = 1 + k % g.colours, hp = std::min(1 + k / g.colours % 3, g.t >= 70 ? 3 : 2);
-        return static_cast<IBlockType>(47 + 3 * colour + hp);
-    });
+    // Drinks of the falling colours; a layer takes a match of its colour beside it, so the
+    // thicker ones come only late in an episode.
+    const int maxHp = g.t >= 70 ? 3 : (g.t >= 40 ? 2 : 1);
+    std::vector<int> codes;
+    for (int colour = 1; colour <= g.colours; ++colour)
+        for (int hp = 1; hp <= maxHp; ++hp) codes.push_back(47 + 3 * colour + hp);
+    const int n = g.BottomBlocks(Clamp(2 + g.t / 60, 2, 3), [&](int) { return static_cast<IBlockType>(LeastUsed(g, "drink", codes)); });
     g.Goal(g.Turn("drinkcode", 2) == 0 ? "O11" : "O11." + std::to_string(1 + g.Turn("drinkcolour", g.colours)), n);
 }
 
 void NumberChocolate(Build& g) {
-    const int want = Clamp(3 + g.t / 70, 3, 4);
-    const int colour = g.Turn("numberchoc", std::min(MapData::MaxBlockColor, g.colours) + 1);
+    const int want = Clamp(2 + g.t / 50, 2, 3);
+    std::vector<int> colours;
+    for (int c = 0; c <= std::min(MapData::MaxBlockColor, g.colours); ++c) colours.push_back(c);
+    const int colour = LeastUsed(g, "numberchoc", colours);
     const IBlockType type = static_cast<IBlockType>(69 + colour);
     const int n = g.BottomBlocks(want, [&](int) { return type; }, [&](int i, int x, int y) { g.b->inOrder(x, y) = i + 1; });
     g.Goal(g.Turn("numbercode", 2) == 0 ? "O13" : "O13." + std::to_string(colour), n);
 }
 
-// Pockets stand at the bottom as blocks; their goal is left out: nothing this build drops
-// rolls into a pocket, so a pocket goal was never reached under the bot.
 void Pocket(Build& g) { g.BottomBlocks(1 + g.t / 60, [](int) { return IBlockType::Pocket; }); }
 
 void BringDownCells(Build& g, bool milk) {
