@@ -313,6 +313,20 @@ void Milk(Build& g) {
         if (!g.taken(x, 0)) g.b->rockCandyTile(x, 0) = g.t >= 60 ? 2 : 1;
     for (int x = 0; x < g.b->width; ++x) g.taken(x, 0) = true;
     g.Goal("O5", friends);
+    // Once the gates connect the path goes on on a second board, and on a third late in an
+    // episode.
+    const int more = g.t >= 60 ? 2 : 1;
+    for (int i = 0; i < more; ++i) {
+        auto next = std::make_unique<MapBoardData>();
+        ApplyShape(*next, ShapeByName("full"));
+        next->dropBlockProb = g.b->dropBlockProb;
+        next->gateEnterX = 0;
+        next->gateEnterY = 0;
+        next->gateExitX = 8;
+        next->gateExitY = 0;
+        if (g.t >= 40) next->rockCandyTile(2 + 2 * i, 0) = 1;
+        g.level.listBoardData.push_back(std::move(next));
+    }
 }
 
 void Vs(Build& g) {
