@@ -59,9 +59,6 @@ LevelResult<Plan> ReadPlan(const nlohmann::ordered_json& json);
 LevelResult<Calibration> ReadCalibration(const nlohmann::ordered_json& json);
 // A file of {"LevelData": [...], "MapData": [...]}, read into levels by gid.
 LevelResult<std::map<int, MapData>> ReadFixedLevels(const nlohmann::ordered_json& json);
-// The hand-made levels of a shipped table (levels 1 to 22) in the fixed-levels form.
-nlohmann::ordered_json HandMadeLevels(const nlohmann::ordered_json& levels, const nlohmann::ordered_json& maps,
-                                      int lastGid = 22);
 
 // Why a level cannot ship, empty when it can: the play check, a board every cell of which is
 // fed and reached, goals the board can count, moves and star scores in range.

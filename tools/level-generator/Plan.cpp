@@ -209,23 +209,6 @@ LevelResult<Json> ReadJsonFile(const std::string& path) {
     return LevelResult<Json>::Ok(std::move(j));
 }
 
-Json HandMadeLevels(const Json& levels, const Json& maps, int lastGid) {
-    Json out = Json::object();
-    out["LevelData"] = Json::array();
-    out["MapData"] = Json::array();
-    auto inRange = [&](const Json& r) {
-        return r.is_object() && r.contains("gid") && r["gid"].is_number_integer() && r["gid"].get<int>() >= 1 &&
-               r["gid"].get<int>() <= lastGid;
-    };
-    if (levels.is_array())
-        for (const Json& r : levels)
-            if (inRange(r)) out["LevelData"].push_back(r);
-    if (maps.is_array())
-        for (const Json& r : maps)
-            if (inRange(r)) out["MapData"].push_back(r);
-    return out;
-}
-
 std::string TableText(const Json& table) { return table.dump(1) + "\n"; }
 
 }  // namespace levelgen

@@ -66,24 +66,18 @@ int main(int argc, char** argv) {
     auto plan = levelgen::ReadPlan(planJson.value());
     if (!plan) return std::fprintf(stderr, "level-generator: %s: %s\n", planPath.c_str(), plan.error().c_str()), 1;
 
-    // Fixed levels: the hand-made file when there is one, else the first hand-made levels of
-    // the shipped table.
-    std::map<int, MapData> fixed;
-    if (!fixedGiven && std::filesystem::exists(here + "fixed-levels.json")) fixedPath = here + "fixed-levels.json";
-    nlohmann::ordered_json fixedJson;
-    if (!fixedPath.empty()) {
-        auto j = levelgen::ReadJsonFile(fixedPath);
-        if (!j) return std::fprintf(stderr, "level-generator: %s\n", j.error().c_str()), 1;
-        fixedJson = j.take();
-    } else {
-        auto levels = levelgen::ReadJsonFile(std::string(VEX_SOURCE_DIR) + "/data/table/LevelData");
-        auto maps = levelgen::ReadJsonFile(std::string(VEX_SOURCE_DIR) + "/data/table/MapData");
-        if (!levels || !maps) return std::fprintf(stderr, "level-generator: no fixed levels to read\n"), 1;
-        fixedJson = levelgen::HandMadeLevels(levels.value(), maps.value());
-    }
+    // Fixed levels: the hand-made file when there is one, else the first hand-made levels as
+    // they stood before the tables were generated (never the output itself, which would make
+    // each run feed the next).
+    if (!fixedGiven)
+        fixedPath = std::filesystem::exists(here + "fixed-levels.json") ? here + "fixed-levels.json"
+                                                                       : here + "hand-made-levels.json";
+    auto fixedFile = levelgen::ReadJsonFile(fixedPath);
+    if (!fixedFile) return std::fprintf(stderr, "level-generator: %s\n", fixedFile.error().c_str()), 1;
+    const nlohmann::ordered_json fixedJson = fixedFile.take();
     auto fixedLevels = levelgen::ReadFixedLevels(fixedJson);
     if (!fixedLevels) return std::fprintf(stderr, "level-generator: %s\n", fixedLevels.error().c_str()), 1;
-    fixed = fixedLevels.take();
+    const std::map<int, MapData> fixed = fixedLevels.take();
 
     levelgen::Calibration calibration;
     if (calibrationGiven || std::filesystem::exists(calibrationPath)) {

@@ -30,11 +30,10 @@ levelgen::Plan TreePlan() {
     return plan ? plan.take() : levelgen::Plan{};
 }
 
-// The hand-made levels as the generator takes them while no fixed-levels file exists.
+// The fixed levels the generator takes by default.
 Json TreeFixed() {
     if (std::filesystem::exists(kDir + "fixed-levels.json")) return Load(kDir + "fixed-levels.json");
-    const std::string table = std::string(VEX_SOURCE_DIR) + "/data/table/";
-    return levelgen::HandMadeLevels(Load(table + "LevelData"), Load(table + "MapData"));
+    return Load(kDir + "hand-made-levels.json");
 }
 
 struct Output {
