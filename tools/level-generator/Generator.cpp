@@ -350,7 +350,8 @@ void Factory(Build& g) {
     g.BottomBlocks(1 + g.t / 60, [&](int) { return static_cast<IBlockType>(3 + g.Turn("factory", g.colours)); });
 }
 
-void Slime(Build& g) { g.BottomBlocks(1 + g.t / 50, [](int) { return IBlockType::GreenSlime; }); }
+// One slime: it spreads, and two of them filled boards until no move was left.
+void Slime(Build& g) { g.BottomBlocks(1, [](int) { return IBlockType::GreenSlime; }); }
 
 void Walls(Build& g) {
     for (auto [x, y] : g.Pick(2 + g.t / 30, 2, 7)) (g.Turn("wall", 2) == 0 ? g.b->wallsH : g.b->wallsV)(x, y) = true;
@@ -641,7 +642,9 @@ struct LevelSpec {
     bool intro = false;
 };
 
-bool NeedsSolidBottom(const std::string& f) { return f == "milk" || f == "dig"; }
+// Milk paths and digging run along the bottom row; bring-down and cracker exits stand on it
+// (an exit on a side arm half way up left objects circling under the bot).
+bool NeedsSolidBottom(const std::string& f) { return f == "milk" || f == "dig" || f == "bringdown" || f == "cracker"; }
 bool KeepsBottomFree(const std::string& f) { return f == "bringdown" || f == "cracker" || f == "milk" || f == "dig"; }
 bool IsBottomBlockFeature(const std::string& f) {
     return f == "crunky" || f == "crow" || f == "drink" || f == "numberchoc" || f == "pocket" || f == "pastry" ||
