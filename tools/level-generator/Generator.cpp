@@ -253,15 +253,29 @@ void BringDownCells(Build& g, bool milk) {
     g.level.dropBringDownProb = probs[g.Turn("prob", 4)];
 }
 
+// The mode's objects also come from a drop list, on the first start cell.
+void ObjectInDropList(Build& g, ChipType type) {
+    for (int x = 0; x < g.b->width; ++x) {
+        const int top = g.Top(x);
+        if (top < 0 || !g.b->bringDownGenerator(x, top)) continue;
+        if (MapDataGeneratorDrop* list = g.b->dicGeneratorDropBlock.Find(BoardPosition(x, top))) {
+            list->dropBlocks[6] = MapDataDropBlock(type, 0);
+            return;
+        }
+    }
+}
+
 void BringDown(Build& g) {
     g.level.target = GoalTarget::BringDown;
     BringDownCells(g, false);
+    if (g.t >= 30) ObjectInDropList(g, ChipType::BringDown);
     g.Goal("N0D", Clamp(2 + g.t / 20, 2, 7));
 }
 
 void Cracker(Build& g) {
     g.level.target = GoalTarget::CollectCracker;
     BringDownCells(g, true);
+    if (g.t >= 30) ObjectInDropList(g, ChipType::OreoCracker);
     g.Goal("N0O", Clamp(2 + g.t / 25, 2, 6));
 }
 
@@ -347,7 +361,9 @@ void Pastry(Build& g) {
 }
 
 void Factory(Build& g) {
-    g.BottomBlocks(1 + g.t / 60, [&](int) { return static_cast<IBlockType>(3 + g.Turn("factory", g.colours)); });
+    std::vector<int> codes;
+    for (int colour = 1; colour <= g.colours; ++colour) codes.push_back(2 + colour);
+    g.BottomBlocks(1 + g.t / 60, [&](int) { return static_cast<IBlockType>(LeastUsed(g, "factory", codes)); });
 }
 
 // One slime: it spreads, and two of them filled boards until no move was left.
