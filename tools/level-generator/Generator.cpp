@@ -683,7 +683,7 @@ LevelResult<MapData> BuildLevel(int gid, const EpisodePlan& ep, const LevelSpec&
     if (NeedsSolidBottom(spec.primary) && !ShapeByName(shapeName).solidBottom) shapeName = "full";
     if (spec.primary == "dig" || spec.primary == "milk") shapeName = "full";
     g.shape = &ShapeByName(shapeName);
-    ApplyShape(*g.b, *g.shape);
+    ApplyShape(*g.b, *g.shape, 1 + g.Turn("tunnel", 6));
     for (int c = 0; c < MapData::MaxBlockColor; ++c) g.b->dropBlockProb[c] = c < ep.colours ? (ep.colours == 5 ? 20 : 25) : 0;
     if (ep.colours == 3) g.b->dropBlockProb = {34, 33, 33, 0, 0, 0};
     if (ep.colours == 6) g.b->dropBlockProb = {17, 17, 17, 17, 16, 16};

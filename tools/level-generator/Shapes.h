@@ -20,7 +20,7 @@ struct Shape {
 const Shape& ShapeByName(const std::string& name);
 bool HasShape(int x, int y, const Shape& shape);
 // Cuts the board to the shape: cells, a generator on every column's top cell, a tunnel pair
-// over every gap (numbers 1 to 6, one per bridged column).
-void ApplyShape(MapBoardData& board, const Shape& shape);
+// over every gap (numbers from firstTunnel on, 1 to 6, one per bridged column).
+void ApplyShape(MapBoardData& board, const Shape& shape, int firstTunnel = 1);
 
 }  // namespace levelgen
