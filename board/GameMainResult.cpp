@@ -203,7 +203,9 @@ engine::Routine GameMain::ProcessSweetFestival() {
         return t == ChipType::SimpleBomb || t == ChipType::RainbowBomb || t == ChipType::HBomb ||
                t == ChipType::VBomb || t == ChipType::CandyChip;
     };
-    std::vector<Slot*> fire, target;
+    // Held by reference: the festival waits between its steps, and a board that moves on to
+    // its next part in the meantime destroys the cells gathered before.
+    std::vector<engine::Ref<Slot>> fire, target;
     auto gather = [&] {
         fire.clear();
         target.clear();
@@ -225,20 +227,24 @@ engine::Routine GameMain::ProcessSweetFestival() {
         while (!CanIWait()) co_await engine::NextFrame{};
         gather();
         Utils::Shuffle(target);
-        for (Slot* s : target) {
+        for (const engine::Ref<Slot>& ref : target) {
             if (moveCount <= 0) break;
             if (!BoardManager::main) co_return;
+            Slot* s = ref.Get();
+            if (!s) continue;
             --moveCount;
             if (CPanelGameUI* ui = CPanelGameUI::Instance.Get()) ui->SetMoveCount(moveCount);
             AddScore(ScoreManager::GetScoreUnit(ScoreType::RemainMove));
             SoundSFX::PlayCap(SFXIndex::Fusion);
             BoardManager::main->AddPowerup(s->x, s->y, order[createIndex], -1);
-            fire.push_back(s);
+            fire.push_back(ref);
             createIndex = (createIndex + 1) % 3;
             co_await engine::WaitSeconds{0.16f};
         }
         bool fired = false;
-        for (Slot* s : fire) {
+        for (const engine::Ref<Slot>& slot : fire) {
+            Slot* s = slot.Get();
+            if (!s) continue;
             Chip* c = s->GetChip();
             if (!c || c->chipType == ChipType::SimpleChip || c->destroing) continue;
             engine::Ref<Chip> ref = c;
