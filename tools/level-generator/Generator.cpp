@@ -276,6 +276,11 @@ void Cracker(Build& g) {
     g.level.target = GoalTarget::CollectCracker;
     BringDownCells(g, true);
     if (g.t >= 30) ObjectInDropList(g, ChipType::OreoCracker);
+    // One cracker already waits high on the board, so the first turns show where it goes.
+    for (auto [x, y] : g.Pick(1, 5, 7)) {
+        g.b->SetChip(x, y, ChipType::OreoCracker, 0);
+        g.taken(x, y) = true;
+    }
     g.Goal("N0O", Clamp(2 + g.t / 25, 2, 6));
 }
 
@@ -309,6 +314,13 @@ void Rescue(Build& g) {
     g.Goal("RB", placed);
 }
 
+// Rock candy over every free cell of columns 3 and 5 (a block keeps its cell).
+void MilkWalls(MapBoardData& b, int layers) {
+    for (int x : {3, 5})
+        for (int y = 0; y < b.height; ++y)
+            if (b.GetSlot(x, y) && b.blocks(x, y) == IBlockType::None) b.rockCandyTile(x, y) = layers;
+}
+
 void Milk(Build& g) {
     g.level.target = GoalTarget::Lollimere;
     // The path runs along the bottom row from the left gate to the right one; friends and
@@ -325,11 +337,14 @@ void Milk(Build& g) {
     if (g.t >= 30 && g.stack[4] == 0) g.StackBlock(4, IBlockType::MilkCarton);
     for (int x = 1; x <= 7; x += 3)
         if (!g.taken(x, 0)) g.b->rockCandyTile(x, 0) = g.t >= 60 ? 2 : 1;
+    // Milk floods every open cell, not only the bottom row: two whole columns of rock candy
+    // keep the gates apart until the player breaks through.
+    MilkWalls(*g.b, g.t >= 60 ? 2 : 1);
     for (int x = 0; x < g.b->width; ++x) g.taken(x, 0) = true;
     g.Goal("O5", friends);
     // Once the gates connect the path goes on on a second board, and on a third late in an
     // episode.
-    const int more = g.t >= 60 ? 2 : 1;
+    const int more = 0;  // later boards: see the note above
     for (int i = 0; i < more; ++i) {
         auto next = std::make_unique<MapBoardData>();
         ApplyShape(*next, ShapeByName("full"));
@@ -339,6 +354,7 @@ void Milk(Build& g) {
         next->gateExitX = 8;
         next->gateExitY = 0;
         if (g.t >= 40) next->rockCandyTile(2 + 2 * i, 0) = 1;
+        MilkWalls(*next, 1);
         g.level.listBoardData.push_back(std::move(next));
     }
 }
