@@ -1,0 +1,82 @@
+#pragma once
+// The level generator: a plan of episodes and a seed give the level tables, every record
+// written through the level writer. Same plan, fixed levels, calibration and seed give the
+// same bytes.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "board/level/LevelResult.h"
+#include "board/level/MapData.h"
+
+namespace levelgen {
+
+struct Introduction {
+    std::string feature;
+    int at = 1;  // level of the episode, from 1
+};
+
+struct EpisodePlan {
+    int episode = 0;
+    int colours = 4;
+    int movesMin = 20, movesMax = 30;
+    int goalMin = 10, goalMax = 20;
+    std::vector<std::string> shapes;
+    std::vector<Introduction> introduce;
+    std::vector<std::string> reuse;
+    int hardLevel = 0;  // level of the episode, 0 for none
+    int hardRes = 0;    // "res_level" of the hard level: 1 or 3
+};
+
+struct Plan {
+    int levelsPerEpisode = 20;
+    std::vector<EpisodePlan> episodes;
+    int LevelCount() const { return levelsPerEpisode * static_cast<int>(episodes.size()); }
+};
+
+struct CalibrationEntry {
+    int moveCount = 0;
+    int starPoints[3] = {0, 0, 0};
+};
+using Calibration = std::map<int, CalibrationEntry>;
+
+// The two tables as JSON arrays of records, in gid order.
+struct Tables {
+    nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+    nlohmann::ordered_json maps = nlohmann::ordered_json::array();
+};
+
+// Feature names a plan may use, and whether each sets a level's goal kind.
+const std::vector<std::string>& FeatureNames();
+bool IsGoalFeature(const std::string& feature);
+// Shape names a plan may use.
+const std::vector<std::string>& ShapeNames();
+
+LevelResult<Plan> ReadPlan(const nlohmann::ordered_json& json);
+LevelResult<Calibration> ReadCalibration(const nlohmann::ordered_json& json);
+// A file of {"LevelData": [...], "MapData": [...]}, read into levels by gid.
+LevelResult<std::map<int, MapData>> ReadFixedLevels(const nlohmann::ordered_json& json);
+
+// Why a level cannot ship, empty when it can: the play check, a board every cell of which is
+// fed and reached, goals the board can count, moves and star scores in range.
+std::string CheckLevel(const MapData& level);
+// The goal kinds of a level (one name per goal code family), in goal order.
+std::vector<std::string> GoalKinds(const MapData& level);
+
+struct GenerateOptions {
+    uint64_t seed = 1;
+    std::vector<std::string>* notes = nullptr;  // fixed levels left out, and why
+};
+LevelResult<Tables> Generate(const Plan& plan, const std::map<int, MapData>& fixed, const Calibration& calibration,
+                             const GenerateOptions& options);
+
+// The text of a table file: the records with a one-space indent and a final newline.
+std::string TableText(const nlohmann::ordered_json& table);
+
+// Reads a JSON file; fails with a text naming the file.
+LevelResult<nlohmann::ordered_json> ReadJsonFile(const std::string& path);
+
+}  // namespace levelgen
