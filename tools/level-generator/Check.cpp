@@ -1,91 +1,16 @@
-// The checks every shipped level passes: the play check of the board, and a static look at
-// the board and the goals (fed columns, one connected area, goals the level can count).
-#include <queue>
+// What the generator checks beyond the game's own level check: modes the game does not play,
+// and across the tables the variety and the curve of the plan.
+#include <algorithm>
 #include <set>
 
-#include "board/level/LevelPlayability.h"
+#include "board/level/LevelCheck.h"
+#include "board/level/PacketGameLevelData.h"
+#include "board/level/PacketGameMapData.h"
 #include "tools/level-generator/LevelGenerator.h"
 
 namespace levelgen {
 
 namespace {
-
-bool IsLayerOneBlock(IBlockType b) { return b != IBlockType::None && !MapData::IsBlockTypeIncludingChip(b); }
-
-std::string CheckBoard(const MapBoardData& b) {
-    std::set<std::pair<int, int>> cells;
-    for (int x = 0; x < b.width; ++x)
-        for (int y = 0; y < b.height; ++y)
-            if (b.GetSlot(x, y)) cells.emplace(x, y);
-    if (cells.empty()) return "no cells";
-    std::set<std::pair<int, int>> seen{*cells.begin()};
-    std::queue<std::pair<int, int>> todo;
-    todo.push(*cells.begin());
-    while (!todo.empty()) {
-        auto [x, y] = todo.front();
-        todo.pop();
-        for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-            std::pair<int, int> n{x + dx, y + dy};
-            if (!cells.count(n) && dx == 0 && b.tunnel(x, y) > 0) {
-                for (int ty = y + 2 * dy; ty >= 0 && ty < b.height; ty += dy)
-                    if (b.GetSlot(x, ty)) {
-                        if (b.tunnel(x, ty) == b.tunnel(x, y)) n = {x, ty};
-                        break;
-                    }
-            }
-            if (cells.count(n) && seen.insert(n).second) todo.push(n);
-        }
-    }
-    if (seen.size() != cells.size()) return "cells are cut off from the rest of the board";
-    for (int x = 0; x < b.width; ++x) {
-        int top = -1;
-        for (int y = b.height - 1; y >= 0 && top < 0; --y)
-            if (b.GetSlot(x, y)) top = y;
-        if (top < 0) continue;
-        const BoardPosition pos(x, top);
-        if (!b.dicGeneratorDropBlock.ContainsKey(pos) && !b.dicGeneratorSpecialDropBlock.ContainsKey(pos))
-            return "column " + std::to_string(x) + " has no generator on its top cell";
-        bool blocked = false;
-        for (int y = top; y >= 0; --y) {
-            if (!b.GetSlot(x, y)) {
-                const bool bridged = y + 1 <= top && b.tunnel(x, y + 1) > 0;
-                int below = y - 1;
-                while (below >= 0 && !b.GetSlot(x, below)) --below;
-                if (below >= 0 && !(bridged && b.tunnel(x, below) == b.tunnel(x, y + 1)))
-                    return "column " + std::to_string(x) + " is cut at row " + std::to_string(y);
-                continue;
-            }
-            if (IsLayerOneBlock(b.blocks(x, y))) blocked = true;
-            else if (blocked) return "cell (" + std::to_string(x) + ", " + std::to_string(y) + ") is under a block";
-        }
-    }
-    int colours = 0;
-    for (int w : b.dropBlockProb) colours += w > 0;
-    if (colours < 3) return "fewer than three colours fall";
-    for (const auto& [pos, list] : b.dicGeneratorSpecialDropBlock) {
-        bool colour[7] = {};
-        for (const MapDataDropProbBlock& e : list.dropBlocks)
-            if (e.prob > 0 && e.chipType == ChipType::SimpleChip && e.chipColor >= 1 && e.chipColor <= 6)
-                colour[e.chipColor] = true;
-        int plain = 0;
-        for (bool c : colour) plain += c;
-        if (plain < 3) return "a special drop list drops fewer than three plain colours";
-    }
-    // A figure is freed by clearing what covers it: a figure under nothing is never reached.
-    for (int x = 0; x < b.width; ++x)
-        for (int y = 0; y < b.height; ++y) {
-            const RescueGingerManSize size = b.rescueGinerManSize(x, y);
-            if (size == RescueGingerManSize::Null) continue;
-            for (int i = 0; i < RescueGingerManSizeWidth(size); ++i)
-                for (int k = 0; k < RescueGingerManSizeHeight(size); ++k) {
-                    const int cx = x + i, cy = y - k;
-                    if (!b.GetSlot(cx, cy)) return "a figure reaches off the board";
-                    if (b.rockCandyTile(cx, cy) <= 0 && b.blocks(cx, cy) != IBlockType::ChocolateJail)
-                        return "a figure cell (" + std::to_string(cx) + ", " + std::to_string(cy) + ") is not covered";
-                }
-        }
-    return "";
-}
 
 std::string Kind(const std::string& code) {
     const CollectBlockType t = MapDataCollectBlock::GetCollectBlockTypeFromString(code);
@@ -111,6 +36,18 @@ std::string Kind(const std::string& code) {
     }
 }
 
+// Modes the level format has and this game does not play.
+bool IsUnplayedMode(GoalTarget t) {
+    return t == GoalTarget::RescueMouse || t == GoalTarget::BonusRoulette || t == GoalTarget::BonusScore;
+}
+
+std::string SlotMask(const MapBoardData& b) {
+    std::string s;
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x) s += b.GetSlot(x, y) ? '#' : '.';
+    return s;
+}
+
 }  // namespace
 
 std::vector<std::string> GoalKinds(const MapData& level) {
@@ -118,74 +55,108 @@ std::vector<std::string> GoalKinds(const MapData& level) {
     for (const MapDataCollectBlock& c : level.collectBlocks) {
         if (c.blockType.empty() || c.count <= 0) continue;
         const std::string k = Kind(c.blockType);
-        bool seen = false;
-        for (const std::string& o : out) seen = seen || o == k;
-        if (!seen) out.push_back(k);
+        if (std::find(out.begin(), out.end(), k) == out.end()) out.push_back(k);
     }
     return out;
 }
 
-std::string CheckLevel(const MapData& m) {
-    const std::string at = "level " + std::to_string(m.gid) + ": ";
-    if (std::string play = LevelPlayability::Check(m); !play.empty()) return play;
-    if (m.listBoardData.empty()) return at + "no sub-board";
-    int goals = 0;
-    for (const MapDataCollectBlock& c : m.collectBlocks) {
-        if (c.blockType.empty()) continue;
-        ++goals;
-        if (c.GetCollectBlockType() == CollectBlockType::Null || c.count <= 0) return at + "goal " + c.blockType + " is no goal";
-        if (c.blockType == "N0L" || c.blockType == "N0R" || c.blockType == "O6") return at + "goal " + c.blockType + " is never counted";
-        const int colour = static_cast<int>(c.GetCollectBlockType());
-        if (colour >= 0 && colour < MapData::MaxBlockColor) {
-            bool drops = false;
-            for (const auto& b : m.listBoardData) drops = drops || b->dropBlockProb[colour] > 0;
-            if (!drops) return at + c.blockType + " never falls";
-        }
-        if (c.blockType == "J") {
-            int jelly = 0;
-            for (const auto& b : m.listBoardData)
-                for (int x = 0; x < b->width; ++x)
-                    for (int y = 0; y < b->height; ++y) jelly += b->GetSlot(x, y) && b->jellyTile(x, y);
-            if (jelly != c.count) return at + "the jelly goal differs from the jelly on the boards";
-        }
-        if (c.blockType == "O5" && m.target != GoalTarget::Lollimere) return at + "friends outside a milk path";
+std::vector<std::string> CheckRecords(const PacketGameLevelData& record,
+                                      const std::vector<std::shared_ptr<PacketGameMapData>>& maps) {
+    std::vector<std::string> problems = LevelCheck::Check(record, maps);
+    const GoalTarget mode = static_cast<GoalTarget>(record.game_mode);
+    if (IsUnplayedMode(mode))
+        problems.push_back("level " + std::to_string(record.gid) + ": mode " + std::to_string(record.game_mode) +
+                           " is not played");
+    return problems;
+}
+
+std::string CheckLevel(const MapData& level) {
+    auto record = PacketGameLevelData::FromMapData(level);
+    if (!record) return "level " + std::to_string(level.gid) + ": " + record.error();
+    std::vector<std::shared_ptr<PacketGameMapData>> maps;
+    for (int i = 0; i < level.SubMapCount(); ++i) {
+        auto map = PacketGameMapData::FromBoard(level.gid, i + 1, level.target, *level.listBoardData[i]);
+        if (!map) return "level " + std::to_string(level.gid) + ": " + map.error();
+        maps.push_back(std::make_shared<PacketGameMapData>(map.take()));
     }
-    if (goals == 0) return at + "no goal";
-    if (m.target == GoalTarget::RescueMouse || m.target == GoalTarget::BonusRoulette || m.target == GoalTarget::BonusScore)
-        return at + "mode " + std::to_string(static_cast<int>(m.target)) + " is not played";
-    if (m.moveCount < 10 || m.moveCount > 60) return at + "moves out of 10 to 60";
-    if (m.scorePoint[0] <= 0 || m.scorePoint[0] >= m.scorePoint[1] || m.scorePoint[1] >= m.scorePoint[2])
-        return at + "star scores do not rise";
-    const bool manyBoards = m.target == GoalTarget::Lollimere || m.target == GoalTarget::Digging;
-    if (m.SubMapCount() > 1 && !manyBoards) return at + "later sub-boards outside milk-path and digging levels";
-    if (m.target == GoalTarget::Digging && m.SubMapCount() < 2) return at + "a digging level without ground";
-    const int played = m.target == GoalTarget::Digging ? 1 : m.SubMapCount();
-    for (int i = 0; i < played; ++i) {
-        const MapBoardData& b = *m.listBoardData[i];
-        if (std::string e = CheckBoard(b); !e.empty()) return at + "sub-board " + std::to_string(i + 1) + ": " + e;
-        for (int x = 0; x < b.width; ++x)
-            for (int y = 0; y < b.height; ++y)
-                if (b.GetSlot(x, y) && b.blocks(x, y) == IBlockType::RescueFriend && m.target != GoalTarget::Lollimere)
-                    return at + "friends outside a milk path";
-        if (m.target == GoalTarget::CollectCracker || m.target == GoalTarget::BringDown) {
-            bool enter = false, exit = false;
-            for (int x = 0; x < b.width; ++x)
-                for (int y = 0; y < b.height; ++y) {
-                    enter = enter || (b.GetSlot(x, y) && b.bringDownGenerator(x, y));
-                    exit = exit || (b.GetSlot(x, y) && b.bringDownGoal(x, y));
-                    // The milk stands at the exits and below them, never above.
-                    if (m.target == GoalTarget::CollectCracker && b.GetSlot(x, y) && b.milkTile(x, y)) {
-                        bool exitAtOrAbove = false;
-                        for (int yy = y; yy < b.height; ++yy) exitAtOrAbove = exitAtOrAbove || b.bringDownGoal(x, yy);
-                        if (!exitAtOrAbove) return at + "milk above its target";
-                    }
-                }
-            if (!enter || !exit) return at + "objects without a start or an exit";
+    std::string out;
+    for (const std::string& p : CheckRecords(record.value(), maps)) out += (out.empty() ? "" : "; ") + p;
+    return out;
+}
+
+std::vector<std::string> CheckTables(const Plan& plan, const Tables& tables) {
+    std::vector<std::string> problems;
+    std::map<int, std::vector<std::shared_ptr<PacketGameMapData>>> maps;
+    for (const nlohmann::ordered_json& j : tables.maps) {
+        auto map = PacketGameMapData::FromJson(j);
+        if (!map) {
+            problems.push_back("a map record does not read: " + map.error());
+            continue;
         }
-        if (m.target == GoalTarget::Lollimere && (b.gateEnterX < 0 || b.gateExitX < 0))
-            return at + "a milk path without gates";
+        maps[map.value().gid].push_back(std::make_shared<PacketGameMapData>(map.take()));
     }
-    return "";
+    const int perEpisode = plan.levelsPerEpisode;
+    std::map<std::string, int> boards;  // board and drop lists -> first level
+    std::vector<std::vector<std::string>> kinds;
+    std::vector<std::set<std::string>> episodeKinds(plan.episodes.size()), episodeShapes(plan.episodes.size());
+    std::vector<int> episodeHard(plan.episodes.size(), 0);
+    int expected = 1;
+    for (const nlohmann::ordered_json& j : tables.levels) {
+        auto record = PacketGameLevelData::FromJson(j);
+        if (!record) {
+            problems.push_back("a level record does not read: " + record.error());
+            return problems;
+        }
+        const int gid = record.value().gid;
+        const std::string at = "level " + std::to_string(gid) + ": ";
+        if (gid != expected) problems.push_back(at + "stands where level " + std::to_string(expected) + " belongs");
+        expected = gid + 1;
+        const auto& levelMaps = maps[gid];
+        for (std::string& p : CheckRecords(record.value(), levelMaps)) problems.push_back(std::move(p));
+        auto level = MapData::FromRecords(record.value(), levelMaps);
+        if (!level) continue;  // named by the check above
+
+        std::string board;
+        for (const auto& m : levelMaps) board += m->board_data + "|" + m->drop + "#";
+        if (auto [it, fresh] = boards.emplace(board, gid); !fresh)
+            problems.push_back(at + "repeats the board and drop lists of level " + std::to_string(it->second));
+
+        kinds.push_back(GoalKinds(level.value()));
+        const std::size_t n = kinds.size();
+        if (n >= 4)
+            for (const std::string& k : kinds.back()) {
+                const auto has = [&](std::size_t i) { return std::count(kinds[i].begin(), kinds[i].end(), k) > 0; };
+                if (has(n - 2) && has(n - 3) && has(n - 4))
+                    problems.push_back(at + "goal kind " + k + " runs a fourth level");
+            }
+
+        const std::size_t episode = static_cast<std::size_t>((gid - 1) / perEpisode);
+        if (episode >= plan.episodes.size()) {
+            problems.push_back(at + "lies beyond the plan's episodes");
+            continue;
+        }
+        for (const std::string& k : kinds.back()) episodeKinds[episode].insert(k);
+        if (level.value().SubMapCount() > 0) episodeShapes[episode].insert(SlotMask(*level.value().listBoardData[0]));
+        const EpisodePlan& ep = plan.episodes[episode];
+        const int inEpisode = (gid - 1) % perEpisode + 1;
+        const int res = record.value().res_level;
+        episodeHard[episode] += res == 1 || res == 3;
+        if (inEpisode == ep.hardLevel && res != ep.hardRes)
+            problems.push_back(at + "is the episode's hard level, but its res_level is " + std::to_string(res) + ", not " +
+                               std::to_string(ep.hardRes));
+    }
+    if (expected - 1 != plan.LevelCount())
+        problems.push_back("the tables hold " + std::to_string(expected - 1) + " levels, the plan " +
+                           std::to_string(plan.LevelCount()));
+    for (std::size_t e = 0; e < plan.episodes.size(); ++e) {
+        const std::string at = "episode " + std::to_string(e + 1) + ": ";
+        if (episodeKinds[e].size() < 3)
+            problems.push_back(at + "mixes " + std::to_string(episodeKinds[e].size()) + " goal kinds, at least 3");
+        if (episodeShapes[e].size() < 2)
+            problems.push_back(at + "has " + std::to_string(episodeShapes[e].size()) + " board shapes, at least 2");
+        if (plan.episodes[e].hardLevel > 0 && episodeHard[e] == 0) problems.push_back(at + "has no hard level");
+    }
+    return problems;
 }
 
 }  // namespace levelgen

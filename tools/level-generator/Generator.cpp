@@ -759,14 +759,22 @@ LevelResult<std::pair<Json, Json>> WriteLevel(const MapData& level) {
     using R = LevelResult<std::pair<Json, Json>>;
     auto back = CopyLevel(level);
     if (!back) return R::Fail("level " + std::to_string(level.gid) + " does not read back: " + back.error());
-    if (std::string e = CheckLevel(back.value()); !e.empty()) return R::Fail(e);
     auto record = PacketGameLevelData::FromMapData(back.value());
     if (!record) return R::Fail(record.error());
     Json maps = Json::array();
+    std::vector<std::shared_ptr<PacketGameMapData>> written;
     for (int i = 0; i < back.value().SubMapCount(); ++i) {
         auto map = PacketGameMapData::FromBoard(level.gid, i + 1, level.target, *back.value().listBoardData[i]);
         if (!map) return R::Fail(map.error());
         maps.push_back(map.value().ToJson());
+        written.push_back(std::make_shared<PacketGameMapData>(map.take()));
+    }
+    // Checked as the game reads it: the records as written, warnings of the reader included.
+    const std::vector<std::string> problems = CheckRecords(record.value(), written);
+    if (!problems.empty()) {
+        std::string all;
+        for (const std::string& p : problems) all += (all.empty() ? "" : "; ") + p;
+        return R::Fail(all);
     }
     return R::Ok({record.value().ToJson(), std::move(maps)});
 }
@@ -930,6 +938,13 @@ LevelResult<Tables> Generate(const Plan& plan, const std::map<int, MapData>& fix
             out.levels.push_back(levelJson);
             for (const Json& m : mapsJson) out.maps.push_back(m);
         }
+    }
+    // Tables that break a rule are never written.
+    const std::vector<std::string> problems = CheckTables(plan, out);
+    if (!problems.empty()) {
+        std::string all = "the tables fail their checks:";
+        for (const std::string& p : problems) all += "\n  " + p;
+        return R::Fail(all);
     }
     return R::Ok(std::move(out));
 }

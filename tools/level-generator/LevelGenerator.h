@@ -4,6 +4,7 @@
 // same bytes.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 
 #include "board/level/LevelResult.h"
 #include "board/level/MapData.h"
+
+struct PacketGameLevelData;
+struct PacketGameMapData;
 
 namespace levelgen {
 
@@ -60,8 +64,12 @@ LevelResult<Calibration> ReadCalibration(const nlohmann::ordered_json& json);
 // A file of {"LevelData": [...], "MapData": [...]}, read into levels by gid.
 LevelResult<std::map<int, MapData>> ReadFixedLevels(const nlohmann::ordered_json& json);
 
-// Why a level cannot ship, empty when it can: the play check, a board every cell of which is
-// fed and reached, goals the board can count, moves and star scores in range.
+// Why a level cannot ship, each problem a line naming the level and the rule: the game's level
+// check of its records (with every warning the reader gave), and modes the game does not play.
+std::vector<std::string> CheckRecords(const PacketGameLevelData& record,
+                                      const std::vector<std::shared_ptr<PacketGameMapData>>& maps);
+// The same for a level as built: written through the writer, then checked; empty when it ships,
+// else its problems joined by "; ".
 std::string CheckLevel(const MapData& level);
 // The goal kinds of a level (one name per goal code family), in goal order.
 std::vector<std::string> GoalKinds(const MapData& level);
@@ -72,6 +80,12 @@ struct GenerateOptions {
 };
 LevelResult<Tables> Generate(const Plan& plan, const std::map<int, MapData>& fixed, const Calibration& calibration,
                              const GenerateOptions& options);
+
+// The checks of whole tables against their plan: every level as above, in gid order, the
+// plan's count; no two levels with the same board and drop lists; no goal kind more than three
+// levels running; per episode at least three goal kinds, two board shapes, and the plan's hard
+// level with its res_level. Each problem a line naming the level or episode; empty when sound.
+std::vector<std::string> CheckTables(const Plan& plan, const Tables& tables);
 
 // The text of a table file: the records with a one-space indent and a final newline.
 std::string TableText(const nlohmann::ordered_json& table);

@@ -2,6 +2,7 @@
 // written, pass the shipping checks, vary, use the whole level format, and come out byte for
 // byte the same for the same inputs.
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <regex>
 #include <filesystem>
@@ -328,14 +329,15 @@ TEST_F(LevelGeneratorTest, TheCheckNamesWhatStopsALevel) {
     const std::string top = row("R:G");
     const Case cases[] = {
         {"fine", 0, "N1:10", row("R") + "," + middle + "," + top, "", ""},
-        {"no generator", 0, "N1:10", row("R") + "," + middle + "," + row("R"), "", "no generator"},
-        {"figure uncovered", 5, "RB:1", "R:RB12," + row("R").substr(2) + "," + middle + "," + top, "", "not covered"},
-        {"friend without milk", 0, "O5:1", "O5," + row("R").substr(2) + "," + middle + "," + top, "", "friends"},
+        {"no generator", 0, "N1:10", row("R") + "," + middle + "," + row("R"), "", "without a generator"},
+        {"figure uncovered", 5, "RB:1", "R:RB12," + row("R").substr(2) + "," + middle + "," + top, "", "has no cover"},
+        {"friend without milk", 0, "O5:1", "O5," + row("R").substr(2) + "," + middle + "," + top, "", "rescue friend"},
         {"jelly short", 8, "J:3", "R:J,R:J," + row("R").substr(4) + "," + middle + "," + top, "", "jelly"},
         {"milk above target", 10, "N0O:2", row("R:BDE") + "," + row("R:MK") + "," + row("R").substr(0) + "," + row("R") + "," +
                                                  row("R") + "," + row("R") + "," + row("R") + "," + row("R") + "," + row("R:G:BDS"),
-         "", "milk above"},
+         "", "above its target row"},
         {"uncounted goal", 0, "N0L:2", row("R") + "," + middle + "," + top, "", "cannot count"},
+        {"unplayed mode", 4, "N1:10", row("R") + "," + middle + "," + top, "", "mode 4 is not played"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -350,6 +352,89 @@ TEST_F(LevelGeneratorTest, TheCheckNamesWhatStopsALevel) {
         } else {
             EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
         }
+    }
+}
+
+// The records as the game reads them: a warning of the lenient reader stops a level too.
+TEST_F(LevelGeneratorTest, ARecordTheReaderWarnsAboutDoesNotShip) {
+    std::string board;
+    for (int k = 0; k < 81; ++k) board += std::string(k ? "," : "") + (k == 10 ? "QQ" : k >= 72 ? "R:G" : "R");
+    auto record = LevelRecord(1, 1, 0, "N1:10");
+    auto map = MapRecord(1, 1, board);
+    const std::vector<std::string> problems = levelgen::CheckRecords(*record, {map});
+    ASSERT_FALSE(problems.empty());
+    EXPECT_NE(problems.front().find("QQ"), std::string::npos) << problems.front();
+    // The same board without the stray token ships.
+    board.replace(board.find("QQ"), 2, "R");
+    EXPECT_TRUE(levelgen::CheckRecords(*record, {MapRecord(1, 1, board)}).empty());
+}
+
+levelgen::Tables ParsedTables(const Output& out) {
+    levelgen::Tables t;
+    t.levels = Json::parse(out.levels);
+    t.maps = Json::parse(out.maps);
+    return t;
+}
+
+// The whole tables are checked before they are written: each broken rule names its level.
+TEST_F(LevelGeneratorTest, TablesThatBreakARuleAreNamed) {
+    const levelgen::Plan plan = TreePlan();
+    const levelgen::Tables sound = ParsedTables(TreeOutput());
+    ASSERT_EQ(levelgen::CheckTables(plan, sound), std::vector<std::string>{});
+
+    // Four plain score levels running, each given the same colour goal.
+    int run = 0;
+    for (int i = 40; i + 4 <= 700; ++i) {
+        bool plain = true;
+        for (int k = 0; k < 4; ++k) plain = plain && sound.levels[i + k]["game_mode"] == 0;
+        if (plain) {
+            run = i;
+            break;
+        }
+    }
+    ASSERT_GT(run, 0);
+    // A later level of one board takes level 1's board.
+    int copyGid = 0;
+    for (const Json& l : sound.levels)
+        if (l["gid"] > 100 && l["map_count"] == 1) {
+            copyGid = l["gid"];
+            break;
+        }
+    ASSERT_GT(copyGid, 0);
+    const int hardGid = (3 - 1) * 20 + plan.episodes[2].hardLevel;
+    struct Case {
+        const char* name;
+        std::function<void(levelgen::Tables&)> edit;
+        std::string fault;
+    };
+    const Case cases[] = {
+        {"a repeated board",
+         [&](levelgen::Tables& t) {
+             for (Json& m : t.maps)
+                 if (m["gid"] == copyGid) m["board_data"] = t.maps[0]["board_data"], m["drop"] = t.maps[0]["drop"];
+         },
+         "level " + std::to_string(copyGid) + ": repeats the board and drop lists of level 1"},
+        {"a goal kind four levels running",
+         [&](levelgen::Tables& t) {
+             for (int k = 0; k < 4; ++k) t.levels[run + k]["collect_data"] = "N1:10";
+         },
+         "level " + std::to_string(run + 4) + ": goal kind colour runs a fourth level"},
+        {"a hard level made easy", [&](levelgen::Tables& t) { t.levels[hardGid - 1]["res_level"] = 0; },
+         "level " + std::to_string(hardGid) + ": is the episode's hard level"},
+        {"a level missing", [](levelgen::Tables& t) { t.levels.erase(t.levels.size() - 1); },
+         "the tables hold 699 levels"},
+        {"a level the game's check refuses", [](levelgen::Tables& t) { t.levels[60]["move_count"] = 5; },
+         "level 61: gives 5 moves"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        levelgen::Tables t = sound;
+        c.edit(t);
+        const std::vector<std::string> problems = levelgen::CheckTables(plan, t);
+        ASSERT_FALSE(problems.empty());
+        EXPECT_TRUE(std::any_of(problems.begin(), problems.end(),
+                                [&](const std::string& p) { return p.rfind(c.fault, 0) == 0; }))
+            << problems.front();
     }
 }
 
