@@ -1,5 +1,6 @@
 // What the generator checks beyond the game's own level check: modes the game does not play,
-// and across the tables the variety and the curve of the plan.
+// milk paths that connect before the first move, and across the tables the variety and the
+// curve of the plan.
 #include <algorithm>
 #include <set>
 
@@ -48,6 +49,50 @@ std::string SlotMask(const MapBoardData& b) {
     return s;
 }
 
+// The cells milk fills before the first move: from the enter gate over every cell without
+// rock candy or rail, a diagonal step only past a filled straight neighbour (as the flood runs).
+Grid<bool> MilkAtStart(const MapBoardData& b) {
+    Grid<bool> milk(MapData::MaxWidth, MapData::MaxHeight, false);
+    const auto open = [&](int x, int y) {
+        return b.slots.InRange(x, y) && b.GetSlot(x, y) && b.rockCandyTile(x, y) == 0 && !b.rail(x, y);
+    };
+    if (!open(b.gateEnterX, b.gateEnterY)) return milk;
+    std::vector<std::pair<int, int>> todo{{b.gateEnterX, b.gateEnterY}};
+    milk(b.gateEnterX, b.gateEnterY) = true;
+    while (!todo.empty()) {
+        auto [x, y] = todo.back();
+        todo.pop_back();
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                const int nx = x + dx, ny = y + dy;
+                if ((dx == 0 && dy == 0) || !open(nx, ny) || milk(nx, ny)) continue;
+                if (dx != 0 && dy != 0 && !open(x + dx, y) && !open(x, y + dy)) continue;
+                milk(nx, ny) = true;
+                todo.emplace_back(nx, ny);
+            }
+    }
+    return milk;
+}
+
+// A milk path that reaches a friend, or the exit gate of a board the path leaves, before the
+// first move is won without play.
+void CheckMilkPath(const MapData& level, std::vector<std::string>& problems) {
+    if (level.target != GoalTarget::Lollimere) return;
+    for (int i = 0; i < level.SubMapCount(); ++i) {
+        const MapBoardData& b = *level.listBoardData[i];
+        const Grid<bool> milk = MilkAtStart(b);
+        const std::string at = "level " + std::to_string(level.gid) + " sub-board " + std::to_string(i + 1) + ": ";
+        for (int x = 0; x < b.width; ++x)
+            for (int y = 0; y < b.height; ++y)
+                if (milk(x, y) && b.blocks(x, y) == IBlockType::RescueFriend)
+                    problems.push_back(at + "milk reaches the rescue friend at (" + std::to_string(x) + ", " +
+                                       std::to_string(y) + ") before the first move");
+        const bool leaves = i + 1 < level.SubMapCount();
+        if (leaves && b.slots.InRange(b.gateExitX, b.gateExitY) && milk(b.gateExitX, b.gateExitY))
+            problems.push_back(at + "milk reaches the exit gate before the first move");
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> GoalKinds(const MapData& level) {
@@ -67,6 +112,8 @@ std::vector<std::string> CheckRecords(const PacketGameLevelData& record,
     if (IsUnplayedMode(mode))
         problems.push_back("level " + std::to_string(record.gid) + ": mode " + std::to_string(record.game_mode) +
                            " is not played");
+    if (!problems.empty()) return problems;
+    if (auto level = MapData::FromRecords(record, maps)) CheckMilkPath(level.value(), problems);
     return problems;
 }
 

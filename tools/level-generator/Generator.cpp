@@ -314,11 +314,13 @@ void Rescue(Build& g) {
     g.Goal("RB", placed);
 }
 
-// Rock candy over every free cell of columns 3 and 5 (a block keeps its cell).
-void MilkWalls(MapBoardData& b, int layers) {
-    for (int x : {3, 5})
+// Rock candy over every cell of columns 3 to 5, layers[i] on column 3 + i. A match crushes
+// the rock candy of its own cells only, so the milk needs a path of broken cells through all
+// three columns: one match across them opens no more than a single layer of each.
+void MilkWalls(MapBoardData& b, const std::array<int, 3>& layers) {
+    for (int i = 0; i < 3; ++i)
         for (int y = 0; y < b.height; ++y)
-            if (b.GetSlot(x, y) && b.blocks(x, y) == IBlockType::None) b.rockCandyTile(x, y) = layers;
+            if (b.GetSlot(3 + i, y) && b.blocks(3 + i, y) == IBlockType::None) b.rockCandyTile(3 + i, y) = layers[i];
 }
 
 void Milk(Build& g) {
@@ -329,17 +331,26 @@ void Milk(Build& g) {
     g.b->gateEnterY = 0;
     g.b->gateExitX = 8;
     g.b->gateExitY = 0;
+    // Milk floods every open cell it touches at once, so the friends stand beyond both walls:
+    // a friend on the gate's side of them was rescued before the first move.
     int friends = 0;
-    for (int x = 2; x <= 6; x += 2) {
+    for (int x : {7, 6, 8}) {
         if (friends >= 1 + g.t / 40) break;
         if (g.stack[x] == 0 && g.StackBlock(x, IBlockType::RescueFriend)) ++friends;
     }
-    if (g.t >= 30 && g.stack[4] == 0) g.StackBlock(4, IBlockType::MilkCarton);
-    for (int x = 1; x <= 7; x += 3)
+    // A carton on the gate's side: milk runs through a block's cell, so none stands in a wall.
+    if (g.t >= 30 && g.stack[1] == 0) g.StackBlock(1, IBlockType::MilkCarton);
+    for (int x : {1, 7})
         if (!g.taken(x, 0)) g.b->rockCandyTile(x, 0) = g.t >= 60 ? 2 : 1;
-    // Milk floods every open cell, not only the bottom row: two whole columns of rock candy
-    // keep the gates apart until the player breaks through.
-    MilkWalls(*g.b, g.t >= 60 ? 2 : 1);
+    // Milk floods every open cell, not only the bottom row: three whole columns of rock candy
+    // keep the gates apart until the player breaks through, thicker later in an episode.
+    MilkWalls(*g.b, g.t >= 60 ? std::array<int, 3>{2, 2, 2} : g.t >= 30 ? std::array<int, 3>{1, 2, 1}
+                                                                         : std::array<int, 3>{1, 1, 1});
+    // Late in an episode the friends' side is candy too: the milk has to be led down to them.
+    if (g.t >= 80)
+        for (int x = 6; x < g.b->width; ++x)
+            for (int y = 1; y < g.b->height; ++y)
+                if (g.b->GetSlot(x, y) && g.b->blocks(x, y) == IBlockType::None) g.b->rockCandyTile(x, y) = 1;
     for (int x = 0; x < g.b->width; ++x) g.taken(x, 0) = true;
     g.Goal("O5", friends);
     // Once the gates connect the path goes on on a second board, and on a third late in an
@@ -354,7 +365,7 @@ void Milk(Build& g) {
         next->gateExitX = 8;
         next->gateExitY = 0;
         if (g.t >= 40) next->rockCandyTile(2 + 2 * i, 0) = 1;
-        MilkWalls(*next, 1);
+        MilkWalls(*next, {1, 1, 1});
         g.level.listBoardData.push_back(std::move(next));
     }
 }

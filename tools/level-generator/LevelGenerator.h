@@ -65,7 +65,8 @@ LevelResult<Calibration> ReadCalibration(const nlohmann::ordered_json& json);
 LevelResult<std::map<int, MapData>> ReadFixedLevels(const nlohmann::ordered_json& json);
 
 // Why a level cannot ship, each problem a line naming the level and the rule: the game's level
-// check of its records (with every warning the reader gave), and modes the game does not play.
+// check of its records (with every warning the reader gave), modes the game does not play, and
+// a milk path whose milk reaches a friend (or a later board's gate) before the first move.
 std::vector<std::string> CheckRecords(const PacketGameLevelData& record,
                                       const std::vector<std::shared_ptr<PacketGameMapData>>& maps);
 // The same for a level as built: written through the writer, then checked; empty when it ships,

@@ -327,6 +327,7 @@ TEST_F(LevelGeneratorTest, TheCheckNamesWhatStopsALevel) {
     const std::string middle = row("R") + "," + row("R") + "," + row("R") + "," + row("R") + "," + row("R") + "," +
                                row("R") + "," + row("R");
     const std::string top = row("R:G");
+    const std::string walled = "R,R,R,R:B1,R,R,R,R,R,";  // a row with rock candy on column 3
     const Case cases[] = {
         {"fine", 0, "N1:10", row("R") + "," + middle + "," + top, "", ""},
         {"no generator", 0, "N1:10", row("R") + "," + middle + "," + row("R"), "", "without a generator"},
@@ -338,6 +339,16 @@ TEST_F(LevelGeneratorTest, TheCheckNamesWhatStopsALevel) {
          "", "above its target row"},
         {"uncounted goal", 0, "N0L:2", row("R") + "," + middle + "," + top, "", "cannot count"},
         {"unplayed mode", 4, "N1:10", row("R") + "," + middle + "," + top, "", "mode 4 is not played"},
+        {"milk reaches its friend at once", 2, "O5:1", "R,R,R,R,R,R,R,O5,R," + middle + "," + top, "00:80",
+         "milk reaches the rescue friend at (7, 0) before the first move"},
+        {"milk held back by rock candy", 2, "O5:1",
+         "R,R,R,R:B1,R,R,R,O5,R," + walled + walled + walled + walled + walled + walled + walled +
+             "R:G,R:G,R:G,R:G:B1,R:G,R:G,R:G,R:G,R:G",
+         "00:80", ""},
+        {"milk past a corner of the candy", 2, "O5:1",
+         "R,R,R,R:B1,R,R,R,O5,R," + walled + walled + walled + walled + walled + walled +
+             "R,R,R,R:B1,R,R,R,R,R,R:G,R:G,R:G,R:G,R:G,R:G,R:G,R:G,R:G",
+         "00:80", "before the first move"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
