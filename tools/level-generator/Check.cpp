@@ -1,5 +1,6 @@
 // What the generator checks beyond the game's own level check: modes the game does not play,
-// milk paths that connect before the first move, and across the tables the variety and the
+// milk paths that connect before the first move, goals the rules of play leave out of reach,
+// and across the tables the variety and the
 // curve of the plan.
 #include <algorithm>
 #include <set>
@@ -93,6 +94,38 @@ void CheckMilkPath(const MapData& level, std::vector<std::string>& problems) {
     }
 }
 
+// Goals the rules of play leave out of reach: a jelly level's jelly cells start painted and
+// its goal counts the cells painted after them; its matches paint and never crush rock candy;
+// and a match on a block's cell crushes the block, never rock candy over it.
+void CheckReach(const MapData& level, std::vector<std::string>& problems) {
+    const std::string at = "level " + std::to_string(level.gid) + ": ";
+    int jelly = 0, paintable = 0;
+    for (int i = 0; i < level.SubMapCount(); ++i) {
+        const MapBoardData& b = *level.listBoardData[i];
+        for (int x = 0; x < b.width; ++x)
+            for (int y = 0; y < b.height; ++y) {
+                if (!b.GetSlot(x, y)) continue;
+                jelly += b.jellyTile(x, y);
+                paintable += !b.jellyTile(x, y) && !b.rail(x, y);
+                const IBlockType block = b.blocks(x, y);
+                // (a friend clears the candy of its own cell)
+                if (b.rockCandyTile(x, y) > 0 && block != IBlockType::None && block != IBlockType::RescueFriend)
+                    problems.push_back(at + "sub-board " + std::to_string(i + 1) + ": cell (" + std::to_string(x) +
+                                       ", " + std::to_string(y) + ") has rock candy over a block, never crushed");
+            }
+    }
+    for (const MapDataCollectBlock& c : level.collectBlocks) {
+        if (c.blockType.empty() || c.count <= 0) continue;
+        const CollectBlockType kind = c.GetCollectBlockType();
+        if (level.target != GoalTarget::Jelly) continue;
+        if (kind == CollectBlockType::Jelly && c.count > paintable)
+            problems.push_back(at + "asks for " + std::to_string(c.count) + " jelly, only " + std::to_string(paintable) +
+                               " cells are left to paint");
+        if (kind == CollectBlockType::RockCandy)
+            problems.push_back(at + "asks for rock candy on a jelly level, whose matches never crush it");
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> GoalKinds(const MapData& level) {
@@ -113,7 +146,10 @@ std::vector<std::string> CheckRecords(const PacketGameLevelData& record,
         problems.push_back("level " + std::to_string(record.gid) + ": mode " + std::to_string(record.game_mode) +
                            " is not played");
     if (!problems.empty()) return problems;
-    if (auto level = MapData::FromRecords(record, maps)) CheckMilkPath(level.value(), problems);
+    if (auto level = MapData::FromRecords(record, maps)) {
+        CheckMilkPath(level.value(), problems);
+        CheckReach(level.value(), problems);
+    }
     return problems;
 }
 

@@ -105,7 +105,11 @@ struct Build {
         // At most two high, and four free cells above: a column walled up to its top
         // leaves the board no room to match.
         const int y = low + stack[x];
-        if (stack[x] >= 2 || y > Top(x) - 4 || !b->slots(x, y) || taken(x, y) || b->tunnel(x, y) > 0) return false;
+        // Not under rock candy either: a match on a block's cell crushes the block, never the
+        // candy over it.
+        if (stack[x] >= 2 || y > Top(x) - 4 || !b->slots(x, y) || taken(x, y) || b->tunnel(x, y) > 0 ||
+            b->rockCandyTile(x, y) > 0)
+            return false;
         for (int k = low; k <= y; ++k)
             if (!b->slots(x, k)) return false;
         b->blocks(x, y) = type;
@@ -151,7 +155,13 @@ void ColourGoals(Build& g, int count) {
 
 void Jelly(Build& g) {
     g.level.target = GoalTarget::Jelly;
-    const int n = Clamp(g.goal, 6, 45);
+    // The jelly cells start painted and the goal counts the cells painted after them, so the
+    // goal (equal to the jelly) needs as many cells left to paint, and some to spare: at most
+    // three eighths of the cells a match can paint start as jelly.
+    int paintable = 0;
+    for (int x = 0; x < g.b->width; ++x)
+        for (int y = 0; y < g.b->height; ++y) paintable += g.b->GetSlot(x, y) && !g.b->rail(x, y);
+    const int n = std::min(Clamp(g.goal, 6, 45), paintable * 3 / 8);
     int placed = 0;
     for (auto [x, y] : g.Pick(n, 0, 7)) {
         g.b->jellyTile(x, y) = true;
@@ -182,6 +192,7 @@ void Rock(Build& g) {
     int n = 0;
     for (auto [x, y] : g.Pick(Clamp(g.goal / 3, 4, 14), 0, 6)) {
         g.b->rockCandyTile(x, y) = (g.t >= 50 && (x + y) % 2 == 0) ? 2 : 1;
+        g.taken(x, y) = true;  // no jail or other block over it later
         ++n;
     }
     g.Goal(g.Turn("rockcode", 3) == 0 ? "B" : (g.Turn("rockcode2", 2) == 0 ? "B1" : "B2"), n);
@@ -214,22 +225,38 @@ int LeastUsed(Build& g, const std::string& family, const std::vector<int>& codes
 
 void Drink(Build& g) {
     // Drinks of the falling colours; a layer takes a match of its colour beside it, so the
-    // thicker ones come only late in an episode.
-    const int maxHp = g.t >= 70 ? 3 : (g.t >= 40 ? 2 : 1);
-    std::vector<int> codes;
-    for (int colour = 1; colour <= g.colours; ++colour)
-        for (int hp = 1; hp <= maxHp; ++hp) codes.push_back(47 + 3 * colour + hp);
-    const int n = g.BottomBlocks(Clamp(2 + g.t / 60, 2, 3), [&](int) { return static_cast<IBlockType>(LeastUsed(g, "drink", codes)); });
-    g.Goal(g.Turn("drinkcode", 2) == 0 ? "O11" : "O11." + std::to_string(1 + g.Turn("drinkcolour", g.colours)), n);
+    // thicker ones come only late in an episode, one of them a level (each layer wants a
+    // match of its own).
+    const int maxHp = g.t >= 85 ? 3 : (g.t >= 50 ? 2 : 1);
+    const auto codesOf = [&](int lowHp, int highHp) {
+        std::vector<int> codes;
+        for (int colour = 1; colour <= g.colours; ++colour)
+            for (int hp = lowHp; hp <= highHp; ++hp) codes.push_back(47 + 3 * colour + hp);
+        return codes;
+    };
+    const std::vector<int> thick = codesOf(maxHp, maxHp), thin = codesOf(1, 1);
+    // Nothing stands on a drink: a match of its colour beside it is what opens it, and a drink
+    // walled in by other blocks waits for a bomb of its colour that may never come.
+    const int n = g.BottomBlocks(Clamp(2 + g.t / 60, 2, 3), [&](int i) { return static_cast<IBlockType>(LeastUsed(g, "drink", i == 0 ? thick : thin)); },
+                                 [&](int, int x, int) { g.stack[x] = 9; });
+    // One drink to spare: the goal asks for all but one of them, whichever the board opens.
+    g.Goal(g.Turn("drinkcode", 2) == 0 ? "O11" : "O11." + std::to_string(1 + g.Turn("drinkcolour", g.colours)),
+           std::max(1, n - 1));
 }
 
 void NumberChocolate(Build& g) {
-    const int want = Clamp(2 + g.t / 50, 2, 3);
+    // A chain of three only on the hardest levels: each link waits for the one before it.
+    const int want = g.t >= 90 ? 3 : 2;
     std::vector<int> colours;
     for (int c = 0; c <= std::min(MapData::MaxBlockColor, g.colours); ++c) colours.push_back(c);
     const int colour = LeastUsed(g, "numberchoc", colours);
     const IBlockType type = static_cast<IBlockType>(69 + colour);
-    const int n = g.BottomBlocks(want, [&](int) { return type; }, [&](int i, int x, int y) { g.b->inOrder(x, y) = i + 1; });
+    // A number chocolate turns into a chip that has to be matched where it stands: the cells
+    // above it stay open for a match down the column.
+    const int n = g.BottomBlocks(want, [&](int) { return type; }, [&](int i, int x, int y) {
+        g.b->inOrder(x, y) = i + 1;
+        g.stack[x] = 9;
+    });
     g.Goal(g.Turn("numbercode", 2) == 0 ? "O13" : "O13." + std::to_string(colour), n);
 }
 
@@ -397,7 +424,11 @@ void Factory(Build& g) {
 void Slime(Build& g) { g.BottomBlocks(1, [](int) { return IBlockType::GreenSlime; }); }
 
 void Walls(Build& g) {
-    for (auto [x, y] : g.Pick(2 + g.t / 30, 2, 7)) (g.Turn("wall", 2) == 0 ? g.b->wallsH : g.b->wallsV)(x, y) = true;
+    // A wall across a column holds an object to bring down above it for good: those levels
+    // get walls along columns only.
+    const bool objects = g.level.target == GoalTarget::BringDown || g.level.target == GoalTarget::CollectCracker;
+    for (auto [x, y] : g.Pick(2 + g.t / 30, 2, 7))
+        (g.Turn("wall", 2) == 0 && !objects ? g.b->wallsH : g.b->wallsV)(x, y) = true;
 }
 
 void Drops(Build& g) {
@@ -605,7 +636,7 @@ void Dig(Build& g) {
             g.taken(x, y) = true;
         }
     g.b->blocks(4, 0) = IBlockType::Digging_HP1_Collect;
-    int candies = 1, treasures[3] = {0, 0, 0};
+    int candies = 1, firstTreasure = -1;
     const int grounds = 1 + (g.t >= 50 ? 1 : 0);
     for (int i = 0; i < grounds; ++i) {
         auto board = std::make_unique<MapBoardData>();
@@ -632,13 +663,13 @@ void Dig(Build& g) {
         const int tx = 1 + g.rng.Below(7), ty = 7;
         if (isCandy(tx, ty)) --candies;
         board->blocks(tx, ty) = static_cast<IBlockType>(42 + tk);
-        ++treasures[tk / 3];
+        if (firstTreasure < 0) firstTreasure = tk / 3;
         g.level.listBoardData.push_back(std::move(board));
     }
     g.Goal("O8", Clamp(candies / 2, 1, candies));
+    // The treasure asked for lies in the first ground: one deeper down left the level to luck.
     static const char* treasureGoals[3] = {"O8.1", "O8.2", "O8.3"};
-    for (int k = 0; k < 3; ++k)
-        if (treasures[k] > 0 && g.goals.size() < 2) g.Goal(treasureGoals[k], 1);
+    if (g.goals.size() < 2) g.Goal(treasureGoals[firstTreasure], 1);
 }
 
 }  // namespace
@@ -689,6 +720,7 @@ struct LevelSpec {
 // (an exit on a side arm half way up left objects circling under the bot).
 bool NeedsSolidBottom(const std::string& f) { return f == "milk" || f == "dig" || f == "bringdown" || f == "cracker"; }
 bool KeepsBottomFree(const std::string& f) { return f == "bringdown" || f == "cracker" || f == "milk" || f == "dig"; }
+bool IsSetPlaceGoal(const std::string& f) { return f == "drink" || f == "numberchoc"; }
 bool IsBottomBlockFeature(const std::string& f) {
     return f == "crunky" || f == "crow" || f == "drink" || f == "numberchoc" || f == "pocket" || f == "pastry" ||
            f == "factory" || f == "slime";
@@ -708,7 +740,16 @@ LevelResult<MapData> BuildLevel(int gid, const EpisodePlan& ep, const LevelSpec&
     std::string shapeName = spec.shape;
     if (Contains(spec.board, "moving")) shapeName = "slide";
     if (NeedsSolidBottom(spec.primary) && !ShapeByName(shapeName).solidBottom) shapeName = "full";
+    // Objects to bring down wait in tunnels and in short columns until the few shown at once
+    // are all stuck: those levels keep to boards whose columns run unbroken from the top.
+    if ((spec.primary == "bringdown" || spec.primary == "cracker") && shapeName != "full" && shapeName != "stairs")
+        shapeName = "full";
     if (spec.primary == "dig" || spec.primary == "milk") shapeName = "full";
+    // Drinks and number chocolates stand on the bottom row and want matches beside them: not
+    // in the narrow arms of a board.
+    bool setPlaces = IsSetPlaceGoal(spec.primary);
+    for (const std::string& f : spec.secondary) setPlaces = setPlaces || IsSetPlaceGoal(f);
+    if (setPlaces && !ShapeByName(shapeName).solidBottom) shapeName = "full";
     g.shape = &ShapeByName(shapeName);
     ApplyShape(*g.b, *g.shape, 1 + g.Turn("tunnel", 6));
     for (int c = 0; c < MapData::MaxBlockColor; ++c) g.b->dropBlockProb[c] = c < ep.colours ? (ep.colours == 5 ? 20 : 25) : 0;
@@ -790,6 +831,11 @@ LevelResult<std::pair<Json, Json>> WriteLevel(const MapData& level) {
     return R::Ok({record.value().ToJson(), std::move(maps)});
 }
 
+uint64_t LevelSeed(uint64_t seed, int gid, int draw) {
+    Random mix(seed ^ (static_cast<uint64_t>(gid) << 20) ^ (static_cast<uint64_t>(draw) << 48));
+    return mix.Next();
+}
+
 std::string Signature(const Json& maps) {
     std::string s;
     for (const Json& m : maps) s += m["board_data"].get<std::string>() + "|" + m["drop"].get<std::string>() + "#";
@@ -802,7 +848,6 @@ LevelResult<Tables> Generate(const Plan& plan, const std::map<int, MapData>& fix
                              const GenerateOptions& options) {
     using R = LevelResult<Tables>;
     Tables out;
-    Random rng(options.seed);
     std::map<std::string, int> cycle;
     std::set<std::string> boards;
     std::vector<std::vector<std::string>> recentKinds;  // goal kinds of the levels so far
@@ -813,6 +858,10 @@ LevelResult<Tables> Generate(const Plan& plan, const std::map<int, MapData>& fix
         std::string lastShape;
         for (int i = 1; i <= perEpisode; ++i) {
             const int gid = (ep.episode - 1) * perEpisode + i;
+            // Each level draws from its own sequence: a level drawn afresh leaves the boards of
+            // the others as they were.
+            const auto redraw = plan.redraw.find(gid);
+            Random rng(LevelSeed(options.seed, gid, redraw == plan.redraw.end() ? 0 : redraw->second));
             for (const Introduction& in : ep.introduce)
                 if (in.at == i) pending.push_back(in.feature);
             std::set<std::string> banned;
@@ -899,7 +948,12 @@ LevelResult<Tables> Generate(const Plan& plan, const std::map<int, MapData>& fix
                         for (const std::string& p : goalPool)
                             if (kScoreGoals.count(p) && p != spec.primary &&
                                 !(KeepsBottomFree(spec.primary) && IsBottomBlockFeature(p)) &&
-                                !(spec.primary == "rescue" && p == "rock"))
+                                !(spec.primary == "rescue" && p == "rock") &&
+                                // a jelly level's matches paint and never crush rock candy
+                                !(spec.primary == "jelly" && p == "rock") &&
+                                // drinks and number chocolates each ask for matches in set
+                                // places: one of them a level
+                                !(IsSetPlaceGoal(spec.primary) && IsSetPlaceGoal(p)))
                                 second.push_back(p);
                         if (!second.empty()) spec.secondary.push_back(second[rng.Below(static_cast<int>(second.size()))]);
                     }
@@ -908,6 +962,8 @@ LevelResult<Tables> Generate(const Plan& plan, const std::map<int, MapData>& fix
                         const std::string f = boardPool[rng.Below(static_cast<int>(boardPool.size()))];
                         if (Contains(spec.board, f)) continue;
                         if (KeepsBottomFree(spec.primary) && (IsBottomBlockFeature(f) || f == "moving")) continue;
+                        // sideways and locked cells trap objects on their way down
+                        if ((spec.primary == "bringdown" || spec.primary == "cracker") && f == "drops") continue;
                         if (spec.primary == "dig" && f != "reduce" && f != "specials" && f != "droplists") continue;
                         spec.board.push_back(f);
                     }

@@ -38,6 +38,8 @@ struct EpisodePlan {
 struct Plan {
     int levelsPerEpisode = 20;
     std::vector<EpisodePlan> episodes;
+    // Levels drawn afresh: gid -> draw number (a level not listed is draw 0).
+    std::map<int, int> redraw;
     int LevelCount() const { return levelsPerEpisode * static_cast<int>(episodes.size()); }
 };
 
@@ -66,7 +68,9 @@ LevelResult<std::map<int, MapData>> ReadFixedLevels(const nlohmann::ordered_json
 
 // Why a level cannot ship, each problem a line naming the level and the rule: the game's level
 // check of its records (with every warning the reader gave), modes the game does not play, and
-// a milk path whose milk reaches a friend (or a later board's gate) before the first move.
+// a milk path whose milk reaches a friend (or a later board's gate) before the first move, a
+// jelly goal larger than the cells left to paint, rock candy asked for on a jelly level, and
+// rock candy over a block.
 std::vector<std::string> CheckRecords(const PacketGameLevelData& record,
                                       const std::vector<std::shared_ptr<PacketGameMapData>>& maps);
 // The same for a level as built: written through the writer, then checked; empty when it ships,

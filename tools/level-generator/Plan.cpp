@@ -131,6 +131,18 @@ LevelResult<Plan> ReadPlan(const Json& json) {
         if (!anyGoal) return R::Fail(where + ": no goal kind is available at its first level");
         plan.episodes.push_back(std::move(p));
     }
+    if (auto rd = json.find("redraw"); rd != json.end()) {
+        if (!rd->is_array()) return R::Fail("plan: \"redraw\" is not a list");
+        for (const Json& e : *rd) {
+            int level = 0, draw = 0;
+            if (!e.is_object() || !Int(e, "level", level, error, "plan redraw") || !Int(e, "draw", draw, error, "plan redraw"))
+                return R::Fail(error.empty() ? "plan redraw: an entry is not an object" : error);
+            const std::string where = "plan redraw of level " + std::to_string(level);
+            if (level < 1 || level > plan.LevelCount()) return R::Fail(where + ": no such level in the plan");
+            if (draw < 1) return R::Fail(where + ": \"draw\" must be 1 or more");
+            if (!plan.redraw.emplace(level, draw).second) return R::Fail(where + ": given twice");
+        }
+    }
     return R::Ok(std::move(plan));
 }
 

@@ -245,6 +245,28 @@ TEST_F(LevelGeneratorTest, EveryPlayableTokenIsUsedAndNothingUnplayableIs) {
         EXPECT_TRUE(drop.count(e)) << "no special drop list holds " << e;
 }
 
+// A level drawn afresh changes; each level draws from its own sequence, so the levels before it
+// stay byte for byte as they were.
+TEST_F(LevelGeneratorTest, ARedrawnLevelChangesAndTheLevelsBeforeItStay) {
+    levelgen::Plan plan = TreePlan();
+    const int gid = 250;
+    plan.redraw[gid] += 1;
+    const Output& before = TreeOutput();
+    const Output after = Generated(plan, TreeFixed(), {}, 1);
+    const auto maps = [](const Output& o, int level) {
+        std::string s;
+        for (const Json& m : Json::parse(o.maps))
+            if (m["gid"] == level) s += m.dump();
+        return s;
+    };
+    EXPECT_NE(maps(before, gid), maps(after, gid));
+    for (int level = 1; level < gid; ++level) ASSERT_EQ(maps(before, level), maps(after, level)) << "level " << level;
+
+    auto bad = levelgen::ReadPlan(Json::parse(R"({"episodes": [{"shapes": ["full"], "reuse": ["colour"]}], "redraw": [{"level": 21, "draw": 1}]})"));
+    ASSERT_FALSE(bad);
+    EXPECT_NE(bad.error().find("no such level"), std::string::npos) << bad.error();
+}
+
 TEST_F(LevelGeneratorTest, CalibrationSetsMovesAndStarsOfItsLevels) {
     levelgen::Calibration calibration;
     calibration[30] = {41, {700, 1400, 2900}};
@@ -341,6 +363,14 @@ TEST_F(LevelGeneratorTest, TheCheckNamesWhatStopsALevel) {
         {"unplayed mode", 4, "N1:10", row("R") + "," + middle + "," + top, "", "mode 4 is not played"},
         {"milk reaches its friend at once", 2, "O5:1", "R,R,R,R,R,R,R,O5,R," + middle + "," + top, "00:80",
          "milk reaches the rescue friend at (7, 0) before the first move"},
+        {"jelly past the cells left to paint", 8, "J:45",
+         row("R:J") + "," + row("R:J") + "," + row("R:J") + "," + row("R:J") + "," + row("R:J") + "," + row("R") + "," +
+             row("R") + "," + row("R") + "," + top,
+         "", "only 36 cells are left to paint"},
+        {"rock candy asked of a jelly level", 8, "J:2,B:1", "R:J,R:J,R:B1," + row("R").substr(6) + "," + middle + "," + top,
+         "", "never crush it"},
+        {"rock candy over a block", 0, "B:1,N1:10", "O2.1:B1," + row("R").substr(2) + "," + middle + "," + top, "",
+         "rock candy over a block"},
         {"milk held back by rock candy", 2, "O5:1",
          "R,R,R,R:B1,R,R,R,O5,R," + walled + walled + walled + walled + walled + walled + walled +
              "R:G,R:G,R:G,R:G:B1,R:G,R:G,R:G,R:G,R:G",
