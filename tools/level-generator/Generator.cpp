@@ -227,7 +227,9 @@ void Drink(Build& g) {
     // Drinks of the falling colours; a layer takes a match of its colour beside it, so the
     // thicker ones come only late in an episode, one of them a level (each layer wants a
     // match of its own).
-    const int maxHp = g.t >= 85 ? 3 : (g.t >= 50 ? 2 : 1);
+    // (The six-colour episodes are few: their thick drinks start a little earlier, so that the
+    // sixth colour gets one too.)
+    const int maxHp = (g.t >= 85 || (g.colours == 6 && g.t >= 75)) ? 3 : (g.t >= 50 ? 2 : 1);
     const auto codesOf = [&](int lowHp, int highHp) {
         std::vector<int> codes;
         for (int colour = 1; colour <= g.colours; ++colour)
@@ -736,7 +738,9 @@ LevelResult<MapData> BuildLevel(int gid, const EpisodePlan& ep, const LevelSpec&
     g.t = spec.t;
     g.colours = ep.colours;
     g.goal = ep.goalMin + (ep.goalMax - ep.goalMin) * spec.t / 100;
-    if (spec.hard) g.goal = g.goal * 5 / 4;
+    // Half again the episode's largest goal: at a quarter more the bot still won the hard
+    // levels more often than their neighbours with the fewest moves a level may give.
+    if (spec.hard) g.goal = g.goal * 3 / 2;
     std::string shapeName = spec.shape;
     if (Contains(spec.board, "moving")) shapeName = "slide";
     if (NeedsSolidBottom(spec.primary) && !ShapeByName(shapeName).solidBottom) shapeName = "full";
