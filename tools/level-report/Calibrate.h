@@ -36,8 +36,9 @@ struct MoveSearch {
 // count, or settles.
 void StepSearch(MoveSearch& search, const Band& band, double winRate, const std::vector<int>& winScores);
 
-constexpr int kMinMoves = 5;
-constexpr int kMaxMoves = 99;
+// The moves a shipped level may give (the level check and the generator refuse others).
+constexpr int kMinMoves = 10;
+constexpr int kMaxMoves = 60;
 
 struct CalibrationEntry {
     int gid = 0;

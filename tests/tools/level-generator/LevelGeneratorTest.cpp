@@ -1,0 +1,482 @@
+// The level generator: the plan in the tree gives 700 levels that read back to what was
+// written, pass the shipping checks, vary, use the whole level format, and come out byte for
+// byte the same for the same inputs.
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <regex>
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include "tests/board/level/LevelTestSupport.h"
+#include "tools/level-generator/LevelGenerator.h"
+#include "tools/level-generator/Random.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const std::string kDir = std::string(VEX_SOURCE_DIR) + "/tools/level-generator/";
+
+Json Load(const std::string& path) {
+    auto j = levelgen::ReadJsonFile(path);
+    EXPECT_TRUE(j) << j.error();
+    return j ? j.take() : Json();
+}
+
+levelgen::Plan TreePlan() {
+    auto plan = levelgen::ReadPlan(Load(kDir + "plan.json"));
+    EXPECT_TRUE(plan) << plan.error();
+    return plan ? plan.take() : levelgen::Plan{};
+}
+
+// The fixed levels the generator takes by default.
+Json TreeFixed() {
+    if (std::filesystem::exists(kDir + "fixed-levels.json")) return Load(kDir + "fixed-levels.json");
+    return Load(kDir + "hand-made-levels.json");
+}
+
+struct Output {
+    std::string levels, maps;
+    std::vector<std::string> notes;
+};
+
+Output Generated(const levelgen::Plan& plan, const Json& fixedJson, const levelgen::Calibration& calibration, uint64_t seed) {
+    auto fixed = levelgen::ReadFixedLevels(fixedJson);
+    EXPECT_TRUE(fixed) << fixed.error();
+    Output out;
+    levelgen::GenerateOptions options;
+    options.seed = seed;
+    options.notes = &out.notes;
+    const std::map<int, MapData> none;
+    auto tables = levelgen::Generate(plan, fixed ? fixed.value() : none, calibration, options);
+    EXPECT_TRUE(tables) << tables.error();
+    if (!tables) return out;
+    out.levels = levelgen::TableText(tables.value().levels);
+    out.maps = levelgen::TableText(tables.value().maps);
+    return out;
+}
+
+// The tree's plan run once for the whole suite: 700 levels take a few seconds.
+const Output& TreeOutput() {
+    static const Output out = Generated(TreePlan(), TreeFixed(), {}, 1);
+    return out;
+}
+
+class LevelGeneratorTest : public LevelTest {
+protected:
+    // Loads generated tables into the level tables, as the game loads the shipped ones.
+    void Install(const Output& out) {
+        std::vector<std::shared_ptr<PacketGameLevelData>> levels;
+        std::vector<std::shared_ptr<PacketGameMapData>> maps;
+        for (const Json& j : Json::parse(out.levels)) levels.push_back(std::make_shared<PacketGameLevelData>(PacketGameLevelData::FromJson(j).take()));
+        for (const Json& j : Json::parse(out.maps)) maps.push_back(std::make_shared<PacketGameMapData>(PacketGameMapData::FromJson(j).take()));
+        MapData::ReceiveServerGameData(levels);
+        MapData::ReceiveServerMapData(maps);
+        mapRecords = maps;
+    }
+    std::vector<std::shared_ptr<PacketGameMapData>> mapRecords;
+};
+
+TEST_F(LevelGeneratorTest, ThePlanHasThirtyFiveEpisodesOfTwenty) {
+    const levelgen::Plan plan = TreePlan();
+    EXPECT_EQ(plan.episodes.size(), 35u);
+    EXPECT_EQ(plan.levelsPerEpisode, 20);
+    EXPECT_EQ(plan.LevelCount(), 700);
+    // About one hard level an episode from the third on.
+    for (const levelgen::EpisodePlan& e : plan.episodes) {
+        if (e.episode < 3) continue;
+        EXPECT_GT(e.hardLevel, 0) << "episode " << e.episode;
+    }
+}
+
+TEST_F(LevelGeneratorTest, SameInputsGiveTheSameBytesAndAnotherSeedOtherLevels) {
+    const Output& first = TreeOutput();
+    const Output again = Generated(TreePlan(), TreeFixed(), {}, 1);
+    EXPECT_EQ(first.levels, again.levels);
+    EXPECT_EQ(first.maps, again.maps);
+    const Output other = Generated(TreePlan(), TreeFixed(), {}, 2);
+    EXPECT_NE(first.maps, other.maps);
+    // The same seed in a fresh generator draws the same numbers.
+    levelgen::Random a(7), b(7);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(a.Next(), b.Next());
+}
+
+TEST_F(LevelGeneratorTest, EveryLevelReadsBackAsWrittenAndPassesTheChecks) {
+    const Output& out = TreeOutput();
+    Install(out);
+    ASSERT_EQ(MapData::LevelCount(), 700);
+    std::size_t maps = 0;
+    for (const auto& [gid, record] : MapData::dicServerGameData) {
+        SCOPED_TRACE("level " + std::to_string(gid));
+        auto level = MapData::Load(gid);
+        ASSERT_TRUE(level) << level.error();
+        EXPECT_EQ(levelgen::CheckLevel(level.value()), "");
+        maps += level.value().SubMapCount();
+        auto written = PacketGameLevelData::FromMapData(level.value());
+        ASSERT_TRUE(written);
+        EXPECT_EQ(written.value().ToJson().dump(), record->ToJson().dump());
+        for (int i = 0; i < level.value().SubMapCount(); ++i) {
+            auto map = PacketGameMapData::FromBoard(gid, i + 1, level.value().target, *level.value().listBoardData[i]);
+            ASSERT_TRUE(map);
+            EXPECT_EQ(map.value().ToJson().dump(), MapData::dicArrayServerMapData[gid][i]->ToJson().dump());
+        }
+    }
+    EXPECT_EQ(maps, mapRecords.size());
+    EXPECT_TRUE(errors.empty());
+}
+
+std::string SlotMask(const MapBoardData& b) {
+    std::string s;
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x) s += b.GetSlot(x, y) ? '#' : '.';
+    return s;
+}
+
+TEST_F(LevelGeneratorTest, LevelsVary) {
+    Install(TreeOutput());
+    std::set<std::string> boards;
+    std::vector<std::vector<std::string>> kinds;
+    for (int episode = 0; episode < 35; ++episode) {
+        std::set<std::string> episodeKinds, shapes;
+        int hard = 0;
+        for (int i = 1; i <= 20; ++i) {
+            const int gid = episode * 20 + i;
+            auto level = MapData::Load(gid);
+            ASSERT_TRUE(level) << gid;
+            std::string board;
+            for (const auto& m : MapData::dicArrayServerMapData[gid]) board += m->board_data + "|" + m->drop + "#";
+            EXPECT_TRUE(boards.insert(board).second) << "level " << gid << " repeats a board and its drop lists";
+            kinds.push_back(levelgen::GoalKinds(level.value()));
+            for (const std::string& k : kinds.back()) episodeKinds.insert(k);
+            shapes.insert(SlotMask(*level.value().listBoardData[0]));
+            hard += MapData::IsHardLevel(gid);
+        }
+        EXPECT_GE(episodeKinds.size(), 3u) << "episode " << episode + 1;
+        EXPECT_GE(shapes.size(), 2u) << "episode " << episode + 1;
+        if (episode >= 2) {
+            EXPECT_GE(hard, 1) << "episode " << episode + 1;
+            EXPECT_LE(hard, 2) << "episode " << episode + 1;
+        }
+    }
+    for (std::size_t i = 3; i < kinds.size(); ++i)
+        for (const std::string& k : kinds[i]) {
+            const auto has = [&](std::size_t j) { return std::count(kinds[j].begin(), kinds[j].end(), k) > 0; };
+            EXPECT_FALSE(has(i - 1) && has(i - 2) && has(i - 3)) << "goal kind " << k << " runs four levels to " << i + 1;
+        }
+}
+
+TEST_F(LevelGeneratorTest, EveryPlayableTokenIsUsedAndNothingUnplayableIs) {
+    const Output& out = TreeOutput();
+    std::set<std::string> tokens, goals, modes, options;
+    std::set<std::string> moving, rotation, drop, params, roads;
+    for (const Json& m : Json::parse(out.maps)) {
+        std::string board = m["board_data"];
+        std::stringstream cells(board);
+        for (std::string cell; std::getline(cells, cell, ',');) {
+            std::stringstream layers(cell);
+            for (std::string layer; std::getline(layers, layer, ':');) tokens.insert(layer);
+        }
+        if (!m["moving"].get<std::string>().empty()) moving.insert(m["moving"]);
+        if (!m["rotation"].get<std::string>().empty()) rotation.insert(m["rotation"]);
+        std::stringstream lists(m["drop"].get<std::string>());
+        for (std::string part; std::getline(lists, part, ',');) {
+            const bool special = part.rfind("GS|", 0) == 0;
+            std::stringstream entries(part.substr(part.find('=') + 1));
+            for (std::string e; std::getline(entries, e, ':');)
+                drop.insert((special ? "GS " : "G ") + e.substr(0, e.find('-')));
+        }
+        if (!m["map_param"].get<std::string>().empty()) params.insert(m["map_param"]);
+        roads.insert(m["road"]);
+    }
+    for (const Json& l : Json::parse(out.levels)) {
+        modes.insert(std::to_string(l["game_mode"].get<int>()));
+        std::stringstream parts(l["collect_data"].get<std::string>());
+        for (std::string g; std::getline(parts, g, ',');) goals.insert(g.substr(0, g.find(':')));
+        std::stringstream opts(l["map_mode"].get<std::string>());
+        for (std::string o; std::getline(opts, o, ',');)
+            if (!o.empty()) options.insert(o.substr(0, o.find(':')));
+    }
+    std::vector<std::string> wanted = {
+        "R", "E", "0", "G", "GS", "DR", "DL", "DU", "DDL", "DRL", "DLL", "WH", "WV", "SAFE", "MK", "J", "B1", "B2",
+        "BDS", "BDE", "YARN", "N0W", "N0L", "N0R", "N0D", "N0O", "RB12", "RB21", "RB24", "RB42", "RB36", "RB63",
+        "RB48", "RB84", "O1", "O2.1", "O2.2", "O2.3", "O4", "O5", "O6", "O7", "O9", "O10", "O12",
+        "O8.H1", "O8.H2", "O8.H3",
+    };
+    for (int n = 1; n <= 6; ++n) {
+        wanted.push_back("TN" + std::to_string(n));
+        wanted.push_back("O3." + std::to_string(n));
+        for (int h = 1; h <= 3; ++h) wanted.push_back("O11." + std::to_string(n) + ".H" + std::to_string(h));
+    }
+    for (int n = 0; n <= 6; ++n) wanted.push_back("O13." + std::to_string(n));
+    for (int n = 1; n <= 4; ++n)
+        for (const char* k : {"", "H", "V", "B"}) wanted.push_back("N" + std::to_string(n) + k);
+    for (const char* hp : {"H1", "H2", "H3"}) {
+        for (const char* s : {".C1", ".B1", ".B2", ".B3"}) wanted.push_back(std::string("O8.") + hp + s);
+    }
+    for (const char* t : {"G", "S", "B"})
+        for (int n = 1; n <= 3; ++n) wanted.push_back(std::string("O8.") + t + std::to_string(n) + ".T1");
+    for (const std::string& w : wanted) EXPECT_TRUE(tokens.count(w)) << "no level uses the token " << w;
+    const std::regex rail("RAIL\\d\\d\\d\\d"), button("YARN\\.[1-9]"), pastry("O6\\.\\d\\.\\d"), order("[1-9]");
+    for (const auto& [re, what] : {std::pair{rail, "a rail with its picture"}, {button, "a yarn button"},
+                                   {pastry, "a pastry bag's timing"}, {order, "a number chocolate's order"}}) {
+        EXPECT_TRUE(std::any_of(tokens.begin(), tokens.end(), [&](const std::string& t) { return std::regex_match(t, re); }))
+            << "no level has " << what;
+    }
+    for (const std::string& t : tokens) EXPECT_EQ(t.rfind("RBN", 0), std::string::npos) << "a ribbon: " << t;
+
+    for (const char* g : {"N1", "N2", "N3", "N4", "N5", "N6", "RB", "N0D", "B", "O4", "O5", "O2", "O1", "J", "O7", "N0B",
+                          "N0H", "N0V", "N0W", "O8", "O8.1", "O8.2", "O8.3", "N0O", "O11", "O13"})
+        EXPECT_TRUE(goals.count(g)) << "no level has the goal " << g;
+    for (const char* g : {"N0L", "N0R", "O6"}) EXPECT_FALSE(goals.count(g)) << "a level has the uncounted goal " << g;
+    for (const char* m : {"0", "1", "2", "3", "5", "8", "9", "10"}) EXPECT_TRUE(modes.count(m)) << "no level of mode " << m;
+    for (const char* m : {"4", "6", "7"}) EXPECT_FALSE(modes.count(m)) << "a level of mode " << m;
+    for (const char* o : {"ReducingMoveCount", "KeepShow", "Prob", "ThrowProb", "Direction"})
+        EXPECT_TRUE(options.count(o)) << "no level has the option " << o;
+    EXPECT_FALSE(moving.empty());
+    EXPECT_TRUE(std::any_of(rotation.begin(), rotation.end(), [](const std::string& r) { return r.find('C') != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(rotation.begin(), rotation.end(), [](const std::string& r) { return r.find('R') != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(params.begin(), params.end(), [](const std::string& p) { return p.rfind("Tutorial:", 0) == 0; }));
+    EXPECT_GT(roads.size(), 1u);  // milk-path gates besides "no gates"
+    for (const char* e : {"G N1", "G N1H", "G N1V", "G N1B", "G N0W", "G N0L", "G N0R", "G N0D", "G N0O", "G 0"})
+        EXPECT_TRUE(drop.count(e)) << "no drop list holds " << e;
+    for (const char* e : {"GS N1", "GS N1H", "GS N2V", "GS N3B", "GS N0W", "GS N0L", "GS N0R"})
+        EXPECT_TRUE(drop.count(e)) << "no special drop list holds " << e;
+}
+
+// A level drawn afresh changes; each level draws from its own sequence, so the levels before it
+// stay byte for byte as they were.
+TEST_F(LevelGeneratorTest, ARedrawnLevelChangesAndTheLevelsBeforeItStay) {
+    levelgen::Plan plan = TreePlan();
+    const int gid = 250;
+    plan.redraw[gid] += 1;
+    const Output& before = TreeOutput();
+    const Output after = Generated(plan, TreeFixed(), {}, 1);
+    const auto maps = [](const Output& o, int level) {
+        std::string s;
+        for (const Json& m : Json::parse(o.maps))
+            if (m["gid"] == level) s += m.dump();
+        return s;
+    };
+    EXPECT_NE(maps(before, gid), maps(after, gid));
+    for (int level = 1; level < gid; ++level) ASSERT_EQ(maps(before, level), maps(after, level)) << "level " << level;
+
+    auto bad = levelgen::ReadPlan(Json::parse(R"({"episodes": [{"shapes": ["full"], "reuse": ["colour"]}], "redraw": [{"level": 21, "draw": 1}]})"));
+    ASSERT_FALSE(bad);
+    EXPECT_NE(bad.error().find("no such level"), std::string::npos) << bad.error();
+}
+
+TEST_F(LevelGeneratorTest, CalibrationSetsMovesAndStarsOfItsLevels) {
+    levelgen::Calibration calibration;
+    calibration[30] = {41, {700, 1400, 2900}};
+    calibration[5] = {33, {900, 1900, 3900}};  // a fixed level takes its figures too
+    const Output out = Generated(TreePlan(), TreeFixed(), calibration, 1);
+    for (const Json& l : Json::parse(out.levels)) {
+        const int gid = l["gid"];
+        if (!calibration.count(gid)) continue;
+        EXPECT_EQ(l["move_count"], calibration[gid].moveCount);
+        EXPECT_EQ(l["star_point_1"], calibration[gid].starPoints[0]);
+        EXPECT_EQ(l["star_point_3"], calibration[gid].starPoints[2]);
+    }
+    auto bad = levelgen::ReadCalibration(Json::parse(R"({"levels": [{"gid": 3, "move_count": 20, "star_points": [5, 4, 9]}]})"));
+    EXPECT_FALSE(bad);
+}
+
+TEST_F(LevelGeneratorTest, FixedLevelsStandAtTheirNumberAndFaultyOnesAreReplaced) {
+    const Json fixedJson = TreeFixed();
+    const Output& out = TreeOutput();
+    const Json levels = Json::parse(out.levels);
+    // A hand-made level that passes stands as written; one that fails is generated afresh.
+    std::map<int, Json> given;
+    for (const Json& l : fixedJson["LevelData"]) given[l["gid"]] = l;
+    int kept = 0;
+    for (const Json& l : levels) {
+        auto g = given.find(l["gid"].get<int>());
+        if (g != given.end() && g->second == l) ++kept;
+    }
+    EXPECT_GE(kept, 10);
+    EXPECT_EQ(static_cast<int>(given.size()) - kept, static_cast<int>(out.notes.size()) -
+                                                         std::count_if(out.notes.begin(), out.notes.end(), [](const std::string& n) {
+                                                             return n.rfind("fixed", 0) != 0;
+                                                         }));
+    for (const std::string& n : out.notes)
+        if (n.rfind("fixed", 0) == 0) {
+            EXPECT_NE(n.find("replaced"), std::string::npos) << n;
+        }
+}
+
+TEST_F(LevelGeneratorTest, ABadPlanIsRefusedWithItsReason) {
+    struct Case {
+        const char* json;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {R"([])", "not a JSON object"},
+        {R"({"episodes": []})", "no \"episodes\""},
+        {R"({"episodes": [{"colours": 2, "shapes": ["full"], "reuse": ["colour"]}]})", "colours"},
+        {R"({"episodes": [{"shapes": ["blob"], "reuse": ["colour"]}]})", "unknown name \"blob\""},
+        {R"({"episodes": [{"shapes": ["full"], "reuse": ["ribbon"]}]})", "unknown name \"ribbon\""},
+        {R"({"episodes": [{"shapes": ["full"], "reuse": ["walls"]}]})", "no goal kind"},
+        {R"({"episodes": [{"shapes": ["full"], "reuse": ["colour"], "moves": [30, 20]}]})", "backwards"},
+        {R"({"episodes": [{"shapes": ["full"], "reuse": ["colour"], "hard": {"level": 5, "res_level": 2}}]})", "1 or 3"},
+        {R"({"episodes": [{"shapes": ["full"], "reuse": ["colour"], "introduce": [{"feature": "jelly", "at": 21}]}]})",
+         "outside the episode"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        auto plan = levelgen::ReadPlan(Json::parse(c.json));
+        ASSERT_FALSE(plan);
+        EXPECT_NE(plan.error().find(c.reason), std::string::npos) << plan.error();
+    }
+}
+
+// The shipping check names each fault of a board.
+TEST_F(LevelGeneratorTest, TheCheckNamesWhatStopsALevel) {
+    struct Case {
+        const char* name;
+        int mode;
+        const char* collect;
+        std::string board;
+        const char* road;
+        const char* fault;
+    };
+    auto row = [](const std::string& cell) {
+        std::string s;
+        for (int i = 0; i < 9; ++i) s += (s.empty() ? "" : ",") + cell;
+        return s;
+    };
+    const std::string middle = row("R") + "," + row("R") + "," + row("R") + "," + row("R") + "," + row("R") + "," +
+                               row("R") + "," + row("R");
+    const std::string top = row("R:G");
+    const std::string walled = "R,R,R,R:B1,R,R,R,R,R,";  // a row with rock candy on column 3
+    const Case cases[] = {
+        {"fine", 0, "N1:10", row("R") + "," + middle + "," + top, "", ""},
+        {"no generator", 0, "N1:10", row("R") + "," + middle + "," + row("R"), "", "without a generator"},
+        {"figure uncovered", 5, "RB:1", "R:RB12," + row("R").substr(2) + "," + middle + "," + top, "", "has no cover"},
+        {"friend without milk", 0, "O5:1", "O5," + row("R").substr(2) + "," + middle + "," + top, "", "rescue friend"},
+        {"jelly short", 8, "J:3", "R:J,R:J," + row("R").substr(4) + "," + middle + "," + top, "", "jelly"},
+        {"milk above target", 10, "N0O:2", row("R:BDE") + "," + row("R:MK") + "," + row("R").substr(0) + "," + row("R") + "," +
+                                                 row("R") + "," + row("R") + "," + row("R") + "," + row("R") + "," + row("R:G:BDS"),
+         "", "above its target row"},
+        {"uncounted goal", 0, "N0L:2", row("R") + "," + middle + "," + top, "", "cannot count"},
+        {"unplayed mode", 4, "N1:10", row("R") + "," + middle + "," + top, "", "mode 4 is not played"},
+        {"milk reaches its friend at once", 2, "O5:1", "R,R,R,R,R,R,R,O5,R," + middle + "," + top, "00:80",
+         "milk reaches the rescue friend at (7, 0) before the first move"},
+        {"jelly past the cells left to paint", 8, "J:45",
+         row("R:J") + "," + row("R:J") + "," + row("R:J") + "," + row("R:J") + "," + row("R:J") + "," + row("R") + "," +
+             row("R") + "," + row("R") + "," + top,
+         "", "only 36 cells are left to paint"},
+        {"rock candy asked of a jelly level", 8, "J:2,B:1", "R:J,R:J,R:B1," + row("R").substr(6) + "," + middle + "," + top,
+         "", "never crush it"},
+        {"rock candy over a block", 0, "B:1,N1:10", "O2.1:B1," + row("R").substr(2) + "," + middle + "," + top, "",
+         "rock candy over a block"},
+        {"milk held back by rock candy", 2, "O5:1",
+         "R,R,R,R:B1,R,R,R,O5,R," + walled + walled + walled + walled + walled + walled + walled +
+             "R:G,R:G,R:G,R:G:B1,R:G,R:G,R:G,R:G,R:G",
+         "00:80", ""},
+        {"milk past a corner of the candy", 2, "O5:1",
+         "R,R,R,R:B1,R,R,R,O5,R," + walled + walled + walled + walled + walled + walled +
+             "R,R,R,R:B1,R,R,R,R,R,R:G,R:G,R:G,R:G,R:G,R:G,R:G,R:G,R:G",
+         "00:80", "before the first move"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto record = LevelRecord(1, 1, c.mode, c.collect);
+        auto map = MapRecord(1, 1, c.board);
+        map->road = c.road;
+        auto level = MapData::FromRecords(*record, {map});
+        ASSERT_TRUE(level) << level.error();
+        const std::string fault = levelgen::CheckLevel(level.value());
+        if (std::string(c.fault).empty()) {
+            EXPECT_EQ(fault, "");
+        } else {
+            EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
+        }
+    }
+}
+
+// The records as the game reads them: a warning of the lenient reader stops a level too.
+TEST_F(LevelGeneratorTest, ARecordTheReaderWarnsAboutDoesNotShip) {
+    std::string board;
+    for (int k = 0; k < 81; ++k) board += std::string(k ? "," : "") + (k == 10 ? "QQ" : k >= 72 ? "R:G" : "R");
+    auto record = LevelRecord(1, 1, 0, "N1:10");
+    auto map = MapRecord(1, 1, board);
+    const std::vector<std::string> problems = levelgen::CheckRecords(*record, {map});
+    ASSERT_FALSE(problems.empty());
+    EXPECT_NE(problems.front().find("QQ"), std::string::npos) << problems.front();
+    // The same board without the stray token ships.
+    board.replace(board.find("QQ"), 2, "R");
+    EXPECT_TRUE(levelgen::CheckRecords(*record, {MapRecord(1, 1, board)}).empty());
+}
+
+levelgen::Tables ParsedTables(const Output& out) {
+    levelgen::Tables t;
+    t.levels = Json::parse(out.levels);
+    t.maps = Json::parse(out.maps);
+    return t;
+}
+
+// The whole tables are checked before they are written: each broken rule names its level.
+TEST_F(LevelGeneratorTest, TablesThatBreakARuleAreNamed) {
+    const levelgen::Plan plan = TreePlan();
+    const levelgen::Tables sound = ParsedTables(TreeOutput());
+    ASSERT_EQ(levelgen::CheckTables(plan, sound), std::vector<std::string>{});
+
+    // Four plain score levels running, each given the same colour goal.
+    int run = 0;
+    for (int i = 40; i + 4 <= 700; ++i) {
+        bool plain = true;
+        for (int k = 0; k < 4; ++k) plain = plain && sound.levels[i + k]["game_mode"] == 0;
+        if (plain) {
+            run = i;
+            break;
+        }
+    }
+    ASSERT_GT(run, 0);
+    // A later level of one board takes level 1's board.
+    int copyGid = 0;
+    for (const Json& l : sound.levels)
+        if (l["gid"] > 100 && l["map_count"] == 1) {
+            copyGid = l["gid"];
+            break;
+        }
+    ASSERT_GT(copyGid, 0);
+    const int hardGid = (3 - 1) * 20 + plan.episodes[2].hardLevel;
+    struct Case {
+        const char* name;
+        std::function<void(levelgen::Tables&)> edit;
+        std::string fault;
+    };
+    const Case cases[] = {
+        {"a repeated board",
+         [&](levelgen::Tables& t) {
+             for (Json& m : t.maps)
+                 if (m["gid"] == copyGid) m["board_data"] = t.maps[0]["board_data"], m["drop"] = t.maps[0]["drop"];
+         },
+         "level " + std::to_string(copyGid) + ": repeats the board and drop lists of level 1"},
+        {"a goal kind four levels running",
+         [&](levelgen::Tables& t) {
+             for (int k = 0; k < 4; ++k) t.levels[run + k]["collect_data"] = "N1:10";
+         },
+         "level " + std::to_string(run + 4) + ": goal kind colour runs a fourth level"},
+        {"a hard level made easy", [&](levelgen::Tables& t) { t.levels[hardGid - 1]["res_level"] = 0; },
+         "level " + std::to_string(hardGid) + ": is the episode's hard level"},
+        {"a level missing", [](levelgen::Tables& t) { t.levels.erase(t.levels.size() - 1); },
+         "the tables hold 699 levels"},
+        {"a level the game's check refuses", [](levelgen::Tables& t) { t.levels[60]["move_count"] = 5; },
+         "level 61: gives 5 moves"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        levelgen::Tables t = sound;
+        c.edit(t);
+        const std::vector<std::string> problems = levelgen::CheckTables(plan, t);
+        ASSERT_FALSE(problems.empty());
+        EXPECT_TRUE(std::any_of(problems.begin(), problems.end(),
+                                [&](const std::string& p) { return p.rfind(c.fault, 0) == 0; }))
+            << problems.front();
+    }
+}
+
+}  // namespace
