@@ -8,7 +8,21 @@ using namespace engine;
 
 namespace {
 
-class CanvasScalerTest : public UiTest {};
+class CanvasScalerTest : public UiTest {
+protected:
+    // A canvas drawn by its own orthographic camera, 20 units in front of it.
+    static GameObject* MakeCameraCanvas(Camera*& cam) {
+        GameObject* camObj = GameObject::Create("UICamera");
+        cam = camObj->AddComponent<Camera>();
+        cam->orthographicSize = 5;
+        GameObject* go = MakeCanvas("Canvas");
+        auto* canvas = go->GetComponent<Canvas>();
+        canvas->renderMode = RenderMode::ScreenSpaceCamera;
+        canvas->worldCamera = cam;
+        canvas->planeDistance = 20;
+        return go;
+    }
+};
 
 struct ScalerCase {
     int w, h;
@@ -65,15 +79,9 @@ TEST_F(CanvasScalerTest, AnchoredChildrenFollowTheScaledCanvas) {
 }
 
 TEST_F(CanvasScalerTest, CameraCanvasFillsTheCameraView) {
-    GameObject* camObj = GameObject::Create("UICamera");
-    camObj->transform()->SetPosition({100, 50, -10});
-    auto* cam = camObj->AddComponent<Camera>();
-    cam->orthographicSize = 5;
-    GameObject* go = MakeCanvas("Canvas");
-    auto* canvas = go->GetComponent<Canvas>();
-    canvas->renderMode = RenderMode::ScreenSpaceCamera;
-    canvas->worldCamera = cam;
-    canvas->planeDistance = 20;
+    Camera* cam = nullptr;
+    GameObject* go = MakeCameraCanvas(cam);
+    cam->transform()->SetPosition({100, 50, -10});
     go->AddComponent<CanvasScaler>();
     Canvas::ForceUpdateCanvases();
     Vector3 corners[4];
@@ -105,20 +113,15 @@ TEST_F(CanvasScalerTest, CameraCanvasFollowsItsCameraAndTheScreenFrameByFrame) {
         {{-20, 7, -10}, 0, 640, 1136, 1},      // back to the first screen
         {{0, 0, -10}, 270, 640, 1136, 0},
     };
-    GameObject* camObj = GameObject::Create("UICamera");
-    auto* cam = camObj->AddComponent<Camera>();
-    cam->orthographicSize = 5;
-    GameObject* go = MakeCanvas("Canvas");
-    auto* canvas = go->GetComponent<Canvas>();
-    canvas->renderMode = RenderMode::ScreenSpaceCamera;
-    canvas->worldCamera = cam;
-    canvas->planeDistance = 20;
+    Camera* cam = nullptr;
+    GameObject* go = MakeCameraCanvas(cam);
     auto* scaler = go->AddComponent<CanvasScaler>();
+    auto* canvas = go->GetComponent<Canvas>();
     for (const Step& s : steps) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + " angle " + std::to_string(s.angle));
         Device::SetScreenSize(s.w, s.h);
-        camObj->transform()->SetPosition(s.position);
-        camObj->transform()->SetEulerAngles({0, 0, s.angle});
+        cam->transform()->SetPosition(s.position);
+        cam->transform()->SetEulerAngles({0, 0, s.angle});
         scaler->matchWidthOrHeight = s.match;
         Frame();
         const float sx = s.w / 640.0f, sy = s.h / 1136.0f;
@@ -129,7 +132,7 @@ TEST_F(CanvasScalerTest, CameraCanvasFollowsItsCameraAndTheScreenFrameByFrame) {
         EXPECT_NEAR(at.x, centre.x, 1e-4f);
         EXPECT_NEAR(at.y, centre.y, 1e-4f);
         EXPECT_NEAR(at.z, centre.z, 1e-4f);
-        EXPECT_NEAR(go->transform()->eulerAngles().z, camObj->transform()->eulerAngles().z, 1e-3f);
+        EXPECT_NEAR(go->transform()->eulerAngles().z, cam->transform()->eulerAngles().z, 1e-3f);
     }
 }
 
