@@ -8,6 +8,7 @@
 #include "board/cells/Slot.h"
 #include "board/cells/SlotForChip.h"
 #include "board/chips/Chip.h"
+#include "board/chips/ChipOnCell.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/TypeRegistry.h"
@@ -43,7 +44,7 @@ bool SlotGravity::GravityReaction() {
         Chip* c = holder->GetChip();
         chip = c;
         if (!c || !c->canMove) return moved;
-        if (!c->IsOnCell(self)) return moved;
+        if (!ChipStandsOnCell(c, self)) return moved;
         Slot* down = self->GetNearSlotDropDown();
         if (down && down->gravity && !ChipHeldIn(down) && !down->isPausingGravity) {
             c->slidFrom = nullptr;
