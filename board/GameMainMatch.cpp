@@ -24,11 +24,17 @@ std::vector<GameMain::Solution> GameMain::FindSolutions() const {
     const MapBoardData& data = *board->boardData;
     const MatchColourGrid colours(data);
     // Cells outside the sub-board's size have no slot (BoardManager::GetSlot).
-    for (int x = 0; x < colours.Width(); ++x) {
-        for (int y = 0; y < colours.Height(); ++y) {
-            if (!data.slots.InRange(x, y) || !data.slots(x, y)) continue;
-            Slot* s = board->slots[static_cast<size_t>(BoardManager::Key(x, y))].Get();
-            SlotForChip* holder = s ? s->slotForChip.Get() : nullptr;
+    const int columns = std::min(colours.Width(), data.slots.Width());
+    const int rows = std::min(colours.Height(), data.slots.Height());
+    for (int x = 0; x < columns; ++x) {
+        // Every cell on every frame: the column's flags and cells are read straight.
+        const bool* present = rows > 0 ? &data.slots(x, 0) : nullptr;
+        const engine::Ref<Slot>* cells = &board->slots[static_cast<size_t>(BoardManager::Key(x, 0))];
+        for (int y = 0; y < rows; ++y) {
+            if (!present[y]) continue;
+            Slot* s = cells[y].Get();
+            // The holder lives on the cell's own object (as Slot::GetChip reads it).
+            SlotForChip* holder = s ? s->Holder() : nullptr;
             Chip* c = holder ? holder->GetChip() : nullptr;
             if (!c || !colours.RunOfThreePossible(s->x, s->y, c->id)) continue;
             if (auto m = holder->MatchAnaliz(false)) list.push_back(*m);

@@ -8,6 +8,7 @@
 #include "board/cells/Slot.h"
 #include "board/cells/SlotForChip.h"
 #include "board/chips/Chip.h"
+#include "board/chips/ChipOnCell.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/TypeRegistry.h"
@@ -43,18 +44,22 @@ bool SlotGravity::GravityReaction() {
         Chip* c = holder->GetChip();
         chip = c;
         if (!c || !c->canMove) return moved;
-        if (!c->IsOnCell(self)) return moved;
         Slot* down = self->GetNearSlotDropDown();
-        if (down && down->gravity && !ChipHeldIn(down) && !down->isPausingGravity) {
+        const bool fall = down && down->gravity && !ChipHeldIn(down) && !down->isPausingGravity;
+        if (!fall) {
+            if (self->DropLock()) return moved;
+            // A resting chip between full cells pays no more than these two looks: nothing
+            // it could do depends on whether it stands on its place, the dearest look.
+            auto open = [](const Slot* t) { return t && t->gravity && !t->isPausingGravity && !ChipHeldIn(t); };
+            if (!open(self->GetNearSlotDropDownLeft()) && !open(self->GetNearSlotDropDownRight())) return moved;
+        }
+        if (!ChipStandsOnCell(c, self)) return moved;
+        if (fall) {
             c->slidFrom = nullptr;
             down->SetChip(c);
             moved = true;
             continue;
         }
-        if (self->DropLock()) return moved;
-        // A resting chip between full cells pays no more than these two looks.
-        auto open = [](const Slot* t) { return t && t->gravity && !t->isPausingGravity && !ChipHeldIn(t); };
-        if (!open(self->GetNearSlotDropDownLeft()) && !open(self->GetNearSlotDropDownRight())) return moved;
         if (engine::Random::value() > 0.5f) {
             SlideLeft();
             SlideRight();

@@ -10,6 +10,7 @@
 #include "board/cells/SlotForChip.h"
 #include "board/cells/SlotGravity.h"
 #include "board/chips/CandyChip.h"
+#include "board/chips/ChipOnCell.h"
 #include "board/mix/BombMixEffect.h"
 #include "board/mix/RollingCandy.h"
 #include "board/spawn/SpawnString.h"
@@ -69,13 +70,7 @@ int Chip::GetPotential(int i) {
     }
 }
 
-bool Chip::IsOnCell(const Slot* s) const {
-    // Straight through the objects: both are live, and this runs several times a frame a chip.
-    const engine::Transform* t = gameObject()->transform();
-    const engine::Transform* cell = s->gameObject()->transform();
-    if (t->parent() == cell) return t->localPosition() == engine::Vector3{};
-    return t->position() == cell->position();
-}
+bool Chip::IsOnCell(const Slot* s) const { return ChipStandsOnCell(this, s); }
 
 bool Chip::IsMatchable() const {
     GameMain* g = GameMain::main.Get();
@@ -259,7 +254,7 @@ void Chip::Update() {
 
 namespace {
 // Chip::GetSlot inlined for the per-frame fall of every chip.
-Slot* CellOfChip(const Chip* c) {
+[[gnu::always_inline]] inline Slot* CellOfChip(const Chip* c) {
     SlotForChip* p = c->parentSlot.Get();
     if (!p) return nullptr;
     if (Slot* own = p->OwnCell()) return own;
@@ -279,8 +274,8 @@ void Chip::RunDrop() {
     if (!canMove || !GameMain::CanIGravity()) return;
     moveVector = {};
     // A chip at rest pays for this look and the one below only.
-    if (s && !IsOnCell(s)) s = FallTowardCell(g, s);
-    if (move && (!s || IsOnCell(s))) {
+    if (s && !ChipStandsOnCell(this, s)) s = FallTowardCell(g, s);
+    if (move && (!s || ChipStandsOnCell(this, s))) {
         move = false;
         transform()->SetLocalScale(baseScale);
         velocity = 0;
