@@ -347,7 +347,7 @@ void Kernel::DestroyObjectTree(GameObject* root) {
         if (parent) {
             if (!parent->gameObject()->tearingDown_) {
                 RemoveChild(parent, g->transform_);
-                g->transform_->PlacementChanged();
+                g->transform_->RectChanged();
                 g->transform_->parent_ = nullptr;
                 detail::TreeChanged();
             }
