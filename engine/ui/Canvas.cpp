@@ -23,6 +23,7 @@ std::vector<Canvas*>& Canvases() {
 // every component up the tree.
 Canvas* ParentCanvas(const Canvas* c) {
     for (Transform* p = c->transform()->parent(); p; p = p->parent()) {
+        if (!(detail::UiKindsOn(p->gameObject()) & detail::kUiCanvas)) continue;
         for (const auto& comp : p->gameObject()->components()) {
             if (comp && comp->IsAlive() && (detail::UiKindOf(comp.get()) & detail::kUiCanvas))
                 return static_cast<Canvas*>(comp.get());
@@ -231,6 +232,7 @@ GroupState GroupStateOf(const GameObject* go) {
     GroupState state;
     for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
         bool stop = false;
+        if (!(detail::UiKindsOn(t->gameObject()) & detail::kUiCanvasGroup)) continue;
         // Every group on the object, in component order, by the kind known per type.
         for (const auto& comp : t->gameObject()->components()) {
             if (!(detail::UiKindOf(comp.get()) & detail::kUiCanvasGroup)) continue;

@@ -21,6 +21,7 @@ void SetComponent(Vector2& v, int axis, float value) { (axis == 0 ? v.x : v.y) =
 // The first enabled component of a kind, by the kind known per type (no cast per call).
 template <class T>
 T* FirstEnabled(const GameObject* go, uint32_t kind) {
+    if (!(detail::UiKindsOn(go) & kind)) return nullptr;
     for (const auto& c : go->components()) {
         if (!(detail::UiKindOf(c.get()) & kind)) continue;
         auto* t = static_cast<T*>(c.get());
@@ -67,7 +68,10 @@ void QuerySizes(const RectTransform* rect, int axis, float& min, float& pref, fl
     LayoutElement* e = nullptr;
     LayoutGroup* g = nullptr;
     bool graphics = false;
+    const uint32_t sizing = detail::kUiLayoutElement | detail::kUiLayoutGroup | detail::kUiGraphic;
+    const bool sized = detail::UiKindsOn(rect->gameObject()) & sizing;
     for (const auto& c : rect->gameObject()->components()) {
+        if (!sized) break;
         const uint32_t kind = detail::UiKindOf(c.get());
         if (!kind) continue;
         if (!e && (kind & detail::kUiLayoutElement) && static_cast<LayoutElement*>(c.get())->enabled())
@@ -98,6 +102,7 @@ void QuerySizes(const RectTransform* rect, int axis, float& min, float& pref, fl
 }
 
 bool HasLayoutKind(const GameObject* go) {
+    if (!(detail::UiKindsOn(go) & (detail::kUiLayoutGroup | detail::kUiSizeFitter))) return false;
     for (const auto& c : go->components())
         if (detail::UiKindOf(c.get()) & (detail::kUiLayoutGroup | detail::kUiSizeFitter)) return true;
     return false;
