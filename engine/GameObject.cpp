@@ -191,6 +191,7 @@ void Kernel::Attach(GameObject* go, std::unique_ptr<Component> c) {
     go->components_.push_back(std::move(c));
     detail::TreeChanged();
     go->queryAnswers_.clear();  // before any hook of the new component asks
+    go->kindsKnown_ = false;
     if (auto* b = RecentCast<Behaviour>(raw)) {
         b->behaviourIndex_ = static_cast<int>(k.behaviours.size());
         k.behaviours.push_back(b);
@@ -347,7 +348,7 @@ void Kernel::DestroyObjectTree(GameObject* root) {
         if (parent) {
             if (!parent->gameObject()->tearingDown_) {
                 RemoveChild(parent, g->transform_);
-                g->transform_->PlacementChanged();
+                g->transform_->RectChanged();
                 g->transform_->parent_ = nullptr;
                 detail::TreeChanged();
             }

@@ -7,6 +7,7 @@
 // parent's origin) and then belongs to the parent's scene. SetActive(true) runs Awake and
 // OnEnable of every component that becomes active (parent before children); SetActive(false)
 // runs OnDisable and stops the routines of every behaviour that becomes inactive.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -100,6 +101,16 @@ public:
         return raw;
     }
 
+    // Bits a layer above keeps about the kinds of this object's components (the UI keeps
+    // which widgets are here): known until a component is added. A removed component may
+    // still count, so the bits are a superset of what is here.
+    bool componentKindsKnown() const { return kindsKnown_; }
+    uint32_t componentKinds() const { return kinds_; }
+    void SetComponentKinds(uint32_t kinds) const {
+        kinds_ = kinds;
+        kindsKnown_ = true;
+    }
+
     // The answer per type is remembered (misses too) until a component is added to or
     // removed from this object: the game asks the same few objects for the same few types
     // every frame, and a cast per component was the cost.
@@ -174,6 +185,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool hasHoles_ = false;  // destroyed components left null entries
+    mutable bool kindsKnown_ = false;
+    mutable uint32_t kinds_ = 0;
     Transform* transform_ = nullptr;
     struct QueryAnswer {
         const void* key;

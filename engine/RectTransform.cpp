@@ -51,26 +51,31 @@ Vector2 RectTransform::offsetMax() const {
 
 void RectTransform::SetOffsetMin(const Vector2& v) {
     Vector2 offset = v - offsetMin();
-    PlacementChanged();
-    sizeDelta_ -= offset;
-    anchoredPosition_ += Vector2::Scale(offset, Vector2::one() - pivot_);
+    Vector2 size = sizeDelta_, pos = anchoredPosition_;
+    size -= offset;
+    pos += Vector2::Scale(offset, Vector2::one() - pivot_);
+    Assign(sizeDelta_, size);
+    Assign(anchoredPosition_, pos);
 }
 
 void RectTransform::SetOffsetMax(const Vector2& v) {
     Vector2 offset = v - offsetMax();
-    PlacementChanged();
-    sizeDelta_ += offset;
-    anchoredPosition_ += Vector2::Scale(offset, pivot_);
+    Vector2 size = sizeDelta_, pos = anchoredPosition_;
+    size += offset;
+    pos += Vector2::Scale(offset, pivot_);
+    Assign(sizeDelta_, size);
+    Assign(anchoredPosition_, pos);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     Rect pr = ParentRect();
-    PlacementChanged();
+    Vector2 sd = sizeDelta_;
     if (axis == Axis::Horizontal) {
-        sizeDelta_.x = size - pr.width * (anchorMax_.x - anchorMin_.x);
+        sd.x = size - pr.width * (anchorMax_.x - anchorMin_.x);
     } else {
-        sizeDelta_.y = size - pr.height * (anchorMax_.y - anchorMin_.y);
+        sd.y = size - pr.height * (anchorMax_.y - anchorMin_.y);
     }
+    Assign(sizeDelta_, sd);
 }
 
 void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
@@ -83,7 +88,7 @@ void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
 
 void RectTransform::CopyLocalFrom(const Transform& other) {
     if (auto* r = dynamic_cast<const RectTransform*>(&other)) {
-        PlacementChanged();
+        RectChanged();
         anchorMin_ = r->anchorMin_;
         anchorMax_ = r->anchorMax_;
         pivot_ = r->pivot_;

@@ -48,7 +48,7 @@ public:
 
 private:
     void Assign(Vector2& field, const Vector2& v) {
-        if (!SameBits(field, v)) PlacementChanged();
+        if (!SameBits(field, v)) RectChanged();
         field = v;
     }
     Rect ParentRect() const;

@@ -25,7 +25,9 @@ Vector3 Normalize360(const Vector3& v) {
 }
 }  // namespace
 
-Transform::Transform() = default;
+uint64_t detail::g_placementClock = 0;
+
+Transform::Transform() : placementStamp_(++detail::g_placementClock), rectStamp_(placementStamp_) {}
 Transform::~Transform() = default;
 
 void Transform::Unlink() const {
@@ -215,7 +217,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         worldEuler = WorldEuler();
         worldScale = lossyScale();
     }
-    PlacementChanged();
+    RectChanged();
     detail::TreeChanged();
     if (parent_) {
         Kernel::RemoveChild(parent_, this);

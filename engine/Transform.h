@@ -6,6 +6,7 @@
 // through: world z = parent z + parent scale z * local z. Rotations about x and y are kept
 // as values and add up along the hierarchy but don't turn points. Angles read back in
 // [0, 360). lossyScale is the product of the local scales up the chain.
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,12 @@
 #include "engine/Math.h"
 
 namespace engine {
+
+namespace detail {
+// The clock of placement changes: every change of a transform's local values (or of its
+// parent) takes the next tick as that transform's stamp.
+extern uint64_t g_placementClock;
+}  // namespace detail
 
 enum class Space { World, Self };
 
@@ -44,6 +51,15 @@ public:
 
     // Whether this is a RectTransform: asked on every rect read, so a flag, not a cast.
     bool isRectTransform() const { return isRect_; }
+
+    // The tick of the placement clock at the last change of this node's own local values or
+    // parent (a new transform starts with a tick of its own). A value derived from a node
+    // and its ancestors, kept at tick T, still holds while no stamp up the chain exceeds T.
+    uint64_t placementStamp() const { return placementStamp_; }
+    // The same for what a rect depends on: anchors, pivot, anchored position, size delta
+    // and the parent (not scale, rotation or z).
+    uint64_t rectStamp() const { return rectStamp_; }
+    static uint64_t placementClock() { return detail::g_placementClock; }
 
     virtual Vector3 localPosition() const { return localPosition_; }
     virtual void SetLocalPosition(const Vector3& p) {
@@ -88,7 +104,13 @@ protected:
     // of any ancestor would reach me"; it implies the parent is linked too, so the drop can
     // stop at the first unlinked node. Call PlacementChanged() before any local value that
     // placement reads changes; writing the same bits again changes nothing.
+    // Rect-only changes call RectChanged(), which also counts as a placement change.
     void PlacementChanged() const {
+        placementStamp_ = ++detail::g_placementClock;
+        if (linked_) Unlink();
+    }
+    void RectChanged() const {
+        rectStamp_ = placementStamp_ = ++detail::g_placementClock;
         if (linked_) Unlink();
     }
     // Marks this node linked (its ancestors first) before a cache entry is filled.
@@ -133,6 +155,8 @@ private:
     Transform* parent_ = nullptr;
     mutable Affine localCache_;
     mutable Affine worldCache_;
+    mutable uint64_t placementStamp_;
+    mutable uint64_t rectStamp_;
     mutable bool linked_ = false;
     mutable unsigned char cached_ = 0;
     mutable std::vector<Transform*> children_;  // sibling order; null where a child left

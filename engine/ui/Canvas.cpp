@@ -23,6 +23,7 @@ std::vector<Canvas*>& Canvases() {
 // every component up the tree.
 Canvas* ParentCanvas(const Canvas* c) {
     for (Transform* p = c->transform()->parent(); p; p = p->parent()) {
+        if (!(detail::UiKindsOn(p->gameObject()) & detail::kUiCanvas)) continue;
         for (const auto& comp : p->gameObject()->components()) {
             if (comp && comp->IsAlive() && (detail::UiKindOf(comp.get()) & detail::kUiCanvas))
                 return static_cast<Canvas*>(comp.get());
@@ -106,6 +107,41 @@ void Canvas::PlaceAsRoot() {
     Vector2 pixels = cam ? camRect.size() : detail::ScreenPixels();
     if (pixels.x <= 0 || pixels.y <= 0) return;
     auto* scaler = GetComponent<CanvasScaler>();
+    PlacementInputs in{};
+    in.camera = cam;
+    in.scaler = scaler;
+    in.renderMode = static_cast<int32_t>(renderMode);
+    in.planeDistance = planeDistance;
+    in.cameraRect[0] = camRect.x;
+    in.cameraRect[1] = camRect.y;
+    in.cameraRect[2] = camRect.width;
+    in.cameraRect[3] = camRect.height;
+    if (cam) {
+        in.orthographic = cam->orthographic ? 1 : 0;
+        in.orthographicSize = cam->orthographicSize;
+        in.fieldOfView = cam->fieldOfView;
+    }
+    in.pixels[0] = pixels.x;
+    in.pixels[1] = pixels.y;
+    if (scaler) {
+        in.scalerEnabled = scaler->enabled() ? 1 : 0;
+        in.scaleMode = static_cast<int32_t>(scaler->uiScaleMode);
+        in.scalerFactor = scaler->scaleFactor;
+        in.reference[0] = scaler->referenceResolution.x;
+        in.reference[1] = scaler->referenceResolution.y;
+        in.matchMode = static_cast<int32_t>(scaler->screenMatchMode);
+        in.match = scaler->matchWidthOrHeight;
+    }
+    PlacementMemo& memo = placedMemo_;
+    auto chainStands = [&memo](const Transform* t) {
+        for (; t; t = t->parent())
+            if (t->placementStamp() > memo.at) return false;
+        return true;
+    };
+    if (memo.placed && std::memcmp(&in, &memo.inputs, sizeof in) == 0 &&
+        std::memcmp(&scaleFactor_, &memo.scale, sizeof scaleFactor_) == 0 && chainStands(rt) &&
+        (!cam || chainStands(cam->transform())))
+        return;
     float scale = scaler && scaler->enabled() ? scaler->ComputeScaleFactor(pixels) : 1.0f;
     SetScaleFactor(scale);
     rt->SetAnchorMin({0, 0});
@@ -116,16 +152,20 @@ void Canvas::PlaceAsRoot() {
         rt->SetLocalEulerAngles({0, 0, 0});
         rt->SetLocalScale({scaleFactor_, scaleFactor_, 1});
         rt->SetPosition({pixels.x * 0.5f, pixels.y * 0.5f, 0});
-        return;
+    } else {
+        float viewHeight = cam->orthographic
+                               ? 2 * cam->orthographicSize
+                               : 2 * planeDistance * std::tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad);
+        float k = viewHeight / pixels.y * scaleFactor_;
+        const Vector3 euler = cam->transform()->eulerAngles();
+        rt->SetEulerAngles(euler);
+        rt->SetLocalScale({k, k, k});
+        rt->SetPosition(ViewCentre(*cam, camRect, euler, planeDistance));
     }
-    float viewHeight = cam->orthographic
-                           ? 2 * cam->orthographicSize
-                           : 2 * planeDistance * std::tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad);
-    float k = viewHeight / pixels.y * scaleFactor_;
-    const Vector3 euler = cam->transform()->eulerAngles();
-    rt->SetEulerAngles(euler);
-    rt->SetLocalScale({k, k, k});
-    rt->SetPosition(ViewCentre(*cam, camRect, euler, planeDistance));
+    memo.placed = true;
+    memo.inputs = in;
+    memo.scale = scaleFactor_;
+    memo.at = Transform::placementClock();
 }
 
 void Canvas::ForceUpdateCanvases() { detail::CanvasUpdate(); }
@@ -192,6 +232,7 @@ GroupState GroupStateOf(const GameObject* go) {
     GroupState state;
     for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
         bool stop = false;
+        if (!(detail::UiKindsOn(t->gameObject()) & detail::kUiCanvasGroup)) continue;
         // Every group on the object, in component order, by the kind known per type.
         for (const auto& comp : t->gameObject()->components()) {
             if (!(detail::UiKindOf(comp.get()) & detail::kUiCanvasGroup)) continue;

@@ -11,6 +11,7 @@
 // Drawing and input order between canvases: overlay canvases over every camera; otherwise by
 // the depth of the canvas's camera; then by sortingOrder (higher in front). Inside a canvas
 // later siblings are in front. A nested canvas with overrideSorting sorts on its own.
+#include <cstdint>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -21,11 +22,27 @@
 namespace engine {
 
 class Camera;
+class CanvasScaler;
+class Canvas;
 
 namespace detail {
 void CanvasUpdate();
 void FrameCanvasUpdate();
-}
+void RunLayout(const std::vector<Canvas*>& roots, bool enabledOnly);
+
+// The frame's layout pass of one root canvas, as it stood the last time the pass changed
+// nothing: its objects, the placement clock then, and the values it read apart from
+// transforms (see RunLayout). A copy of the canvas starts without one.
+struct LayoutMemo {
+    bool settled = false;
+    uint64_t at = 0;
+    std::vector<GameObject*> nodes;
+    std::vector<uint32_t> reads;
+    LayoutMemo() = default;
+    LayoutMemo(const LayoutMemo&) {}
+    LayoutMemo& operator=(const LayoutMemo&) { return *this; }
+};
+}  // namespace detail
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
@@ -83,8 +100,45 @@ protected:
 private:
     friend void detail::CanvasUpdate();
     friend void detail::FrameCanvasUpdate();
+    friend void detail::RunLayout(const std::vector<Canvas*>& roots, bool enabledOnly);
     // UpdateRootPlacement for a canvas the caller knows to be a root.
     void PlaceAsRoot();
+
+    // Everything a placement reads besides transforms, as bits (no padding: compared whole).
+    // Placing writes only this canvas's own rect and scale factor, from these and from the
+    // transforms up the canvas's and the camera's chains; so while these, the scale factor
+    // and every stamp on both chains stand since the last placement, placing again would
+    // write the same bits, and it is left out.
+    struct PlacementInputs {
+        const Camera* camera;
+        const CanvasScaler* scaler;
+        int32_t renderMode;
+        float planeDistance;
+        float cameraRect[4];
+        int32_t orthographic;
+        float orthographicSize;
+        float fieldOfView;
+        float pixels[2];
+        int32_t scalerEnabled;
+        int32_t scaleMode;
+        float scalerFactor;
+        float reference[2];
+        int32_t matchMode;
+        float match;
+    };
+    static_assert(sizeof(PlacementInputs) == 2 * sizeof(void*) + 18 * 4, "no padding");
+    // A copy of the canvas starts unplaced.
+    struct PlacementMemo {
+        bool placed = false;
+        PlacementInputs inputs{};
+        float scale = 0;
+        uint64_t at = 0;  // the placement clock right after the placement
+        PlacementMemo() = default;
+        PlacementMemo(const PlacementMemo&) {}
+        PlacementMemo& operator=(const PlacementMemo&) { return *this; }
+    };
+    PlacementMemo placedMemo_;
+    detail::LayoutMemo layoutMemo_;
 
     float scaleFactor_ = 1;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -20,6 +21,7 @@ void SetComponent(Vector2& v, int axis, float value) { (axis == 0 ? v.x : v.y) =
 // The first enabled component of a kind, by the kind known per type (no cast per call).
 template <class T>
 T* FirstEnabled(const GameObject* go, uint32_t kind) {
+    if (!(detail::UiKindsOn(go) & kind)) return nullptr;
     for (const auto& c : go->components()) {
         if (!(detail::UiKindOf(c.get()) & kind)) continue;
         auto* t = static_cast<T*>(c.get());
@@ -66,7 +68,10 @@ void QuerySizes(const RectTransform* rect, int axis, float& min, float& pref, fl
     LayoutElement* e = nullptr;
     LayoutGroup* g = nullptr;
     bool graphics = false;
+    const uint32_t sizing = detail::kUiLayoutElement | detail::kUiLayoutGroup | detail::kUiGraphic;
+    const bool sized = detail::UiKindsOn(rect->gameObject()) & sizing;
     for (const auto& c : rect->gameObject()->components()) {
+        if (!sized) break;
         const uint32_t kind = detail::UiKindOf(c.get());
         if (!kind) continue;
         if (!e && (kind & detail::kUiLayoutElement) && static_cast<LayoutElement*>(c.get())->enabled())
@@ -97,6 +102,7 @@ void QuerySizes(const RectTransform* rect, int axis, float& min, float& pref, fl
 }
 
 bool HasLayoutKind(const GameObject* go) {
+    if (!(detail::UiKindsOn(go) & (detail::kUiLayoutGroup | detail::kUiSizeFitter))) return false;
     for (const auto& c : go->components())
         if (detail::UiKindOf(c.get()) & (detail::kUiLayoutGroup | detail::kUiSizeFitter)) return true;
     return false;
@@ -123,6 +129,19 @@ struct LayoutScratch {
         v.swap(spare);
     }
 };
+
+// Bits of the values a pass reads, for comparing two passes' reads exactly.
+void ReadFloat(std::vector<uint32_t>& out, float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    out.push_back(u);
+}
+
+void ReadPointer(std::vector<uint32_t>& out, const void* p) {
+    const auto v = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p));
+    out.push_back(static_cast<uint32_t>(v));
+    out.push_back(static_cast<uint32_t>(v >> 32));
+}
 
 }  // namespace
 
@@ -171,6 +190,49 @@ void LayoutPass::LayOut(const std::vector<GameObject*>& nodes) {
             if (n.group) n.group->SetLayout(axis);
         }
     }
+}
+
+uint64_t LayoutPass::AppendReads(const std::vector<GameObject*>& nodes, std::vector<uint32_t>& out) {
+    uint64_t stamp = 0;
+    for (GameObject* go : nodes) {
+        // Its own rect and its parent's (a fitter's anchors) hang on the whole chain.
+        for (const Transform* t = go->transform(); t; t = t->parent()) stamp = std::max(stamp, t->rectStamp());
+        // The group and fitters LayOut finds, in its order.
+        LayoutGroup* group = nullptr;
+        for (const auto& c : go->components()) {
+            const uint32_t kind = detail::UiKindOf(c.get());
+            if ((kind & detail::kUiSizeFitter) && static_cast<ContentSizeFitter*>(c.get())->enabled()) {
+                auto* f = static_cast<ContentSizeFitter*>(c.get());
+                out.push_back(1);
+                out.push_back(static_cast<uint32_t>(f->horizontalFit));
+                out.push_back(static_cast<uint32_t>(f->verticalFit));
+                // What the fitter sizes its rect to (a group's sizes as its last pass left them:
+                // while nothing the group reads changed, its pass would find them again).
+                const RectTransform* rt = go->rectTransform();
+                for (int axis = 0; axis < 2 && rt; ++axis) {
+                    const ContentSizeFitter::FitMode mode = axis == 0 ? f->horizontalFit : f->verticalFit;
+                    if (mode == ContentSizeFitter::FitMode::Unconstrained) continue;
+                    ReadFloat(out, mode == ContentSizeFitter::FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis)
+                                                                              : LayoutUtility::GetPreferredSize(rt, axis));
+                }
+            }
+            if (!group && (kind & detail::kUiLayoutGroup) && static_cast<LayoutGroup*>(c.get())->enabled())
+                group = static_cast<LayoutGroup*>(c.get());
+        }
+        if (!group) {
+            out.push_back(2);
+            continue;
+        }
+        out.push_back(3);
+        struct Pin {
+            LayoutGroup* g;
+            ~Pin() { g->UnpinChildren(); }
+        } pin{group};
+        group->PinChildren();
+        group->AppendLayoutReads(out);
+        for (const RectTransform* child : group->children_) stamp = std::max(stamp, child->rectStamp());
+    }
+    return stamp;
 }
 
 namespace {
@@ -276,6 +338,31 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
 
 namespace detail {
 
+namespace {
+
+// A pass that changed nothing changes nothing again while the objects it lays out, what it
+// reads of them and every rect it reads stand: then it is left out. A pass that changed
+// something runs again the next frame, as it may not have settled.
+void LayOutUnlessSettled(LayoutMemo& memo, const std::vector<GameObject*>& nodes) {
+    if (memo.settled && memo.nodes == nodes) {
+        static std::vector<uint32_t> spareReads;
+        LayoutScratch<uint32_t> readScratch(spareReads);
+        const uint64_t stamp = LayoutPass::AppendReads(nodes, readScratch.v);
+        if (stamp <= memo.at && readScratch.v == memo.reads) return;
+    }
+    memo.settled = false;
+    const uint64_t before = Transform::placementClock();
+    LayoutPass::LayOut(nodes);
+    if (Transform::placementClock() != before) return;
+    memo.nodes = nodes;
+    memo.reads.clear();
+    LayoutPass::AppendReads(nodes, memo.reads);
+    memo.at = before;
+    memo.settled = true;
+}
+
+}  // namespace
+
 void RunLayout(const std::vector<Canvas*>& roots, bool enabledOnly) {
     if (roots.empty()) return;
     // A group or fitter that is not enabled and active does nothing in LayOut, so leaving
@@ -317,7 +404,11 @@ void RunLayout(const std::vector<Canvas*>& roots, bool enabledOnly) {
             if (HasLayoutKind(go)) nodes.push_back(go);
         }
         if (i + 1 == found.size() || found[i + 1].first != found[i].first) {
-            LayoutPass::LayOut(nodes);
+            if (enabledOnly) {
+                LayOutUnlessSettled(roots[found[i].first]->layoutMemo_, nodes);
+            } else {
+                LayoutPass::LayOut(nodes);
+            }
             nodes.clear();
         }
     }
@@ -386,6 +477,18 @@ void LayoutGroup::PinChildren() {
 
 void LayoutGroup::UnpinChildren() { childrenPinned_ = false; }
 
+void LayoutGroup::AppendGroupReads(std::vector<uint32_t>& out, uint32_t tag) const {
+    out.push_back(tag);
+    out.push_back(static_cast<uint32_t>(padding.left));
+    out.push_back(static_cast<uint32_t>(padding.right));
+    out.push_back(static_cast<uint32_t>(padding.top));
+    out.push_back(static_cast<uint32_t>(padding.bottom));
+    out.push_back(static_cast<uint32_t>(childAlignment));
+    const std::vector<RectTransform*>& children = RectChildren();
+    out.push_back(static_cast<uint32_t>(children.size()));
+    for (const RectTransform* c : children) ReadPointer(out, c);
+}
+
 void LayoutGroup::SetLayoutInputForAxis(float min, float preferred, float flexible, int axis) {
     totalMin_[axis] = min;
     totalPreferred_[axis] = preferred;
@@ -428,6 +531,26 @@ void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform* child, int ax
         flex = 0;
     }
     if (forceExpand) flex = std::max(flex, 1.0f);
+}
+
+void HorizontalOrVerticalLayoutGroup::AppendAlongReads(std::vector<uint32_t>& out, uint32_t tag) const {
+    AppendGroupReads(out, tag);
+    ReadFloat(out, spacing);
+    out.push_back((childForceExpandWidth ? 1u : 0u) | (childForceExpandHeight ? 2u : 0u) | (childControlWidth ? 4u : 0u) |
+                  (childControlHeight ? 8u : 0u));
+    // A child whose size is not controlled gives its size delta: a transform value.
+    for (int axis = 0; axis < 2; ++axis) {
+        const bool control = axis == 0 ? childControlWidth : childControlHeight;
+        if (!control) continue;
+        const bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
+        for (RectTransform* c : RectChildren()) {
+            float mn, pf, fx;
+            GetChildSizes(c, axis, true, expand, mn, pf, fx);
+            ReadFloat(out, mn);
+            ReadFloat(out, pf);
+            ReadFloat(out, fx);
+        }
+    }
 }
 
 void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
@@ -510,6 +633,18 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
 }
 
 // ---------------------------------------------------------------- grid
+
+void GridLayoutGroup::AppendLayoutReads(std::vector<uint32_t>& out) const {
+    AppendGroupReads(out, 3);
+    out.push_back(static_cast<uint32_t>(startCorner));
+    out.push_back(static_cast<uint32_t>(startAxis));
+    ReadFloat(out, cellSize.x);
+    ReadFloat(out, cellSize.y);
+    ReadFloat(out, spacing.x);
+    ReadFloat(out, spacing.y);
+    out.push_back(static_cast<uint32_t>(constraint));
+    out.push_back(static_cast<uint32_t>(constraintCount));
+}
 
 void GridLayoutGroup::CalculateLayoutInput(int axis) {
     int count = static_cast<int>(RectChildren().size());

@@ -11,6 +11,7 @@
 // - a content size fitter sizes its own rect to its minimum or preferred size.
 // Widths are settled first (all groups, top down), then heights, so a wrapped text's height
 // follows the width its group gave it.
+#include <cstdint>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -25,6 +26,12 @@ class GameObject;
 // The layout of a list of objects (the pass of every frame and the forced rebuilds).
 struct LayoutPass {
     static void LayOut(const std::vector<GameObject*>& nodes);
+    // Appends, as bits, what LayOut(nodes) reads apart from transforms: which groups and
+    // fitters lay out, their settings, the children each group arranges and the sizes it
+    // asks of them. Returns the highest rect stamp of the transforms it reads (the nodes
+    // and their ancestors, the children of their groups). While all of these stand, a pass
+    // that changed nothing would change nothing again.
+    static uint64_t AppendReads(const std::vector<GameObject*>& nodes, std::vector<uint32_t>& out);
 };
 
 struct RectOffset {
@@ -89,6 +96,12 @@ public:
     virtual void SetLayout(int axis) = 0;
 
 protected:
+    // Appends, as bits, what CalculateLayoutInput and SetLayout read apart from transforms
+    // (for LayoutPass::AppendReads); children pinned.
+    virtual void AppendLayoutReads(std::vector<uint32_t>& out) const = 0;
+    // The part every group reads: a tag of its kind, padding, alignment, its children.
+    void AppendGroupReads(std::vector<uint32_t>& out, uint32_t tag) const;
+
     // Listed while enabled and active, for the layout pass of every frame.
     void OnEnable() final;
     void OnDisable() final;
@@ -142,6 +155,7 @@ public:
 protected:
     void CalcAlongAxis(int axis, bool isVertical);
     void SetChildrenAlongAxis(int axis, bool isVertical);
+    void AppendAlongReads(std::vector<uint32_t>& out, uint32_t tag) const;
 
 private:
     void GetChildSizes(RectTransform* child, int axis, bool controlSize, bool forceExpand, float& min, float& pref,
@@ -155,6 +169,9 @@ public:
     VEX_COMPONENT_CLONE(HorizontalLayoutGroup)
     void CalculateLayoutInput(int axis) override { CalcAlongAxis(axis, false); }
     void SetLayout(int axis) override { SetChildrenAlongAxis(axis, false); }
+
+protected:
+    void AppendLayoutReads(std::vector<uint32_t>& out) const override { AppendAlongReads(out, 1); }
 };
 
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
@@ -164,6 +181,9 @@ public:
     VEX_COMPONENT_CLONE(VerticalLayoutGroup)
     void CalculateLayoutInput(int axis) override { CalcAlongAxis(axis, true); }
     void SetLayout(int axis) override { SetChildrenAlongAxis(axis, true); }
+
+protected:
+    void AppendLayoutReads(std::vector<uint32_t>& out) const override { AppendAlongReads(out, 2); }
 };
 
 class GridLayoutGroup : public LayoutGroup {
@@ -196,6 +216,9 @@ public:
 
     void CalculateLayoutInput(int axis) override;
     void SetLayout(int axis) override;
+
+protected:
+    void AppendLayoutReads(std::vector<uint32_t>& out) const override;
 };
 
 class ContentSizeFitter : public Behaviour {

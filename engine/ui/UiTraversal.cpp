@@ -210,6 +210,14 @@ uint32_t UiKindOf(const Component* c) {
     return k;
 }
 
+uint32_t UiKindsOn(const GameObject* go) {
+    if (go->componentKindsKnown()) return go->componentKinds();
+    uint32_t kinds = 0;
+    for (const auto& c : go->components()) kinds |= UiKindOf(c.get());
+    go->SetComponentKinds(kinds);
+    return kinds;
+}
+
 void ScreenCorners(const RectTransform* rt, const Camera* cam, Vector2 out[4]) {
     Vector3 world[4];
     rt->GetWorldCorners(world);

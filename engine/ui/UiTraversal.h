@@ -13,6 +13,7 @@ namespace engine {
 class Graphic;
 class Camera;
 class Component;
+class GameObject;
 
 namespace detail {
 
@@ -34,6 +35,9 @@ enum UiKind : uint32_t {
     kUiLayoutElement = 1u << 13,
 };
 uint32_t UiKindOf(const Component* c);
+// The kinds of all components on an object, kept on the object until a component is added
+// (a superset once one is removed): a search for a kind the object has none of ends here.
+uint32_t UiKindsOn(const GameObject* go);
 
 struct UiElement {
     Graphic* graphic = nullptr;
