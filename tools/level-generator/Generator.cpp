@@ -756,9 +756,14 @@ LevelResult<MapData> BuildLevel(int gid, const EpisodePlan& ep, const LevelSpec&
     if (setPlaces && !ShapeByName(shapeName).solidBottom) shapeName = "full";
     g.shape = &ShapeByName(shapeName);
     ApplyShape(*g.b, *g.shape, 1 + g.Turn("tunnel", 6));
-    for (int c = 0; c < MapData::MaxBlockColor; ++c) g.b->dropBlockProb[c] = c < ep.colours ? (ep.colours == 5 ? 20 : 25) : 0;
-    if (ep.colours == 3) g.b->dropBlockProb = {34, 33, 33, 0, 0, 0};
-    if (ep.colours == 6) g.b->dropBlockProb = {17, 17, 17, 17, 16, 16};
+    // A hard level drops more colours than its episode (one more unless its plan says): with
+    // the episode's colours the bot won some hard levels as often as their neighbours even at
+    // the fewest moves a level may give. Goals and set chips keep to the episode's colours
+    // (and to the same turns), so the other levels stay as they were.
+    const int falling = spec.hard ? std::max(ep.colours, ep.hardColours) : ep.colours;
+    for (int c = 0; c < MapData::MaxBlockColor; ++c) g.b->dropBlockProb[c] = c < falling ? (falling == 5 ? 20 : 25) : 0;
+    if (falling == 3) g.b->dropBlockProb = {34, 33, 33, 0, 0, 0};
+    if (falling == 6) g.b->dropBlockProb = {17, 17, 17, 17, 16, 16};
 
     // Parts that claim cells first, then the mode, then goals and the rest.
     for (const std::string& f : spec.board)

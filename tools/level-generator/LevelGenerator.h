@@ -33,6 +33,7 @@ struct EpisodePlan {
     std::vector<std::string> reuse;
     int hardLevel = 0;  // level of the episode, 0 for none
     int hardRes = 0;    // "res_level" of the hard level: 1 or 3
+    int hardColours = 0;  // colours falling on the hard level (default: the episode's plus one)
 };
 
 struct Plan {

@@ -1,8 +1,10 @@
 // Reading the plan, the calibration and the fixed levels: every value is checked, and a bad
 // file gives one error naming the entry.
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
+#include "board/level/MapData.h"
 #include "board/level/PacketGameLevelData.h"
 #include "board/level/PacketGameMapData.h"
 #include "tools/level-generator/LevelGenerator.h"
@@ -124,6 +126,11 @@ LevelResult<Plan> ReadPlan(const Json& json) {
                 return R::Fail(where + ": the hard level lies outside the episode");
             if (p.hardLevel > 0 && p.hardRes != 1 && p.hardRes != 3)
                 return R::Fail(where + ": the hard level's res_level must be 1 or 3");
+            p.hardColours = std::min(MapData::MaxBlockColor, p.colours + 1);
+            if (!Int(*h, "colours", p.hardColours, error, where)) return R::Fail(error);
+            // Its goals keep to the episode's colours, which must all fall.
+            if (p.hardColours < p.colours || p.hardColours > MapData::MaxBlockColor)
+                return R::Fail(where + ": the hard level's colours must lie between the episode's and 6");
         }
         bool anyGoal = false;
         for (const std::string& f : p.reuse) anyGoal = anyGoal || IsGoalFeature(f);

@@ -64,6 +64,23 @@ const Output& TreeOutput() {
     return out;
 }
 
+// The tree's plan cut to its first episodes: levels are drawn in order, so these are the first
+// levels of the whole plan, for the tests that look only at a few levels.
+levelgen::Plan FirstEpisodes(int episodes) {
+    levelgen::Plan plan = TreePlan();
+    plan.episodes.resize(std::min<std::size_t>(plan.episodes.size(), episodes));
+    return plan;
+}
+
+// Each level's rows: its LevelData row and its MapData rows, or its MapData rows alone.
+std::map<int, std::string> RowsByLevel(const Output& o, bool levelRows = true) {
+    std::map<int, std::string> rows;
+    if (levelRows)
+        for (const Json& l : Json::parse(o.levels)) rows[l["gid"].get<int>()] += l.dump();
+    for (const Json& m : Json::parse(o.maps)) rows[m["gid"].get<int>()] += m.dump();
+    return rows;
+}
+
 class LevelGeneratorTest : public LevelTest {
 protected:
     // Loads generated tables into the level tables, as the game loads the shipped ones.
@@ -96,8 +113,13 @@ TEST_F(LevelGeneratorTest, SameInputsGiveTheSameBytesAndAnotherSeedOtherLevels) 
     const Output again = Generated(TreePlan(), TreeFixed(), {}, 1);
     EXPECT_EQ(first.levels, again.levels);
     EXPECT_EQ(first.maps, again.maps);
-    const Output other = Generated(TreePlan(), TreeFixed(), {}, 2);
-    EXPECT_NE(first.maps, other.maps);
+    // Another seed, other boards from the first levels on.
+    const Output cut = Generated(FirstEpisodes(2), TreeFixed(), {}, 1);
+    const Output other = Generated(FirstEpisodes(2), TreeFixed(), {}, 2);
+    EXPECT_NE(cut.maps, other.maps);
+    const std::map<int, std::string> cutRows = RowsByLevel(cut), firstRows = RowsByLevel(first);
+    ASSERT_EQ(cutRows.size(), 40u);
+    for (const auto& [gid, rows] : cutRows) ASSERT_EQ(rows, firstRows.at(gid)) << "level " << gid;
     // The same seed in a fresh generator draws the same numbers.
     levelgen::Random a(7), b(7);
     for (int i = 0; i < 100; ++i) ASSERT_EQ(a.Next(), b.Next());
@@ -164,6 +186,41 @@ TEST_F(LevelGeneratorTest, LevelsVary) {
         for (const std::string& k : kinds[i]) {
             const auto has = [&](std::size_t j) { return std::count(kinds[j].begin(), kinds[j].end(), k) > 0; };
             EXPECT_FALSE(has(i - 1) && has(i - 2) && has(i - 3)) << "goal kind " << k << " runs four levels to " << i + 1;
+        }
+}
+
+// A hard level is harder by its board, not only by its moves: more colours fall on the board
+// it opens on than on the other levels of its episode (up to six), while its goals keep to the
+// episode's colours. (The fixed levels keep their own colours.)
+TEST_F(LevelGeneratorTest, AHardLevelDropsMoreColoursThanItsEpisode) {
+    Install(TreeOutput());
+    const levelgen::Plan plan = TreePlan();
+    std::set<int> fixed;
+    const Json fixedJson = TreeFixed();
+    for (const Json& l : fixedJson["LevelData"]) fixed.insert(l["gid"].get<int>());
+    for (const levelgen::EpisodePlan& e : plan.episodes)
+        for (int i = 1; i <= plan.levelsPerEpisode; ++i) {
+            const int gid = (e.episode - 1) * plan.levelsPerEpisode + i;
+            if (fixed.count(gid)) continue;
+            SCOPED_TRACE("level " + std::to_string(gid));
+            auto level = MapData::Load(gid);
+            ASSERT_TRUE(level) << level.error();
+            const bool hard = i == e.hardLevel;
+            ASSERT_EQ(MapData::IsHardLevel(gid), hard);
+            if (hard && e.colours < MapData::MaxBlockColor) {
+                EXPECT_GT(e.hardColours, e.colours);
+            }
+            const int want = hard ? std::max(e.colours, e.hardColours) : e.colours;
+            int falling = 0;
+            for (int c = 0; c < MapData::MaxBlockColor; ++c) falling += level.value().listBoardData[0]->dropBlockProb[c] > 0;
+            EXPECT_EQ(falling, want);
+            // Colour goals, and drinks and number chocolates of one colour.
+            static const std::regex colourGoal("N([1-6])|O1[13]\\.([0-6])");
+            for (const MapDataCollectBlock& goal : level.value().collectBlocks) {
+                std::smatch m;
+                if (goal.count == 0 || !std::regex_match(goal.blockType, m, colourGoal)) continue;
+                EXPECT_LE(std::stoi(m[1].matched ? m[1].str() : m[2].str()), e.colours) << goal.blockType;
+            }
         }
 }
 
@@ -248,19 +305,14 @@ TEST_F(LevelGeneratorTest, EveryPlayableTokenIsUsedAndNothingUnplayableIs) {
 // A level drawn afresh changes; each level draws from its own sequence, so the levels before it
 // stay byte for byte as they were.
 TEST_F(LevelGeneratorTest, ARedrawnLevelChangesAndTheLevelsBeforeItStay) {
-    levelgen::Plan plan = TreePlan();
     const int gid = 250;
+    levelgen::Plan plan = FirstEpisodes(13);  // levels 1 to 260
     plan.redraw[gid] += 1;
     const Output& before = TreeOutput();
     const Output after = Generated(plan, TreeFixed(), {}, 1);
-    const auto maps = [](const Output& o, int level) {
-        std::string s;
-        for (const Json& m : Json::parse(o.maps))
-            if (m["gid"] == level) s += m.dump();
-        return s;
-    };
-    EXPECT_NE(maps(before, gid), maps(after, gid));
-    for (int level = 1; level < gid; ++level) ASSERT_EQ(maps(before, level), maps(after, level)) << "level " << level;
+    const std::map<int, std::string> beforeMaps = RowsByLevel(before, false), afterMaps = RowsByLevel(after, false);
+    EXPECT_NE(beforeMaps.at(gid), afterMaps.at(gid));
+    for (int level = 1; level < gid; ++level) ASSERT_EQ(beforeMaps.at(level), afterMaps.at(level)) << "level " << level;
 
     auto bad = levelgen::ReadPlan(Json::parse(R"({"episodes": [{"shapes": ["full"], "reuse": ["colour"]}], "redraw": [{"level": 21, "draw": 1}]})"));
     ASSERT_FALSE(bad);
@@ -271,7 +323,10 @@ TEST_F(LevelGeneratorTest, CalibrationSetsMovesAndStarsOfItsLevels) {
     levelgen::Calibration calibration;
     calibration[30] = {41, {700, 1400, 2900}};
     calibration[5] = {33, {900, 1900, 3900}};  // a fixed level takes its figures too
-    const Output out = Generated(TreePlan(), TreeFixed(), calibration, 1);
+    const Output out = Generated(FirstEpisodes(2), TreeFixed(), calibration, 1);
+    const std::map<int, std::string> outRows = RowsByLevel(out), plainRows = RowsByLevel(TreeOutput());
+    for (const int gid : {1, 4, 6, 29, 31, 40})
+        EXPECT_EQ(outRows.at(gid), plainRows.at(gid)) << "level " << gid << " has no calibration";
     for (const Json& l : Json::parse(out.levels)) {
         const int gid = l["gid"];
         if (!calibration.count(gid)) continue;
@@ -320,6 +375,8 @@ TEST_F(LevelGeneratorTest, ABadPlanIsRefusedWithItsReason) {
         {R"({"episodes": [{"shapes": ["full"], "reuse": ["walls"]}]})", "no goal kind"},
         {R"({"episodes": [{"shapes": ["full"], "reuse": ["colour"], "moves": [30, 20]}]})", "backwards"},
         {R"({"episodes": [{"shapes": ["full"], "reuse": ["colour"], "hard": {"level": 5, "res_level": 2}}]})", "1 or 3"},
+        {R"({"episodes": [{"colours": 5, "shapes": ["full"], "reuse": ["colour"], "hard": {"level": 5, "res_level": 1, "colours": 4}}]})", "between the episode's and 6"},
+        {R"({"episodes": [{"shapes": ["full"], "reuse": ["colour"], "hard": {"level": 5, "res_level": 1, "colours": 7}}]})", "between the episode's and 6"},
         {R"({"episodes": [{"shapes": ["full"], "reuse": ["colour"], "introduce": [{"feature": "jelly", "at": 21}]}]})",
          "outside the episode"},
     };
