@@ -476,13 +476,24 @@ levelgen::Tables ParsedTables(const Output& out) {
 
 // The whole tables are checked before they are written: each broken rule names its level.
 TEST_F(LevelGeneratorTest, TablesThatBreakARuleAreNamed) {
-    const levelgen::Plan plan = TreePlan();
-    const levelgen::Tables sound = ParsedTables(TreeOutput());
+    ASSERT_EQ(levelgen::CheckTables(TreePlan(), ParsedTables(TreeOutput())), std::vector<std::string>{});
+
+    // The broken tables are the first six episodes of the sound ones, checked against the plan
+    // cut to them: each case needs only a few levels, and a check of all 700 is slow.
+    const levelgen::Plan plan = FirstEpisodes(6);
+    const levelgen::Tables whole = ParsedTables(TreeOutput());
+    levelgen::Tables sound;
+    sound.levels = Json::array();
+    sound.maps = Json::array();
+    for (const Json& l : whole.levels)
+        if (l["gid"].get<int>() <= plan.LevelCount()) sound.levels.push_back(l);
+    for (const Json& m : whole.maps)
+        if (m["gid"].get<int>() <= plan.LevelCount()) sound.maps.push_back(m);
     ASSERT_EQ(levelgen::CheckTables(plan, sound), std::vector<std::string>{});
 
     // Four plain score levels running, each given the same colour goal.
     int run = 0;
-    for (int i = 40; i + 4 <= 700; ++i) {
+    for (int i = 40; i + 4 <= plan.LevelCount(); ++i) {
         bool plain = true;
         for (int k = 0; k < 4; ++k) plain = plain && sound.levels[i + k]["game_mode"] == 0;
         if (plain) {
@@ -520,7 +531,7 @@ TEST_F(LevelGeneratorTest, TablesThatBreakARuleAreNamed) {
         {"a hard level made easy", [&](levelgen::Tables& t) { t.levels[hardGid - 1]["res_level"] = 0; },
          "level " + std::to_string(hardGid) + ": is the episode's hard level"},
         {"a level missing", [](levelgen::Tables& t) { t.levels.erase(t.levels.size() - 1); },
-         "the tables hold 699 levels"},
+         "the tables hold " + std::to_string(plan.LevelCount() - 1) + " levels"},
         {"a level the game's check refuses", [](levelgen::Tables& t) { t.levels[60]["move_count"] = 5; },
          "level 61: gives 5 moves"},
     };
