@@ -708,7 +708,7 @@ const char* FeatureKind(const std::string& f) {
     return "";
 }
 
-struct LevelSpec {
+struct LevelOrder {
     std::string primary;
     std::vector<std::string> secondary;  // further score goals
     std::vector<std::string> board;      // board features
@@ -728,31 +728,31 @@ bool IsBottomBlockFeature(const std::string& f) {
            f == "factory" || f == "slime";
 }
 
-LevelResult<MapData> BuildLevel(int gid, const EpisodePlan& ep, const LevelSpec& spec, Random& rng,
+LevelResult<MapData> BuildLevel(int gid, const EpisodePlan& ep, const LevelOrder& order, Random& rng,
                                 std::map<std::string, int>& cycle) {
     Build g(rng, cycle);
     g.level.gid = gid;
     g.level.listBoardData.clear();
     g.level.listBoardData.push_back(std::make_unique<MapBoardData>());
     g.b = g.level.listBoardData[0].get();
-    g.t = spec.t;
+    g.t = order.t;
     g.colours = ep.colours;
-    g.goal = ep.goalMin + (ep.goalMax - ep.goalMin) * spec.t / 100;
+    g.goal = ep.goalMin + (ep.goalMax - ep.goalMin) * order.t / 100;
     // Half again the episode's largest goal: at a quarter more the bot still won the hard
     // levels more often than their neighbours with the fewest moves a level may give.
-    if (spec.hard) g.goal = g.goal * 3 / 2;
-    std::string shapeName = spec.shape;
-    if (Contains(spec.board, "moving")) shapeName = "slide";
-    if (NeedsSolidBottom(spec.primary) && !ShapeByName(shapeName).solidBottom) shapeName = "full";
+    if (order.hard) g.goal = g.goal * 3 / 2;
+    std::string shapeName = order.shape;
+    if (Contains(order.board, "moving")) shapeName = "slide";
+    if (NeedsSolidBottom(order.primary) && !ShapeByName(shapeName).solidBottom) shapeName = "full";
     // Objects to bring down wait in tunnels and in short columns until the few shown at once
     // are all stuck: those levels keep to boards whose columns run unbroken from the top.
-    if ((spec.primary == "bringdown" || spec.primary == "cracker") && shapeName != "full" && shapeName != "stairs")
+    if ((order.primary == "bringdown" || order.primary == "cracker") && shapeName != "full" && shapeName != "stairs")
         shapeName = "full";
-    if (spec.primary == "dig" || spec.primary == "milk") shapeName = "full";
+    if (order.primary == "dig" || order.primary == "milk") shapeName = "full";
     // Drinks and number chocolates stand on the bottom row and want matches beside them: not
     // in the narrow arms of a board.
-    bool setPlaces = IsSetPlaceGoal(spec.primary);
-    for (const std::string& f : spec.secondary) setPlaces = setPlaces || IsSetPlaceGoal(f);
+    bool setPlaces = IsSetPlaceGoal(order.primary);
+    for (const std::string& f : order.secondary) setPlaces = setPlaces || IsSetPlaceGoal(f);
     if (setPlaces && !ShapeByName(shapeName).solidBottom) shapeName = "full";
     g.shape = &ShapeByName(shapeName);
     ApplyShape(*g.b, *g.shape, 1 + g.Turn("tunnel", 6));
@@ -760,18 +760,18 @@ LevelResult<MapData> BuildLevel(int gid, const EpisodePlan& ep, const LevelSpec&
     // the episode's colours the bot won some hard levels as often as their neighbours even at
     // the fewest moves a level may give. Goals and set chips keep to the episode's colours
     // (and to the same turns), so the other levels stay as they were.
-    const int falling = spec.hard ? std::max(ep.colours, ep.hardColours) : ep.colours;
+    const int falling = order.hard ? std::max(ep.colours, ep.hardColours) : ep.colours;
     for (int c = 0; c < MapData::MaxBlockColor; ++c) g.b->dropBlockProb[c] = c < falling ? (falling == 5 ? 20 : 25) : 0;
     if (falling == 3) g.b->dropBlockProb = {34, 33, 33, 0, 0, 0};
     if (falling == 6) g.b->dropBlockProb = {17, 17, 17, 17, 16, 16};
 
     // Parts that claim cells first, then the mode, then goals and the rest.
-    for (const std::string& f : spec.board)
+    for (const std::string& f : order.board)
         if (f == "moving" || f == "rotation" || f == "rails") ApplyFeature(g, f);
-    if (spec.primary == "dig") Dig(g);
-    else ApplyFeature(g, spec.primary);
-    for (const std::string& f : spec.secondary) ApplyFeature(g, f);
-    for (const std::string& f : spec.board)
+    if (order.primary == "dig") Dig(g);
+    else ApplyFeature(g, order.primary);
+    for (const std::string& f : order.secondary) ApplyFeature(g, f);
+    for (const std::string& f : order.board)
         if (f != "moving" && f != "rotation" && f != "rails") ApplyFeature(g, f);
     // Score levels whose goals did not find room fall back on a colour goal.
     bool anyGoal = false;
@@ -783,9 +783,9 @@ LevelResult<MapData> BuildLevel(int gid, const EpisodePlan& ep, const LevelSpec&
 
     // Moves fall and goals grow through the episode; modes that take more moves per goal
     // get a few more.
-    int moves = ep.movesMax - (ep.movesMax - ep.movesMin) * spec.t / 100;
-    if (spec.hard) moves = ep.movesMin;
-    if (spec.intro) moves = ep.movesMax;
+    int moves = ep.movesMax - (ep.movesMax - ep.movesMin) * order.t / 100;
+    if (order.hard) moves = ep.movesMin;
+    if (order.intro) moves = ep.movesMax;
     const GoalTarget m = g.level.target;
     if (m == GoalTarget::Digging || m == GoalTarget::Lollimere || m == GoalTarget::RescueGingerMan) moves += 5;
     if (m == GoalTarget::BringDown || m == GoalTarget::CollectCracker) moves += 3;
@@ -796,7 +796,7 @@ LevelResult<MapData> BuildLevel(int gid, const EpisodePlan& ep, const LevelSpec&
     for (const MapDataCollectBlock& c : g.goals) goalSum += c.count;
     const int star = std::max(500, (moves * 60 + goalSum * 40 + 99) / 100 * 100);
     g.level.scorePoint = {star, star * 2, star * 3};
-    if (spec.hard) g.level.bonusOpenConditionLevel = ep.hardRes;
+    if (order.hard) g.level.bonusOpenConditionLevel = ep.hardRes;
     return LevelResult<MapData>::Ok(std::move(g.level));
 }
 
@@ -908,10 +908,10 @@ LevelResult<Tables> Generate(const Plan& plan, const std::map<int, MapData>& fix
                 }
             }
             for (int attempt = 0; !done && attempt < 40; ++attempt) {
-                LevelSpec spec;
-                spec.t = perEpisode > 1 ? (i - 1) * 100 / (perEpisode - 1) : 0;
-                spec.hard = i == ep.hardLevel;
-                if (spec.hard) spec.t = 100;
+                LevelOrder order;
+                order.t = perEpisode > 1 ? (i - 1) * 100 / (perEpisode - 1) : 0;
+                order.hard = i == ep.hardLevel;
+                if (order.hard) order.t = 100;
                 // A new feature comes first alone on an easy board.
                 std::size_t introIndex = pending.size();
                 for (std::size_t k = 0; k < pending.size(); ++k) {
@@ -929,55 +929,55 @@ LevelResult<Tables> Generate(const Plan& plan, const std::map<int, MapData>& fix
                     if (!IsGoalFeature(f)) boardPool.push_back(f);
                 if (introIndex < pending.size() && attempt < 20) {
                     const std::string f = pending[introIndex];
-                    spec.intro = true;
-                    spec.t = std::min(spec.t, 10);
-                    spec.shape = ep.shapes[0];
+                    order.intro = true;
+                    order.t = std::min(order.t, 10);
+                    order.shape = ep.shapes[0];
                     if (IsGoalFeature(f)) {
-                        spec.primary = f;
+                        order.primary = f;
                     } else {
-                        spec.board.push_back(f);
+                        order.board.push_back(f);
                         std::vector<std::string> simple;
                         for (const std::string& p : goalPool)
                             if (kScoreGoals.count(p)) simple.push_back(p);
                         if (simple.empty()) simple = goalPool;
                         if (simple.empty()) return R::Fail("level " + std::to_string(gid) + ": no goal kind to pair with " + f);
-                        spec.primary = simple[rng.Below(static_cast<int>(simple.size()))];
+                        order.primary = simple[rng.Below(static_cast<int>(simple.size()))];
                     }
                 } else {
                     if (goalPool.empty()) return R::Fail("level " + std::to_string(gid) + ": every goal kind of the episode ran three levels");
-                    spec.primary = goalPool[rng.Below(static_cast<int>(goalPool.size()))];
+                    order.primary = goalPool[rng.Below(static_cast<int>(goalPool.size()))];
                     std::vector<std::string> shapes = ep.shapes;
                     if (shapes.size() > 1) shapes.erase(std::remove(shapes.begin(), shapes.end(), lastShape), shapes.end());
-                    spec.shape = shapes[rng.Below(static_cast<int>(shapes.size()))];
+                    order.shape = shapes[rng.Below(static_cast<int>(shapes.size()))];
                     // Combinations grow with the episode: a second goal, then board features.
-                    const bool scoreLevel = kScoreGoals.count(spec.primary) > 0 || spec.primary == "rescue" ||
-                                            spec.primary == "bringdown" || spec.primary == "jelly";
-                    if (scoreLevel && rng.Percent(20 + spec.t / 2)) {
+                    const bool scoreLevel = kScoreGoals.count(order.primary) > 0 || order.primary == "rescue" ||
+                                            order.primary == "bringdown" || order.primary == "jelly";
+                    if (scoreLevel && rng.Percent(20 + order.t / 2)) {
                         std::vector<std::string> second;
                         for (const std::string& p : goalPool)
-                            if (kScoreGoals.count(p) && p != spec.primary &&
-                                !(KeepsBottomFree(spec.primary) && IsBottomBlockFeature(p)) &&
-                                !(spec.primary == "rescue" && p == "rock") &&
+                            if (kScoreGoals.count(p) && p != order.primary &&
+                                !(KeepsBottomFree(order.primary) && IsBottomBlockFeature(p)) &&
+                                !(order.primary == "rescue" && p == "rock") &&
                                 // a jelly level's matches paint and never crush rock candy
-                                !(spec.primary == "jelly" && p == "rock") &&
+                                !(order.primary == "jelly" && p == "rock") &&
                                 // drinks and number chocolates each ask for matches in set
                                 // places: one of them a level
-                                !(IsSetPlaceGoal(spec.primary) && IsSetPlaceGoal(p)))
+                                !(IsSetPlaceGoal(order.primary) && IsSetPlaceGoal(p)))
                                 second.push_back(p);
-                        if (!second.empty()) spec.secondary.push_back(second[rng.Below(static_cast<int>(second.size()))]);
+                        if (!second.empty()) order.secondary.push_back(second[rng.Below(static_cast<int>(second.size()))]);
                     }
-                    const int extras = (spec.t >= 30 ? 1 : 0) + (spec.t >= 70 ? 1 : 0) + (rng.Percent(40) ? 1 : 0);
+                    const int extras = (order.t >= 30 ? 1 : 0) + (order.t >= 70 ? 1 : 0) + (rng.Percent(40) ? 1 : 0);
                     for (int k = 0; k < extras && !boardPool.empty(); ++k) {
                         const std::string f = boardPool[rng.Below(static_cast<int>(boardPool.size()))];
-                        if (Contains(spec.board, f)) continue;
-                        if (KeepsBottomFree(spec.primary) && (IsBottomBlockFeature(f) || f == "moving")) continue;
+                        if (Contains(order.board, f)) continue;
+                        if (KeepsBottomFree(order.primary) && (IsBottomBlockFeature(f) || f == "moving")) continue;
                         // sideways and locked cells trap objects on their way down
-                        if ((spec.primary == "bringdown" || spec.primary == "cracker") && f == "drops") continue;
-                        if (spec.primary == "dig" && f != "reduce" && f != "specials" && f != "droplists") continue;
-                        spec.board.push_back(f);
+                        if ((order.primary == "bringdown" || order.primary == "cracker") && f == "drops") continue;
+                        if (order.primary == "dig" && f != "reduce" && f != "specials" && f != "droplists") continue;
+                        order.board.push_back(f);
                     }
                 }
-                auto built = BuildLevel(gid, ep, spec, rng, cycle);
+                auto built = BuildLevel(gid, ep, order, rng, cycle);
                 if (!built) return R::Fail(built.error());
                 MapData& level = built.value();
                 if (auto c = calibration.find(gid); c != calibration.end()) {
@@ -999,12 +999,12 @@ LevelResult<Tables> Generate(const Plan& plan, const std::map<int, MapData>& fix
                 levelJson = written.value().first;
                 mapsJson = written.value().second;
                 recentKinds.push_back(kinds);
-                lastShape = spec.shape;
-                if (spec.intro) {
-                    const std::string f = IsGoalFeature(spec.primary) && Contains(pending, spec.primary) &&
-                                                  (spec.board.empty() || !Contains(pending, spec.board[0]))
-                                              ? spec.primary
-                                              : (spec.board.empty() ? spec.primary : spec.board[0]);
+                lastShape = order.shape;
+                if (order.intro) {
+                    const std::string f = IsGoalFeature(order.primary) && Contains(pending, order.primary) &&
+                                                  (order.board.empty() || !Contains(pending, order.board[0]))
+                                              ? order.primary
+                                              : (order.board.empty() ? order.primary : order.board[0]);
                     pending.erase(std::remove(pending.begin(), pending.end(), f), pending.end());
                     if (!Contains(pool, f)) pool.push_back(f);
                 }
