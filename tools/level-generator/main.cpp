@@ -66,12 +66,9 @@ int main(int argc, char** argv) {
     auto plan = levelgen::ReadPlan(planJson.value());
     if (!plan) return std::fprintf(stderr, "level-generator: %s: %s\n", planPath.c_str(), plan.error().c_str()), 1;
 
-    // Fixed levels: the hand-made file when there is one, else the first hand-made levels as
-    // they stood before the tables were generated (never the output itself, which would make
-    // each run feed the next).
-    if (!fixedGiven)
-        fixedPath = std::filesystem::exists(here + "fixed-levels.json") ? here + "fixed-levels.json"
-                                                                       : here + "hand-made-levels.json";
+    // Fixed levels: the hand-made file beside the plan (never the output itself, which would
+    // make each run feed the next).
+    if (!fixedGiven) fixedPath = here + "fixed-levels.json";
     auto fixedFile = levelgen::ReadJsonFile(fixedPath);
     if (!fixedFile) return std::fprintf(stderr, "level-generator: %s\n", fixedFile.error().c_str()), 1;
     const nlohmann::ordered_json fixedJson = fixedFile.take();

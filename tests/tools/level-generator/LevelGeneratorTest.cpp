@@ -5,7 +5,6 @@
 #include <functional>
 #include <map>
 #include <regex>
-#include <filesystem>
 #include <set>
 #include <sstream>
 
@@ -32,10 +31,7 @@ levelgen::Plan TreePlan() {
 }
 
 // The fixed levels the generator takes by default.
-Json TreeFixed() {
-    if (std::filesystem::exists(kDir + "fixed-levels.json")) return Load(kDir + "fixed-levels.json");
-    return Load(kDir + "hand-made-levels.json");
-}
+Json TreeFixed() { return Load(kDir + "fixed-levels.json"); }
 
 struct Output {
     std::string levels, maps;
