@@ -29,11 +29,11 @@ std::vector<std::vector<LevelRange>> SplitLevels(std::vector<int> levels, int jo
     levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
     std::vector<std::vector<LevelRange>> shares;
     const size_t n = levels.size();
-    if (n == 0) return shares;
-    const size_t count = std::min(n, static_cast<size_t>(std::max(1, jobs)));
-    size_t next = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const size_t size = n / count + (i < n % count ? 1 : 0);
+    const size_t parts = 2 * static_cast<size_t>(std::max(1, jobs));
+    for (size_t next = 0; next < n;) {
+        // A share of what is left over twice the job count: large shares first, while there
+        // is plenty left, then smaller ones, down to single levels at the end.
+        const size_t size = std::max<size_t>(1, (n - next + parts - 1) / parts);
         std::vector<LevelRange> share;
         for (size_t k = next; k < next + size; ++k) {
             if (!share.empty() && share.back().last + 1 == levels[k])
@@ -142,9 +142,6 @@ bool Start(Worker& w, const RunOptions& o, char** envp, std::string& error) {
     return true;
 }
 
-constexpr size_t kSharesPerJob = 8;
-constexpr size_t kLevelsPerShare = 4;
-
 void StopAll(std::vector<Worker>& workers) {
     for (Worker& w : workers) {
         if (w.fd >= 0) close(w.fd), w.fd = -1;
@@ -184,14 +181,14 @@ std::optional<std::vector<Play>> RunPlays(const RunOptions& o, std::string& erro
     envp.push_back(nullptr);
 
     // Levels differ several times over in what a play costs, so equal shares, one per job,
-    // would leave all but the slowest job idle at the end: more, smaller shares are handed
-    // out as processes end. A share keeps a few levels, so that the start of a process (its
-    // libraries, its first boot) stays small next to its plays.
+    // would leave all but the slowest job idle at the end: shares are handed out as processes
+    // end, each smaller than the one before, so the last ones to end are short. A run of
+    // levels in a share is one process, so that the start of a process (its libraries, its
+    // first boot) stays small next to its plays.
     const size_t levelCount = std::set<int>(o.levels.begin(), o.levels.end()).size();
     const size_t jobs = static_cast<size_t>(std::max(1, o.jobs));
-    const size_t shareCount = std::max(jobs, std::min(jobs * kSharesPerJob, levelCount / kLevelsPerShare));
     std::deque<std::vector<LevelRange>> queue;
-    for (auto& share : SplitLevels(o.levels, static_cast<int>(shareCount))) queue.push_back(std::move(share));
+    for (auto& share : SplitLevels(o.levels, static_cast<int>(jobs))) queue.push_back(std::move(share));
     std::vector<Worker> workers;
     while (workers.size() < jobs && !queue.empty()) {
         Worker w;

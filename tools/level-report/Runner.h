@@ -16,8 +16,9 @@ struct LevelRange {
     bool operator==(const LevelRange&) const = default;
 };
 
-// The levels (any order, repeats ignored) cut into at most `jobs` shares of nearly equal
-// size (sizes differ by one at most), each share a list of contiguous ranges in level order.
+// The levels (any order, repeats ignored) cut into shares in level order for `jobs` processes
+// at a time, each share a list of contiguous ranges: each share takes the levels left over
+// twice the job count (rounded up), so shares shrink from the first to single levels last.
 std::vector<std::vector<LevelRange>> SplitLevels(std::vector<int> levels, int jobs);
 
 // Checks one process's result lines against the plays it was asked for (every level of

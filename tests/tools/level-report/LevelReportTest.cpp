@@ -40,7 +40,7 @@ struct SplitCase {
 
 class SplitLevelsTest : public ::testing::TestWithParam<SplitCase> {};
 
-TEST_P(SplitLevelsTest, SharesAreNearlyEqualAndCoverEveryLevelOnce) {
+TEST_P(SplitLevelsTest, SharesShrinkAndCoverEveryLevelOnce) {
     const SplitCase& c = GetParam();
     const auto shares = SplitLevels(c.levels, c.jobs);
     EXPECT_EQ(shares, c.expected);
@@ -52,17 +52,44 @@ std::vector<int> Levels(int first, int last) {
     return v;
 }
 
+std::vector<std::vector<LevelRange>> Singles(int first, int last) {
+    std::vector<std::vector<LevelRange>> v;
+    for (int i = first; i <= last; ++i) v.push_back({{i, i}});
+    return v;
+}
+
+template <class... More>
+std::vector<std::vector<LevelRange>> Then(std::vector<std::vector<LevelRange>> head, More... more) {
+    (head.insert(head.end(), more.begin(), more.end()), ...);
+    return head;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, SplitLevelsTest,
     ::testing::Values(
-        SplitCase{"TwentyTwoOverEight", Levels(1, 22), 8,
-                  {{{1, 3}}, {{4, 6}}, {{7, 9}}, {{10, 12}}, {{13, 15}}, {{16, 18}}, {{19, 20}}, {{21, 22}}}},
-        SplitCase{"FewerLevelsThanJobs", Levels(5, 7), 8, {{{5, 5}}, {{6, 6}}, {{7, 7}}}},
-        SplitCase{"EvenSplit", Levels(1, 700), 2, {{{1, 350}}, {{351, 700}}}},
-        SplitCase{"GapsMakeSeveralRanges", {10, 1, 2, 5, 6, 7, 2}, 2, {{{1, 2}, {5, 5}}, {{6, 7}, {10, 10}}}},
-        SplitCase{"NoJobsMeansOne", Levels(1, 4), 0, {{{1, 4}}}},
+        SplitCase{"TwentyTwoOverEight", Levels(1, 22), 8, Then({{{1, 2}}, {{3, 4}}, {{5, 6}}}, Singles(7, 22))},
+        SplitCase{"FewerLevelsThanJobs", Levels(5, 7), 8, Singles(5, 7)},
+        SplitCase{"GapsMakeSeveralRanges", {10, 1, 2, 5, 6, 7, 2}, 1, {{{1, 2}, {5, 5}}, {{6, 7}}, {{10, 10}}}},
+        SplitCase{"NoJobsMeansOne", Levels(1, 4), 0, Then({{{1, 2}}}, Singles(3, 4))},
         SplitCase{"NoLevels", {}, 8, {}}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST(SplitLevelsTest, SevenHundredLevelsOverEightJobsShrinkToSingleLevels) {
+    const auto shares = SplitLevels(Levels(1, 700), 8);
+    int next = 1;
+    size_t previous = 700;
+    for (const auto& share : shares) {
+        ASSERT_EQ(share.size(), 1u);
+        EXPECT_EQ(share[0].first, next);
+        const size_t size = static_cast<size_t>(share[0].last - share[0].first + 1);
+        EXPECT_LE(size, previous);
+        previous = size;
+        next = share[0].last + 1;
+    }
+    EXPECT_EQ(next, 701);
+    EXPECT_EQ(shares.front()[0].last, 44);  // 700 over 16, rounded up
+    EXPECT_EQ(shares.back()[0].first, 700);
+}
 
 // ---- the result lines of one process ----
 
