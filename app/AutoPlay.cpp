@@ -21,6 +21,7 @@
 #include "engine/Random.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/WindowFrontEnd.h"
 
 namespace app {
@@ -135,6 +136,8 @@ BoardBot::Result AutoplayOnce(const CommandLine& cl, int level, int seed, bool f
 
 int RunAutoplay(const CommandLine& cl, const std::string& tempRoot) {
     int code = 0, play = 0;
+    // Each play's home is deleted after it: its prefs need no file.
+    engine::PlayerPrefs::SetThrowAwayRoot(tempRoot);
     for (int level = cl.level; level <= cl.levelLast; ++level) {
         for (int seed = cl.seedFirst; seed <= cl.seedLast; ++seed, ++play) {
             const std::string home = tempRoot.empty() ? std::string() : tempRoot + "/play-" + std::to_string(play);
@@ -154,6 +157,7 @@ int RunAutoplay(const CommandLine& cl, const std::string& tempRoot) {
         }
         if (code == 1) break;
     }
+    engine::PlayerPrefs::SetThrowAwayRoot("");
     return code;
 }
 

@@ -16,6 +16,7 @@
 
 #include "engine/Log.h"
 #include "engine/Template.h"
+#include "engine/platform/FileRead.h"
 
 namespace engine {
 namespace {
@@ -196,11 +197,8 @@ fs::path ResolveEntry(const std::string& rel, bool wantDirectory, bool exactOnly
 }
 
 std::optional<std::string> ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    int error = 0;
+    return detail::ReadFileWhole<std::string>(p.c_str(), error);
 }
 
 std::string BaseName(const std::string& normalized) {

@@ -96,6 +96,11 @@ EncryptedStore::EncryptedStore(PrefsStore& plain, const std::string& keyFolder) 
 }
 
 void EncryptedStore::LoadKeys(const std::string& keyFolder) {
+    if (plain_.IsInMemory()) {
+        // The values last only as long as the store: its keys need no file.
+        keysLoaded_ = RandomBytes(cipherKey_.data(), cipherKey_.size()) && RandomBytes(macKey_.data(), macKey_.size());
+        if (keysLoaded_) return;
+    }
     std::string path = keyFolder + "/" + KeyFileName;
     std::error_code ec;
     if (!std::filesystem::is_directory(keyFolder, ec)) std::filesystem::create_directories(keyFolder, ec);

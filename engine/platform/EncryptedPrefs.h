@@ -7,6 +7,7 @@
 // The keys come from a per-install key file ("prefs.key") in the persistent folder, made on
 // first use with owner-only permissions. A value that fails to decipher (tampered, moved,
 // made under another key file) reads as missing, and one line is logged; it never throws.
+// Over an InMemory store the keys are made in memory and no key file is written.
 // Main thread only.
 #include <array>
 #include <cstdint>

@@ -9,11 +9,11 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <random>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/platform/FileRead.h"
 
 namespace fs = std::filesystem;
 
@@ -87,20 +87,9 @@ std::optional<Buffer> ReadWhole(const std::string& path) {
         Log::Error("Files: cannot read " + path + ": no such file");
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("Files: cannot read " + path + ": " + ErrnoText());
-        return std::nullopt;
-    }
-    Buffer out;
-    char chunk[8192];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        out.insert(out.end(), chunk, chunk + in.gcount());
-    }
-    if (in.bad()) {
-        Log::Error("Files: cannot read " + path + ": read error");
-        return std::nullopt;
-    }
+    int error = 0;
+    auto out = detail::ReadFileWhole<Buffer>(path.c_str(), error);
+    if (!out) Log::Error("Files: cannot read " + path + ": " + std::strerror(error));
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/platform/PlayerPrefs.h"
 
+#include <filesystem>
+
 #include "engine/Log.h"
 #include "engine/platform/EncryptedPrefs.h"
 #include "engine/platform/Paths.h"
@@ -11,6 +13,7 @@ struct Binding {
     std::unique_ptr<EncryptedStore> encrypted;  // over `store`; dropped with it
     std::unique_ptr<PrefsStore> store;
     bool explicitFolder = false;  // bound by Bind: kept until Close
+    std::filesystem::path throwAwayRoot;  // lexically normal; empty: none
 };
 
 Binding& Bound() {
@@ -21,7 +24,17 @@ Binding& Bound() {
     return binding;
 }
 
+bool ThrowAway(const Binding& b, const std::string& folder) {
+    if (b.throwAwayRoot.empty()) return false;
+    const std::filesystem::path rel = std::filesystem::path(folder).lexically_normal().lexically_relative(b.throwAwayRoot);
+    return !rel.empty() && *rel.begin() != ".." && rel != ".";
+}
+
 }  // namespace
+
+void PlayerPrefs::SetThrowAwayRoot(const std::string& root) {
+    Bound().throwAwayRoot = root.empty() ? std::filesystem::path() : std::filesystem::path(root).lexically_normal();
+}
 
 PrefsStore& PlayerPrefs::Store() {
     auto& b = Bound();
@@ -30,7 +43,8 @@ PrefsStore& PlayerPrefs::Store() {
     if (!b.store || b.store->Folder() != folder) {
         b.encrypted.reset();
         b.store.reset();
-        b.store = std::make_unique<PrefsStore>(folder);
+        b.store = ThrowAway(b, folder) ? std::make_unique<PrefsStore>(folder, PrefsStore::InMemory{})
+                                       : std::make_unique<PrefsStore>(folder);
     }
     return *b.store;
 }

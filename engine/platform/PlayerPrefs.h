@@ -25,6 +25,10 @@ public:
     static void Bind(const std::string& folder);
     // Saves and closes; the next use opens the current persistent folder's store.
     static void Close();
+    // Stores opened from now on for folders inside `root` (not `root` itself) are InMemory
+    // (PrefsStore): the caller deletes those folders after use, as the bot does each play's
+    // home. Empty: none. The store bound already is kept as it is.
+    static void SetThrowAwayRoot(const std::string& root);
 };
 
 }  // namespace engine

@@ -72,6 +72,8 @@ PrefsStore::PrefsStore(const std::string& folder) : folder_(folder) {
     }
 }
 
+PrefsStore::PrefsStore(const std::string& folder, InMemory) : folder_(folder), inMemory_(true) {}
+
 bool PrefsStore::Open(const std::string& path, bool readOnly, std::string& trouble) {
     const int flags = readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI
                                : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
@@ -142,6 +144,11 @@ std::optional<PrefsStore::Value> PrefsStore::Lookup(std::string_view key) const 
     auto it = pending_.find(key);
     if (it != pending_.end()) return it->second;
     if (deleteAll_) return std::nullopt;
+    if (inMemory_) {
+        auto saved = saved_.find(key);
+        if (saved == saved_.end()) return std::nullopt;
+        return saved->second;
+    }
     return ReadFromFile(std::string(key));
 }
 
@@ -165,6 +172,18 @@ void PrefsStore::DeleteAll() {
 
 bool PrefsStore::Save() {
     if (!HasUnsavedChanges()) return true;
+    if (inMemory_) {
+        if (deleteAll_) saved_.clear();
+        for (auto& [key, value] : pending_) {
+            if (value)
+                saved_.insert_or_assign(key, std::move(*value));
+            else if (auto it = saved_.find(key); it != saved_.end())
+                saved_.erase(it);
+        }
+        pending_.clear();
+        deleteAll_ = false;
+        return true;
+    }
     // The trouble was reported when the store opened; the changes stay held in memory.
     if (!db_ || readOnly_) return false;
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {

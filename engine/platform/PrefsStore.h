@@ -14,6 +14,10 @@
 // (Paths::ReportNotWritable): values already saved still read from a file that opens
 // read-only, new ones are held in memory, and Save answers false without a line per call.
 // A failing Save keeps the changes and leaves the file as the last good save had it.
+// A store made InMemory keeps all of it in memory and never touches its folder: for a folder
+// thrown away after the run (each bot play has a fresh one), where opening, creating and
+// syncing a file was most of a play's start. It reads exactly as a file store would, and
+// Save always succeeds.
 // Main thread only; nothing throws.
 #include <map>
 #include <optional>
@@ -35,8 +39,12 @@ public:
 
     static constexpr const char* FileName = "prefs.db";
 
+    struct InMemory {};
+
     // Opens (creating when needed) the store of a folder.
     explicit PrefsStore(const std::string& folder);
+    // A store of a throw-away folder: in memory only, nothing is read from or written to it.
+    PrefsStore(const std::string& folder, InMemory);
     ~PrefsStore();
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
@@ -51,6 +59,7 @@ public:
     // Whether Save can write (a file open for writing).
     bool IsPersistent() const { return db_ != nullptr && !readOnly_; }
     const std::string& Folder() const { return folder_; }
+    bool IsInMemory() const { return inMemory_; }
 
 private:
     friend class TypedPrefs<PrefsStore>;
@@ -68,6 +77,9 @@ private:
     bool deleteAll_ = false;
     bool readOnly_ = false;
     bool saveFailing_ = false;
+    bool inMemory_ = false;
+    // What an InMemory store has saved (the file of a store on disk).
+    std::map<std::string, Value, std::less<>> saved_;
 };
 
 }  // namespace engine

@@ -100,6 +100,7 @@ Texture2D::Texture2D(int width, int height, TextureFormat format) : format_(form
 }
 
 bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
+    Realize();
     if (bytes.empty()) return false;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
@@ -118,47 +119,85 @@ bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
     return true;
 }
 
-bool Texture2D::LoadRawTextureData(const std::vector<uint8_t>& bytes) {
-    int w = width(), h = height();
-    size_t bpp = static_cast<size_t>(format_);
+namespace {
+
+bool WriteRaw(Bitmap& bitmap, TextureFormat format, const std::vector<uint8_t>& bytes) {
+    const int w = bitmap.width(), h = bitmap.height();
+    const size_t bpp = static_cast<size_t>(format);
     if (bytes.size() != static_cast<size_t>(w) * h * bpp) {
         Log::Error("Texture2D: raw data of " + std::to_string(bytes.size()) + " bytes does not fit " +
                    std::to_string(w) + "x" + std::to_string(h));
         return false;
     }
-    uint8_t* dst = bitmap_->MutableData();
+    uint8_t* dst = bitmap.MutableData();
     for (int row = 0; row < h; ++row) {
         const uint8_t* src = bytes.data() + static_cast<size_t>(row) * w * bpp;
         uint8_t* out = dst + static_cast<size_t>(h - 1 - row) * w * 4;
+        if (format == TextureFormat::Alpha8) {
+            for (int x = 0; x < w; ++x) {
+                uint8_t* q = out + x * 4;
+                q[0] = q[1] = q[2] = 255;
+                q[3] = src[x];
+            }
+            continue;
+        }
         for (int x = 0; x < w; ++x) {
             const uint8_t* p = src + x * bpp;
             uint8_t* q = out + x * 4;
-            if (format_ == TextureFormat::Alpha8) {
-                q[0] = q[1] = q[2] = 255;
-                q[3] = p[0];
-            } else {
-                q[0] = p[0];
-                q[1] = p[1];
-                q[2] = p[2];
-                q[3] = bpp == 4 ? p[3] : 255;
-            }
+            q[0] = p[0];
+            q[1] = p[1];
+            q[2] = p[2];
+            q[3] = bpp == 4 ? p[3] : 255;
         }
     }
     return true;
 }
 
+}  // namespace
+
+void Texture::Defer(int width, int height, std::function<void(Bitmap&)> fill) {
+    pendingWidth_ = std::max(0, width);
+    pendingHeight_ = std::max(0, height);
+    pending_ = std::move(fill);
+}
+
+void Texture::RealizeNow() const {
+    std::function<void(Bitmap&)> fill = std::move(pending_);
+    pending_ = nullptr;
+    bitmap_->Resize(pendingWidth_, pendingHeight_);
+    fill(*bitmap_);
+}
+
+bool Texture2D::LoadRawTextureData(const std::vector<uint8_t>& bytes) {
+    Realize();
+    return WriteRaw(*bitmap_, format_, bytes);
+}
+
+std::shared_ptr<Texture2D> Texture2D::Deferred(int width, int height, TextureFormat format,
+                                               std::function<std::vector<uint8_t>()> raw) {
+    auto texture = std::make_shared<Texture2D>();
+    texture->format_ = format;
+    texture->Defer(width, height, [format, raw = std::move(raw)](Bitmap& bitmap) {
+        WriteRaw(bitmap, format, raw ? raw() : std::vector<uint8_t>{});
+    });
+    return texture;
+}
+
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {
+    Realize();
     std::vector<uint8_t> out;
     if (!bitmap_ || !EncodeBitmapPng(*bitmap_, out)) out.clear();
     return out;
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
+    Realize();
     DrawColor c = bitmap_->At(x, height() - 1 - y);
     return Color(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
 }
 
 void Texture2D::SetPixel(int x, int y, const Color& c) {
+    Realize();
     auto byte = [](float v) { return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); };
     bitmap_->Set(x, height() - 1 - y, DrawColor{byte(c.r), byte(c.g), byte(c.b), byte(c.a)});
 }

@@ -7,6 +7,7 @@
 // A sprite over a texture is an ordinary Sprite (name "texture:" + a number) that the
 // renderers look up here; it lives as long as someone holds it.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,16 +24,33 @@ enum class TextureFormat { Alpha8 = 1, RGB24 = 3, RGBA32 = 4 };
 class Texture {
 public:
     virtual ~Texture() = default;
-    int width() const { return bitmap_ ? bitmap_->width() : 0; }
-    int height() const { return bitmap_ ? bitmap_->height() : 0; }
+    int width() const { return pending_ ? pendingWidth_ : bitmap_ ? bitmap_->width() : 0; }
+    int height() const { return pending_ ? pendingHeight_ : bitmap_ ? bitmap_->height() : 0; }
     const std::string& name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }
-    // The pixels (shared with the painter, which uploads them when they change).
-    std::shared_ptr<Bitmap> bitmap() const { return bitmap_; }
+    // The pixels (shared with the painter, which uploads them when they change); deferred
+    // pixels are made now.
+    std::shared_ptr<Bitmap> bitmap() const {
+        Realize();
+        return bitmap_;
+    }
 
 protected:
+    // Pixels made on their first use rather than now, for a picture that may never be drawn
+    // (a run that draws nothing): the size holds at once, `fill` paints the bitmap, which
+    // has that size and is cleared, when the pixels are first asked for.
+    void Defer(int width, int height, std::function<void(Bitmap&)> fill);
+    void Realize() const {
+        if (pending_) RealizeNow();
+    }
+
     std::string name_;
     std::shared_ptr<Bitmap> bitmap_ = std::make_shared<Bitmap>();
+
+private:
+    void RealizeNow() const;
+    mutable std::function<void(Bitmap&)> pending_;
+    int pendingWidth_ = 0, pendingHeight_ = 0;
 };
 
 class Texture2D : public Texture {
@@ -47,6 +65,11 @@ public:
     bool LoadImage(const std::vector<uint8_t>& bytes);
     // Raw pixels in the texture's format, bottom row first; false when the size is wrong.
     bool LoadRawTextureData(const std::vector<uint8_t>& bytes);
+    // A texture whose raw pixels (as LoadRawTextureData takes them) `raw` makes on their first
+    // use: drawing, reading or encoding it. Raw pixels of the wrong size leave it transparent
+    // (and log one error line then).
+    static std::shared_ptr<Texture2D> Deferred(int width, int height, TextureFormat format,
+                                               std::function<std::vector<uint8_t>()> raw);
     std::vector<uint8_t> EncodeToPNG() const;
 
     Color GetPixel(int x, int y) const;

@@ -191,23 +191,46 @@ std::vector<CPanelGameUI::WorldBox> CPanelGameUI::BoardEntryBoxes() {
     return boxes;
 }
 
-std::vector<uint8_t> CPanelGameUI::BuildCoverAlpha(int width, int height, engine::Vector2 origin,
-                                                   const std::vector<WorldBox>& boxes, const engine::Camera& cam) {
-    std::vector<uint8_t> bytes(static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)), 255);
-    if (width <= 0 || height <= 0) return bytes;
-    for (const WorldBox& b : boxes) {
+namespace {
+
+// A box's rows and columns on the mask (inclusive); empty when j0 > j1 or i0 > i1.
+struct CoverRect {
+    int j0, j1, i0, i1;
+};
+
+std::vector<CoverRect> CoverRects(int width, int height, engine::Vector2 origin,
+                                  const std::vector<CPanelGameUI::WorldBox>& boxes, const engine::Camera& cam) {
+    std::vector<CoverRect> rects;
+    rects.reserve(boxes.size());
+    for (const CPanelGameUI::WorldBox& b : boxes) {
         const engine::Vector3 lo = cam.WorldToScreenPoint({b.left, b.bottom, 0}) - engine::Vector3{origin.x, origin.y, 0};
         const engine::Vector3 hi = cam.WorldToScreenPoint({b.right, b.top, 0}) - engine::Vector3{origin.x, origin.y, 0};
-        const int j0 = std::max(0, static_cast<int>(std::floor(std::min(lo.x, hi.x))));
-        const int j1 = std::min(width - 1, static_cast<int>(std::ceil(std::max(lo.x, hi.x))) - 1);
-        const int i0 = std::max(0, static_cast<int>(std::floor(std::min(lo.y, hi.y))));
-        const int i1 = std::min(height - 1, static_cast<int>(std::ceil(std::max(lo.y, hi.y))) - 1);
-        for (int i = i0; i <= i1 && j0 <= j1; ++i) {
+        rects.push_back({std::max(0, static_cast<int>(std::floor(std::min(lo.x, hi.x)))),
+                         std::min(width - 1, static_cast<int>(std::ceil(std::max(lo.x, hi.x))) - 1),
+                         std::max(0, static_cast<int>(std::floor(std::min(lo.y, hi.y)))),
+                         std::min(height - 1, static_cast<int>(std::ceil(std::max(lo.y, hi.y))) - 1)});
+    }
+    return rects;
+}
+
+std::vector<uint8_t> FillCoverAlpha(int width, int height, const std::vector<CoverRect>& rects) {
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)), 255);
+    if (width <= 0 || height <= 0) return bytes;
+    for (const CoverRect& r : rects) {
+        for (int i = r.i0; i <= r.i1 && r.j0 <= r.j1; ++i) {
             uint8_t* row = bytes.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(width);
-            std::fill(row + j0, row + j1 + 1, uint8_t{0});
+            std::fill(row + r.j0, row + r.j1 + 1, uint8_t{0});
         }
     }
     return bytes;
+}
+
+}  // namespace
+
+std::vector<uint8_t> CPanelGameUI::BuildCoverAlpha(int width, int height, engine::Vector2 origin,
+                                                   const std::vector<WorldBox>& boxes, const engine::Camera& cam) {
+    if (width <= 0 || height <= 0) return FillCoverAlpha(width, height, {});
+    return FillCoverAlpha(width, height, CoverRects(width, height, origin, boxes, cam));
 }
 
 void CPanelGameUI::CoverBoardEntries() {
@@ -241,12 +264,13 @@ void CPanelGameUI::CoverBoardEntries() {
         cover->gameObject()->SetActive(false);
         return;
     }
-    auto mask = std::make_shared<engine::Texture2D>(width, height, engine::TextureFormat::Alpha8);
-    if (!mask->LoadRawTextureData(BuildCoverAlpha(width, height, {lo.x, lo.y}, coverBoxes_, *cam))) {
-        engine::Log::Error("CPanelGameUI: the board cover could not be built");
-        cover->gameObject()->SetActive(false);
-        return;
-    }
+    // The boxes' places on the mask are taken now, with the camera as it stands; the pixels
+    // are made when the cover is first drawn (a headless play draws nothing).
+    auto mask = engine::Texture2D::Deferred(
+        width, height, engine::TextureFormat::Alpha8,
+        [width, height, rects = CoverRects(width, height, {lo.x, lo.y}, coverBoxes_, *cam)] {
+            return FillCoverAlpha(width, height, rects);
+        });
     cover->sprite = ImageGameBG->sprite;
     cover->cutoutMask = mask;
     cover->gameObject()->SetActive(true);

@@ -95,6 +95,27 @@ TEST(Files, AtomicWriteReplacesWholeFileAndLeavesNoTemporary) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+TEST(Files, ReadsWholeFilesOfEverySize) {
+    TempFolder dir;
+    // Around the sizes where a reader sized from the file's length must still see the end.
+    for (size_t size : {size_t{0}, size_t{1}, size_t{4095}, size_t{4096}, size_t{65537}, size_t{1} << 20}) {
+        SCOPED_TRACE(size);
+        std::string text(size, '\0');
+        for (size_t i = 0; i < size; ++i) text[i] = static_cast<char>('a' + i % 26 + (i % 7 == 0 ? 128 : 0));
+        const std::string path = dir / ("f" + std::to_string(size));
+        ASSERT_TRUE(Files::WriteText(path, text));
+        EXPECT_EQ(Files::ReadText(path), text);
+        auto bytes = Files::ReadBytes(path);
+        ASSERT_TRUE(bytes.has_value());
+        EXPECT_EQ(std::string(bytes->begin(), bytes->end()), text);
+    }
+    // A file that tells no length reads to its end all the same.
+    auto status = Files::ReadText("/proc/self/status");
+    ASSERT_TRUE(status.has_value());
+    EXPECT_NE(status->find("Name:"), std::string::npos);
+    EXPECT_EQ(status->back(), '\n');
+}
+
 TEST(Files, FailuresAreLoggedAndAnswered) {
     TempFolder dir;
     ErrorLog errors;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "PlatformTestSupport.h"
@@ -324,5 +325,75 @@ TEST(PlayerPrefs, FollowsThePersistentFolderAndCanBeBound) {
     engine::PlayerPrefs::SetString("bound", "yes");
     engine::PlayerPrefs::Close();  // saves
     EXPECT_EQ(PrefsStore(a.path()).GetString("bound"), "yes");
+    engine::Paths::SetPersistentDataPath(previous);
+}
+
+// The same run of writes, deletes and saves on a file store and an in-memory one: every typed
+// read answers alike after every step, and the in-memory store never makes its folder.
+TEST(PrefsStore, AnInMemoryStoreReadsAsAFileStoreAndLeavesItsFolderAlone) {
+    TempFolder dir;
+    const std::string untouched = dir / "throw-away";
+    PrefsStore file(dir / "file");
+    PrefsStore memory(untouched, PrefsStore::InMemory{});
+    ASSERT_TRUE(memory.IsInMemory());
+    ASSERT_FALSE(file.IsInMemory());
+    const std::string keys[] = {"a", "b", "c"};
+    std::mt19937 random(7);
+    for (int step = 0; step < 400; ++step) {
+        const std::string& key = keys[random() % 3];
+        switch (random() % 8) {
+            case 0: file.SetInt(key, step), memory.SetInt(key, step); break;
+            case 1: file.SetFloat(key, step / 3.0f), memory.SetFloat(key, step / 3.0f); break;
+            case 2: file.SetString(key, std::string(step % 5, 'x')), memory.SetString(key, std::string(step % 5, 'x')); break;
+            case 3: file.SetBool(key, step % 2), memory.SetBool(key, step % 2); break;
+            case 4: file.DeleteKey(key), memory.DeleteKey(key); break;
+            case 5: if (random() % 4 == 0) file.DeleteAll(), memory.DeleteAll(); break;
+            default:
+                ASSERT_TRUE(file.Save());
+                ASSERT_TRUE(memory.Save());
+                break;
+        }
+        for (const std::string& k : keys) {
+            SCOPED_TRACE("step " + std::to_string(step) + " key " + k);
+            ASSERT_EQ(memory.TypeOf(k), file.TypeOf(k));
+            ASSERT_EQ(memory.GetInt(k, -1), file.GetInt(k, -1));
+            ASSERT_EQ(memory.GetFloat(k, -1), file.GetFloat(k, -1));
+            ASSERT_EQ(memory.GetString(k, "-"), file.GetString(k, "-"));
+            ASSERT_EQ(memory.HasUnsavedChanges(), file.HasUnsavedChanges());
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(untouched));
+}
+
+TEST(PlayerPrefs, StoresOfFoldersInsideTheThrowAwayRootAreInMemoryOnly) {
+    TempFolder root, other;
+    const std::string previous = engine::Paths::PersistentDataPath();
+    const std::string play = root / "play-0";
+    std::filesystem::create_directories(play);
+    engine::PlayerPrefs::Close();
+    engine::PlayerPrefs::SetThrowAwayRoot(root.path());
+    engine::Paths::SetPersistentDataPath(play);
+    EXPECT_TRUE(engine::PlayerPrefs::Store().IsInMemory());
+    engine::PlayerPrefs::SetInt("plain", 3);
+    engine::EncryptedPrefs::SetString("secret", "kept");
+    EXPECT_TRUE(engine::PlayerPrefs::Save());
+    EXPECT_TRUE(engine::EncryptedPrefs::Store().HasKeys());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("plain"), 3);
+    EXPECT_EQ(engine::EncryptedPrefs::GetString("secret"), "kept");
+    EXPECT_TRUE(std::filesystem::is_empty(play)) << "no prefs file and no key file";
+    // The next play's home starts empty.
+    engine::Paths::SetPersistentDataPath(root / "play-1");
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("plain"));
+    EXPECT_FALSE(engine::EncryptedPrefs::HasKey("secret"));
+    // The root itself, a folder beside it and one that only looks inside are kept on disk.
+    for (const std::string& folder : {root.path(), other.path(), root.path() + "/../" + other.path().substr(other.path().rfind('/') + 1)}) {
+        SCOPED_TRACE(folder);
+        engine::Paths::SetPersistentDataPath(folder);
+        EXPECT_FALSE(engine::PlayerPrefs::Store().IsInMemory());
+    }
+    engine::PlayerPrefs::SetThrowAwayRoot("");
+    engine::Paths::SetPersistentDataPath(root / "play-2");
+    EXPECT_FALSE(engine::PlayerPrefs::Store().IsInMemory()) << "no root: every store on disk";
+    engine::PlayerPrefs::Close();
     engine::Paths::SetPersistentDataPath(previous);
 }

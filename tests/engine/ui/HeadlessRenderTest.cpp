@@ -2,7 +2,9 @@
 #include <SDL_image.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <filesystem>
 #include <string>
 
@@ -183,6 +185,82 @@ TEST_F(HeadlessRenderTest, CutoutMaskOpensTheSurfaceWherePainted) {
     EXPECT_EQ(left.b, 0) << "the prize shows through the scratched half";
     EXPECT_NEAR(right.r, 128, 2);
     EXPECT_NEAR(right.b, 128, 2);
+}
+
+// A deferred texture knows its size at once, makes its pixels once on their first use, and
+// they are those LoadRawTextureData makes of the same bytes, in every format.
+TEST_F(HeadlessRenderTest, DeferredTexturePixelsAreMadeOnFirstUseAsLoadedOnes) {
+    struct Case {
+        TextureFormat format;
+        std::function<void(Texture2D&)> use;
+        const char* name;
+    };
+    const Case cases[] = {
+        {TextureFormat::Alpha8, [](Texture2D& t) { (void)t.bitmap(); }, "bitmap"},
+        {TextureFormat::RGB24, [](Texture2D& t) { (void)t.GetPixel(0, 0); }, "GetPixel"},
+        {TextureFormat::RGBA32, [](Texture2D& t) { (void)t.EncodeToPNG(); }, "EncodeToPNG"},
+        {TextureFormat::Alpha8, [](Texture2D& t) { t.SetPixel(1, 1, Color(1, 0, 0, 1)); }, "SetPixel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int w = 5, h = 3, bpp = static_cast<int>(c.format);
+        std::vector<uint8_t> raw(static_cast<size_t>(w * h * bpp));
+        for (size_t i = 0; i < raw.size(); ++i) raw[i] = static_cast<uint8_t>(i * 37 + 11);
+        int made = 0;
+        auto deferred = Texture2D::Deferred(w, h, c.format, [&] {
+            ++made;
+            return raw;
+        });
+        EXPECT_EQ(deferred->width(), w);
+        EXPECT_EQ(deferred->height(), h);
+        EXPECT_EQ(made, 0) << "not made before its pixels are asked for";
+        c.use(*deferred);
+        EXPECT_EQ(made, 1);
+        (void)deferred->bitmap();
+        EXPECT_EQ(made, 1) << "made once";
+
+        Texture2D loaded(w, h, c.format);
+        ASSERT_TRUE(loaded.LoadRawTextureData(raw));
+        c.use(loaded);
+        const Bitmap& a = *deferred->bitmap();
+        const Bitmap& b = *loaded.bitmap();
+        ASSERT_EQ(a.width(), b.width());
+        ASSERT_EQ(a.height(), b.height());
+        EXPECT_TRUE(std::equal(a.data(), a.data() + w * h * 4, b.data()));
+    }
+    const size_t before = errors.size();
+    auto wrong = Texture2D::Deferred(4, 4, TextureFormat::Alpha8, [] { return std::vector<uint8_t>(3, 255); });
+    EXPECT_EQ(wrong->bitmap()->At(0, 0).a, 0) << "raw pixels of the wrong size leave it transparent";
+    EXPECT_EQ(errors.size(), before + 1);
+    errors.resize(before);
+}
+
+// A cut-out through a mask made on first draw shows as through one made at once.
+TEST_F(HeadlessRenderTest, ADeferredCutoutMaskDrawsAsAnEagerOne) {
+    std::vector<uint8_t> raw(100 * 100, 0);
+    for (int row = 0; row < 100; ++row)
+        for (int x = 0; x < 50; ++x) raw[static_cast<size_t>(row * 100 + x)] = 255;
+    Bitmap shots[2];
+    for (int deferred = 0; deferred < 2; ++deferred) {
+        GameObject* canvas = MakeCanvas("Canvas");
+        MakeImage("Prize", canvas, {0, 0}, {200, 200}, Color(1, 1, 0, 1));
+        Image* surface = MakeImage("Surface", canvas, {0, 0}, {200, 200}, Color(0.5f, 0.5f, 0.5f, 1));
+        if (deferred) {
+            surface->cutoutMask = Texture2D::Deferred(100, 100, TextureFormat::Alpha8, [raw] { return raw; });
+        } else {
+            auto mask = std::make_shared<Texture2D>(100, 100, TextureFormat::Alpha8);
+            ASSERT_TRUE(mask->LoadRawTextureData(raw));
+            surface->cutoutMask = mask;
+        }
+        Frame();
+        ASSERT_TRUE(RenderToBitmap(shots[deferred], 640, 1136));
+        GameObject::Destroy(canvas);
+        Frame();
+    }
+    EXPECT_EQ(shots[1].At(320 - 50, 568).b, 0) << "the prize shows through the open half";
+    EXPECT_NEAR(shots[1].At(320 + 50, 568).b, 128, 2);
+    ASSERT_EQ(shots[0].width(), shots[1].width());
+    EXPECT_TRUE(std::equal(shots[0].data(), shots[0].data() + shots[0].width() * shots[0].height() * 4, shots[1].data()));
 }
 
 TEST_F(HeadlessRenderTest, FrontEndRunsItsFramesAndWritesTheScreenshot) {
