@@ -101,7 +101,7 @@ struct SoundDetail {
         SoundCall call{SoundCall::Kind::Effect, clip, volume, pitch, delay, loop, cappedId ? *cappedId : ""};
         auto answer = [&](SoundHandle h) {
             call.played = h != nullptr;
-            s.calls.push_back(call);
+            s.calls.push_back(std::move(call));
             return h;
         };
         if (!s.effectsOn || !SoundManager::IsKnownClip(clip)) return answer(nullptr);
@@ -134,7 +134,19 @@ struct SoundDetail {
     static void Update(float dt) {
         auto& s = SoundStore();
         if (dt < 0) dt = 0;
-        std::vector<SoundHandle> snapshot = s.active;
+        if (s.active.empty()) return;
+        // Every frame: the snapshot keeps its room (a call back into here gets one of its own).
+        static std::vector<SoundHandle> spare;
+        std::vector<SoundHandle> snapshot;
+        snapshot.swap(spare);
+        snapshot.assign(s.active.begin(), s.active.end());
+        struct Keep {
+            std::vector<SoundHandle>& list;
+            ~Keep() {
+                list.clear();
+                if (spare.capacity() < list.capacity()) list.swap(spare);
+            }
+        } keep{snapshot};
         for (const SoundHandle& src : snapshot) {
             if (!src->playing_) continue;
             src->remaining_ -= dt;

@@ -78,6 +78,8 @@ public:
     static Camera* main();
     // Enabled cameras on active objects, by depth, then creation order.
     static std::vector<Camera*> allCameras();
+    // The same into a list the caller keeps (its room is kept too).
+    static void CopyCameras(std::vector<Camera*>& out);
     // Whether one of them draws into a texture.
     static bool AnyRendersToTexture();
 
