@@ -54,6 +54,12 @@ void Camera::CopyCameras(std::vector<Camera*>& out) {
     }
 }
 
+bool Camera::AnyScreenPostRender() {
+    for (Camera* c : Cameras())
+        if (c->isActiveAndEnabled() && !c->targetTexture && !c->onPostRender.empty()) return true;
+    return false;
+}
+
 bool Camera::AnyRendersToTexture() {
     for (Camera* c : Cameras())
         if (c->targetTexture && c->isActiveAndEnabled()) return true;

@@ -82,6 +82,8 @@ public:
     static void CopyCameras(std::vector<Camera*>& out);
     // Whether one of them draws into a texture.
     static bool AnyRendersToTexture();
+    // Whether one of them that draws to the screen has an onPostRender handler.
+    static bool AnyScreenPostRender();
 
 protected:
     void OnEnable() override;

@@ -121,6 +121,8 @@ void UiRuntime::RenderPhase() {
     Guarded("canvas update", [] { detail::FrameCanvasUpdate(); });
     Guarded("render textures", [] { detail::RenderTextureCameras(); });
     if (Presenter()) Guarded("screen", [] { Presenter()(); });
+    // With no handler on any screen camera, raising finds none, and no handler can add one.
+    if (!Camera::AnyScreenPostRender()) return;
     // Every frame: the list keeps its room (a nested pass, which nothing makes today, gets
     // one of its own).
     static std::vector<Camera*> spare;
