@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -22,7 +23,8 @@ struct SoundState {
     bool effectsOn = true;
     std::map<std::string, std::string> groups;  // registered clips and their groups
     std::string filesFolder;                    // the data folder `files` was found in
-    std::map<std::string, std::string> files;   // clip -> file ("" none)
+    // clip -> file ("" none); asked for every effect played. Entries stay in place.
+    std::unordered_map<std::string, std::string> files;
     std::map<std::string, int> caps;
     std::vector<SoundHandle> active;
     std::vector<SoundCall> calls;
@@ -104,7 +106,14 @@ struct SoundDetail {
             s.calls.push_back(std::move(call));
             return h;
         };
-        if (!s.effectsOn || !SoundManager::IsKnownClip(clip)) return answer(nullptr);
+        // IsKnownClip, with the file looked up once for the check and the source.
+        const std::string* file = nullptr;
+        bool known = false;
+        if (s.effectsOn && !clip.empty()) {
+            file = &FileOf(clip);
+            known = !file->empty() || s.groups.count(clip) > 0;
+        }
+        if (!known) return answer(nullptr);
         std::string cap;
         if (cappedId) {
             cap = cappedId->empty() ? SoundManager::GroupName(clip) : *cappedId;
@@ -118,7 +127,7 @@ struct SoundDetail {
         }
         auto src = std::make_shared<SoundSource>();
         src->clip_ = clip;
-        src->file_ = FileOf(clip);
+        src->file_ = *file;
         src->cappedId_ = cap;
         src->volume_ = volume;
         src->pitch_ = pitch;
