@@ -227,7 +227,15 @@ void Scheduler::RunDueInvocations() {
         } else {
             FreeInvoke(e.slot);
         }
-        SafeCall("Exception in invocation '" + name + "' of '" + host->name() + "'", fn);
+        // The error line's text is put together only when there is one: the host stays
+        // readable until the end of the frame even when the call destroyed it.
+        try {
+            fn();
+        } catch (const std::exception& ex) {
+            Log::Error("Exception in invocation '" + name + "' of '" + host->name() + "': " + ex.what());
+        } catch (...) {
+            Log::Error("Exception in invocation '" + name + "' of '" + host->name() + "'");
+        }
         if (repeating) {
             r = &s.invokes[e.slot];  // the table may have grown during the call
             if (r->inUse && r->generation == e.generation && !r->fn) r->fn = std::move(fn);

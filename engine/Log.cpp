@@ -104,6 +104,7 @@ void Log::Write(LogLevel level, std::string_view text) {
                 s.size += line.size();
             }
         }
+        if (s.listeners.empty()) return;
         listeners = s.listeners;
     }
     // Listeners run outside the lock so that they may log themselves.

@@ -130,11 +130,29 @@ bool ObjectPool::AddInstance(GameObject* obj, std::string name, bool spawned) {
 
 void ObjectPool::RunHooks(GameObject* obj, bool spawned) {
     // Every spawn and despawn visits the whole piece: the cross-cast to the hook interface is
-    // remembered per component type.
+    // remembered per component type. The lists are lent from spares kept between calls (a
+    // hook that spawns or despawns in turn gets lists of its own).
     struct Found {
         std::vector<Poolable*> hooks;
         std::vector<Component*> owners;
-    } found;
+    };
+    static Found spare;
+    struct Lent {
+        Found found;
+        Lent() {
+            found.hooks.swap(spare.hooks);
+            found.owners.swap(spare.owners);
+        }
+        ~Lent() {
+            found.hooks.clear();
+            found.owners.clear();
+            if (spare.hooks.capacity() < found.hooks.capacity()) {
+                found.hooks.swap(spare.hooks);
+                found.owners.swap(spare.owners);
+            }
+        }
+    } lent;
+    Found& found = lent.found;
     detail::VisitComponents(obj, true, false, [](Component* c, void* ctx) {
         if (auto* p = detail::RecentCast<Poolable>(c)) {
             static_cast<Found*>(ctx)->hooks.push_back(p);
@@ -157,6 +175,10 @@ void ObjectPool::RunHooks(GameObject* obj, bool spawned) {
 }
 
 void ObjectPool::Sweep() {
+    // Ids are never given twice, so an entry of a destroyed instance answers nothing and
+    // only takes room: swept once the list has doubled since the last sweep, not on every
+    // new instance.
+    if (instances_.size() < 2 * sweptSize_ + 16) return;
     for (auto it = instances_.begin(); it != instances_.end();) {
         if (!it->second.obj) {
             it = instances_.erase(it);
@@ -164,6 +186,7 @@ void ObjectPool::Sweep() {
             ++it;
         }
     }
+    sweptSize_ = instances_.size();
 }
 
 GameObject* ObjectPool::Spawn(std::string_view name, const Vector3& position,

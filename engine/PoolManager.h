@@ -104,6 +104,7 @@ private:
 
     std::vector<Entry> entries_;
     std::unordered_map<int, Instance> instances_;
+    size_t sweptSize_ = 0;  // instances_ after the last sweep
     std::string registeredName_;
     bool registered_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -22,7 +23,8 @@ struct SoundState {
     bool effectsOn = true;
     std::map<std::string, std::string> groups;  // registered clips and their groups
     std::string filesFolder;                    // the data folder `files` was found in
-    std::map<std::string, std::string> files;   // clip -> file ("" none)
+    // clip -> file ("" none); asked for every effect played. Entries stay in place.
+    std::unordered_map<std::string, std::string> files;
     std::map<std::string, int> caps;
     std::vector<SoundHandle> active;
     std::vector<SoundCall> calls;
@@ -101,10 +103,17 @@ struct SoundDetail {
         SoundCall call{SoundCall::Kind::Effect, clip, volume, pitch, delay, loop, cappedId ? *cappedId : ""};
         auto answer = [&](SoundHandle h) {
             call.played = h != nullptr;
-            s.calls.push_back(call);
+            s.calls.push_back(std::move(call));
             return h;
         };
-        if (!s.effectsOn || !SoundManager::IsKnownClip(clip)) return answer(nullptr);
+        // IsKnownClip, with the file looked up once for the check and the source.
+        const std::string* file = nullptr;
+        bool known = false;
+        if (s.effectsOn && !clip.empty()) {
+            file = &FileOf(clip);
+            known = !file->empty() || s.groups.count(clip) > 0;
+        }
+        if (!known) return answer(nullptr);
         std::string cap;
         if (cappedId) {
             cap = cappedId->empty() ? SoundManager::GroupName(clip) : *cappedId;
@@ -118,7 +127,7 @@ struct SoundDetail {
         }
         auto src = std::make_shared<SoundSource>();
         src->clip_ = clip;
-        src->file_ = FileOf(clip);
+        src->file_ = *file;
         src->cappedId_ = cap;
         src->volume_ = volume;
         src->pitch_ = pitch;
@@ -134,7 +143,19 @@ struct SoundDetail {
     static void Update(float dt) {
         auto& s = SoundStore();
         if (dt < 0) dt = 0;
-        std::vector<SoundHandle> snapshot = s.active;
+        if (s.active.empty()) return;
+        // Every frame: the snapshot keeps its room (a call back into here gets one of its own).
+        static std::vector<SoundHandle> spare;
+        std::vector<SoundHandle> snapshot;
+        snapshot.swap(spare);
+        snapshot.assign(s.active.begin(), s.active.end());
+        struct Keep {
+            std::vector<SoundHandle>& list;
+            ~Keep() {
+                list.clear();
+                if (spare.capacity() < list.capacity()) list.swap(spare);
+            }
+        } keep{snapshot};
         for (const SoundHandle& src : snapshot) {
             if (!src->playing_) continue;
             src->remaining_ -= dt;

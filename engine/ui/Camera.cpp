@@ -37,17 +37,27 @@ Camera* Camera::main() {
 }
 
 std::vector<Camera*> Camera::allCameras() {
-    // Asked several times a frame for a handful of cameras: one allocation, and an insertion
-    // sort, stable as the order by depth must be, in place of a sort with a buffer of its own.
-    const std::vector<Camera*>& r = Cameras();
     std::vector<Camera*> out;
-    out.reserve(r.size());
-    for (Camera* c : r) {
+    out.reserve(Cameras().size());
+    CopyCameras(out);
+    return out;
+}
+
+void Camera::CopyCameras(std::vector<Camera*>& out) {
+    // Asked several times a frame for a handful of cameras: an insertion sort, stable as the
+    // order by depth must be, in place of a sort with a buffer of its own.
+    out.clear();
+    for (Camera* c : Cameras()) {
         if (!c->isActiveAndEnabled()) continue;
         out.push_back(c);
         for (size_t i = out.size() - 1; i > 0 && c->depth < out[i - 1]->depth; --i) std::swap(out[i], out[i - 1]);
     }
-    return out;
+}
+
+bool Camera::AnyScreenPostRender() {
+    for (Camera* c : Cameras())
+        if (c->isActiveAndEnabled() && !c->targetTexture && !c->onPostRender.empty()) return true;
+    return false;
 }
 
 bool Camera::AnyRendersToTexture() {

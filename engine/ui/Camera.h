@@ -78,8 +78,12 @@ public:
     static Camera* main();
     // Enabled cameras on active objects, by depth, then creation order.
     static std::vector<Camera*> allCameras();
+    // The same into a list the caller keeps (its room is kept too).
+    static void CopyCameras(std::vector<Camera*>& out);
     // Whether one of them draws into a texture.
     static bool AnyRendersToTexture();
+    // Whether one of them that draws to the screen has an onPostRender handler.
+    static bool AnyScreenPostRender();
 
 protected:
     void OnEnable() override;

@@ -137,12 +137,6 @@ void ReadFloat(std::vector<uint32_t>& out, float f) {
     out.push_back(u);
 }
 
-void ReadPointer(std::vector<uint32_t>& out, const void* p) {
-    const auto v = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p));
-    out.push_back(static_cast<uint32_t>(v));
-    out.push_back(static_cast<uint32_t>(v >> 32));
-}
-
 }  // namespace
 
 // Lays out `nodes`, given parents before their children (document order). Laying out only
@@ -478,15 +472,23 @@ void LayoutGroup::PinChildren() {
 void LayoutGroup::UnpinChildren() { childrenPinned_ = false; }
 
 void LayoutGroup::AppendGroupReads(std::vector<uint32_t>& out, uint32_t tag) const {
-    out.push_back(tag);
-    out.push_back(static_cast<uint32_t>(padding.left));
-    out.push_back(static_cast<uint32_t>(padding.right));
-    out.push_back(static_cast<uint32_t>(padding.top));
-    out.push_back(static_cast<uint32_t>(padding.bottom));
-    out.push_back(static_cast<uint32_t>(childAlignment));
     const std::vector<RectTransform*>& children = RectChildren();
-    out.push_back(static_cast<uint32_t>(children.size()));
-    for (const RectTransform* c : children) ReadPointer(out, c);
+    // Sized once and written in place: the frame's settled check reads every child.
+    const size_t at = out.size();
+    out.resize(at + 7 + 2 * children.size());
+    uint32_t* w = out.data() + at;
+    *w++ = tag;
+    *w++ = static_cast<uint32_t>(padding.left);
+    *w++ = static_cast<uint32_t>(padding.right);
+    *w++ = static_cast<uint32_t>(padding.top);
+    *w++ = static_cast<uint32_t>(padding.bottom);
+    *w++ = static_cast<uint32_t>(childAlignment);
+    *w++ = static_cast<uint32_t>(children.size());
+    for (const RectTransform* c : children) {
+        const auto v = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(c));
+        *w++ = static_cast<uint32_t>(v);
+        *w++ = static_cast<uint32_t>(v >> 32);
+    }
 }
 
 void LayoutGroup::SetLayoutInputForAxis(float min, float preferred, float flexible, int axis) {

@@ -121,10 +121,20 @@ void UiRuntime::RenderPhase() {
     Guarded("canvas update", [] { detail::FrameCanvasUpdate(); });
     Guarded("render textures", [] { detail::RenderTextureCameras(); });
     if (Presenter()) Guarded("screen", [] { Presenter()(); });
-    for (Camera* cam : Camera::allCameras()) {
+    // With no handler on any screen camera, raising finds none, and no handler can add one.
+    if (!Camera::AnyScreenPostRender()) return;
+    // Every frame: the list keeps its room (a nested pass, which nothing makes today, gets
+    // one of its own).
+    static std::vector<Camera*> spare;
+    std::vector<Camera*> cameras;
+    cameras.swap(spare);
+    Camera::CopyCameras(cameras);
+    for (Camera* cam : cameras) {
         if (cam->targetTexture) continue;
         Guarded("post-render", [cam] { cam->onPostRender.Raise(); });
     }
+    cameras.clear();
+    if (spare.capacity() < cameras.capacity()) cameras.swap(spare);
 }
 
 }  // namespace engine

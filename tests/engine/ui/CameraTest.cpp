@@ -1,4 +1,6 @@
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "UiFixture.h"
 #include "engine/ui/Camera.h"
@@ -97,6 +99,37 @@ TEST_F(CameraTest, AllCamerasAreSortedByDepth) {
     EXPECT_EQ(all[0], b);
     EXPECT_EQ(all[1], a);
     EXPECT_EQ(all[2], c);
+}
+
+// After the frame's drawing, each screen camera's onPostRender is raised once, by depth; a
+// switched-off camera and one that draws into a texture are left out of that pass, and a
+// handler added by an earlier camera's handler is raised in the same pass.
+TEST_F(CameraTest, ScreenCamerasRaisePostRenderByDepthEachFrame) {
+    Camera* front = MakeCamera({0, 0, -10}, 5);
+    Camera* back = MakeCamera({0, 0, -10}, 5);
+    Camera* off = MakeCamera({0, 0, -10}, 5);
+    Camera* textured = MakeCamera({0, 0, -10}, 5);
+    front->depth = 2;
+    back->depth = 1;
+    textured->targetTexture = std::make_shared<RenderTexture>(8, 8);
+    std::vector<std::string> raised;
+    Frame();
+    EXPECT_TRUE(raised.empty());
+
+    back->onPostRender.Add([&] {
+        raised.push_back("back");
+        if (raised.size() == 1) front->onPostRender.Add([&] { raised.push_back("front"); });
+    });
+    off->onPostRender.Add([&] { raised.push_back("off"); });
+    off->SetEnabled(false);
+    int texturedScreenPasses = 0;
+    textured->onPostRender.Add([&] { ++texturedScreenPasses; });
+    Frame();
+    EXPECT_EQ(raised, (std::vector<std::string>{"back", "front"}));
+    Frame();
+    EXPECT_EQ(raised, (std::vector<std::string>{"back", "front", "back", "front"}));
+    // Its texture pass raises it once a frame; the screen pass does not again.
+    EXPECT_EQ(texturedScreenPasses, 2);
 }
 
 }  // namespace
