@@ -16,7 +16,7 @@
 
 #include "engine/Log.h"
 #include "engine/Template.h"
-#include "engine/platform/FileRead.h"
+#include "engine/FileRead.h"
 
 namespace engine {
 namespace {
