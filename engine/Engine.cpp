@@ -21,8 +21,10 @@ void Kernel::RunPhaseHooks(FramePhase phase) {
     const size_t n = k.phaseHooks.size();
     for (size_t i = 0; i < n; ++i) {
         if (k.phaseHooks[i].phase != phase || !k.phaseHooks[i].fn) continue;
+        // Kept alive here: the hook may remove itself. Its label stays put (the list may
+        // grow, but an entry is dropped only after the pass).
         std::shared_ptr<std::function<void()>> fn = k.phaseHooks[i].fn;
-        std::shared_ptr<const std::string> label = k.phaseHooks[i].label;  // the list may grow
+        const std::string* label = k.phaseHooks[i].label.get();
         SafeCall(nullptr, label->c_str(), [&fn] { (*fn)(); });
     }
     if (--k.hookDepth == 0 && k.hooksDirty) {

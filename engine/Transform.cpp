@@ -115,8 +115,15 @@ Vector3 Transform::InverseTransformPoint(const Vector3& w) const {
 }
 
 Vector3 Transform::position() const {
-    Vector3 p = localPosition();
-    return parent_ ? parent_->TransformPoint(p) : p;
+    if (!parent_) return localPosition();
+    // Asked many times a frame of pieces that rest: kept like the maps above, so the same
+    // changes drop it.
+    if (Cached(kCachePosition)) return positionCache_;
+    const Vector3 w = parent_->TransformPoint(localPosition());
+    LinkForCache();
+    positionCache_ = w;
+    SetCached(kCachePosition);
+    return w;
 }
 
 void Transform::SetPosition(const Vector3& w) {

@@ -117,7 +117,7 @@ protected:
     void LinkForCache() const {
         if (!linked_) LinkSlow();
     }
-    enum : unsigned char { kCacheLocal = 1, kCacheWorld = 2, kCacheRect = 4 };
+    enum : unsigned char { kCacheLocal = 1, kCacheWorld = 2, kCacheRect = 4, kCachePosition = 8 };
     bool Cached(unsigned char what) const { return linked_ && (cached_ & what); }
     void SetCached(unsigned char what) const { cached_ |= what; }
     template <class V>
@@ -155,6 +155,7 @@ private:
     Transform* parent_ = nullptr;
     mutable Affine localCache_;
     mutable Affine worldCache_;
+    mutable Vector3 positionCache_;  // position() of a node with a parent
     mutable uint64_t placementStamp_;
     mutable uint64_t rectStamp_;
     mutable bool linked_ = false;

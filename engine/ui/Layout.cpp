@@ -378,6 +378,8 @@ void RunLayout(const std::vector<Canvas*>& roots, bool enabledOnly) {
         GameObject* go = b->gameObject();
         if (!go || !go->activeInHierarchy()) continue;
         for (Transform* t = go->transform(); t && t->gameObject()->activeInHierarchy(); t = t->parent()) {
+            // Only an object with a canvas can hold a root canvas (kinds are known per type).
+            if (!(detail::UiKindsOn(t->gameObject()) & detail::kUiCanvas)) continue;
             auto hit = std::find(rootTransforms.begin(), rootTransforms.end(), t);
             if (hit == rootTransforms.end()) continue;
             found.emplace_back(static_cast<size_t>(hit - rootTransforms.begin()), go);

@@ -18,14 +18,28 @@ std::vector<Renderer*>& Renderers() {
 
 Renderer::Renderer() { detail::EnsureUiRuntime(); }
 Renderer::Renderer(const Renderer& other) = default;
-Renderer::~Renderer() { std::erase(Renderers(), this); }
+Renderer::~Renderer() { Unlist(this); }
 
+// The list's order is of no account: allRenderers sorts by creation.
 void Renderer::OnEnable() {
+    if (listed_.index >= 0) return;
     auto& r = Renderers();
-    if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
+    listed_.index = static_cast<int>(r.size());
+    r.push_back(this);
 }
 
-void Renderer::OnDisable() { std::erase(Renderers(), this); }
+void Renderer::OnDisable() { Unlist(this); }
+
+void Renderer::Unlist(Renderer* gone) {
+    const int i = gone->listed_.index;
+    if (i < 0) return;
+    auto& r = Renderers();
+    Renderer* last = r.back();
+    r[static_cast<size_t>(i)] = last;
+    last->listed_.index = i;
+    r.pop_back();
+    gone->listed_.index = -1;
+}
 
 int Renderer::sortingLayerValue() const { return SortingLayer::GetLayerValueFromName(sortingLayerName); }
 

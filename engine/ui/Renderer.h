@@ -33,6 +33,19 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    // Where it stands in the list of enabled renderers (-1: not in it), so that pieces
+    // switched on and off by the hundred leave and join it without a search. A copy starts
+    // unlisted.
+    struct ListSlot {
+        int index = -1;
+        ListSlot() = default;
+        ListSlot(const ListSlot&) {}
+        ListSlot& operator=(const ListSlot&) { return *this; }
+    };
+    ListSlot listed_;
+    static void Unlist(Renderer* r);
 };
 
 }  // namespace engine
