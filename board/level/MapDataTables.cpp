@@ -15,8 +15,9 @@ using namespace leveltext;
 void MapData::ReceiveServerGameData(const std::vector<std::shared_ptr<PacketGameLevelData>>& lists) {
     dicServerGameData.clear();
     MaxEpisode = 1;
+    // The first record of an id wins; the tables list ids in order, so each goes at the end.
     for (const auto& record : lists)
-        if (record) dicServerGameData.emplace(record->gid, record);  // the first record of an id wins
+        if (record) dicServerGameData.emplace_hint(dicServerGameData.end(), record->gid, record);
     int highest = 0;
     for (const auto& [id, record] : dicServerGameData)
         if (id < 10000) highest = std::max(highest, id);
@@ -26,8 +27,16 @@ void MapData::ReceiveServerGameData(const std::vector<std::shared_ptr<PacketGame
 void MapData::ReceiveServerMapData(const std::vector<std::shared_ptr<PacketGameMapData>>& lists) {
     dicArrayServerMapData.clear();
     if (dicServerGameData.empty() && hooks.loadGameLevelDataFromLocalFile) hooks.loadGameLevelDataFromLocalFile();
+    // The maps of a level stand together and levels in order: the last level's entry is
+    // looked at first, and a new one goes at the end.
+    auto last = dicArrayServerMapData.end();
     for (const auto& record : lists) {
         if (!record) continue;
+        if (last != dicArrayServerMapData.end() && last->first == record->gid) {
+            auto& maps = last->second;
+            if (record->mid >= 1 && record->mid <= static_cast<int>(maps.size())) maps[record->mid - 1] = record;
+            continue;
+        }
         auto level = dicServerGameData.find(record->gid);
         if (level == dicServerGameData.end() || !level->second) continue;
         const int mapCount = level->second->map_count;
@@ -37,7 +46,9 @@ void MapData::ReceiveServerMapData(const std::vector<std::shared_ptr<PacketGameM
                                "; its map " + std::to_string(record->mid) + " is skipped");
             continue;
         }
-        auto& maps = dicArrayServerMapData.try_emplace(record->gid, static_cast<std::size_t>(mapCount)).first->second;
+        last = dicArrayServerMapData.try_emplace(dicArrayServerMapData.end(), record->gid,
+                                                 static_cast<std::size_t>(mapCount));
+        auto& maps = last->second;
         if (record->mid >= 1 && record->mid <= mapCount) maps[record->mid - 1] = record;
     }
 }
