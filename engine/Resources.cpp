@@ -15,8 +15,8 @@
 #include <sys/stat.h>
 
 #include "engine/Log.h"
+#include "engine/ResourcesRead.h"
 #include "engine/Template.h"
-#include "engine/platform/FileRead.h"
 
 namespace engine {
 namespace {
