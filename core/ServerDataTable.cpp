@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -144,6 +145,27 @@ bool LoadLevelRecordsKept(ParsedTable<Record>& kept, const char* fileName, const
     return true;
 }
 
+// The small shipped tables (coins, items, options, languages) parse the same text on every
+// bot play: the record of a text that read without a log line is kept with that text, and
+// each load gets its own copy. A text that logged (a field of the wrong type) parses, and
+// logs, on every load as before.
+template <class T>
+std::optional<T> ParseRecordKept(const std::string& text, const std::string& what) {
+    struct Kept {
+        std::string text;
+        T value;
+    };
+    static std::map<std::string, Kept, std::less<>> kept;
+    if (auto it = kept.find(what); it != kept.end() && it->second.text == text) return it->second.value;
+    kept.erase(what);
+    int logged = 0;
+    const int listener = engine::Log::AddListener([&logged](engine::LogLevel, const std::string&) { ++logged; });
+    std::optional<T> parsed = engine::ParseRecord<T>(text, what);
+    engine::Log::RemoveListener(listener);
+    if (parsed && logged == 0) kept.emplace(what, Kept{text, *parsed});
+    return parsed;
+}
+
 ParsedTable<PacketGameLevelData>& KeptLevelTable() {
     static ParsedTable<PacketGameLevelData> table;
     return table;
@@ -192,7 +214,7 @@ bool ServerDataTable::LoadTableFromLocalFile() {
     } else {
         std::string text = LocalDataManager::GetFileContents(LocalDataManager::FILE_NAME_TABLE_SPEC_COIN);
         if (!text.empty()) {
-            auto list = engine::ParseRecord<std::vector<PacketDataSpecCoin>>(text, "table/SpecCoin");
+            auto list = ParseRecordKept<std::vector<PacketDataSpecCoin>>(text, "table/SpecCoin");
             if (list) LoadTableSpecCoin(&*list);
             else ok = false;
         }
@@ -211,7 +233,7 @@ bool ServerDataTable::LoadTableFromLocalFile() {
     } else {
         std::string text = LocalDataManager::GetFileContents(LocalDataManager::FILE_NAME_TABLE_SPEC_ITEM);
         if (!text.empty()) {
-            auto item = engine::ParseRecord<PacketDataSpecItem>(text, "table/SpecItem");
+            auto item = ParseRecordKept<PacketDataSpecItem>(text, "table/SpecItem");
             if (item) LoadTableSpecItem(&*item);
             else ok = false;
         }
@@ -274,7 +296,7 @@ void ServerDataTable::LoadTableSpecOption(const std::vector<PacketDataOption>* l
 bool ServerDataTable::LoadTableSpecOption() {
     std::string text = LocalDataManager::GetFileContents(LocalDataManager::FILE_NAME_TABLE_OPTION);
     if (text.empty()) return true;
-    auto list = engine::ParseRecord<std::vector<PacketDataOption>>(text, "table/Option");
+    auto list = ParseRecordKept<std::vector<PacketDataOption>>(text, "table/Option");
     if (!list) return false;
     LoadTableSpecOption(&*list);
     return true;
@@ -326,7 +348,7 @@ bool ServerDataTable::LoadLangTableFromLocalFile() {
         text = LocalDataManager::GetFileContents(name);
     }
     if (text.empty()) return false;
-    auto list = engine::ParseRecord<std::vector<PacketDataLanguageData>>(text, "table/" + name);
+    auto list = ParseRecordKept<std::vector<PacketDataLanguageData>>(text, "table/" + name);
     if (!list) {
         engine::Log::Error(std::string(kLog) + "LoadLangTableFromLocalFile: table/" + name + " does not parse");
         return false;

@@ -188,6 +188,38 @@ TEST_F(ServerDataTableTest, LanguageTableFallsBackToEnglish) {
     EXPECT_EQ(table->GetLangValue("k"), "english");
 }
 
+// The language table is kept parsed with its text: each load answers its own text, gets
+// records of its own, and a text that logs while it reads logs on every load.
+TEST_F(ServerDataTableTest, ALanguageTableLoadedAgainAnswersItsOwnText) {
+    DataFolder();
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* expected;
+        bool logs;
+    };
+    const std::vector<Case> cases = {
+        {"first load", R"([{"lang_key":"k","lang_value":"one"}])", "one", false},
+        {"the same text again", R"([{"lang_key":"k","lang_value":"one"}])", "one", false},
+        {"a value edited", R"([{"lang_key":"k","lang_value":"two"}])", "two", false},
+        {"a field of the wrong type", R"([{"lang_key":"k","lang_value":"six","x":1},{"lang_key":5}])", "six", true},
+        {"the same text again", R"([{"lang_key":"k","lang_value":"six","x":1},{"lang_key":5}])", "six", true},
+        {"back to the first text", R"([{"lang_key":"k","lang_value":"one"}])", "one", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        errors.clear();
+        LangTable("EN", c.text);
+        EXPECT_TRUE(table->LoadLangTableFromLocalFile());
+        EXPECT_EQ(table->GetLangValue("k"), c.expected);
+        EXPECT_EQ(Logged("JSON:"), c.logs);
+        // What was done to the table before is not seen by the next load.
+        table->m_dicTableLang.at("k").lang_value = "changed";
+        table->m_dicTableLang.erase("k");
+    }
+    errors.clear();
+}
+
 TEST_F(ServerDataTableTest, LanguageTableThatDoesNotParseKeepsTheTable) {
     ASSERT_TRUE(table->LoadLangTableFromLocalFile());
     size_t shipped = table->m_dicTableLang.size();
