@@ -4,6 +4,7 @@
 #include "core/LangCode.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/platform/DateTime.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
 
@@ -14,6 +15,17 @@ std::string LocalDataManager::GetLangFileName(engine::SystemLanguage language) {
 std::string LocalDataManager::GetFileContents(std::string_view fileName, bool /*onlyPersistentPath*/) {
     auto text = engine::Resources::LoadText("table/" + std::string(fileName));
     return text ? *text : std::string();
+}
+
+std::optional<std::string> LocalDataManager::GetFileStamp(std::string_view fileName) {
+    auto stamp = engine::Resources::TextStamp("table/" + std::string(fileName));
+    if (!stamp) return std::nullopt;
+    // File times move in steps of a few milliseconds: a file changed in the last seconds could
+    // be written again with the same times, so its stamp tells nothing yet.
+    constexpr int64_t kSettledNs = 3'000'000'000;
+    const int64_t nowNs = static_cast<int64_t>(engine::DateTime::UnixSeconds()) * 1'000'000'000;
+    if (stamp->changedUnixNs > nowNs - kSettledNs) return std::nullopt;
+    return std::move(stamp->key);
 }
 
 std::optional<ResPacketCheckTableVersion> LocalDataManager::GetTableVersion() {

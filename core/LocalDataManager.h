@@ -26,6 +26,10 @@ public:
     // The shipped "table/" + fileName, "" when there is none. The persistent folder is never
     // read, whatever the flag.
     static std::string GetFileContents(std::string_view fileName, bool onlyPersistentPath = false);
+    // The state of the shipped "table/" + fileName (Resources::TextStamp): equal answers mean
+    // its contents are as they were. Nullopt when there is none, or when the file changed
+    // so lately (within the last seconds) that its times could not tell a new write apart.
+    static std::optional<std::string> GetFileStamp(std::string_view fileName);
     // The shipped table-version record; none when its text is empty or does not parse.
     static std::optional<ResPacketCheckTableVersion> GetTableVersion();
     static void SaveTableVersion(ResPacketCheckTableVersion version);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,35 +87,83 @@ bool ReadLevelRecords(const std::string& text, const char* replyKey, const std::
 // play boots anew and loads them up to three times) copies the records out instead of parsing
 // the JSON again. Keyed by the whole text, so a changed file parses anew; copies, so that
 // what one load's receiver does to its records reaches no later load. A text with a bad
-// record is not kept: its errors are logged on every load, as before.
+// record is not kept: its errors are logged on every load, as before. While the file's stamp
+// (its inode, size and change times) stays the one it had when its text was read, the text
+// is not read again either.
 template <class Record>
 struct ParsedTable {
     bool valid = false;
     std::string text;
+    std::string stamp;  // "": none known
     std::vector<Record> records;
     bool replyForm = false;
 };
 
 template <class Record>
-bool ReadLevelRecordsKept(ParsedTable<Record>& kept, const std::string& text, const char* replyKey,
-                          const std::string& what, std::vector<std::shared_ptr<Record>>& out, bool& replyForm) {
+void CopyKept(const ParsedTable<Record>& kept, std::vector<std::shared_ptr<Record>>& out, bool& replyForm) {
+    // One block of fresh copies that the records share: one allocation, not one a record.
+    auto block = std::make_shared<std::vector<Record>>(kept.records);
+    out.clear();
+    out.reserve(block->size());
+    for (Record& r : *block) out.emplace_back(block, &r);
+    replyForm = kept.replyForm;
+}
+
+// The records of a shipped table file; false with `noText` when the file is missing or empty.
+template <class Record>
+bool LoadLevelRecordsKept(ParsedTable<Record>& kept, const char* fileName, const char* replyKey,
+                          const std::string& what, std::vector<std::shared_ptr<Record>>& out, bool& replyForm,
+                          bool& noText) {
+    noText = false;
+    // Taken before the text is read: a write in between makes the next stamp differ.
+    const std::optional<std::string> stamp = LocalDataManager::GetFileStamp(fileName);
+    if (kept.valid && stamp && !kept.stamp.empty() && *stamp == kept.stamp) {
+        CopyKept(kept, out, replyForm);
+        return true;
+    }
+    const std::string text = LocalDataManager::GetFileContents(fileName);
+    if (text.empty()) {
+        noText = true;
+        return false;
+    }
     if (kept.valid && kept.text == text) {
-        out.clear();
-        out.reserve(kept.records.size());
-        for (const Record& r : kept.records) out.push_back(std::make_shared<Record>(r));
-        replyForm = kept.replyForm;
+        kept.stamp = stamp.value_or("");
+        CopyKept(kept, out, replyForm);
         return true;
     }
     kept.valid = false;
+    kept.stamp.clear();
     const bool ok = ReadLevelRecords(text, replyKey, what, out, replyForm);
     if (!ok) return false;
     kept.records.clear();
     kept.records.reserve(out.size());
     for (const auto& r : out) kept.records.push_back(*r);
     kept.text = text;
+    kept.stamp = stamp.value_or("");
     kept.replyForm = replyForm;
     kept.valid = true;
     return true;
+}
+
+// The small shipped tables (coins, items, options, languages) parse the same text on every
+// bot play: the record of a text that read without a log line is kept with that text, and
+// each load gets its own copy. A text that logged (a field of the wrong type) parses, and
+// logs, on every load as before.
+template <class T>
+std::optional<T> ParseRecordKept(const std::string& text, const std::string& what) {
+    struct Kept {
+        std::string text;
+        T value;
+    };
+    static std::map<std::string, Kept, std::less<>> kept;
+    if (auto it = kept.find(what); it != kept.end() && it->second.text == text) return it->second.value;
+    kept.erase(what);
+    int logged = 0;
+    const int listener = engine::Log::AddListener([&logged](engine::LogLevel, const std::string&) { ++logged; });
+    std::optional<T> parsed = engine::ParseRecord<T>(text, what);
+    engine::Log::RemoveListener(listener);
+    if (parsed && logged == 0) kept.emplace(what, Kept{text, *parsed});
+    return parsed;
 }
 
 ParsedTable<PacketGameLevelData>& KeptLevelTable() {
@@ -165,7 +214,7 @@ bool ServerDataTable::LoadTableFromLocalFile() {
     } else {
         std::string text = LocalDataManager::GetFileContents(LocalDataManager::FILE_NAME_TABLE_SPEC_COIN);
         if (!text.empty()) {
-            auto list = engine::ParseRecord<std::vector<PacketDataSpecCoin>>(text, "table/SpecCoin");
+            auto list = ParseRecordKept<std::vector<PacketDataSpecCoin>>(text, "table/SpecCoin");
             if (list) LoadTableSpecCoin(&*list);
             else ok = false;
         }
@@ -184,7 +233,7 @@ bool ServerDataTable::LoadTableFromLocalFile() {
     } else {
         std::string text = LocalDataManager::GetFileContents(LocalDataManager::FILE_NAME_TABLE_SPEC_ITEM);
         if (!text.empty()) {
-            auto item = engine::ParseRecord<PacketDataSpecItem>(text, "table/SpecItem");
+            auto item = ParseRecordKept<PacketDataSpecItem>(text, "table/SpecItem");
             if (item) LoadTableSpecItem(&*item);
             else ok = false;
         }
@@ -247,7 +296,7 @@ void ServerDataTable::LoadTableSpecOption(const std::vector<PacketDataOption>* l
 bool ServerDataTable::LoadTableSpecOption() {
     std::string text = LocalDataManager::GetFileContents(LocalDataManager::FILE_NAME_TABLE_OPTION);
     if (text.empty()) return true;
-    auto list = engine::ParseRecord<std::vector<PacketDataOption>>(text, "table/Option");
+    auto list = ParseRecordKept<std::vector<PacketDataOption>>(text, "table/Option");
     if (!list) return false;
     LoadTableSpecOption(&*list);
     return true;
@@ -269,12 +318,11 @@ void ServerDataTable::LoadTableSpecGameMapData(const std::vector<std::shared_ptr
 
 bool ServerDataTable::LoadGameLevelDataFromLocalFile() {
     engine::Log::Info(std::string(kLog) + "LoadGameLevelDataFromLocalFile");
-    std::string text = LocalDataManager::GetFileContents(LocalDataManager::FILE_NAME_TABLE_LEVEL_DATA);
-    if (text.empty()) return false;
     std::vector<std::shared_ptr<PacketGameLevelData>> list;
-    bool replyForm = false;
-    bool ok = ReadLevelRecordsKept(KeptLevelTable(), text, "game", "LoadGameLevelDataFromLocalFile", list, replyForm);
-    if (!ok && list.empty()) return false;
+    bool replyForm = false, noText = false;
+    bool ok = LoadLevelRecordsKept(KeptLevelTable(), LocalDataManager::FILE_NAME_TABLE_LEVEL_DATA, "game",
+                                   "LoadGameLevelDataFromLocalFile", list, replyForm, noText);
+    if (noText || (!ok && list.empty())) return false;
     MapData::ReceiveServerGameData(list);
     engine::Log::Info(std::string(kLog) + "LoadGameLevelDataFromLocalFile totalLevel" + (replyForm ? "1:" : "2:") +
                       std::to_string(list.size()));
@@ -283,12 +331,11 @@ bool ServerDataTable::LoadGameLevelDataFromLocalFile() {
 
 bool ServerDataTable::LoadGameMapDataFromLocalFile() {
     engine::Log::Info(std::string(kLog) + "LoadGameMapDataFromLocalFile");
-    std::string text = LocalDataManager::GetFileContents(LocalDataManager::FILE_NAME_TABLE_MAP_DATA);
-    if (text.empty()) return false;
     std::vector<std::shared_ptr<PacketGameMapData>> list;
-    bool replyForm = false;
-    bool ok = ReadLevelRecordsKept(KeptMapTable(), text, "map", "LoadGameMapDataFromLocalFile", list, replyForm);
-    if (!ok && list.empty()) return false;
+    bool replyForm = false, noText = false;
+    bool ok = LoadLevelRecordsKept(KeptMapTable(), LocalDataManager::FILE_NAME_TABLE_MAP_DATA, "map",
+                                   "LoadGameMapDataFromLocalFile", list, replyForm, noText);
+    if (noText || (!ok && list.empty())) return false;
     MapData::ReceiveServerMapData(list);
     return ok;
 }
@@ -301,7 +348,7 @@ bool ServerDataTable::LoadLangTableFromLocalFile() {
         text = LocalDataManager::GetFileContents(name);
     }
     if (text.empty()) return false;
-    auto list = engine::ParseRecord<std::vector<PacketDataLanguageData>>(text, "table/" + name);
+    auto list = ParseRecordKept<std::vector<PacketDataLanguageData>>(text, "table/" + name);
     if (!list) {
         engine::Log::Error(std::string(kLog) + "LoadLangTableFromLocalFile: table/" + name + " does not parse");
         return false;

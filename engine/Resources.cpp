@@ -15,8 +15,8 @@
 #include <sys/stat.h>
 
 #include "engine/Log.h"
+#include "engine/ResourcesRead.h"
 #include "engine/Template.h"
-#include "engine/FileRead.h"
 
 namespace engine {
 namespace {
@@ -443,6 +443,19 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
     auto text = ReadFile(file);
     if (!text) Log::Error("Resources: cannot read \"" + file + "\"");
     return text;
+}
+
+std::optional<Resources::TextFileStamp> Resources::TextStamp(std::string_view path) {
+    auto normalized = NormalizePath(path);
+    if (!normalized) return std::nullopt;
+    const std::string file = FindFile(*normalized, kTextExtensions);
+    if (file.empty()) return std::nullopt;
+    auto stamp = StampOf(file);
+    if (!stamp) return std::nullopt;
+    return TextFileStamp{stamp->file + '\n' + std::to_string(stamp->device) + ':' + std::to_string(stamp->inode) +
+                             ':' + std::to_string(stamp->size) + ':' + std::to_string(stamp->modifiedNs) + ':' +
+                             std::to_string(stamp->changedNs),
+                         stamp->changedNs};
 }
 
 bool Resources::Exists(std::string_view path) {

@@ -64,6 +64,16 @@ public:
 
     // Text of a text resource: the path as given, then with ".json", ".txt", ".xml", ".csv".
     static std::optional<std::string> LoadText(std::string_view path);
+    // The present state of a text resource's file: `key` names the file, its inode, size and
+    // change times, and two equal keys mean it was not written in between, so what was read
+    // of it still holds -- provided the file had last changed (`changedUnixNs`) longer ago
+    // than the file system's time steps, as a write within the same step may leave the same
+    // times. Nullopt when there is no such file.
+    struct TextFileStamp {
+        std::string key;
+        int64_t changedUnixNs = 0;
+    };
+    static std::optional<TextFileStamp> TextStamp(std::string_view path);
 
     // A screen template (JSON, see Template.h): the path as given, then with ".json".
     // Parsed once and shared. Once the file look-ups were forgotten (FilesGeneration moved:

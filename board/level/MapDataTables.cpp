@@ -12,11 +12,47 @@ using namespace leveltext;
 
 // ---- intake ----
 
+// Each load of a table fills the tables anew with the same ids (the bot loads them twice a
+// play): the entries of the tables before are taken over (node handles), not freed and made
+// again. What the tables hold afterwards is as if they were cleared first.
+namespace {
+
+template <class Map, class Value>
+typename Map::iterator PutAtEnd(Map& map, Map& spare, int key, const Value& value) {
+    if (spare.empty()) return map.emplace_hint(map.end(), key, value);
+    auto node = spare.extract(spare.begin());
+    node.key() = key;
+    node.mapped() = value;
+    return map.insert(map.end(), std::move(node));
+}
+
+using MapList = std::vector<std::shared_ptr<PacketGameMapData>>;
+
+// An entry of `count` empty map places.
+std::map<int, MapList>::iterator PutMapsAtEnd(std::map<int, MapList>& map, std::map<int, MapList>& spare, int key,
+                                              std::size_t count) {
+    if (spare.empty()) return map.try_emplace(map.end(), key, count);
+    auto node = spare.extract(spare.begin());
+    node.key() = key;
+    node.mapped().assign(count, nullptr);
+    return map.insert(map.end(), std::move(node));
+}
+
+}  // namespace
+
 void MapData::ReceiveServerGameData(const std::vector<std::shared_ptr<PacketGameLevelData>>& lists) {
+    auto spare = std::move(dicServerGameData);
     dicServerGameData.clear();
     MaxEpisode = 1;
-    for (const auto& record : lists)
-        if (record) dicServerGameData.emplace(record->gid, record);  // the first record of an id wins
+    // The first record of an id wins; the tables list ids in order, so each goes at the end.
+    for (const auto& record : lists) {
+        if (!record) continue;
+        if (!dicServerGameData.empty() && record->gid <= dicServerGameData.rbegin()->first)
+            dicServerGameData.emplace(record->gid, record);
+        else
+            PutAtEnd(dicServerGameData, spare, record->gid, record);
+    }
+    spare.clear();
     int highest = 0;
     for (const auto& [id, record] : dicServerGameData)
         if (id < 10000) highest = std::max(highest, id);
@@ -24,10 +60,19 @@ void MapData::ReceiveServerGameData(const std::vector<std::shared_ptr<PacketGame
 }
 
 void MapData::ReceiveServerMapData(const std::vector<std::shared_ptr<PacketGameMapData>>& lists) {
+    auto spare = std::move(dicArrayServerMapData);
     dicArrayServerMapData.clear();
     if (dicServerGameData.empty() && hooks.loadGameLevelDataFromLocalFile) hooks.loadGameLevelDataFromLocalFile();
+    // The maps of a level stand together and levels in order: the last level's entry is
+    // looked at first, and a new one goes at the end.
+    auto last = dicArrayServerMapData.end();
     for (const auto& record : lists) {
         if (!record) continue;
+        if (last != dicArrayServerMapData.end() && last->first == record->gid) {
+            auto& maps = last->second;
+            if (record->mid >= 1 && record->mid <= static_cast<int>(maps.size())) maps[record->mid - 1] = record;
+            continue;
+        }
         auto level = dicServerGameData.find(record->gid);
         if (level == dicServerGameData.end() || !level->second) continue;
         const int mapCount = level->second->map_count;
@@ -37,7 +82,11 @@ void MapData::ReceiveServerMapData(const std::vector<std::shared_ptr<PacketGameM
                                "; its map " + std::to_string(record->mid) + " is skipped");
             continue;
         }
-        auto& maps = dicArrayServerMapData.try_emplace(record->gid, static_cast<std::size_t>(mapCount)).first->second;
+        if (!dicArrayServerMapData.empty() && record->gid <= dicArrayServerMapData.rbegin()->first)
+            last = dicArrayServerMapData.try_emplace(record->gid, static_cast<std::size_t>(mapCount)).first;
+        else
+            last = PutMapsAtEnd(dicArrayServerMapData, spare, record->gid, static_cast<std::size_t>(mapCount));
+        auto& maps = last->second;
         if (record->mid >= 1 && record->mid <= mapCount) maps[record->mid - 1] = record;
     }
 }

@@ -13,7 +13,7 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
-#include "engine/FileRead.h"
+#include "engine/ResourcesRead.h"
 
 namespace fs = std::filesystem;
 

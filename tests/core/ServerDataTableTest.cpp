@@ -1,14 +1,21 @@
 #include "core/ServerDataTable.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <map>
 #include <set>
 
 #include "board/level/MapData.h"
 #include "board/level/PacketGameLevelData.h"
+#include "board/level/PacketGameMapData.h"
 #include "core/DataEncryption.h"
+#include "core/LocalDataManager.h"
 #include "core/NGlobalKeyValue.h"
 #include "core/PlayerDataManager.h"
 #include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/platform/DateTime.h"
 #include "engine/platform/Files.h"
 #include "tests/core/StoreFixture.h"
 
@@ -179,6 +186,38 @@ TEST_F(ServerDataTableTest, LanguageTableFallsBackToEnglish) {
     std::filesystem::remove(std::filesystem::path(engine::Resources::DataFolder()) / "table/LangKR.json");
     EXPECT_FALSE(table->LoadLangTableFromLocalFile());
     EXPECT_EQ(table->GetLangValue("k"), "english");
+}
+
+// The language table is kept parsed with its text: each load answers its own text, gets
+// records of its own, and a text that logs while it reads logs on every load.
+TEST_F(ServerDataTableTest, ALanguageTableLoadedAgainAnswersItsOwnText) {
+    DataFolder();
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* expected;
+        bool logs;
+    };
+    const std::vector<Case> cases = {
+        {"first load", R"([{"lang_key":"k","lang_value":"one"}])", "one", false},
+        {"the same text again", R"([{"lang_key":"k","lang_value":"one"}])", "one", false},
+        {"a value edited", R"([{"lang_key":"k","lang_value":"two"}])", "two", false},
+        {"a field of the wrong type", R"([{"lang_key":"k","lang_value":"six","x":1},{"lang_key":5}])", "six", true},
+        {"the same text again", R"([{"lang_key":"k","lang_value":"six","x":1},{"lang_key":5}])", "six", true},
+        {"back to the first text", R"([{"lang_key":"k","lang_value":"one"}])", "one", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        errors.clear();
+        LangTable("EN", c.text);
+        EXPECT_TRUE(table->LoadLangTableFromLocalFile());
+        EXPECT_EQ(table->GetLangValue("k"), c.expected);
+        EXPECT_EQ(Logged("JSON:"), c.logs);
+        // What was done to the table before is not seen by the next load.
+        table->m_dicTableLang.at("k").lang_value = "changed";
+        table->m_dicTableLang.erase("k");
+    }
+    errors.clear();
 }
 
 TEST_F(ServerDataTableTest, LanguageTableThatDoesNotParseKeepsTheTable) {
@@ -374,6 +413,72 @@ TEST_F(ServerDataTableTest, ALevelTableLoadedAgainAnswersItsOwnText) {
         // What a receiver does to its records stays with that load.
         one->second->move_count = 999;
     }
+}
+
+}  // namespace
+
+namespace {
+
+int64_t ChangedMs(const std::string& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return 0;
+    return static_cast<int64_t>(st.st_ctim.tv_sec) * 1000 + st.st_ctim.tv_nsec / 1000000;
+}
+
+// Once the table file has settled, a load of the same file copies the kept records without
+// reading it: each load still gets fresh records, and a written file is read again.
+TEST_F(ServerDataTableTest, ASettledTableFileIsNotReadAgainUntilItChanges) {
+    auto level = [](int gid, int moves) {
+        return "{\"gid\": " + std::to_string(gid) + ", \"move_count\": " + std::to_string(moves) + ", \"map_count\": 1}";
+    };
+    auto map = [](int gid, const std::string& board) {
+        return "{\"gid\": " + std::to_string(gid) + ", \"mid\": 1, \"board_data\": \"" + board + "\"}";
+    };
+    const std::string folder = DataFolder();
+    WriteData("table/LevelData.json", "[" + level(1, 20) + "," + level(2, 22) + "]");
+    WriteData("table/MapData.json", "[" + map(1, "R/N1") + "," + map(2, "R/N2") + "]");
+    const std::string levelFile = folder + "/table/LevelData.json";
+    EXPECT_FALSE(LocalDataManager::GetFileStamp("LevelData").has_value()) << "just written: its times tell nothing yet";
+    engine::DateTime::SetClock(ChangedMs(levelFile) + 10000);
+    ASSERT_TRUE(LocalDataManager::GetFileStamp("LevelData").has_value());
+
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass);
+        ASSERT_TRUE(table->LoadGameLevelDataFromLocalFile());
+        ASSERT_TRUE(table->LoadGameMapDataFromLocalFile());
+        ASSERT_EQ(MapData::LevelCount(), 2);
+        EXPECT_EQ(MapData::dicServerGameData.at(1)->move_count, 20);
+        ASSERT_EQ(MapData::dicArrayServerMapData.at(2).size(), 1u);
+        EXPECT_EQ(MapData::dicArrayServerMapData.at(2)[0]->board_data, "R/N2");
+        // What this load's receiver does stays with it.
+        MapData::dicServerGameData.at(1)->move_count = 999;
+        MapData::dicArrayServerMapData.at(2)[0]->board_data = "changed";
+        MapData::dicServerGameData.erase(2);
+    }
+
+    // Written again (another size): read anew.
+    WriteData("table/LevelData.json", "[" + level(1, 7) + "]");
+    WriteData("table/MapData.json", "[" + map(1, "R/N7") + "]");
+    engine::DateTime::SetClock(ChangedMs(levelFile) + 10000);
+    ASSERT_TRUE(table->LoadGameLevelDataFromLocalFile());
+    ASSERT_TRUE(table->LoadGameMapDataFromLocalFile());
+    EXPECT_EQ(MapData::LevelCount(), 1);
+    EXPECT_EQ(MapData::dicServerGameData.at(1)->move_count, 7);
+    EXPECT_EQ(MapData::dicArrayServerMapData.at(1)[0]->board_data, "R/N7");
+    EXPECT_EQ(MapData::dicArrayServerMapData.count(2), 0u);
+
+    // Written again at once with the same size: the times may not have moved, so the file is
+    // read while it has not settled.
+    engine::DateTime::SetClock(ChangedMs(levelFile));
+    WriteData("table/LevelData.json", "[" + level(1, 8) + "]");
+    ASSERT_TRUE(table->LoadGameLevelDataFromLocalFile());
+    EXPECT_EQ(MapData::dicServerGameData.at(1)->move_count, 8);
+    // Gone: nothing kept answers for it.
+    std::filesystem::remove(levelFile);
+    engine::Resources::ForgetFiles();
+    errors.clear();
+    EXPECT_FALSE(table->LoadGameLevelDataFromLocalFile());
+    errors.clear();
 }
 
 }  // namespace

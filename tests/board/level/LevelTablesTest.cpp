@@ -36,6 +36,48 @@ TEST_F(LevelTablesTest, MapRecordsAreFiledByLevelAndMid) {
     EXPECT_EQ(MapData::dicArrayServerMapData.count(5), 0u);
 }
 
+// A table received over another (the bot loads them again each play) holds just what it
+// would over empty tables: no entry, record or map place of the table before is left.
+TEST_F(LevelTablesTest, TablesReceivedAgainHoldOnlyTheNewRecords) {
+    using Levels = std::vector<std::shared_ptr<PacketGameLevelData>>;
+    using Maps = std::vector<std::shared_ptr<PacketGameMapData>>;
+    struct Case {
+        const char* what;
+        Levels levelsBefore, levels;
+        Maps mapsBefore, maps;
+    };
+    const std::vector<Case> cases = {
+        {"the same ids",
+         {LevelRecord(1, 2), LevelRecord(2, 1)}, {LevelRecord(1, 2), LevelRecord(2, 1)},
+         {MapRecord(1, 1), MapRecord(1, 2), MapRecord(2, 1)}, {MapRecord(1, 1), MapRecord(1, 2), MapRecord(2, 1)}},
+        {"fewer levels, fewer maps",
+         {LevelRecord(1, 3), LevelRecord(2, 1), LevelRecord(3, 1)}, {LevelRecord(2, 2)},
+         {MapRecord(1, 1), MapRecord(1, 3), MapRecord(2, 1), MapRecord(3, 1)}, {MapRecord(2, 2)}},
+        {"more levels, out of order, a repeated id",
+         {LevelRecord(5, 1)}, {LevelRecord(9, 1), LevelRecord(3, 2), LevelRecord(9, 3), LevelRecord(4, 1)},
+         {MapRecord(5, 1)}, {MapRecord(3, 2), MapRecord(9, 1), MapRecord(3, 1), MapRecord(4, 1), MapRecord(9, 2)}},
+        {"nothing", {LevelRecord(1, 1)}, {}, {MapRecord(1, 1)}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MapData::ReceiveServerGameData({});
+        MapData::ReceiveServerMapData({});
+        MapData::ReceiveServerGameData(c.levels);
+        MapData::ReceiveServerMapData(c.maps);
+        const auto freshLevels = MapData::dicServerGameData;
+        const auto freshMaps = MapData::dicArrayServerMapData;
+        const int freshEpisode = MapData::MaxEpisode;
+
+        MapData::ReceiveServerGameData(c.levelsBefore);
+        MapData::ReceiveServerMapData(c.mapsBefore);
+        MapData::ReceiveServerGameData(c.levels);
+        MapData::ReceiveServerMapData(c.maps);
+        EXPECT_EQ(MapData::dicServerGameData, freshLevels);
+        EXPECT_EQ(MapData::dicArrayServerMapData, freshMaps);
+        EXPECT_EQ(MapData::MaxEpisode, freshEpisode);
+    }
+}
+
 TEST_F(LevelTablesTest, MapsBeforeLevelsLoadTheLevelTableFirst) {
     int loads = 0;
     MapData::hooks.loadGameLevelDataFromLocalFile = [&] {
