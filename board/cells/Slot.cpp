@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/BoardClockFields.h"
 #include "board/BoardManager.h"
 #include "board/ContentAssistant.h"
 #include "board/GameMain.h"
@@ -29,6 +30,8 @@ bool IsMilkLevel() {
 Slot::Slot() {}
 
 void Slot::Awake() {
+    // The gravity pass of the neighbours reads the holder through this pointer.
+    BoardClock::Tick();
     holder_ = GetComponent<SlotForChip>();
     slotForChip = holder_;
     slotGravity = GetComponent<SlotGravity>();
