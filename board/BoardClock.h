@@ -1,10 +1,12 @@
 #pragma once
-// The board's write clock. Every write of a field the per-frame gravity pass reads ticks it
-// (which chip a cell holds, a chip's canMove, a cell's gravity, pause, drop direction, drop
-// lock and neighbours), so a pass that ended without doing anything may skip its next run
-// while the clock stands still. The fields are wrapped so that no write can forget the tick.
+// The board's write clock. Every write of a field the per-frame passes read ticks it (which
+// chip a cell holds, a chip's canMove and colour, a cell's place, gravity, pause, drop
+// direction, drop lock and neighbours, the board's cells), so a pass that ended without doing
+// anything may skip its next run while the clock stands still. The fields are wrapped so that no write can forget the tick.
 #include <cstdint>
 #include <cstddef>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
 
 #include "engine/Ref.h"
 
@@ -22,7 +24,7 @@ template <class T>
 class Ticked {
 public:
     Ticked() = default;
-    Ticked(T v) : v_(v) {}
+    explicit Ticked(T v) : v_(v) {}
     Ticked(const Ticked& o) : v_(o.v_) {}
     Ticked& operator=(const Ticked& o) { return *this = o.v_; }
     Ticked& operator=(T v) {
@@ -30,6 +32,8 @@ public:
         v_ = v;
         return *this;
     }
+    Ticked& operator++() { return *this = static_cast<T>(v_ + 1); }
+    Ticked& operator--() { return *this = static_cast<T>(v_ - 1); }
     operator T() const { return v_; }
     T Value() const { return v_; }
 
@@ -43,7 +47,9 @@ template <class T>
 class TickedRef {
 public:
     TickedRef() = default;
-    TickedRef& operator=(const TickedRef&) = delete;
+    TickedRef(std::nullptr_t) {}
+    TickedRef(const TickedRef&) = default;
+    TickedRef& operator=(const TickedRef& o) { return *this = o.r_; }
     TickedRef& operator=(T* p) {
         BoardClock::Tick();
         r_ = p;
@@ -64,3 +70,28 @@ public:
 private:
     engine::Ref<T> r_;
 };
+
+// Templates set a ticked field as they set the plain one. Declared against the field table's
+// own templates, which the registration of a component brings in.
+namespace engine::detail {
+class BindContext;
+class CloneMap;
+template <class M>
+struct FieldCodec;
+template <class M>
+struct DecodedOnce;
+
+template <class T>
+struct FieldCodec<Ticked<T>> {
+    static bool Read(Ticked<T>& out, const nlohmann::json& v, BindContext& ctx, std::string* error) {
+        T value = out;
+        if (!FieldCodec<T>::Read(value, v, ctx, error)) return false;
+        out = value;
+        return true;
+    }
+    static void Copy(const Ticked<T>& src, Ticked<T>& dst, const CloneMap&) { dst = src; }
+    static void Remap(Ticked<T>&, const CloneMap&) {}
+};
+template <class T>
+struct DecodedOnce<Ticked<T>> : DecodedOnce<T> {};
+}  // namespace engine::detail

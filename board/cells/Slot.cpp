@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "board/BoardClockFields.h"
 #include "board/BoardManager.h"
 #include "board/ContentAssistant.h"
 #include "board/GameMain.h"

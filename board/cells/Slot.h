@@ -26,12 +26,13 @@ public:
     static inline int jellyModeTileTestLogicIndex = 0;
     static inline bool isFirstJellyComplete = true;
 
-    int x = 0, y = 0;
+    // The place on the board, read by the match search: ticked (see BoardClock).
+    Ticked<int> x{0}, y{0};
     // Read by the gravity pass: ticked (see BoardClock).
-    Ticked<bool> gravity = false;
+    Ticked<bool> gravity{false};
     bool canBeCrush = true;
     bool canBeControl = true;
-    Ticked<bool> isPausingGravity = false;
+    Ticked<bool> isPausingGravity{false};
     bool isInfinityPauseGravity = false;
     bool generator = false;
     bool teleportTarget = false;
@@ -43,7 +44,7 @@ public:
     engine::Ref<BlockInterface> block;
     bool initialized = false;
     engine::Ref<RockCandy> rockCandy;
-    Ticked<DropDirection> dropDirection = DropDirection::Down;
+    Ticked<DropDirection> dropDirection{DropDirection::Down};
     bool isFillSweet = false;
     bool IsFilledSweet = false;
     engine::Ref<engine::SpriteRenderer> MilkLayer;
@@ -178,7 +179,7 @@ private:
     std::array<engine::Ref<Slot>, 9> nearSlot_{};
     std::array<bool, 9> wallMask_{};
     std::array<bool, 9> dropWallMask_{};
-    Ticked<bool> dropLock_ = false;
+    Ticked<bool> dropLock_{false};
     SlotForChip* holder_ = nullptr;
     engine::Coroutine pauseRoutine_;
 };

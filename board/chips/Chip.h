@@ -30,11 +30,12 @@ public:
     float acceleration = 2000.0f;
     engine::Ref<engine::Animator> aniController;
     // Read by the gravity pass: ticked (see BoardClock).
-    Ticked<bool> canMove = true;
+    Ticked<bool> canMove{true};
     ChipType chipType = ChipType::None;
     bool destroing = false;
     bool destroyable = true;
-    int id = 0;
+    // The colour, read by the match search: ticked (see BoardClock).
+    Ticked<int> id{0};
     engine::Vector3 impulse{};
     engine::Vector3 impulsParent{0, 0, -1};
     bool isBouncePlaying = false;

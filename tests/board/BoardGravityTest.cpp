@@ -344,7 +344,7 @@ TEST_F(BoardTest, EveryWriteThatFreesAChipAtRestSetsItMoving) {
 }
 
 TEST(BoardClockTest, OnlyAChangeOfATickedValueTicks) {
-    Ticked<bool> flag = false;
+    Ticked<bool> flag{false};
     const uint64_t start = BoardClock::Now();
     flag = false;
     EXPECT_EQ(BoardClock::Now(), start);
