@@ -317,7 +317,7 @@ void BoardManager::GenerateMilkTileFirst() {
     if (g) g->curOreoMilkHeight = 0;
     for (Slot* s : AllSlots()) {
         if (!boardData->milkTile(s->x, s->y)) continue;
-        if (g) g->curOreoMilkHeight = std::max(g->curOreoMilkHeight, s->y);
+        if (g) g->curOreoMilkHeight = std::max(g->curOreoMilkHeight, s->y.Value());
         s->FillMilkTile();
     }
 }

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "board/BoardClock.h"
 #include "board/ScoreManager.h"
 #include "board/level/Grid.h"
 #include "board/level/MapBoardData.h"
@@ -47,7 +48,8 @@ public:
     int CurrentMapIndex = 0;
     engine::Ref<engine::GameObject> slotGroup;
     // The cell table by key; an empty entry has no cell.
-    std::array<engine::Ref<Slot>, MapData::MaxWidth * MapData::MaxHeight> slots{};
+    // Read by the match search: every write ticks the board clock.
+    std::array<TickedRef<Slot>, MapData::MaxWidth * MapData::MaxHeight> slots{};
     GeneratorDropMap dicGeneratorDrop;
     GeneratorSpecialDropMap dicGeneratorSpecialDrop;
     Grid<bool> bringDownGenerator;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/Booster.h"
+#include "board/MatchColourGrid.h"
 #include "board/level/BoardPosition.h"
 #include "board/level/LevelCodes.h"
 #include "board/level/MapDataMovingSlot.h"
@@ -355,4 +356,16 @@ private:
     // Shuffle attempts until a move exists and no match stands; false after 1001 attempts.
     bool ShuffleAttempts();
     engine::Coroutine session_, solutions_, hint_;
+
+    // The last search met no cell whose colours allow a run, so it read only the board clock's
+    // fields, the colour grid and the cells' flags: while those stand as they were, the next
+    // search meets none either.
+    struct NoRunSeen {
+        uint64_t clock = 0;
+        uint64_t board = 0;
+        std::optional<MatchColourGrid> colours;
+        int columns = 0, rows = 0;
+        std::array<bool, MapData::MaxWidth * MapData::MaxHeight> present{};
+    };
+    mutable NoRunSeen noRunSeen_;
 };

@@ -286,7 +286,7 @@ engine::Routine GameMain::DoRotationBoardEachBoard(MapDataRotationSlot* part, bo
             if (!data.slots.InRange(x, y)) continue;
             const int key = BoardManager::Key(x, y);
             hadCell[key] = data.slots(x, y);
-            before[key] = board->slots[static_cast<size_t>(key)];
+            before[key] = board->slots[static_cast<size_t>(key)].AsRef();
         }
     struct Landed {
         int x, y, chip;

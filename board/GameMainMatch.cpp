@@ -26,10 +26,21 @@ std::vector<GameMain::Solution> GameMain::FindSolutions() const {
     // Cells outside the sub-board's size have no slot (BoardManager::GetSlot).
     const int columns = std::min(colours.Width(), data.slots.Width());
     const int rows = std::min(colours.Height(), data.slots.Height());
+    NoRunSeen& seen = noRunSeen_;
+    auto samePresent = [&] {
+        for (int x = 0; x < columns; ++x)
+            for (int y = 0; y < rows; ++y)
+                if (seen.present[static_cast<size_t>(x * rows + y)] != data.slots(x, y)) return false;
+        return true;
+    };
+    if (seen.clock == BoardClock::Now() && seen.board == BoardManager::main.Key() && seen.columns == columns &&
+        seen.rows == rows && seen.colours == colours && samePresent())
+        return list;
+    bool scanned = false;
     for (int x = 0; x < columns; ++x) {
         // Every cell on every frame: the column's flags and cells are read straight.
         const bool* present = rows > 0 ? &data.slots(x, 0) : nullptr;
-        const engine::Ref<Slot>* cells = &board->slots[static_cast<size_t>(BoardManager::Key(x, 0))];
+        const TickedRef<Slot>* cells = &board->slots[static_cast<size_t>(BoardManager::Key(x, 0))];
         for (int y = 0; y < rows; ++y) {
             if (!present[y]) continue;
             Slot* s = cells[y].Get();
@@ -37,8 +48,21 @@ std::vector<GameMain::Solution> GameMain::FindSolutions() const {
             SlotForChip* holder = s ? s->Holder() : nullptr;
             Chip* c = holder ? holder->GetChip() : nullptr;
             if (!c || !colours.RunOfThreePossible(s->x, s->y, c->id)) continue;
+            scanned = true;
             if (auto m = holder->MatchAnaliz(false)) list.push_back(*m);
         }
+    }
+    if (scanned) {
+        seen.clock = 0;
+    } else {
+        // A cell or chip destroyed since reads null and is passed over as now: nothing to keep.
+        seen.clock = BoardClock::Now();
+        seen.board = BoardManager::main.Key();
+        seen.colours = colours;
+        seen.columns = columns;
+        seen.rows = rows;
+        for (int x = 0; x < columns; ++x)
+            for (int y = 0; y < rows; ++y) seen.present[static_cast<size_t>(x * rows + y)] = data.slots(x, y);
     }
     return list;
 }

@@ -26,6 +26,9 @@ public:
         }
     }
 
+    // Same part and same colours.
+    bool operator==(const MatchColourGrid& o) const { return w_ == o.w_ && h_ == o.h_ && colours_ == o.colours_; }
+
     // The part of the sub-board the run scan reads.
     int Width() const { return w_; }
     int Height() const { return h_; }

@@ -29,6 +29,8 @@ bool IsMilkLevel() {
 Slot::Slot() {}
 
 void Slot::Awake() {
+    // The gravity pass of the neighbours reads the holder through this pointer.
+    BoardClock::Tick();
     holder_ = GetComponent<SlotForChip>();
     slotForChip = holder_;
     slotGravity = GetComponent<SlotGravity>();

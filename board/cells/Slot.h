@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "board/BoardClock.h"
 #include "board/level/LevelCodes.h"
 #include "core/Utils.h"
 #include "engine/Behaviour.h"
@@ -25,11 +26,13 @@ public:
     static inline int jellyModeTileTestLogicIndex = 0;
     static inline bool isFirstJellyComplete = true;
 
-    int x = 0, y = 0;
-    bool gravity = false;
+    // The place on the board, read by the match search: ticked (see BoardClock).
+    Ticked<int> x{0}, y{0};
+    // Read by the gravity pass: ticked (see BoardClock).
+    Ticked<bool> gravity{false};
     bool canBeCrush = true;
     bool canBeControl = true;
-    bool isPausingGravity = false;
+    Ticked<bool> isPausingGravity{false};
     bool isInfinityPauseGravity = false;
     bool generator = false;
     bool teleportTarget = false;
@@ -41,7 +44,7 @@ public:
     engine::Ref<BlockInterface> block;
     bool initialized = false;
     engine::Ref<RockCandy> rockCandy;
-    DropDirection dropDirection = DropDirection::Down;
+    Ticked<DropDirection> dropDirection{DropDirection::Down};
     bool isFillSweet = false;
     bool IsFilledSweet = false;
     engine::Ref<engine::SpriteRenderer> MilkLayer;
@@ -72,7 +75,10 @@ public:
     // Neighbours by side (index by the Side value); null for a missing square or a wall.
     Slot* operator[](Side side) const { return nearSlot_[static_cast<size_t>(side)].Get(); }
     Slot* NearSlot(Side side) const { return (*this)[side]; }
-    void SetNearSlot(Side side, Slot* s) { nearSlot_[static_cast<size_t>(side)] = s; }
+    void SetNearSlot(Side side, Slot* s) {
+        BoardClock::Tick();
+        nearSlot_[static_cast<size_t>(side)] = s;
+    }
     bool WallMask(Side side) const { return wallMask_[static_cast<size_t>(side)]; }
     bool DropWallMask(Side side) const { return dropWallMask_[static_cast<size_t>(side)]; }
 
@@ -173,7 +179,7 @@ private:
     std::array<engine::Ref<Slot>, 9> nearSlot_{};
     std::array<bool, 9> wallMask_{};
     std::array<bool, 9> dropWallMask_{};
-    bool dropLock_ = false;
+    Ticked<bool> dropLock_{false};
     SlotForChip* holder_ = nullptr;
     engine::Coroutine pauseRoutine_;
 };

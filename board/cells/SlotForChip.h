@@ -3,6 +3,7 @@
 // runs the run scan through the cell (MatchAnaliz).
 #include <memory>
 
+#include "board/BoardClock.h"
 #include "board/GameMain.h"
 #include "core/Utils.h"
 #include "engine/Behaviour.h"
@@ -13,7 +14,8 @@ class Slot;
 
 class SlotForChip : public engine::Behaviour {
 public:
-    engine::Ref<Chip> chip;
+    // Read by the gravity pass: every seat ticks the board clock.
+    TickedRef<Chip> chip;
     engine::Ref<Slot> slot;
 
     SlotForChip();

@@ -35,23 +35,56 @@ void SlotGravity::Awake() {
     slotForChip = holder_;
 }
 
+namespace {
+// The chip that keeps a cell from being open (for a cell that would be open without it).
+Chip* ChipClosing(const Slot* t) { return t && t->gravity && !t->isPausingGravity ? ChipHeldIn(t) : nullptr; }
+}  // namespace
+
+void SlotGravity::RestAt(const Slot* down, const Slot* left, const Slot* right) {
+    restAt_ = BoardClock::Now();
+    restChips_[0] = ChipClosing(down);
+    restChips_[1] = ChipClosing(left);
+    restChips_[2] = ChipClosing(right);
+}
+
+bool SlotGravity::StillAtRest() const {
+    if (restAt_ != BoardClock::Now()) return false;
+    // An empty handle was taken from no chip; a destroyed chip reads null.
+    for (const engine::Ref<Chip>& r : restChips_)
+        if (r.Key() != 0 && !r.Get()) return false;
+    return true;
+}
+
 bool SlotGravity::GravityReaction() {
     bool moved = false;
     while (GameMain::CanIGravity()) {
+        if (StillAtRest()) return moved;
         SlotForChip* holder = holder_ ? holder_ : slotForChip.Get();
         Slot* self = cell_ ? cell_ : slot.Get();
         if (!holder || !self) return moved;
         Chip* c = holder->GetChip();
         chip = c;
-        if (!c || !c->canMove) return moved;
+        if (!c || !c->canMove) {
+            // Nothing here reads a neighbour, and a chip destroyed meanwhile ends here too.
+            RestAt(nullptr, nullptr, nullptr);
+            return moved;
+        }
         Slot* down = self->GetNearSlotDropDown();
         const bool fall = down && down->gravity && !ChipHeldIn(down) && !down->isPausingGravity;
         if (!fall) {
-            if (self->DropLock()) return moved;
+            if (self->DropLock()) {
+                RestAt(down, nullptr, nullptr);
+                return moved;
+            }
             // A resting chip between full cells pays no more than these two looks: nothing
             // it could do depends on whether it stands on its place, the dearest look.
             auto open = [](const Slot* t) { return t && t->gravity && !t->isPausingGravity && !ChipHeldIn(t); };
-            if (!open(self->GetNearSlotDropDownLeft()) && !open(self->GetNearSlotDropDownRight())) return moved;
+            Slot* left = self->GetNearSlotDropDownLeft();
+            Slot* right = self->GetNearSlotDropDownRight();
+            if (!open(left) && !open(right)) {
+                RestAt(down, left, right);
+                return moved;
+            }
         }
         if (!ChipStandsOnCell(c, self)) return moved;
         if (fall) {

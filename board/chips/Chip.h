@@ -2,6 +2,7 @@
 // Base of every piece in a cell: colour, the fall toward its cell, muteki (a fresh special's
 // short immunity), the swap and click requests and the crush entry DestroyChip, which leaves
 // what the piece does to its kind's DestroyChipFunction. Pieces are pooled ("Blocks").
+#include "board/BoardClock.h"
 #include "board/animation/AnimationController.h"
 #include "board/level/LevelCodes.h"
 #include "core/Utils.h"
@@ -28,11 +29,13 @@ public:
 
     float acceleration = 2000.0f;
     engine::Ref<engine::Animator> aniController;
-    bool canMove = true;
+    // Read by the gravity pass: ticked (see BoardClock).
+    Ticked<bool> canMove{true};
     ChipType chipType = ChipType::None;
     bool destroing = false;
     bool destroyable = true;
-    int id = 0;
+    // The colour, read by the match search: ticked (see BoardClock).
+    Ticked<int> id{0};
     engine::Vector3 impulse{};
     engine::Vector3 impulsParent{0, 0, -1};
     bool isBouncePlaying = false;

@@ -2,6 +2,7 @@
 #include <functional>
 #include <set>
 
+#include "board/BoardClock.h"
 #include "board/cells/SlotGenerator.h"
 #include "board/cells/SlotGravity.h"
 #include "tests/board/BoardFixture.h"
@@ -295,4 +296,62 @@ TEST_F(BoardTest, TwoCellsThatSlideIntoEachOtherLetTheirChipRest) {
         RunFor(1.0);
         EXPECT_TRUE(GameMain::CanIWait()) << "the chip stays at rest";
     }
+}
+
+// A cell that found its chip at rest skips its gravity pass while the board clock stands
+// still: every write that could set the chip moving must wake it.
+TEST_F(BoardTest, EveryWriteThatFreesAChipAtRestSetsItMoving) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        int fromX, fromY;
+        std::function<void(BoardTest&)> hold, release;
+        bool (*moved)(BoardTest&, Chip*, int, int);
+    };
+    auto gone = [](BoardTest& t, Chip* c, int x, int y) { return t.C(x, y) != c; };
+    auto down = [](BoardTest& t, Chip* c, int x, int y) { return t.C(x, y - 1) == c; };
+    const auto none = [](BoardTest&) {};
+    const Case cases[] = {
+        {"the holder below emptied directly", {"N1", "N2"}, 0, 1, none,
+         [](BoardTest& t) { t.S(0, 0)->Holder()->ClearChip(); }, down},
+        {"the chip below destroyed", {"N1", "N2"}, 0, 1, none,
+         [](BoardTest& t) { engine::Object::DestroyImmediate(t.C(0, 0)->gameObject()); }, down},
+        {"gravity given back", {"N1", "E"}, 0, 1, [](BoardTest& t) { t.S(0, 0)->gravity = false; },
+         [](BoardTest& t) { t.S(0, 0)->gravity = true; }, down},
+        {"a pause ended", {"N1", "E"}, 0, 1, [](BoardTest& t) { t.S(0, 0)->PauseGravity(0); },
+         [](BoardTest& t) { t.S(0, 0)->ResumeGravity(); }, down},
+        {"the chip let move", {"N1", "E"}, 0, 1, [](BoardTest& t) { t.C(0, 1)->canMove = false; },
+         [](BoardTest& t) { t.C(0, 1)->canMove = true; }, down},
+        {"a neighbour linked", {"N1", "E"}, 0, 1, [](BoardTest& t) { t.S(0, 1)->SetNearSlot(Side::Bottom, nullptr); },
+         [](BoardTest& t) { t.S(0, 1)->SetNearSlot(Side::Bottom, t.S(0, 0)); }, down},
+        {"the drop direction turned", {"N1 E"}, 0, 0, none,
+         [](BoardTest& t) { t.S(0, 0)->SetDropDirection(DropDirection::Right); }, gone},
+        {"the drop lock lifted", {"0 N1:DDL 0", "E R E"}, 1, 1, [](BoardTest& t) { t.S(1, 0)->gravity = false; },
+         [](BoardTest& t) { t.S(1, 1)->SetDropLock(false); }, gone},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Build(c.rows)) << c.name;
+        c.hold(*this);
+        RunFor(1.0);
+        Chip* chip = C(c.fromX, c.fromY);
+        ASSERT_NE(chip, nullptr) << c.name;
+        RunFor(0.5);
+        ASSERT_EQ(C(c.fromX, c.fromY), chip) << c.name << ": at rest before the write";
+        c.release(*this);
+        RunFor(1.0);
+        EXPECT_TRUE(c.moved(*this, chip, c.fromX, c.fromY)) << c.name;
+    }
+}
+
+TEST(BoardClockTest, OnlyAChangeOfATickedValueTicks) {
+    Ticked<bool> flag{false};
+    const uint64_t start = BoardClock::Now();
+    flag = false;
+    EXPECT_EQ(BoardClock::Now(), start);
+    flag = true;
+    EXPECT_EQ(BoardClock::Now(), start + 1);
+    EXPECT_TRUE(flag);
+    TickedRef<Chip> ref;
+    ref = nullptr;
+    EXPECT_EQ(BoardClock::Now(), start + 2);
 }

@@ -1,5 +1,7 @@
 // The board's search for ready matches against the run scan of every cell: the search skips
 // cells by the colour grid alone, so it must list exactly what the scan of each cell finds.
+#include <array>
+#include <functional>
 #include <random>
 
 #include "board/level/MapBoardData.h"
@@ -93,6 +95,59 @@ TEST_F(BoardTest, SolutionSearchFollowsAChipWhoseColourLeftTheGrid) {
     const std::vector<GameMain::Solution> want = ScanEveryCell(board);
     EXPECT_EQ(want.size(), 4u);
     ExpectSameSolutions(game->FindSolutions(), want, "grid in step");
+}
+
+TEST_F(BoardTest, ASearchAfterAnEmptyOneSeesEveryChangeOfWhatItRead) {
+    // A search that met no cell worth the scan is not made again until something it read
+    // changed: hiding a standing run and showing it again must bring it back.
+    struct Case {
+        const char* name;
+        std::function<void(BoardTest&)> hide, show;
+    };
+    static std::array<engine::Ref<Slot>, 3> cells;
+    static std::array<Chip*, 3> chips;
+    const Case cases[] = {
+        {"the cells' flags",
+         [](BoardTest& t) { for (int x = 0; x < 3; ++x) t.board->boardData->slots(x, 0) = false; },
+         [](BoardTest& t) { for (int x = 0; x < 3; ++x) t.board->boardData->slots(x, 0) = true; }},
+        {"the board's cells",
+         [](BoardTest& t) {
+             for (int x = 0; x < 3; ++x) {
+                 cells[x] = t.S(x, 0);
+                 t.board->slots[static_cast<size_t>(BoardManager::Key(x, 0))] = nullptr;
+             }
+         },
+         [](BoardTest& t) {
+             for (int x = 0; x < 3; ++x) t.board->slots[static_cast<size_t>(BoardManager::Key(x, 0))] = cells[x].Get();
+         }},
+        {"the chips the cells hold",
+         [](BoardTest& t) {
+             for (int x = 0; x < 3; ++x) {
+                 chips[x] = t.C(x, 0);
+                 t.S(x, 0)->Holder()->ClearChip();
+             }
+         },
+         [](BoardTest& t) { for (int x = 0; x < 3; ++x) t.S(x, 0)->Holder()->SetChip(chips[x]); }},
+        {"a chip's colour", [](BoardTest& t) { t.C(1, 0)->id = 4; }, [](BoardTest& t) { t.C(1, 0)->id = 0; }},
+        // The grid beside each cell of the run (a centre reads its own chip).
+        {"the colour grid", [](BoardTest& t) { t.board->boardData->chips(0, 0) = t.board->boardData->chips(2, 0) = 4; },
+         [](BoardTest& t) { t.board->boardData->chips(0, 0) = t.board->boardData->chips(2, 0) = 0; }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Build({"N2 N3 N2", "N1 N1 N1"})) << c.name;
+        RunFor(0.5);
+        if (game->FindSolutions().size() != 3u) {
+            ADD_FAILURE() << c.name << ": the run is not found before it is hidden";
+            continue;
+        }
+        c.hide(*this);
+        EXPECT_TRUE(game->FindSolutions().empty()) << c.name;
+        EXPECT_TRUE(game->FindSolutions().empty()) << c.name << ", again";
+        c.show(*this);
+        const std::vector<GameMain::Solution> want = ScanEveryCell(board);
+        EXPECT_EQ(want.size(), 3u) << c.name;
+        ExpectSameSolutions(game->FindSolutions(), want, c.name);
+    }
 }
 
 namespace {
