@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/BoardClock.h"
+#include "board/OwnTransform.h"
 #include "board/level/LevelCodes.h"
 #include "core/Utils.h"
 #include "engine/Behaviour.h"
@@ -102,6 +103,8 @@ public:
     Chip* GetChip() const;
     // The chip holder without a handle look-up: it lives on this cell's own object.
     SlotForChip* Holder() const { return holder_; }
+    // transform() without the look through the object.
+    engine::Transform* OwnTransformOf() const { return own_.Of(this); }
     void SetChip(Chip* c);
     BlockInterface* GetBlock() const;
     void SetBlock(BlockInterface* b);
@@ -182,4 +185,5 @@ private:
     Ticked<bool> dropLock_{false};
     SlotForChip* holder_ = nullptr;
     engine::Coroutine pauseRoutine_;
+    OwnTransform own_;
 };

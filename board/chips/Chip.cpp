@@ -277,7 +277,7 @@ void Chip::RunDrop() {
     if (s && !ChipStandsOnCell(this, s)) s = FallTowardCell(g, s);
     if (move && (!s || ChipStandsOnCell(this, s))) {
         move = false;
-        transform()->SetLocalScale(baseScale);
+        OwnTransformOf()->SetLocalScale(baseScale);
         velocity = 0;
         if (g->gravity > 0) --g->gravity;
         SetBoundEffect();
@@ -286,12 +286,12 @@ void Chip::RunDrop() {
 
 void Chip::RunImpulse(GameMain* g, Slot* s) {
     const float dt = engine::Time::deltaTime();
-    engine::Transform* t = transform();
+    engine::Transform* t = OwnTransformOf();
     if (impulsParent.z == -1) {
         if (!move) ++g->gravity;
         move = true;
         StopBounceEffect();
-        impulsParent = s->transform()->position();
+        impulsParent = s->OwnTransformOf()->position();
     }
     engine::Vector3 p = t->position();
     p += impulse * dt;
@@ -312,8 +312,8 @@ void Chip::RunImpulse(GameMain* g, Slot* s) {
 
 Slot* Chip::FallTowardCell(GameMain* g, Slot* s) {
     const float dt = engine::Time::deltaTime();
-    engine::Transform* t = transform();
-    engine::Vector3 cell = s->transform()->position();
+    engine::Transform* t = OwnTransformOf();
+    engine::Vector3 cell = s->OwnTransformOf()->position();
     engine::Vector3 p = t->position();
     if (!move && engine::Vector3::Distance(p, cell) > 0.1f) {
         move = true;
@@ -329,7 +329,7 @@ Slot* Chip::FallTowardCell(GameMain* g, Slot* s) {
     float budget = velocity * dt;
     for (int hop = 0; hop <= MapData::MaxWidth * MapData::MaxHeight && s; ++hop) {
         // The first hop's cell was read above; nothing between moves the cell.
-        if (hop > 0) cell = s->transform()->position();
+        if (hop > 0) cell = s->OwnTransformOf()->position();
         engine::Vector3 q = p;
         if (std::fabs(q.x - cell.x) < budget) q.x = cell.x;
         if (std::fabs(q.y - cell.y) < budget) q.y = cell.y;

@@ -3,6 +3,7 @@
 // short immunity), the swap and click requests and the crush entry DestroyChip, which leaves
 // what the piece does to its kind's DestroyChipFunction. Pieces are pooled ("Blocks").
 #include "board/BoardClock.h"
+#include "board/OwnTransform.h"
 #include "board/animation/AnimationController.h"
 #include "board/level/LevelCodes.h"
 #include "core/Utils.h"
@@ -117,6 +118,8 @@ public:
 
     // One frame of the fall (also run by Update).
     void RunDrop();
+    // transform() without the look through the object.
+    engine::Transform* OwnTransformOf() const { return own_.Of(this); }
 
 protected:
     void Update() override;
@@ -134,4 +137,5 @@ private:
     Slot* FallTowardCell(GameMain* g, Slot* s);
 
     bool isMatching_ = false;
+    OwnTransform own_;
 };

@@ -8,8 +8,8 @@
 
 [[gnu::always_inline]] inline bool ChipStandsOnCell(const Chip* c, const Slot* s) {
     // Straight through the objects: both are live.
-    const engine::Transform* t = c->gameObject()->transform();
-    const engine::Transform* cell = s->gameObject()->transform();
+    const engine::Transform* t = c->OwnTransformOf();
+    const engine::Transform* cell = s->OwnTransformOf();
     if (t->parent() == cell) return t->localPosition() == engine::Vector3{};
     return t->position() == cell->position();
 }

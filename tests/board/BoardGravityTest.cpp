@@ -3,6 +3,7 @@
 #include <set>
 
 #include "board/BoardClock.h"
+#include "board/OwnTransform.h"
 #include "board/cells/SlotGenerator.h"
 #include "board/cells/SlotGravity.h"
 #include "tests/board/BoardFixture.h"
@@ -354,4 +355,23 @@ TEST(BoardClockTest, OnlyAChangeOfATickedValueTicks) {
     TickedRef<Chip> ref;
     ref = nullptr;
     EXPECT_EQ(BoardClock::Now(), start + 2);
+}
+
+TEST_F(BoardTest, AKeptTransformIsTheComponentsOwnEvenInACopy) {
+    ASSERT_TRUE(Build({"N1 N2"}));
+    OwnTransform kept;
+    EXPECT_EQ(kept.Of(S(0, 0)), S(0, 0)->transform());
+    OwnTransform copy(kept);
+    EXPECT_EQ(copy.Of(S(1, 0)), S(1, 0)->transform());
+    copy = kept;
+    EXPECT_EQ(copy.Of(S(1, 0)), S(1, 0)->transform());
+    // A cloned chip is a new object with a transform of its own.
+    Chip* c = C(0, 0);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->OwnTransformOf(), c->transform());
+    engine::GameObject* clone = engine::Instantiate(c->gameObject());
+    ASSERT_NE(clone, nullptr);
+    Chip* cc = clone->GetComponent<Chip>();
+    ASSERT_NE(cc, nullptr);
+    EXPECT_EQ(cc->OwnTransformOf(), clone->transform());
 }
