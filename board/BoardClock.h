@@ -2,7 +2,8 @@
 // The board's write clock. Every write of a field the per-frame passes read ticks it (which
 // chip a cell holds, a chip's canMove and colour, a cell's place, gravity, pause, drop
 // direction, drop lock and neighbours, the board's cells), so a pass that ended without doing
-// anything may skip its next run while the clock stands still. The fields are wrapped so that no write can forget the tick.
+// anything may skip its next run while the clock stands still. The fields are wrapped so that
+// no write can forget the tick.
 #include <cstdint>
 #include <cstddef>
 #include <nlohmann/json_fwd.hpp>
