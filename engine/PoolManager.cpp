@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
+#include "engine/LentList.h"
 #include "engine/Log.h"
 #include "engine/RecentCast.h"
 #include "engine/Template.h"
@@ -130,39 +132,17 @@ bool ObjectPool::AddInstance(GameObject* obj, std::string name, bool spawned) {
 
 void ObjectPool::RunHooks(GameObject* obj, bool spawned) {
     // Every spawn and despawn visits the whole piece: the cross-cast to the hook interface is
-    // remembered per component type. The lists are lent from spares kept between calls (a
-    // hook that spawns or despawns in turn gets lists of its own).
-    struct Found {
-        std::vector<Poolable*> hooks;
-        std::vector<Component*> owners;
-    };
-    static Found spare;
-    struct Lent {
-        Found found;
-        Lent() {
-            found.hooks.swap(spare.hooks);
-            found.owners.swap(spare.owners);
-        }
-        ~Lent() {
-            found.hooks.clear();
-            found.owners.clear();
-            if (spare.hooks.capacity() < found.hooks.capacity()) {
-                found.hooks.swap(spare.hooks);
-                found.owners.swap(spare.owners);
-            }
-        }
-    } lent;
-    Found& found = lent.found;
+    // remembered per component type. The list is lent (a hook that spawns or despawns in turn
+    // gets one of its own).
+    using Found = std::pair<Poolable*, Component*>;
+    detail::LentList<Found, struct PoolHookSite> lent;
+    std::vector<Found>& found = *lent;
     detail::VisitComponents(obj, true, false, [](Component* c, void* ctx) {
-        if (auto* p = detail::RecentCast<Poolable>(c)) {
-            static_cast<Found*>(ctx)->hooks.push_back(p);
-            static_cast<Found*>(ctx)->owners.push_back(c);
-        }
+        if (auto* p = detail::RecentCast<Poolable>(c)) static_cast<std::vector<Found>*>(ctx)->emplace_back(p, c);
         return false;
     }, &found);
-    for (size_t i = 0; i < found.hooks.size(); ++i) {
-        Poolable* p = found.hooks[i];
-        if (!found.owners[i]->IsAlive()) continue;
+    for (const auto& [p, owner] : found) {
+        if (!owner->IsAlive()) continue;
         try {
             if (spawned) p->OnSpawned();
             else p->OnDespawned();

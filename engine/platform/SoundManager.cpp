@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/Engine.h"
+#include "engine/LentList.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/SafeCall.h"
@@ -68,6 +69,13 @@ const std::string& FileOf(const std::string& name) {
     return s.files.emplace(name, std::move(file)).first->second;
 }
 
+// The file of a known clip ("" for a registered clip without one); null for an unknown clip.
+const std::string* KnownClipFile(const std::string& clip) {
+    if (clip.empty()) return nullptr;
+    const std::string& file = FileOf(clip);
+    return !file.empty() || SoundStore().groups.count(clip) > 0 ? &file : nullptr;
+}
+
 SoundCall Call(SoundCall::Kind kind, const std::string& name, float volume = 1.0f) {
     SoundCall call{};
     call.kind = kind;
@@ -106,14 +114,8 @@ struct SoundDetail {
             s.calls.push_back(std::move(call));
             return h;
         };
-        // IsKnownClip, with the file looked up once for the check and the source.
-        const std::string* file = nullptr;
-        bool known = false;
-        if (s.effectsOn && !clip.empty()) {
-            file = &FileOf(clip);
-            known = !file->empty() || s.groups.count(clip) > 0;
-        }
-        if (!known) return answer(nullptr);
+        const std::string* file = s.effectsOn ? KnownClipFile(clip) : nullptr;
+        if (!file) return answer(nullptr);
         std::string cap;
         if (cappedId) {
             cap = cappedId->empty() ? SoundManager::GroupName(clip) : *cappedId;
@@ -144,18 +146,10 @@ struct SoundDetail {
         auto& s = SoundStore();
         if (dt < 0) dt = 0;
         if (s.active.empty()) return;
-        // Every frame: the snapshot keeps its room (a call back into here gets one of its own).
-        static std::vector<SoundHandle> spare;
-        std::vector<SoundHandle> snapshot;
-        snapshot.swap(spare);
+        // Every frame: the snapshot is lent (a call back into here gets one of its own).
+        detail::LentList<SoundHandle, struct SoundSnapshotSite> lent;
+        std::vector<SoundHandle>& snapshot = *lent;
         snapshot.assign(s.active.begin(), s.active.end());
-        struct Keep {
-            std::vector<SoundHandle>& list;
-            ~Keep() {
-                list.clear();
-                if (spare.capacity() < list.capacity()) list.swap(spare);
-            }
-        } keep{snapshot};
         for (const SoundHandle& src : snapshot) {
             if (!src->playing_) continue;
             src->remaining_ -= dt;
@@ -259,8 +253,7 @@ void SoundManager::RegisterClip(const std::string& clip, const std::string& grou
 }
 
 bool SoundManager::IsKnownClip(const std::string& clip) {
-    if (clip.empty()) return false;
-    return SoundStore().groups.count(clip) > 0 || !FileOf(clip).empty();
+    return KnownClipFile(clip) != nullptr;
 }
 
 std::string SoundManager::GroupName(const std::string& clip) {

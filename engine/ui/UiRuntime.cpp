@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/LentList.h"
 #include "engine/Log.h"
 #include "engine/TreeEpoch.h"
 #include "engine/platform/Device.h"
@@ -123,18 +124,14 @@ void UiRuntime::RenderPhase() {
     if (Presenter()) Guarded("screen", [] { Presenter()(); });
     // With no handler on any screen camera, raising finds none, and no handler can add one.
     if (!Camera::AnyScreenPostRender()) return;
-    // Every frame: the list keeps its room (a nested pass, which nothing makes today, gets
-    // one of its own).
-    static std::vector<Camera*> spare;
-    std::vector<Camera*> cameras;
-    cameras.swap(spare);
-    Camera::CopyCameras(cameras);
-    for (Camera* cam : cameras) {
+    // Every frame: the list is lent (a nested pass, which nothing makes today, gets one of
+    // its own).
+    detail::LentList<Camera*, struct PostRenderSite> cameras;
+    Camera::CopyCameras(*cameras);
+    for (Camera* cam : *cameras) {
         if (cam->targetTexture) continue;
         Guarded("post-render", [cam] { cam->onPostRender.Raise(); });
     }
-    cameras.clear();
-    if (spare.capacity() < cameras.capacity()) cameras.swap(spare);
 }
 
 }  // namespace engine

@@ -229,7 +229,6 @@ std::vector<uint8_t> FillCoverAlpha(int width, int height, const std::vector<Cov
 
 std::vector<uint8_t> CPanelGameUI::BuildCoverAlpha(int width, int height, engine::Vector2 origin,
                                                    const std::vector<WorldBox>& boxes, const engine::Camera& cam) {
-    if (width <= 0 || height <= 0) return FillCoverAlpha(width, height, {});
     return FillCoverAlpha(width, height, CoverRects(width, height, origin, boxes, cam));
 }
 
