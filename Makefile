@@ -4,6 +4,7 @@
 JOBS ?= $(shell n=$$(nproc); m=$$(awk '/^MemTotal:/ { print int($$2 / 2097152) }' /proc/meminfo 2>/dev/null); \
 	[ -n "$$m" ] && [ "$$m" -lt "$$n" ] && n=$$m; [ "$$n" -lt 1 ] && n=1; echo $$n)
 TEST_DIR := build/test
+TSAN_DIR := build/tsan
 REL_DIR := build/release
 HEADLESS ?=
 
@@ -23,12 +24,17 @@ test: deps
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 	@cd $(TEST_DIR) && UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS) --timeout 300
+	@# The suites of the threaded code once more, under ThreadSanitizer (a build of just those).
+	@cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEX_TSAN=ON -DVEX_TESTS=ON >/dev/null
+	@cmake --build $(TSAN_DIR) -j $(JOBS) --target tests_threads
+	@cd $(TSAN_DIR) && TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/support/tsan.supp" \
+		ctest --output-on-failure -j $(JOBS) --timeout 300
 
 run: build
 	@bash scripts/run.sh "$(REL_DIR)" "$(HEADLESS)"
 
 bench: deps
-	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEX_TESTS=OFF -DVEX_BENCH=ON >/dev/null
+	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEX_TESTS=OFF -DVEX_BENCH=ON -DVEX_LTO=ON >/dev/null
 	@cmake --build build/bench -j $(JOBS)
 	@./build/bench/vex_bench
 	@./build/bench/level-report report --plays 20 --jobs 8

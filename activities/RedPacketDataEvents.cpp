@@ -17,15 +17,11 @@ void RedPacketData::SendPlayerEvent(int targetType, int finshCountID, int target
 std::string RedPacketData::BuildPlayerEventJson(const std::string& appId, const std::string& deviceId,
                                                 const std::string& sid, int targetType, int targetId,
                                                 int targetExtra, int finishCount) {
-    engine::Json body = engine::Json::object();
-    body["appId"] = appId;
-    body["deviceId"] = deviceId;
-    body["sid"] = sid;
-    body["targetType"] = targetType;
-    body["targetId"] = targetId;
-    body["targetExtra"] = targetExtra;
-    body["finishCount"] = finishCount;
-    return engine::WriteJson(body);
+    return BuildSessionJson(appId, deviceId, sid,
+                            engine::Json::object({{"targetType", targetType},
+                                                  {"targetId", targetId},
+                                                  {"targetExtra", targetExtra},
+                                                  {"finishCount", finishCount}}));
 }
 
 void RedPacketData::SendLoginEvent() {
@@ -37,13 +33,7 @@ void RedPacketData::SendPlayerEventRequest(int targetType, int finshCountID, int
     PostRequest(GetUrl(EventUrl),
                 BuildPlayerEventJson(AppID, deviceID, sid, targetType, finshCountID, targetExtra, finishCount),
                 [this, targetType, finshCountID](const std::string& text) {
-                    PrintReply("jsonString:", text);
-                    std::optional<ReplyMap> reply = ReplyMap::Parse(text);
-                    if (!reply) {
-                        engine::Log::Error("Http Request None");
-                        return;
-                    }
-                    ReplyMap::Handle("RedPacketData player event", *reply, [&](const ReplyMap& r) {
+                    HandleReply("jsonString:", text, "RedPacketData player event", [&](const ReplyMap& r) {
                         if (!r.Has("result")) return;
                         const std::string result = r.Text("result");
                         if (result == "error") {
@@ -73,13 +63,7 @@ void RedPacketData::SendPlayerEventRequest(int targetType, int finshCountID, int
 void RedPacketData::SendGetTaskListRequest() {
     if (isBanLogin || _bIsWebStatus) return;
     PostRequest(GetUrl(UpdateEventUrl), BuildCommonJson(AppID, deviceID, sid), [this](const std::string& text) {
-        PrintReply("jsonString:", text);
-        std::optional<ReplyMap> reply = ReplyMap::Parse(text);
-        if (!reply) {
-            engine::Log::Error("Http Request None");
-            return;
-        }
-        ReplyMap::Handle("RedPacketData task list", *reply, [this](const ReplyMap& r) {
+        HandleReply("jsonString:", text, "RedPacketData task list", [this](const ReplyMap& r) {
             if (!r.Has("result")) return;
             if (r.Text("result") != "success") {
                 RestartLogin(r);
@@ -127,13 +111,7 @@ void RedPacketData::SetTaskList(const engine::Json& taskData) {
 void RedPacketData::SendSignDataRequest(bool /*bIsUpdate*/) {
     if (isBanLogin || _bIsWebStatus) return;
     PostRequest(GetUrl(SignDataUrl), BuildCommonJson(AppID, deviceID, sid), [this](const std::string& text) {
-        PrintReply("请求签到数据 jsonString:", text);
-        std::optional<ReplyMap> reply = ReplyMap::Parse(text);
-        if (!reply) {
-            engine::Log::Error("Http Request None");
-            return;
-        }
-        ReplyMap::Handle("RedPacketData sign-in data", *reply, [this](const ReplyMap& r) {
+        HandleReply("请求签到数据 jsonString:", text, "RedPacketData sign-in data", [this](const ReplyMap& r) {
             if (!r.Has("result")) return;
             const std::string result = r.Text("result");
             if (result == "error") {

@@ -21,6 +21,7 @@
 #include "monetization/LocalPush.h"
 #include "monetization/LogReporterToParse.h"
 #include "monetization/OrvikAdManager.h"
+#include "monetization/ServicePopups.h"
 #include "monetization/SubscribeWindow.h"
 #include "monetization/WechatManager.h"
 #include "redpacket/ButtonRedPacket.h"
@@ -31,6 +32,7 @@
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
 #include "ui/ViewContoller.h"
+#include "ui/popups/PopupRewardItems.h"
 
 namespace {
 
@@ -100,6 +102,24 @@ void InstallRedPacketDataHooks() {
     };
 }
 
+// The services' popups, opened by the popup layer.
+void InstallServicePopups() {
+    ServicePopupHooks& h = servicePopupHooks;
+    h.askYesNo = [](const std::string& title, const std::string& message, std::function<void(bool)> answer) {
+        return PopupManager::Instance()->OpenCommonPopup(
+                   PopupType::PopupCommonYesNo, title, message, [answer] { answer(false); },
+                   [answer] { answer(true); }, [answer] { answer(false); }) != nullptr;
+    };
+    h.showReward = [](ServerItemIndex item, int count) {
+        Popup* popup = PopupManager::Instance()->Open(PopupType::PopupRewardItems);
+        if (auto* reward = dynamic_cast<PopupRewardItems*>(popup)) reward->SetData(item, count);
+    };
+    h.isGameOverShown = [] {
+        const PopupManager* popups = PopupManager::instance.Get();
+        return popups && popups->CurrentPopupType == PopupType::PopupGameOver;
+    };
+}
+
 // Handles of this wiring's event handlers, so that installing again replaces them.
 engine::EventHandle g_sceneChanging;
 engine::EventHandle g_sceneChanged;
@@ -137,6 +157,7 @@ void InstallGameHooks() {
     InstallPlayerDataHooks();
     InstallDataManagerHooks();
     InstallRedPacketDataHooks();
+    InstallServicePopups();
     InstallSceneEvents();
     InstallJavaMessages();
     // The profile's count of watched ads: every rewarded video that paid out, ever.

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ServerDataTable.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -31,6 +32,7 @@
 #include "engine/ui/Texture.h"
 #include "engine/ui/UiRuntime.h"
 #include "engine/ui/WindowFrontEnd.h"
+#include "gallery/KitScreen.h"
 
 namespace {
 
@@ -71,65 +73,13 @@ void DumpStarterSet(const char* folder) {
     }
 }
 
-GameObject* Place(GameObject* parent, const char* name, Vector2 at, Vector2 size) {
-    GameObject* go = GameObject::CreateUI(name, parent->transform());
-    auto* rt = go->rectTransform();
-    rt->SetAnchoredPosition(at);
-    rt->SetSizeDelta(size);
-    return go;
-}
-
-Image* PlaceImage(GameObject* parent, const char* name, const char* sprite, Vector2 at, Vector2 size,
-                  Image::Type type = Image::Type::Simple) {
-    auto* img = Place(parent, name, at, size)->AddComponent<Image>();
-    img->sprite = Sprite::Named(sprite);
-    img->type = type;
-    return img;
-}
-
-Text* PlaceText(GameObject* parent, const char* text, Vector2 at, Vector2 size, int fontSize, Color color,
-                Color outline) {
-    auto* t = Place(parent, "Text", at, size)->AddComponent<Text>();
-    t->text = text;
-    t->font = "Comfortaa";
-    t->fontStyle = FontStyle::Bold;
-    t->fontSize = fontSize;
-    t->color = color;
-    t->alignment = TextAnchor::MiddleCenter;
-    auto* o = t->gameObject()->AddComponent<Outline>();
-    o->effectColor = outline;
-    o->effectDistance = {2.5f, -2.5f};
-    return t;
-}
-
-// The starter set put together as a screen, to look at how the pieces work with each other.
+// The gallery's kit screen as the game ships it, with the shipped texts.
 void DumpKitScreen(const char* folder) {
     Engine::Reset();
     detail::EnsureUiRuntime();
     Device::SetScreenSize(720, 1280);
-    GameObject* canvas = GameObject::CreateUI("Canvas");
-    canvas->AddComponent<Canvas>();
-    canvas->AddComponent<CanvasScaler>()->matchWidthOrHeight = 0;
-    Image* bg = PlaceImage(canvas, "Background", "Art/Backgrounds/lobby_gradient", {0, 0}, {640, 1136});
-    bg->rectTransform()->SetAnchorMin({0, 0});
-    bg->rectTransform()->SetAnchorMax({1, 1});
-    bg->rectTransform()->SetSizeDelta({0, 0});
-    PlaceText(canvas, "Vexmarrow", {0, 430}, {600, 120}, 72, Color::white(), Color(0.09f, 0.29f, 0.61f, 1));
-    Image* panel = PlaceImage(canvas, "Panel", "Art/UI/panel", {0, -20}, {540, 560}, Image::Type::Sliced);
-    GameObject* p = panel->gameObject();
-    PlaceText(p, "Daily Reward", {0, 220}, {440, 70}, 40, Color(0.09f, 0.29f, 0.61f, 1), Color::white());
-    PlaceImage(p, "Close", "Art/UI/button_close", {240, 250}, {80, 80});
-    PlaceImage(p, "Coin", "Art/Icons/coin", {-80, 90}, {120, 120});
-    Text* amount = PlaceText(p, "1,250", {70, 90}, {220, 90}, 52, Color::white(), Color(0.48f, 0.24f, 0, 1));
-    auto* g = amount->gameObject()->AddComponent<Gradient>();
-    g->topColor = Color(1, 0.97f, 0.6f, 1);
-    g->bottomColor = Color(1, 0.72f, 0.1f, 1);
-    for (int i = 0; i < 3; ++i)
-        PlaceImage(p, "Star", "Art/Icons/star", {-110.0f + i * 110, i == 1 ? -40.0f : -55.0f}, {i == 1 ? 110.0f : 90.0f,
-                   i == 1 ? 110.0f : 90.0f});
-    for (int i = 0; i < 3; ++i) PlaceImage(p, "Chip", "Art/Chips/chip_red", {-90.0f + i * 90, -140}, {80, 80});
-    Image* button = PlaceImage(p, "Claim", "Art/UI/button_pill_green", {0, -230}, {300, 96}, Image::Type::Sliced);
-    PlaceText(button->gameObject(), "Claim", {0, 4}, {280, 80}, 40, Color::white(), Color(0.08f, 0.35f, 0.1f, 1));
+    ServerDataTable::Instance()->LoadLangTableFromLocalFile();
+    kitscreen::BuildKitScreen();
     Engine::RunFrames(2);
     RenderToPng((std::filesystem::path(folder) / "kit_screen.png").string(), 720, 1280);
     Engine::Reset();

@@ -44,11 +44,11 @@ bool Coordinate(const std::string& text, int& out) {
     return out < MapData::MaxWidth;
 }
 
-bool BoosterKind(const std::string& text, Booster::BoosterType& out) {
+bool BoosterKind(const std::string& text, BoosterType& out) {
     static const char* names[] = {"Hammer", "CandyPack", "Shuffle", "HBomb", "VBomb"};
     for (int i = 0; i < 5; ++i) {
         if (text == names[i] || text == std::to_string(i)) {
-            out = static_cast<Booster::BoosterType>(i);
+            out = static_cast<BoosterType>(i);
             return true;
         }
     }
@@ -189,7 +189,7 @@ void BoardReplay::Apply(const Swipe& s) {
     g->madeSpecials.clear();
     if (s.booster) {
         boosterRunning_ = true;
-        const Booster::BoosterType kind = s.kind;
+        const BoosterType kind = s.kind;
         const int x = s.x, y = s.y;
         engine::Ref<BoardReplay> self = this;
         g->StartCoroutine([g, kind, x, y, self]() -> engine::Routine {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "board/Booster.h"
+#include "core/model/BoosterType.h"
 #include "board/level/LevelResult.h"
 #include "board/level/MapData.h"
 #include "engine/Behaviour.h"
@@ -21,7 +21,7 @@ public:
         int x = 0, y = 0;  // level coordinates, y 0 the bottom row
         char dir = 0;      // 'L', 'R', 'U' (y + 1) or 'D'; 0 for a booster
         bool booster = false;
-        Booster::BoosterType kind = Booster::BoosterType::NONE;
+        BoosterType kind = BoosterType::NONE;
     };
 
     // "x,y,D;x,y,D;B:kind:x,y" (kind a booster name or its number 0 to 4); false with the

@@ -72,6 +72,7 @@ void GameMain::StartProto(std::shared_ptr<MapData> mapData) {
     BoardManager* board = BoardManager::main.Get();
     if (!board) return;
     board->StartBoard();
+    isFirstBoardSetting = true;
     StartSession();
     if (CPanelGameUI* hud = CPanelGameUI::Instance.Get()) {
         hud->Reset(0, MapData::main->moveCount, MapData::main->scorePoint, MapData::main->collectBlocks, MapData::main->gid);
@@ -142,6 +143,7 @@ engine::Routine GameMain::firstDyanmicBoard(float delayTime) {
     isTurnResultEnd = true;
     engine::Time::SetTargetFrameRate(GlobalSetting::LOW_FPS);
     isPlaying = true;
+    isFirstBoardSetting = false;
     // No crush would ever check a figure that nothing covers.
     CheckAllRescueGingerMan();
 }

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "board/Booster.h"
+#include "core/model/BoosterType.h"
 #include "board/MatchColourGrid.h"
 #include "board/level/BoardPosition.h"
 #include "board/level/LevelCodes.h"
@@ -107,6 +107,8 @@ public:
     bool isPlaying = false;
     bool isGameResult = false;
     bool isTurnResultEnd = true;
+    // From the level's start until its first placement has run: no play to leave yet.
+    bool isFirstBoardSetting = false;
     bool waitContinue = false;
     bool outOfGame = false;
     bool completeBombCandyFactory = true;
@@ -242,15 +244,15 @@ public:
 
     // ---- boosters ----
     // The booster whose turn is being finished; the HUD reads it for its praise and resets it.
-    Booster::BoosterType itemBoosterType = Booster::BoosterType::NONE;
+    BoosterType itemBoosterType = BoosterType::NONE;
     bool IsUseBooster = false;
     bool IsGettingItem = false;
     // Ends a booster's turn: no move is used, only the common board steps run.
-    void TurnEndAfterUsingBooster(Booster::BoosterType boosterType);
+    void TurnEndAfterUsingBooster(BoosterType boosterType);
     engine::Routine waitPlayResultAfterUsingBooster(bool firstMove);
     // A booster used on a cell without its button (scripted plays): the action, the spending
     // bookkeeping and the booster turn. `used` is false when the booster could not act.
-    engine::Routine UseBoosterAt(Booster::BoosterType kind, int x, int y, bool* used);
+    engine::Routine UseBoosterAt(BoosterType kind, int x, int y, bool* used);
 
     // ---- board text effects ----
     static constexpr float showTextEffectBaseDelayTime = 0.9f;

@@ -386,11 +386,11 @@ void SpentBooster(GameMain& g) {
 }
 }  // namespace
 
-engine::Routine GameMain::UseBoosterAt(Booster::BoosterType kind, int x, int y, bool* used) {
+engine::Routine GameMain::UseBoosterAt(BoosterType kind, int x, int y, bool* used) {
     if (used) *used = false;
     BoardManager* board = BoardManager::main.Get();
     if (!board || !isPlaying || isGameResult || !CanIWait() || currentTurn == VSTurn::CPU || isConnectedLollimere) co_return;
-    if (kind == Booster::BoosterType::Shuffle) {
+    if (kind == BoosterType::Shuffle) {
         // The shuffle ends its own turn.
         bool shuffled = false;
         co_await ShuffleBooster(&shuffled);
@@ -402,14 +402,14 @@ engine::Routine GameMain::UseBoosterAt(Booster::BoosterType kind, int x, int y, 
     Slot* cell = board->GetSlot(x, y);
     if (!cell || !board->boardData) co_return;
     switch (kind) {
-        case Booster::BoosterType::Hammer:
+        case BoosterType::Hammer:
             if (!booster_action::HammerAccepts(cell)) co_return;
             isPlaying = false;
             co_await engine::WaitSeconds{0.5f};
             if (!BoardManager::main) co_return;
             booster_action::HammerCrush(x, y);
             break;
-        case Booster::BoosterType::CandyPack:
+        case BoosterType::CandyPack:
             isPlaying = false;
             SoundSFX::Play(SFXIndex::GameItemUseCandyBomb);
             // The pack's fall and landing, as the button's booster plays them.
@@ -417,11 +417,11 @@ engine::Routine GameMain::UseBoosterAt(Booster::BoosterType kind, int x, int y, 
             if (!BoardManager::main) co_return;
             co_await booster_action::CandyPackBurst(x, y);
             break;
-        case Booster::BoosterType::HBomb:
-        case Booster::BoosterType::VBomb:
+        case BoosterType::HBomb:
+        case BoosterType::VBomb:
             isPlaying = false;
             SoundSFX::Play(SFXIndex::GameItemUseHammer);
-            booster_action::FireLine(x, y, kind == Booster::BoosterType::HBomb);
+            booster_action::FireLine(x, y, kind == BoosterType::HBomb);
             break;
         default:
             engine::Log::Warning("GameMain: the booster " + std::to_string(static_cast<int>(kind)) +

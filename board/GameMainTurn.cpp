@@ -223,7 +223,7 @@ engine::Routine GameMain::FindingSolutionsRoutine() {
 
 // ---- booster turns ----
 
-void GameMain::TurnEndAfterUsingBooster(Booster::BoosterType boosterType) {
+void GameMain::TurnEndAfterUsingBooster(BoosterType boosterType) {
     engine::Log::Info("TurnEndAfterUsingBooster");
     itemBoosterType = boosterType;
     bestMove.reset();

@@ -274,6 +274,10 @@ public:
     static bool IsTestHost(std::string_view hostName);
 
     // ---- transport ----
+    // The body of a request of a logged-in session: the three common keys, then the pairs of
+    // fields (an object, or null); a field that repeats a common key is dropped, logged.
+    static std::string BuildSessionJson(const std::string& appId, const std::string& deviceId,
+                                        const std::string& sid, const engine::Json& fields);
     static std::string BuildCommonJson(const std::string& appId, const std::string& deviceId,
                                        const std::string& sessionid);
     static std::string BuildHearBeatJson(const std::string& appId, const std::string& deviceId,
@@ -304,6 +308,11 @@ public:
     // Reply logging: LogReply always, PrintReply only with the print switch on; both redact.
     void LogReply(std::string_view prefix, std::string_view text) const;
     void PrintReply(std::string_view prefix, std::string_view text) const;
+    // The opening every reply handler shares: the text printed under prefix and parsed; one
+    // that parses goes to body under ReplyMap::Handle's guard, named handler. False, with
+    // RequestNoneLine() logged, when it does not parse.
+    bool HandleReply(std::string_view prefix, std::string_view text, std::string_view handler,
+                     const std::function<void(const ReplyMap&)>& body) const;
     // A reply as the log and tracking get it: redacted, then cut to ReplyPrefixBytes (at a
     // character boundary) with "..." when longer.
     static std::string ReplyPrefix(std::string_view text);

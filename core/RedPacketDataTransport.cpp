@@ -50,27 +50,14 @@ void ShowServerMessage(const std::string& retMsg) {
 
 // ---- bodies ----
 
-std::string RedPacketData::BuildCommonJson(const std::string& appId, const std::string& deviceId,
-                                           const std::string& sessionid) {
+std::string RedPacketData::BuildSessionJson(const std::string& appId, const std::string& deviceId,
+                                            const std::string& sid, const engine::Json& fields) {
     engine::Json body = engine::Json::object();
     body["appId"] = appId;
     body["deviceId"] = deviceId;
-    body["sid"] = sessionid;
-    return engine::WriteJson(body);
-}
-
-std::string RedPacketData::BuildHearBeatJson(const std::string& appId, const std::string& deviceId,
-                                             const std::string& sid) {
-    return BuildCommonJson(appId, deviceId, sid);
-}
-
-std::string RedPacketData::BuildLoginJson(const engine::Json& dict1) const {
-    engine::Json body = engine::Json::object();
-    body["appId"] = AppID;
-    body["deviceId"] = deviceID;
     body["sid"] = sid;
-    if (dict1.is_object()) {
-        for (auto it = dict1.begin(); it != dict1.end(); ++it) {
+    if (fields.is_object()) {
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
             if (body.contains(it.key())) {
                 // The session's own keys are never replaced by a request's.
                 engine::Log::Error("RedPacketData: a request body repeats the common key \"" + it.key() +
@@ -79,10 +66,36 @@ std::string RedPacketData::BuildLoginJson(const engine::Json& dict1) const {
             }
             body[it.key()] = it.value();
         }
-    } else if (!dict1.is_null()) {
+    } else if (!fields.is_null()) {
         engine::Log::Error("RedPacketData: request fields must be an object; only the common keys are sent");
     }
     return engine::WriteJson(body);
+}
+
+std::string RedPacketData::BuildCommonJson(const std::string& appId, const std::string& deviceId,
+                                           const std::string& sessionid) {
+    return BuildSessionJson(appId, deviceId, sessionid, nullptr);
+}
+
+std::string RedPacketData::BuildHearBeatJson(const std::string& appId, const std::string& deviceId,
+                                             const std::string& sid) {
+    return BuildCommonJson(appId, deviceId, sid);
+}
+
+std::string RedPacketData::BuildLoginJson(const engine::Json& dict1) const {
+    return BuildSessionJson(AppID, deviceID, sid, dict1);
+}
+
+bool RedPacketData::HandleReply(std::string_view prefix, std::string_view text, std::string_view handler,
+                                const std::function<void(const ReplyMap&)>& body) const {
+    PrintReply(prefix, text);
+    std::optional<ReplyMap> reply = ReplyMap::Parse(text);
+    if (!reply) {
+        engine::Log::Error(RequestNoneLine());
+        return false;
+    }
+    ReplyMap::Handle(handler, *reply, body);
+    return true;
 }
 
 // ---- addresses ----

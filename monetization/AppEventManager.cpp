@@ -15,8 +15,8 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "monetization/AppEventCommonParameters.h"
 #include "monetization/AppEventTable.h"
+#include "monetization/ServicePopups.h"
 #include "monetization/XQ_main.h"
-#include "ui/PopupManager.h"
 
 using engine::DateTime;
 using CP = AppEventCommonParameters;
@@ -384,7 +384,7 @@ void AppEventManager::SendAppEventCoinConsumed(int usedCoin, int gid, int userCo
     Emit(__func__, a, static_cast<float>(usedCoin));
 }
 
-void AppEventManager::SendAppEventInGameItemUsed(int gid, int price, int prevNumOfItem, Booster::BoosterType itemType,
+void AppEventManager::SendAppEventInGameItemUsed(int gid, int price, int prevNumOfItem, BoosterType itemType,
                                                  int givenMoveCount, int remainMoveCount,
                                                  const std::vector<int>& countOfEachTargetRemainCount) {
     auto& box = m_TempBox();
@@ -403,7 +403,7 @@ void AppEventManager::SendAppEventInGameItemUsed(int gid, int price, int prevNum
     box.itemTypeUsedRightBefore = itemType;
 }
 
-void AppEventManager::SendAppEventFreeInGameItemUsed(int gid, int prevNumOfItem, Booster::BoosterType itemType,
+void AppEventManager::SendAppEventFreeInGameItemUsed(int gid, int prevNumOfItem, BoosterType itemType,
                                                      int givenMoveCount, int remainMoveCount,
                                                      const std::vector<int>& countOfEachTargetRemainCount) {
     EventArgs a(gid);
@@ -415,7 +415,7 @@ void AppEventManager::SendAppEventFreeInGameItemUsed(int gid, int prevNumOfItem,
     Emit(__func__, a);
 }
 
-void AppEventManager::SendAppEventInGameItemEarned(Booster::BoosterType itemType, ItemEarnedBy earnedBy,
+void AppEventManager::SendAppEventInGameItemEarned(BoosterType itemType, ItemEarnedBy earnedBy,
                                                    int numOfEarnedItem, int /*price*/, int prevNumOfItem) {
     EventArgs a;
     a.Set("ITEM_TYPE", BoosterName(itemType))
@@ -425,15 +425,14 @@ void AppEventManager::SendAppEventInGameItemEarned(Booster::BoosterType itemType
     Emit(__func__, a, static_cast<float>(numOfEarnedItem));
 }
 
-void AppEventManager::SendAppEventMovePackPurchased(Booster::BoosterType type, int gid, int movePackPriceCoin,
+void AppEventManager::SendAppEventMovePackPurchased(BoosterType type, int gid, int movePackPriceCoin,
                                                     int continueCount, int userCoinBefore, int userCoinAfter,
                                                     const std::vector<int>& countOfEachTargetRemainCount) {
     const auto& box = m_TempBox();
     int spent = 0;
     for (BoosterType t : box.listUsedBoosterOrder)
         if (t != BoosterType::Move5 && t != BoosterType::Move1) ++spent;
-    const PopupManager* popups = PopupManager::instance.Get();
-    const bool gameOverPopup = popups && popups->CurrentPopupType == PopupType::PopupGameOver;
+    const bool gameOverPopup = servicePopupHooks.isGameOverShown && servicePopupHooks.isGameOverShown();
     EventArgs a(gid);
     a.Set("SPECIFIC_TYPE", std::string(type == BoosterType::Move1 ? "1 Moves for " : "5 Moves for ") +
                                std::to_string(movePackPriceCoin) + " Coins")

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "board/Booster.h"
+#include "core/model/BoosterType.h"
 #include "core/MonoSingleton.h"
 #include "core/ServerItemIndex.h"
 #include "core/model/ItemEarnedBy.h"
@@ -75,14 +75,14 @@ public:
     void SendAppEventCoinEarned(int gid, int userCoinBefore, int getCoin, int userCoinAfter, ItemEarnedBy earnedBy);
     void SendAppEventCoinConsumed(int usedCoin, int gid, int userCoinBefore, int userCoinAfter, CoinCategory byWhere,
                                   const std::string& specific_type, int iid);
-    void SendAppEventInGameItemUsed(int gid, int price, int prevNumOfItem, Booster::BoosterType itemType,
+    void SendAppEventInGameItemUsed(int gid, int price, int prevNumOfItem, BoosterType itemType,
                                     int givenMoveCount, int remainMoveCount,
                                     const std::vector<int>& countOfEachTargetRemainCount);
-    void SendAppEventFreeInGameItemUsed(int gid, int prevNumOfItem, Booster::BoosterType itemType, int givenMoveCount,
+    void SendAppEventFreeInGameItemUsed(int gid, int prevNumOfItem, BoosterType itemType, int givenMoveCount,
                                         int remainMoveCount, const std::vector<int>& countOfEachTargetRemainCount);
-    void SendAppEventInGameItemEarned(Booster::BoosterType itemType, ItemEarnedBy earnedBy, int numOfEarnedItem,
+    void SendAppEventInGameItemEarned(BoosterType itemType, ItemEarnedBy earnedBy, int numOfEarnedItem,
                                       int price, int prevNumOfItem);
-    void SendAppEventMovePackPurchased(Booster::BoosterType type, int gid, int movePackPriceCoin, int continueCount,
+    void SendAppEventMovePackPurchased(BoosterType type, int gid, int movePackPriceCoin, int continueCount,
                                        int userCoinBefore, int userCoinAfter,
                                        const std::vector<int>& countOfEachTargetRemainCount);
     void SendAppEventFreeMovePackPurchased(int gid, int moveCount, int userCoinBefore,

@@ -2,7 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/platform/Settings.h"
-#include "ui/PopupManager.h"
+#include "monetization/ServicePopups.h"
 
 std::shared_ptr<sdk::FakeStoreSdk> MakeDemoStore() {
     std::optional<engine::Json> products = engine::Settings::Get("store.demo.products");
@@ -33,10 +33,8 @@ std::shared_ptr<sdk::FakeStoreSdk> MakeDemoStore() {
         std::string message = "Buy " + product.definition.id + " for " + product.localizedPriceString +
                               "? This is a test store: no money is taken.";
         std::string title = "Test Store";
-        PopupCommon* box = PopupManager::Instance()->OpenCommonPopup(
-            PopupType::PopupCommonYesNo, title, message, [reply] { reply(false); },
-            [reply] { reply(true); }, [reply] { reply(false); });
-        if (!box) reply(false);
+        const auto& ask = servicePopupHooks.askYesNo;
+        if (!ask || !ask(title, message, reply)) reply(false);
     });
     return store;
 }

@@ -199,6 +199,10 @@ void IAPManager::RecordPayment(float priceDollar) {
     player->SavePayInfo();
 }
 
+void IAPManager::GrantWithoutPopup(const sdk::StorePurchase& event) {
+    DefaultDeliveryGrant(static_cast<StoreProductType>(ProductIndex(event.productId)));
+}
+
 void IAPManager::DefaultDeliveryGrant(StoreProductType type) {
     PlayerDataManager* player = PlayerDataManager::Instance();
     auto give = [&](ServerItemIndex kind, int count) {

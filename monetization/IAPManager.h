@@ -15,6 +15,7 @@
 
 #include "core/MonoSingleton.h"
 #include "core/PacketDataSpec.h"
+#include "engine/Ref.h"
 #include "sdk/StoreSdk.h"
 
 class IAPManager : public MonoSingleton<IAPManager>, public sdk::StoreListener {
@@ -62,6 +63,26 @@ public:
     bool BuyProduct(int storeIdIndex, SuccessCallback success, FailCallback fail);
     bool BuyProduct(const std::string& productId, SuccessCallback success, FailCallback fail);
     bool BuyVip(SuccessCallback success, FailCallback fail);
+    // Starts the purchase of a product for a popup. While the popup lives, its handlers
+    // answer (onSuccess(popup, event), onFailed(popup, reason)); a payment delivered after it
+    // has gone is granted by `delivered`, by default as a purchase no popup waits for. False
+    // when the purchase did not start.
+    template <class P, class Success, class Failure>
+    bool BuyForPopup(P* popup, int storeIdIndex, Success onSuccess, Failure onFailed,
+                     SuccessCallback delivered = &IAPManager::GrantWithoutPopup) {
+        engine::Ref<P> self = popup;
+        return BuyProduct(
+            storeIdIndex,
+            [self, onSuccess, delivered](const sdk::StorePurchase& e) {
+                if (P* p = self.Get()) onSuccess(*p, e);
+                else if (delivered) delivered(e);
+            },
+            [self, onFailed](sdk::StorePurchaseFailure r) {
+                if (P* p = self.Get()) onFailed(*p, r);
+            });
+    }
+    // The default contents of the purchased product (DefaultDeliveryGrant of its index).
+    static void GrantWithoutPopup(const sdk::StorePurchase& event);
     bool IsInitialized() const;
     // Owned while the store reports a receipt for a subscription product. The receipt is not
     // checked here: a phone build checks it on a server before trusting it.

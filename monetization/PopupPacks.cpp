@@ -126,16 +126,10 @@ void PopupBoosterPack::OnPressButtonBuy() {
     SoundSFX::Play(SFXIndex::ButtonClick);
     AppEventManager::Instance()->SendAppEventPurchaseFunnelButtonClicked(Info().purchasePopupType, 0, priceDollar,
                                                                          FunnelSeconds());
-    engine::Ref<PopupBoosterPack> self = this;
-    bool started = IAPManager::Instance()->BuyProduct(
-        static_cast<int>(Info().product),
-        [self](const sdk::StorePurchase& e) {
-            if (PopupBoosterPack* p = self.Get()) p->OnPurchaseSuccess(&e);
-            else IAPManager::DefaultDeliveryGrant(static_cast<IAPManager::StoreProductType>(IAPManager::ProductIndex(e.productId)));
-        },
-        [self](sdk::StorePurchaseFailure r) {
-            if (PopupBoosterPack* p = self.Get()) p->OnPurchaseFailed(r);
-        });
+    bool started = IAPManager::Instance()->BuyForPopup(
+        this, static_cast<int>(Info().product),
+        [](PopupBoosterPack& p, const sdk::StorePurchase& e) { p.OnPurchaseSuccess(&e); },
+        [](PopupBoosterPack& p, sdk::StorePurchaseFailure r) { p.OnPurchaseFailed(r); });
     if (started) UIManager::Instance()->ShowLoading();
 }
 
@@ -235,16 +229,10 @@ void PopupStarterPack::OnPressButtonBuy() {
     SoundSFX::Play(SFXIndex::ButtonClick);
     AppEventManager::Instance()->SendAppEventPurchaseFunnelButtonClicked(PopupKind::Starter_Pack_Popup, 0,
                                                                          StarterPackPriceDollar, FunnelSeconds());
-    engine::Ref<PopupStarterPack> self = this;
-    bool started = IAPManager::Instance()->BuyProduct(
-        static_cast<int>(IAPManager::StoreProductType::StarterPack),
-        [self](const sdk::StorePurchase& e) {
-            if (PopupStarterPack* p = self.Get()) p->OnPurchaseSuccess(e);
-            else IAPManager::DefaultDeliveryGrant(IAPManager::StoreProductType::StarterPack);
-        },
-        [self](sdk::StorePurchaseFailure r) {
-            if (PopupStarterPack* p = self.Get()) p->OnPurchaseFailed(r);
-        });
+    bool started = IAPManager::Instance()->BuyForPopup(
+        this, static_cast<int>(IAPManager::StoreProductType::StarterPack),
+        [](PopupStarterPack& p, const sdk::StorePurchase& e) { p.OnPurchaseSuccess(e); },
+        [](PopupStarterPack& p, sdk::StorePurchaseFailure r) { p.OnPurchaseFailed(r); });
     UIManager* ui = UIManager::Instance();
     if (started) ui->ShowLoading();
     else ui->HideLoading();
@@ -349,37 +337,53 @@ void PopupPeriodEventPack::OnPressButtonBuy() {
     SoundSFX::Play(SFXIndex::ButtonClick);
     AppEventManager::Instance()->SendAppEventPurchaseFunnelButtonClicked(PopupKind::PeriodEventChristmasPack, 0,
                                                                          priceDollarForLog, FunnelSeconds());
-    engine::Ref<PopupPeriodEventPack> self = this;
-    bool started = IAPManager::Instance()->BuyProduct(
-        static_cast<int>(StoreProduct()),
-        [self](const sdk::StorePurchase& e) {
-            if (PopupPeriodEventPack* p = self.Get()) p->OnPurchaseSuccess(e);
-        },
-        [self](sdk::StorePurchaseFailure r) {
-            if (PopupPeriodEventPack* p = self.Get()) p->OnPurchaseFailed(r);
-        });
+    // A payment that arrives once the pack has closed still brings its contents.
+    bool started = IAPManager::Instance()->BuyForPopup(
+        this, static_cast<int>(StoreProduct()),
+        [](PopupPeriodEventPack& p, const sdk::StorePurchase& e) { p.OnPurchaseSuccess(e); },
+        [](PopupPeriodEventPack& p, sdk::StorePurchaseFailure r) { p.OnPurchaseFailed(r); }, DeliveredGrant());
     UIManager* ui = UIManager::Instance();
     if (started) ui->ShowLoading();
     else ui->HideLoading();
 }
 
-void PopupPeriodEventPack::OnPurchaseSuccess(const sdk::StorePurchase& event) {
-    purchaseEvent = event;
-    UIManager::Instance()->HideLoading();
-    PlayerDataManager* player = PlayerDataManager::Instance();
-    int before = player->Coin();
+std::vector<PackReward> PopupPeriodEventPack::Contents() const {
     std::vector<PackReward> rewards;
     for (size_t i = 0; i < rewardBoosterType.size() && i < rewardBoosterCount.size(); ++i)
         rewards.push_back({static_cast<ServerItemIndex>(rewardBoosterType[i]), rewardBoosterCount[i]});
     if (rewardCoinCount > 0) rewards.push_back({ServerItemIndex::Coin, rewardCoinCount});
+    return rewards;
+}
+
+namespace {
+
+// A paid seasonal pack: its contents, the purchase events, the payment and the bought flag.
+void GrantPeriodEventPack(const std::vector<PackReward>& rewards, float price, PeriodEvent event) {
+    PlayerDataManager* player = PlayerDataManager::Instance();
+    int before = player->Coin();
     GrantAll(rewards);
     AppEventManager::m_TempBox().coinProductType = AppEventEnums::CoinPurchasedProductType::PeriodEventChristmasPack;
-    SendPurchaseEvents(PopupKind::PeriodEventChristmasPack, before, priceDollarForLog);
-    IAPManager::RecordPayment(priceDollarForLog);
+    SendPurchaseEvents(PopupKind::PeriodEventChristmasPack, before, price);
+    IAPManager::RecordPayment(price);
+    PeriodEventData::SetBuyPeriodEventPack(event);
+    player->SavePayInfo();
+}
+
+}  // namespace
+
+IAPManager::SuccessCallback PopupPeriodEventPack::DeliveredGrant() const {
+    return [rewards = Contents(), price = priceDollarForLog, event = Event()](const sdk::StorePurchase&) {
+        GrantPeriodEventPack(rewards, price, event);
+    };
+}
+
+void PopupPeriodEventPack::OnPurchaseSuccess(const sdk::StorePurchase& event) {
+    purchaseEvent = event;
+    UIManager::Instance()->HideLoading();
+    int before = PlayerDataManager::Instance()->Coin();
+    GrantPeriodEventPack(Contents(), priceDollarForLog, Event());
     purchaseReachedStep = Step::Purchased;
     SendAppEventPurchaseFunnel(before, Step::Purchased);
-    PeriodEventData::SetBuyPeriodEventPack(Event());
-    player->SavePayInfo();
     OnEventClose();
 }
 

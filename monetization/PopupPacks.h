@@ -129,6 +129,10 @@ public:
     void OnPressButtonBuy();
     void OnPurchaseSuccess(const sdk::StorePurchase& event);
     void OnPurchaseFailed(sdk::StorePurchaseFailure reason);
+    // What the pack brings: its boosters, then its coins.
+    std::vector<PackReward> Contents() const;
+    // The grant of a payment delivered after the pack has closed: the contents it shows now.
+    IAPManager::SuccessCallback DeliveredGrant() const;
     void OnEventClose() override;
     // The countdown's text now: whole seconds to the end, never below 0.
     std::string RemainTimeText() const;

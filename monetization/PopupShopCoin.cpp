@@ -138,14 +138,9 @@ void PopupShopCoin::OnPressPurchaseButton(int orderIndex) {
     int product = IAPManager::CoinProductOfRow(buyingItemIndex);
     if (product < 0) return;
     productType = product;
-    bool started = IAPManager::Instance()->BuyProduct(
-        product, [self = engine::Ref<PopupShopCoin>(this)](const sdk::StorePurchase& e) {
-            if (PopupShopCoin* shop = self.Get()) shop->OnPurchaseSuccess(&e);
-            else IAPManager::DefaultDeliveryGrant(static_cast<IAPManager::StoreProductType>(IAPManager::ProductIndex(e.productId)));
-        },
-        [self = engine::Ref<PopupShopCoin>(this)](sdk::StorePurchaseFailure r) {
-            if (PopupShopCoin* shop = self.Get()) shop->OnPurchaseFailed(r);
-        });
+    bool started = IAPManager::Instance()->BuyForPopup(
+        this, product, [](PopupShopCoin& shop, const sdk::StorePurchase& e) { shop.OnPurchaseSuccess(&e); },
+        [](PopupShopCoin& shop, sdk::StorePurchaseFailure r) { shop.OnPurchaseFailed(r); });
     if (!started) return;
     UIManager::Instance()->ShowLoading();
     buyingItemListIndex = orderIndex;

@@ -69,13 +69,7 @@ void RedPacketData::SendGetLimitedCondRequest() {
 
 void RedPacketData::OnLimitedCondReply(const std::string& text) {
     ForgetLimitsOnReset();
-    PrintReply("限制条件 jsonString:", text);
-    std::optional<ReplyMap> reply = ReplyMap::Parse(text);
-    if (!reply) {
-        engine::Log::Error(RequestNoneLine());
-        return;
-    }
-    ReplyMap::Handle("RedPacketData ad rules", *reply, [this](const ReplyMap& r) {
+    HandleReply("限制条件 jsonString:", text, "RedPacketData ad rules", [this](const ReplyMap& r) {
         if (!r.Has("result")) return;
         const std::string result = r.Text("result");
         if (result == "error") {
@@ -224,14 +218,8 @@ void RedPacketData::AdsRewardedClick() {
 std::string RedPacketData::BuildWatchVideoJson(const std::string& appId, const std::string& deviceId,
                                                const std::string& sessionId, const std::string& adPlace,
                                                const std::string& adsName, bool clicked) {
-    engine::Json body = engine::Json::object();
-    body["appId"] = appId;
-    body["deviceId"] = deviceId;
-    body["sid"] = sessionId;
-    body["videoSrc"] = adPlace;
-    body["isClick"] = clicked;
-    body["adpId"] = adsName;
-    return engine::WriteJson(body);
+    return BuildSessionJson(appId, deviceId, sessionId,
+                            engine::Json::object({{"videoSrc", adPlace}, {"isClick", clicked}, {"adpId", adsName}}));
 }
 
 void RedPacketData::SendWatchVideoRequest(const std::string& adPlace, const std::string& adsName) {
@@ -248,13 +236,7 @@ void RedPacketData::SendWatchVideoUrlRequest(const std::string& adPlace, const s
 }
 
 void RedPacketData::OnWatchVideoReply(const std::string& text) {
-    PrintReply("观看视频 jsonString:", text);
-    std::optional<ReplyMap> reply = ReplyMap::Parse(text);
-    if (!reply) {
-        engine::Log::Error(RequestNoneLine());
-        return;
-    }
-    ReplyMap::Handle("RedPacketData watch video", *reply, [this](const ReplyMap& r) {
+    HandleReply("观看视频 jsonString:", text, "RedPacketData watch video", [this](const ReplyMap& r) {
         if (!r.Has("result")) return;
         const std::string result = r.Text("result");
         if (result == "error") {

@@ -8,15 +8,11 @@ std::string RedPacketData::BuildWechatBindJson(const std::string& appId, const s
                                                const std::string& sessionId, const std::string& wxUnionId,
                                                const std::string& nickname, const std::string& headImgUrl,
                                                const std::string& openId) {
-    engine::Json body = engine::Json::object();
-    body["appId"] = appId;
-    body["deviceId"] = deviceId;
-    body["sid"] = sessionId;
-    body["unionId"] = wxUnionId;
-    body["nickname"] = nickname;
-    body["headImgUrl"] = headImgUrl;
-    body["openId"] = openId;
-    return engine::WriteJson(body);
+    return BuildSessionJson(appId, deviceId, sessionId,
+                            engine::Json::object({{"unionId", wxUnionId},
+                                                  {"nickname", nickname},
+                                                  {"headImgUrl", headImgUrl},
+                                                  {"openId", openId}}));
 }
 
 void RedPacketData::SendWechatBindRequest(const std::string& wxUnionId, const std::string& nickname,
@@ -28,22 +24,16 @@ void RedPacketData::SendWechatBindRequest(const std::string& wxUnionId, const st
 }
 
 void RedPacketData::OnWechatBindReply(const std::string& text, const std::function<void(bool ok, int status)>& done) {
-    PrintReply("绑定微信 jsonString:", text);
-    std::optional<ReplyMap> reply = ReplyMap::Parse(text);
     bool answered = false;
-    if (reply) {
-        ReplyMap::Handle("RedPacketData wechat bind", *reply, [&](const ReplyMap& r) {
-            const std::string result = r.Has("result") ? r.Text("result") : "";
-            if (result == "error") RestartLogin(r);
-            const int status = r.Has("status") ? r.Int("status") : 0;
-            answered = true;
-            // -5: the server refused the account, which the bind callback forgets.
-            if (status != -5) ViewContoller::CloseView(ENUM_VIEWS::RedGuide);
-            if (done) done(result == "success" && status != -5, status);
-        });
-    } else {
-        engine::Log::Error(RequestNoneLine());
-    }
+    HandleReply("绑定微信 jsonString:", text, "RedPacketData wechat bind", [&](const ReplyMap& r) {
+        const std::string result = r.Has("result") ? r.Text("result") : "";
+        if (result == "error") RestartLogin(r);
+        const int status = r.Has("status") ? r.Int("status") : 0;
+        answered = true;
+        // -5: the server refused the account, which the bind callback forgets.
+        if (status != -5) ViewContoller::CloseView(ENUM_VIEWS::RedGuide);
+        if (done) done(result == "success" && status != -5, status);
+    });
     // A reply that did not read binds nothing: the player's callback stays pending.
     if (!answered && done) done(false, 0);
 }

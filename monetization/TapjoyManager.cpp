@@ -4,15 +4,13 @@
 #include "engine/GameObject.h"
 #include "engine/TypeRegistry.h"
 #include "engine/Log.h"
+#include "monetization/ServicePopups.h"
 #include "sdk/WallSdk.h"
-#include "ui/PopupManager.h"
-#include "ui/popups/PopupRewardItems.h"
 
 void CreditWallCoins(int amount, int earnedBy) {
     PlayerDataManager::Instance()->RewardServerItem(ServerItemIndex::Coin, amount, static_cast<ItemEarnedBy>(earnedBy),
                                                     -1, false);
-    Popup* popup = PopupManager::Instance()->Open(PopupType::PopupRewardItems);
-    if (auto* reward = dynamic_cast<PopupRewardItems*>(popup)) reward->SetData(ServerItemIndex::Coin, amount);
+    if (servicePopupHooks.showReward) servicePopupHooks.showReward(ServerItemIndex::Coin, amount);
 }
 
 void TapjoyManager::Awake() {

@@ -10,10 +10,7 @@
 namespace {
 
 void OnLevelPrizeReply(RedPacketData& data, const std::string& text) {
-    data.PrintReply("请求红包数据 jsonString:", text);
-    std::optional<ReplyMap> reply = ReplyMap::Parse(text);
-    if (!reply) return;  // the records stay as they were
-    ReplyMap::Handle("RedPacketData level prizes", *reply, [&data](const ReplyMap& r) {
+    data.HandleReply("请求红包数据 jsonString:", text, "RedPacketData level prizes", [&data](const ReplyMap& r) {
         if (!r.Has("result")) return;
         const std::string result = r.Text("result");
         if (result == "error") {
@@ -29,15 +26,9 @@ void OnLevelPrizeReply(RedPacketData& data, const std::string& text) {
 }
 
 void OnRecordListReply(RedPacketData& data, const std::string& text) {
-    data.PrintReply("提现记录 jsonString:", text);
-    std::optional<ReplyMap> reply = ReplyMap::Parse(text);
-    if (!reply) {
-        engine::Log::Error(data.RequestNoneLine());
-        return;
-    }
-    // Emptied whatever the reply says: a failed reply leaves no stale records behind.
-    data.recordList.clear();
-    ReplyMap::Handle("RedPacketData withdrawal records", *reply, [&data](const ReplyMap& r) {
+    data.HandleReply("提现记录 jsonString:", text, "RedPacketData withdrawal records", [&data](const ReplyMap& r) {
+        // Emptied whatever the reply says: a failed reply leaves no stale records behind.
+        data.recordList.clear();
         if (!r.Has("result")) return;
         const std::string result = r.Text("result");
         if (result == "error") {

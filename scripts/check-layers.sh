@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks the #include lines of the project's sources against its layers:
-#   engine (kernel <- platform <- ui) <- sdk, level <- core <- game <- app
+#   engine (kernel <- platform <- ui) <- sdk, level <- core <- game <- gallery <- app
 #   (bench, like the tests, sits on top: it times the app's own play)
 # A file may include its own layer and the layers below it. A source folder that is not in
 # the table, or an include of a project folder that is not in it, fails the check too, so a
@@ -17,6 +17,7 @@ folders=(
   "engine/platform:engine_platform" "engine/ui:engine_ui" "engine:engine_kernel"
   "sdk:sdk" "board/level:level" "core:core"
   "board:game" "ui:game" "monetization:game" "redpacket:game" "activities:game" "maptool:game"
+  "gallery:gallery"
   "app:app" "tools/reward-server:tools" "tools/level-report:level_tools" "tools/level-generator:game" "bench:bench"
 )
 # Layer and the layers it may include, into ALLOWED. The helpers set variables rather than
@@ -30,10 +31,11 @@ allowed() {
     level)           ALLOWED="engine_kernel engine_platform engine_ui level" ;;
     core)            ALLOWED="engine_kernel engine_platform engine_ui sdk level core" ;;
     game)            ALLOWED="engine_kernel engine_platform engine_ui sdk level core game" ;;
-    app)             ALLOWED="engine_kernel engine_platform engine_ui sdk level core game app" ;;
+    gallery)         ALLOWED="engine_kernel engine_platform engine_ui sdk level core game gallery" ;;
+    app)             ALLOWED="engine_kernel engine_platform engine_ui sdk level core game gallery app" ;;
     tools)           ALLOWED="engine_kernel engine_platform tools" ;;
     level_tools)     ALLOWED="engine_kernel engine_platform engine_ui level level_tools" ;;
-    bench)           ALLOWED="engine_kernel engine_platform engine_ui sdk level core game app bench" ;;
+    bench)           ALLOWED="engine_kernel engine_platform engine_ui sdk level core game gallery app bench" ;;
     *)               ALLOWED="" ;;
   esac
 }
@@ -84,7 +86,10 @@ check() {
         failed=1
       fi
     done < <(sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]+"([^"]+)".*/\1/p' "$file")
+  # Build folders (./build, and any other folder that holds a CMakeCache.txt) hold generated
+  # and copied sources of no layer.
   done < <(find . \( -path ./build -o -path ./.git -o -path ./tests -o -path ./data \) -prune -o \
+                -type d -exec test -e '{}/CMakeCache.txt' \; -prune -o \
                 \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' \) -print | sort)
   return $failed
 }
@@ -101,10 +106,16 @@ self_test() {
   printf '#include "ui/Popup.h"\n' > "$tmp/core/Upward.cpp"
   if check "$tmp" > /dev/null; then echo "check-layers self-test: an upward include passes"; status=1; fi
   rm "$tmp/core/Upward.cpp"
+  # A second build folder anywhere in the tree is no source folder.
+  mkdir -p "$tmp/out/debug/gen"
+  : > "$tmp/out/debug/CMakeCache.txt"
+  printf '#include "ui/Popup.h"\n' > "$tmp/out/debug/gen/Copied.cpp"
+  if ! check "$tmp" > /dev/null; then echo "check-layers self-test: a build folder's files are checked"; status=1; fi
+  rm -r "$tmp/out"
   mkdir -p "$tmp/newfolder"
   printf '#include "engine/Log.h"\n' > "$tmp/newfolder/Thing.cpp"
   if check "$tmp" > /dev/null; then echo "check-layers self-test: a folder without a layer passes"; status=1; fi
-  [ $status -eq 0 ] && echo "check-layers self-test: upward includes and unknown folders fail"
+  [ $status -eq 0 ] && echo "check-layers self-test: upward includes and unknown folders fail, build folders are skipped"
   return $status
 }
 

@@ -1,6 +1,7 @@
 #include "ui/CPanelGameUI.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "activities/AchievementMgr.h"
@@ -21,7 +22,6 @@
 #include "engine/platform/Device.h"
 #include "engine/ui/Camera.h"
 #include "ui/PopupManager.h"
-#include "ui/hud/HudAccess.h"
 #include "ui/hud/InGameUIBoosterUsingGuide.h"
 #include "ui/hud/InGameUIOrientation.h"
 
@@ -31,6 +31,20 @@ namespace {
 
 constexpr int kSurpriseTaskId = 52003;
 constexpr int kTaskCompleted = 1;
+
+// The status of the reward-server task of that id, none when the list lacks it.
+std::optional<int> TaskStatus(const RedPacketData& data, int taskId) {
+    for (const auto& t : data.taskLisk)
+        if (t.taskId == taskId) return t.status;
+    return std::nullopt;
+}
+
+// True when the first task of that target id has a finished count below its count.
+bool IsTaskCountNotFinish(const RedPacketData& data, int targetId) {
+    for (const auto& t : data.taskLisk)
+        if (t.target.targetId == targetId) return t.target.targetFinishCount < t.target.targetCount;
+    return false;
+}
 constexpr int kRemoveGemTargetId = 2002;
 constexpr int kPlayerEventTargetType = 100;
 constexpr int kStepsPerSurprise = 10;
@@ -112,7 +126,7 @@ void CPanelGameUI::SetCurrentMoveCount(int value) {
     if (!text) return;
     text->SetText(std::to_string(value));
     GameMain* game = GameMain::main.Get();
-    if (value > 5 || (game && hud_access::IsBonusTime(*game))) return;
+    if (value > 5 || (game && game->isBonusTime)) return;
     engine::Transform* t = text->transform();
     engine::Tweens::Kill(t);
     engine::Sequence s = engine::Tweens::NewSequence();
@@ -153,7 +167,7 @@ void CPanelGameUI::SetTargetScore(int target) {
 void CPanelGameUI::StepEnd(bool result) {
     RedPacketData* data = RedPacketData::Instance.Get();
     if (data && SurpriseHit(data->scoreProbability, currentScore_ - stepScore, [] { return engine::Random::value(); })) {
-        std::optional<int> status = hud_access::TaskStatus(*data, kSurpriseTaskId);
+        std::optional<int> status = TaskStatus(*data, kSurpriseTaskId);
         if (status && *status != kTaskCompleted) isRandomSurpriseHappen = true;
     }
     StartCoroutine(ShowStepScoreEffect(result));
@@ -198,22 +212,21 @@ void CPanelGameUI::UpdateChipType(ChipType _chipType) {
 
 engine::Routine CPanelGameUI::ShowStepScoreEffect(bool result) {
     GameMain* game = GameMain::main.Get();
-    const int combo = game ? hud_access::ComboCount(*game) : 0;
+    const int combo = game ? game->ComboCount : 0;
     co_await engine::WaitUntil{[] {
-        GameMain* g = GameMain::main.Get();
-        return !g || hud_access::IsCompletedThrowCollectItem(*g);
+        return !GameMain::main || GameMain::IsCompletedThrowCollectItem();
     }};
     game = GameMain::main.Get();
     if (!result) {
-        const int level = PraiseLevel(game ? hud_access::ItemBoosterType(*game) : 8, combo, chipTypeSoundIndex);
+        const int level = PraiseLevel(game ? static_cast<int>(game->itemBoosterType) : static_cast<int>(BoosterType::NONE), combo, chipTypeSoundIndex);
         if (level >= 0 && level < 4) {
             SoundSFX::Play(kPraiseWords[level]);
             ShowPraise(level);
         }
     }
-    if (game) hud_access::ClearItemBoosterType(*game);
+    if (game) game->itemBoosterType = BoosterType::NONE;
     chipTypeSoundIndex = -1;
-    const int gems = game ? hud_access::GemCrushCount(*game) : 0;
+    const int gems = game ? game->GemCrushCount : 0;
     // A trace of the gems the move cleared; nothing has failed.
     engine::Log::Info("A GameMain.main.GemCrushCount:" + std::to_string(gems));
     AchievementMgr::UpdateAchieveProgress(AchievementEnum::ClearGem, gems, true);
@@ -247,7 +260,7 @@ void CPanelGameUI::ReportRemovedGems() {
     // Gems cleared since the last report go once; a later disable without new gems sends nothing.
     if (reportGemCount <= 0) return;
     RedPacketData* data = RedPacketData::Instance.Get();
-    if (!data || !hud_access::IsTaskCountNotFinish(*data, kRemoveGemTargetId)) return;
+    if (!data || !IsTaskCountNotFinish(*data, kRemoveGemTargetId)) return;
     if (sendPlayerEvent) sendPlayerEvent(kPlayerEventTargetType, kRemoveGemTargetId, 0, reportGemCount);
     else data->SendPlayerEventRequest(kPlayerEventTargetType, kRemoveGemTargetId, 0, reportGemCount);
     reportGemCount = 0;
@@ -291,8 +304,8 @@ engine::Vector3 CPanelGameUI::GetCollectObjectGameCameraPosition(CollectBlockTyp
     engine::Camera* ui = nullptr;
     engine::Camera* effect = nullptr;
     if (GameMain* game = GameMain::main.Get()) {
-        ui = hud_access::UIGameCamera(*game);
-        effect = hud_access::GameEffectCamera(*game);
+        ui = game->UIGameCamera.Get();
+        effect = game->GameEffectCamera.Get();
     }
     if (!ui) ui = FallbackUiCamera();
     if (!effect) effect = engine::Camera::main();

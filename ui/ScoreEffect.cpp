@@ -8,7 +8,6 @@
 #include "engine/TypeRegistry.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Texture.h"
-#include "ui/hud/HudAccess.h"
 
 VEX_REGISTER_COMPONENT(ScoreEffect);
 
@@ -16,7 +15,7 @@ void ScoreEffect::SetScoreEffect(int score, const engine::Vector3& position, int
     engine::GameObject* go = SpawnStringEffect::GetSpawnEffectObject(SpawnStringEffectType::ScoreEffect);
     if (!go) return;
     engine::Camera* effect = nullptr;
-    if (GameMain* game = GameMain::main.Get()) effect = hud_access::GameEffectCamera(*game);
+    if (GameMain* game = GameMain::main.Get()) effect = game->GameEffectCamera.Get();
     if (effect) go->transform()->SetParent(effect->transform(), false);
     go->transform()->SetPosition(position);
     const float s = ScaleFor(score);

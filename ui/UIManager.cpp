@@ -1,3 +1,4 @@
+#include "board/GameMain.h"
 #include "ui/UIManager.h"
 
 #include <algorithm>
@@ -29,7 +30,6 @@
 #include "monetization/AppEventManager.h"
 #include "monetization/LocalPush.h"
 #include "ui/CPanelGameUI.h"
-#include "ui/GameMainAccess.h"
 #include "ui/PopupManager.h"
 
 namespace {
@@ -112,7 +112,7 @@ void UIManager::OnBackKey() {
             return;
         }
         GameMain* game = GameMain::main.Get();
-        if (game && gamemain_access::BackKeyMayQuit(*game)) gamemain_access::PressButtonExit(*game);
+        if (game && !game->isBonusTime && !game->outOfGame) game->OnPressButtonExit();
     }
 }
 

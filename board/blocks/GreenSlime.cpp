@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "board/BoardManager.h"
-#include "board/Booster.h"
+#include "board/BoosterRules.h"
 #include "board/ContentAssistant.h"
 #include "board/GameMain.h"
 #include "board/cells/Slot.h"
@@ -45,7 +45,7 @@ void GreenSlimeParent::Initialize() {
 
 void GreenSlimeParent::BlockCrush(int, int) {
     // The hammer's own crush of the slime follows from its booster step.
-    if (isCrushed || isEffecting || BoosterMagicHammer::isMagicHammerUsing) return;
+    if (isCrushed || isEffecting || booster_rules::hammerInUse) return;
     StunnedByCrush();
 }
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "board/BoardManager.h"
-#include "board/Booster.h"
+#include "board/BoosterRules.h"
 #include "board/ContentAssistant.h"
 #include "board/GameMain.h"
 #include "board/blocks/ChocolateJail.h"
@@ -32,7 +32,7 @@ engine::Vector3 PastryBag::EffectPos() const { return transform()->position() + 
 void PastryBag::BlockCrush(int, int) {
     // The bag stays and keeps its code: a hammer tells it apart by its type.
     // The hammer's own crush of the bag follows from its booster step.
-    if (isCrushed || BoosterMagicHammer::isMagicHammerUsing) return;
+    if (isCrushed || booster_rules::hammerInUse) return;
     StunnedByCrush();
 }
 

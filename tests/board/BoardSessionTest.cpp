@@ -8,7 +8,7 @@
 #include "tests/board/BoardFixture.h"
 
 namespace {
-using Kind = Booster::BoosterType;
+using Kind = BoosterType;
 }
 
 class SessionTest : public BoardTest {
@@ -77,6 +77,15 @@ TEST_F(SessionTest, ABoosterOnACellActsWithoutUsingAMove) {
             EXPECT_EQ(game->itemBoosterType, Kind::NONE);
         }
     }
+}
+
+TEST_F(SessionTest, TheFirstBoardIsBeingSetUntilTheFirstPlacementHasRun) {
+    session = true;
+    ASSERT_TRUE(Build({"N2 N4 N4", "N4 N2 N2", "N2 N4 N1"}));
+    EXPECT_TRUE(game->isFirstBoardSetting);
+    RunFor(1.5);
+    ASSERT_TRUE(game->isPlaying && game->isTurnResultEnd);
+    EXPECT_FALSE(game->isFirstBoardSetting);
 }
 
 TEST_F(SessionTest, ABoosterIsRefusedWhilePlayIsOff) {

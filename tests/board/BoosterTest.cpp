@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "board/Booster.h"
+#include "board/BoosterRules.h"
 #include "board/ControlAssistant.h"
 #include "board/blocks/CandyFactory.h"
 #include "board/blocks/GreenSlime.h"
@@ -22,10 +22,11 @@
 #include "tests/board/BoardFixture.h"
 #include "tests/support/TempFolder.h"
 #include "ui/UIManager.h"
+#include "ui/hud/Booster.h"
 #include "ui/hud/ButtonBooster.h"
 
 namespace {
-using Kind = Booster::BoosterType;
+using Kind = BoosterType;
 
 struct PlayerEvent {
     int type, id, extra, count;
@@ -52,11 +53,11 @@ protected:
         player->BoosterCount = {3, 3, 3, 3, 3};
         player->coin = 0;
         events.clear();
-        Booster::sendPlayerEvent = [this](int t, int id, int extra, int count) { events.push_back({t, id, extra, count}); };
+        booster_rules::sendPlayerEvent = [this](int t, int id, int extra, int count) { events.push_back({t, id, extra, count}); };
     }
     void TearDown() override {
-        Booster::sendPlayerEvent = nullptr;
-        BoosterMagicHammer::isMagicHammerUsing = false;
+        booster_rules::sendPlayerEvent = nullptr;
+        booster_rules::hammerInUse = false;
         UIManager::instance = nullptr;
         BoardTest::TearDown();
         engine::PlayerPrefs::Close();
@@ -123,7 +124,7 @@ private:
 
 TEST_F(BoosterTest, ASecondPressCancelsTheSelectionWithoutSpending) {
     for (Kind kind : {Kind::Hammer, Kind::CandyPack, Kind::HBomb, Kind::VBomb}) {
-        SCOPED_TRACE(Booster::MemberName(kind));
+        SCOPED_TRACE(booster_rules::MemberName(kind));
         TearDown();
         SetUp();
         Start(kPlain);
@@ -133,10 +134,10 @@ TEST_F(BoosterTest, ASecondPressCancelsTheSelectionWithoutSpending) {
         Frames(10);
         EXPECT_TRUE(b->onSelect);
         EXPECT_EQ(engine::Time::targetFrameRate(), GlobalSetting::FPS);
-        EXPECT_EQ(BoosterMagicHammer::isMagicHammerUsing, kind == Kind::Hammer);
+        EXPECT_EQ(booster_rules::hammerInUse, kind == Kind::Hammer);
         Press(b);
         EXPECT_FALSE(b->onSelect);
-        EXPECT_FALSE(BoosterMagicHammer::isMagicHammerUsing);
+        EXPECT_FALSE(booster_rules::hammerInUse);
         EXPECT_EQ(engine::Time::targetFrameRate(), GlobalSetting::LOW_FPS);
         // A tap after the cancel does nothing to the board.
         Tap(1, 1);
@@ -160,7 +161,7 @@ TEST_F(BoosterTest, ACellBoosterActsOnTheTappedCellSpendsOneAndUsesNoMove) {
         {Kind::CandyPack, 1, 1, 0},  // the rings reach every cell of a 3 x 3 board
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(Booster::MemberName(c.kind));
+        SCOPED_TRACE(booster_rules::MemberName(c.kind));
         TearDown();
         SetUp();
         Start(kPlain);
@@ -178,7 +179,7 @@ TEST_F(BoosterTest, ACellBoosterActsOnTheTappedCellSpendsOneAndUsesNoMove) {
         EXPECT_EQ(events, std::vector<PlayerEvent>{kUsed});
         EXPECT_EQ(AppEventManager::m_TempBox().listUsedBoosterOrder, std::vector<Kind>{c.kind});
         EXPECT_FALSE(b->onSelect);
-        EXPECT_FALSE(BoosterMagicHammer::isMagicHammerUsing);
+        EXPECT_FALSE(booster_rules::hammerInUse);
         EXPECT_TRUE(game->IsUseBooster);
     }
 }
@@ -228,7 +229,7 @@ TEST_F(BoosterTest, TheHammerRefusesABringDownACandyChipAndAnEmptyCellAndStaysSe
 
 TEST_F(BoosterTest, ABringDownChipSurvivesThePackAndTheLines) {
     for (Kind kind : {Kind::CandyPack, Kind::HBomb, Kind::VBomb}) {
-        SCOPED_TRACE(Booster::MemberName(kind));
+        SCOPED_TRACE(booster_rules::MemberName(kind));
         TearDown();
         SetUp();
         Start(kPlain);
@@ -378,4 +379,21 @@ TEST_F(BoosterTest, TheBoosterShuffleLosesTheLevelOnlyWhenNoArrangementLeavesAMo
         EXPECT_EQ(shuffled, c.shuffled);
         EXPECT_EQ(game->failReason == GameFailResultReason::ShuffleLimit, c.lost);
     }
+}
+
+TEST_F(BoosterTest, SpendingTakesOneFromTheSavedStockAndMarksTheSessionsTurn) {
+    player->BoosterCount = {1, 0, 2, 0, 0};
+    EXPECT_EQ(booster_rules::Stock(Kind::Hammer), 1);
+    EXPECT_EQ(booster_rules::Spend(Kind::Hammer), 0);
+    EXPECT_TRUE(game->IsUseBooster && game->IsGettingItem);
+    EXPECT_EQ(booster_rules::Spend(Kind::Hammer), 0);  // never below 0
+    EXPECT_EQ(booster_rules::Spend(Kind::Shuffle), 1);
+    EXPECT_EQ(player->BoosterCount, (std::array<int, 5>{0, 0, 1, 0, 0}));
+    // A kind without a stock slot spends nothing.
+    EXPECT_EQ(booster_rules::Spend(Kind::Move5), 0);
+    EXPECT_EQ(booster_rules::Stock(Kind::Move5), 0);
+    const int before = game->eventCount;
+    booster_rules::CountUse();
+    EXPECT_EQ(game->eventCount, before + 1);
+    EXPECT_EQ(events, (std::vector<PlayerEvent>{kUsed}));
 }

@@ -127,6 +127,25 @@ TEST_F(RewardSessionTest, WithoutAServerListTheVersionQueryGoesToTheBareFileName
     EXPECT_EQ(LinesWith("Http Request None"), 1);
 }
 
+TEST_F(RewardSessionTest, AReplyIsHandledOnlyWhenItParsesAndAMissingValueEndsItsHandler) {
+    AnswerGarbage("getserverlist.php");
+    RedPacketData* client = StartClient();
+    const int noneLines = LinesWith("Http Request None");
+    std::vector<std::string> seen;
+    auto body = [&](const ReplyMap& r) {
+        seen.push_back(r.Text("result"));
+        seen.push_back(r.Text("missing"));  // a required value it lacks: the handler ends here
+        seen.push_back("after");
+    };
+    EXPECT_FALSE(client->HandleReply("reply:", "not json", "test reply", body));
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(LinesWith("Http Request None"), noneLines + 1);
+    EXPECT_TRUE(client->HandleReply("reply:", R"({"result":"success"})", "test reply", body));
+    EXPECT_EQ(seen, (std::vector<std::string>{"success"}));
+    EXPECT_EQ(LinesWith("test reply"), 1);
+    errors.clear();
+}
+
 // ---- bodies ----
 
 TEST_F(RewardSessionTest, BodiesStartWithTheCommonKeysInOrder) {
@@ -135,6 +154,8 @@ TEST_F(RewardSessionTest, BodiesStartWithTheCommonKeysInOrder) {
     EXPECT_EQ(RedPacketData::BuildPlayerEventJson("app", "dev", "s1", 100, 2001, 0, 1),
               R"({"appId":"app","deviceId":"dev","sid":"s1","targetType":100,"targetId":2001,"targetExtra":0,)"
               R"("finishCount":1})");
+    EXPECT_EQ(RedPacketData::BuildSessionJson("app", "dev", "s1", engine::Json::object({{"sid", "x"}, {"n", 2}})),
+              R"({"appId":"app","deviceId":"dev","sid":"s1","n":2})");
     EXPECT_EQ(RedPacketData::BuildLoginJson("app", "dev", "1.2.0", "Organic"),
               R"({"appId":"app","deviceId":"dev","version":"1.2.0","channel":"Organic"})");
 

@@ -6,6 +6,7 @@
 
 #include "core/PlayerDataManager.h"
 #include "core/ServerDataTable.h"
+#include "engine/GameObject.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "monetization/IAPManager.h"
 #include "sdk/StoreSdk.h"
@@ -114,6 +115,45 @@ TEST_F(IAPManagerTest, ThePopupsPurchaseGoesToItsCallbackAndFailuresCarryTheReas
     EXPECT_TRUE(store->Unfinished().empty());
     // The popup granted through its callback: no second grant from the manager.
     EXPECT_EQ(PlayerDataManager::Instance()->Coin(), 0);
+}
+
+TEST_F(IAPManagerTest, APopupsPaymentGoesToThePopupWhileItLivesAndToTheFallbackOnceItHasGone) {
+    IAPManager* m = Start();
+    std::vector<std::string> calls;
+    auto ok = [&](engine::GameObject& popup, const sdk::StorePurchase& p) {
+        calls.push_back(popup.name() + " ok:" + p.productId);
+    };
+    auto fail = [&](engine::GameObject& popup, sdk::StorePurchaseFailure) { calls.push_back(popup.name() + " fail"); };
+    engine::GameObject* popup = engine::GameObject::Create("Shop");
+    ASSERT_TRUE(m->BuyForPopup(popup, 1, ok, fail));
+    Frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"Shop ok:com.tessaly.boe"}));
+    EXPECT_EQ(PlayerDataManager::Instance()->Coin(), 0);
+
+    // Closed before the payment arrives: the product's default contents (the second row's coins).
+    ASSERT_TRUE(m->BuyForPopup(popup, 1, ok, fail));
+    engine::Object::DestroyImmediate(popup);
+    Frame();
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_EQ(PlayerDataManager::Instance()->Coin(), 550);
+
+    // A fallback of the caller's own replaces the default one; a failure after the popup has
+    // gone reaches nobody.
+    std::vector<std::string> delivered;
+    popup = engine::GameObject::Create("Pack");
+    ASSERT_TRUE(m->BuyForPopup(popup, 5, ok, fail,
+                               [&](const sdk::StorePurchase& p) { delivered.push_back(p.productId); }));
+    engine::Object::DestroyImmediate(popup);
+    Frame();
+    EXPECT_EQ(delivered, (std::vector<std::string>{"com.tessaly.novicepack"}));
+    EXPECT_EQ(PlayerDataManager::Instance()->Coin(), 550);
+    popup = engine::GameObject::Create("Shop");
+    store->SetPurchaseOutcome(sdk::StorePurchaseFailure::UserCancelled);
+    ASSERT_TRUE(m->BuyForPopup(popup, 1, ok, fail));
+    engine::Object::DestroyImmediate(popup);
+    Frame();
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_TRUE(store->Unfinished().empty());
 }
 
 TEST_F(IAPManagerTest, APurchaseDeliveredAtStartUpIsGrantedOnceSavedAndSurvivesARestart) {

@@ -114,6 +114,21 @@ TEST_F(PeriodEventPackTest, ThePackShowsItsContentsAndItsPressBuysNothing) {
     EXPECT_FALSE(PeriodEventData::AlreadyBuyPeriodEventPack(PeriodEvent::Christmas));
 }
 
+TEST_F(PeriodEventPackTest, APaymentDeliveredAfterThePackHasClosedStillGrantsItsContents) {
+    PopupPeriodEventPack* pack = Open();
+    ASSERT_NE(pack, nullptr);
+    IAPManager::SuccessCallback delivered = pack->DeliveredGrant();
+    popups->CloseAllPopup(true);
+    Frame();
+    ASSERT_NE(popups->CurrentPopupType, PopupType::PopupPeriodEventChristmasPack);
+    delivered({"seasonal", "t-2", ""});
+    EXPECT_EQ(profile->Coin(), 500);
+    EXPECT_EQ(profile->BoosterCount, (std::array<int, 5>{3, 3, 1, 3, 3}));
+    EXPECT_TRUE(PeriodEventData::AlreadyBuyPeriodEventPack(PeriodEvent::Christmas));
+    EXPECT_EQ(profile->PayCount, 1);
+    EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("P_Total"), 4.99f);
+}
+
 TEST(PeriodEventOldPrice, DividesTheDiscountBackOutAndShowsNoneAtAFullDiscount) {
     sdk::StoreProduct product;
     product.localizedPrice = 2.5;

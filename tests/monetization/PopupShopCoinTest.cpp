@@ -16,7 +16,7 @@
 #include "monetization/IAPManager.h"
 #include "monetization/OrvikAdManager.h"
 #include "monetization/PopupShopCoin.h"
-#include "ui/PopupGallery.h"
+#include "gallery/PopupGallery.h"
 #include "sdk/StoreSdk.h"
 #include "tests/ui/UiFixture.h"
 

@@ -8,7 +8,7 @@
 
 #include "app/LeanBoot.h"
 #include "board/BoardManager.h"
-#include "board/Booster.h"
+#include "board/BoosterRules.h"
 #include "board/GameMain.h"
 #include "board/cells/Slot.h"
 #include "board/chips/Chip.h"
@@ -24,6 +24,7 @@
 #include "tests/ui/BootedGameFixture.h"
 #include "ui/CPanelGameUI.h"
 #include "ui/PopupManager.h"
+#include "ui/hud/Booster.h"
 #include "ui/hud/InGameUIBoosterUsingGuide.h"
 #include "ui/hud/InGameUIOrientation.h"
 
@@ -35,13 +36,13 @@ class BoosterPlayTest : public BootedGameTest {
 protected:
     void SetUp() override {
         BootedGameTest::SetUp();
-        Booster::sendPlayerEvent = [this](int t, int id, int extra, int count) {
+        booster_rules::sendPlayerEvent = [this](int t, int id, int extra, int count) {
             events.push_back(std::to_string(t) + "/" + std::to_string(id) + "/" + std::to_string(extra) + "/" +
                              std::to_string(count));
         };
     }
     void TearDown() override {
-        Booster::sendPlayerEvent = nullptr;
+        booster_rules::sendPlayerEvent = nullptr;
         IRVManager::status = IRVManager::NetworkVerified;
         BootedGameTest::TearDown();
     }
@@ -95,7 +96,7 @@ TEST_F(BoosterPlayTest, EachBoosterIsPickedCancelledAndUsedWithTheMouse) {
         {Kind::Hammer, "HammerGuide"}, {Kind::CandyPack, "CandyGuide"}, {Kind::HBomb, "HBombGuide"}, {Kind::VBomb, "VBombGuide"}};
     std::size_t used = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(Booster::MemberName(c.kind));
+        SCOPED_TRACE(booster_rules::MemberName(c.kind));
         ButtonBooster* button = Button(c.kind);
         ASSERT_NE(button, nullptr);
         Booster* b = button->booster.Get();
@@ -176,7 +177,7 @@ TEST_F(BoosterPlayTest, WithoutStockAPressOffersTheBoosterAndSelectsNothing) {
         PlayerDataManager::Instance()->BoosterCount = {0, 0, 0, 0, 0};
         CPanelGameUI::Instance->UpdateTextBoosterCount();
         IRVManager::status = c.offline ? IRVManager::Offline : IRVManager::NetworkVerified;
-        engine::PlayerPrefs::SetInt(std::string("BuyBoosterV2") + Booster::MemberName(c.kind), c.boughtBefore ? 1 : 0);
+        engine::PlayerPrefs::SetInt(std::string("BuyBoosterV2") + booster_rules::MemberName(c.kind), c.boughtBefore ? 1 : 0);
         ButtonBooster* button = Button(c.kind);
         ASSERT_TRUE(driver.Click(button->gameObject()));
         EXPECT_EQ(Popups()->CurrentPopupType, c.opens);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "board/GameMain.h"
 #include "core/IRVManager.h"
 #include "core/PlayerDataManager.h"
 #include "core/SoundSFX.h"
@@ -261,6 +262,21 @@ TEST_F(CommonPopupsTest, QuitButtonOnlyInTheGame) {
     setting->OnPressGameQuit();
     EXPECT_EQ(popups->CurrentPopup(), setting);
     EXPECT_FALSE(engine::Application::quitRequested());
+}
+
+TEST_F(CommonPopupsTest, QuitButtonLeavesALevelOnlyOnceItsFirstBoardIsSet) {
+    scenes->CurrentSceneType = SceneType::Game;
+    GameMain* game = engine::GameObject::Create("GameMain")->AddComponent<GameMain>();
+    for (bool settingUp : {true, false}) {
+        SCOPED_TRACE(settingUp);
+        auto* setting = dynamic_cast<PopupSetting*>(popups->Open(PopupType::PopupSetting));
+        ASSERT_NE(setting, nullptr);
+        setting->SetPopup(UIOptionButton::OptionMenuType::Game);
+        game->isFirstBoardSetting = settingUp;
+        setting->OnPressGameQuit();
+        EXPECT_EQ(popups->CurrentPopupType == PopupType::PopupGameQuit, !settingUp);
+        popups->CloseAllPopup(false);
+    }
 }
 
 TEST_F(CommonPopupsTest, SocialButtonOfflineOpensConnectionLost) {

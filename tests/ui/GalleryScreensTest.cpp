@@ -34,6 +34,7 @@
 #include "engine/ui/UiRuntime.h"
 #include "engine/ui/WindowFrontEnd.h"
 #include "tests/core/StoreFixture.h"
+#include "tests/support/ScreenRect.h"
 #include "ui/PopupManager.h"
 #include "ui/ViewContoller.h"
 
@@ -60,16 +61,8 @@ protected:
 
 class GalleryScreensTest : public ScreenTest, public ::testing::WithParamInterface<std::string> {};
 
-engine::Rect ScreenRect(engine::RectTransform* rt) {
-    engine::Rect r = rt->rect();
-    engine::Canvas* canvas = rt->gameObject()->GetComponentInParent<engine::Canvas>(true);
-    engine::Camera* cam = canvas ? canvas->rootCanvas()->renderCamera() : nullptr;
-    auto at = [&](float x, float y) {
-        return engine::RectTransformUtility::WorldToScreenPoint(cam, rt->TransformPoint(engine::Vector3(x, y, 0)));
-    };
-    engine::Vector2 a = at(r.x, r.y), b = at(r.x + r.width, r.y + r.height);
-    return engine::Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
-}
+using testsupport::IsInside;
+using testsupport::ScreenRect;
 
 // The point lies outside a clipping rect above the object: the list shows none of it there.
 bool ClippedAway(engine::GameObject* go, engine::Vector2 point) {
@@ -79,12 +72,6 @@ bool ClippedAway(engine::GameObject* go, engine::Vector2 point) {
             !ScreenRect(t->gameObject()->rectTransform()).Contains(point))
             return true;
     }
-    return false;
-}
-
-bool IsInside(engine::GameObject* go, engine::GameObject* root) {
-    for (engine::Transform* t = go->transform(); t; t = t->parent())
-        if (t->gameObject() == root) return true;
     return false;
 }
 

@@ -37,7 +37,7 @@
 #include "ui/UIManager.h"
 #include "ui/ViewContoller.h"
 #include "ui/lobby/LevelCellView.h"
-#include "ui/lobby/LobbyGalleryAccess.h"
+#include "gallery/LobbyGalleryAccess.h"
 #include "ui/lobby/LobbyMap.h"
 
 namespace {

@@ -8,7 +8,11 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "tests/support/ScreenRect.h"
 #include "tests/ui/UiFixture.h"
+
+using testsupport::ScreenRect;
+using testsupport::IsInside;
 
 namespace {
 
@@ -27,23 +31,6 @@ protected:
     }
 
     // Screen-space rectangle of a UI object.
-    static engine::Rect ScreenRect(engine::GameObject* go) {
-        engine::RectTransform* rt = go->rectTransform();
-        engine::Rect r = rt->rect();
-        engine::Canvas* canvas = go->GetComponentInParent<engine::Canvas>(true);
-        engine::Camera* cam = canvas ? canvas->rootCanvas()->renderCamera() : nullptr;
-        auto at = [&](float x, float y) {
-            return engine::RectTransformUtility::WorldToScreenPoint(cam, rt->TransformPoint(engine::Vector3(x, y, 0)));
-        };
-        engine::Vector2 a = at(r.x, r.y), b = at(r.x + r.width, r.y + r.height);
-        return engine::Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
-                                        std::max(a.y, b.y));
-    }
-    static bool IsInside(engine::GameObject* go, engine::GameObject* root) {
-        for (engine::Transform* t = go->transform(); t; t = t->parent())
-            if (t->gameObject() == root) return true;
-        return false;
-    }
     void CheckAtRest(engine::GameObject* root, ScreenSize s) {
         engine::Canvas::ForceUpdateCanvases();
         engine::Rect r = ScreenRect(root);

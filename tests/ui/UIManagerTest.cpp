@@ -96,36 +96,22 @@ TEST_F(UIManagerTest, BackKeyInOtherScenesNeverQuits) {
     }
 }
 
-// The play session's side of the table; it runs once the session has these members.
-template <class G>
-void CheckBackKeyInTheGame(UIManagerTest* test, PopupManager* popups, SceneControlManager* scenes,
-                           void (*backKey)()) {
-    if constexpr (requires(G g) {
-                      g.isBonusTime;
-                      g.outOfGame;
-                      g.OnPressButtonExit();
-                  }) {
-        scenes->CurrentSceneType = SceneType::Game;
-        engine::GameObject* host = engine::GameObject::Create("GameMain");
-        G* game = host->AddComponent<G>();
-        struct Case {
-            bool bonus, out, opens;
-        };
-        for (Case c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
-            game->isBonusTime = c.bonus;
-            game->outOfGame = c.out;
-            backKey();
-            EXPECT_EQ(popups->CurrentPopupType == PopupType::PopupGameQuit, c.opens);
-            popups->CloseAllPopup(false);
-        }
-    } else {
-        (void)test, (void)popups, (void)scenes, (void)backKey;
-        GTEST_SKIP() << "the play session has no bonus time, result state or quit popup yet";
-    }
-}
-
+// The play session's side of the table: the back key asks to quit a running level only.
 TEST_F(UIManagerTest, BackKeyInARunningLevelOpensTheQuitPopup) {
-    CheckBackKeyInTheGame<GameMain>(this, popups, scenes, &UiTest::BackKey);
+    scenes->CurrentSceneType = SceneType::Game;
+    engine::GameObject* host = engine::GameObject::Create("GameMain");
+    GameMain* game = host->AddComponent<GameMain>();
+    struct Case {
+        bool bonus, out, opens;
+    };
+    for (Case c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
+        SCOPED_TRACE(std::to_string(c.bonus) + "/" + std::to_string(c.out));
+        game->isBonusTime = c.bonus;
+        game->outOfGame = c.out;
+        BackKey();
+        EXPECT_EQ(popups->CurrentPopupType == PopupType::PopupGameQuit, c.opens);
+        popups->CloseAllPopup(false);
+    }
 }
 
 // ---- pause and resume ----

@@ -25,7 +25,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Input.h"
 #include "tests/core/StoreFixture.h"
-#include "ui/PopupGallery.h"
+#include "gallery/PopupGallery.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // One booster button of the HUD bar. ForceStart gives the button the booster component of
 // its kind; the button's click selects (or, pressed again, cancels) that booster.
-#include "board/Booster.h"
+#include "ui/hud/Booster.h"
 #include "core/model/BoosterType.h"
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"

@@ -13,7 +13,6 @@
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "ui/CPanelGameUI.h"
-#include "ui/hud/HudAccess.h"
 #include "ui/hud/InGameUIOrientation.h"
 
 namespace {
@@ -88,8 +87,8 @@ engine::Routine InGameUIOrientationVariable::BuyEffect(SpawnStringEffectType Eff
     if (EffectType == SpawnStringEffectType::SuccessBuyMove) {
         // Moves are play state: they arrive with the flight.
         if (GameMain* game = GameMain::main.Get()) {
-            hud_access::IncreaseMoveCount(*game, NumOfItem);
-            if (NumOfItem == 5) hud_access::DoGameContinue(*game);
+            game->IncreaseMoveCount(NumOfItem);
+            if (NumOfItem == 5) game->DoGameContinue();
         }
     }
     // Boosters were added when they were bought; the flight only shows them arriving.

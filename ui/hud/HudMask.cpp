@@ -17,7 +17,6 @@
 #include "ui/CPanelGameUI.h"
 #include "ui/UIManager.h"
 #include "ui/components/AspectCover.h"
-#include "ui/hud/HudAccess.h"
 #include "ui/hud/InGameUIOrientation.h"
 
 namespace {
@@ -90,7 +89,7 @@ std::shared_ptr<const engine::Sprite> CPanelGameUI::InitGameCameraMasking(GameCa
     engine::GameObject* group = board ? board->slotGroup.Get() : nullptr;
     if (maskingType == GameCameraMaskingType::Lollimere) {
         engine::Camera* ui = nullptr;
-        if (GameMain* game = GameMain::main.Get()) ui = hud_access::UIGameCamera(*game);
+        if (GameMain* game = GameMain::main.Get()) ui = game->UIGameCamera.Get();
         if (!ui) ui = FallbackUiCamera();
         if (ui && layout && layout->AnchorBoardPositionTop && layout->AnchorBoardPositionBottom) {
             in.topHeight = ui->WorldToViewportPoint(layout->AnchorBoardPositionTop->position()).y;

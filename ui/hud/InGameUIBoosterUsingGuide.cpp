@@ -4,13 +4,13 @@
 #include <cmath>
 #include <optional>
 
-#include "board/Booster.h"
 #include "board/BoardManager.h"
+#include "board/BoosterRules.h"
 #include "board/GameMain.h"
 #include "board/cells/Slot.h"
 #include "engine/ui/Camera.h"
-#include "ui/hud/HudAccess.h"
 #include "ui/CPanelGameUI.h"
+#include "ui/hud/Booster.h"
 #include "ui/hud/InGameUIOrientation.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
@@ -43,7 +43,7 @@ std::optional<float> BoardTopInWorld() {
     engine::Camera* game = engine::Camera::main();
     engine::Camera* ui = CPanelGameUI::FallbackUiCamera();
     if (GameMain* main = GameMain::main.Get())
-        if (engine::Camera* cam = hud_access::UIGameCamera(*main)) ui = cam;
+        if (engine::Camera* cam = main->UIGameCamera.Get()) ui = cam;
     if (!board || !game || !ui) return std::nullopt;
     std::optional<float> top;
     for (Slot* slot : board->AllSlots()) {
@@ -119,7 +119,7 @@ void InGameUIBoosterUsingGuide::OnDisable() {
         Booster* b = ref.Get();
         if (!b) continue;
         SetClickable(b, true);
-        const bool emptyShuffle = b->boosterType == BoosterType::Shuffle && Booster::Stock(BoosterType::Shuffle) <= 0;
+        const bool emptyShuffle = b->boosterType == BoosterType::Shuffle && booster_rules::Stock(BoosterType::Shuffle) <= 0;
         ShowNumber(b, !emptyShuffle);
     }
 }

@@ -9,7 +9,6 @@
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
 #include "engine/TypeRegistry.h"
-#include "ui/hud/HudAccess.h"
 
 VEX_REGISTER_COMPONENT(InGameUICollectBlock);
 
@@ -19,7 +18,7 @@ bool InTestPlay() { return SceneControlManager::Instance()->OldSceneType == Scen
 
 int RescueOnBoard() {
     BoardManager* board = BoardManager::main.Get();
-    return board ? hud_access::RemainRescueFriendInBoard(*board) : 0;
+    return board ? board->remainRescueFriendInBoard : 0;
 }
 
 }  // namespace
@@ -47,7 +46,7 @@ void InGameUICollectBlock::UpdateTargetCount(int _targetCount, int param1) {
         // The milk path is met or not: a count means nothing here.
         if (engine::Text* text = TextTargetCount.Get()) text->gameObject()->SetActive(false);
         GameMain* game = GameMain::main.Get();
-        if (game && hud_access::IsConnectedOnlyLollimere(*game)) ShowCheck(true);
+        if (game && game->isConnectedOnlyLollimere) ShowCheck(true);
         return;
     }
     const int count = std::max(0, _targetCount);

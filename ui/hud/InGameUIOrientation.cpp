@@ -16,7 +16,6 @@
 #include "engine/platform/Device.h"
 #include "engine/ui/Camera.h"
 #include "ui/CPanelGameUI.h"
-#include "ui/hud/HudAccess.h"
 
 VEX_REGISTER_COMPONENT(InGameUIOrientationVariable);
 VEX_REGISTER_COMPONENT(InGameUIOrientationPortrait);
@@ -26,14 +25,14 @@ namespace {
 
 engine::Camera* UiCamera() {
     GameMain* game = GameMain::main.Get();
-    engine::Camera* cam = game ? hud_access::UIGameCamera(*game) : nullptr;
+    engine::Camera* cam = game ? game->UIGameCamera.Get() : nullptr;
     if (!cam) cam = CPanelGameUI::FallbackUiCamera();
     return cam;
 }
 
 engine::Camera* EffectCamera() {
     GameMain* game = GameMain::main.Get();
-    engine::Camera* cam = game ? hud_access::GameEffectCamera(*game) : nullptr;
+    engine::Camera* cam = game ? game->GameEffectCamera.Get() : nullptr;
     return cam ? cam : engine::Camera::main();
 }
 
@@ -178,7 +177,7 @@ void InGameUIOrientationPortrait::InitUITween() {
 
 void InGameUIOrientationPortrait::ShowUITween() {
     GameMain* game = GameMain::main.Get();
-    if (engine::Camera* cam = game ? hud_access::UIGameCamera(*game) : nullptr) cam->gameObject()->SetActive(true);
+    if (engine::Camera* cam = game ? game->UIGameCamera.Get() : nullptr) cam->gameObject()->SetActive(true);
     InGameUIOrientationVariable::ShowUITween();
     if (auto* rt = TweenValueScoreInfo.Get())
         engine::Tweens::AnchorPosX(rt, tweenValueScoreInfoStartX, 0.6f, true).SetEase(engine::Ease::OutQuart).SetDelay(0.8f);
@@ -288,7 +287,6 @@ void InGameUIOrientationVariable::UpdateStarPoint(int score) {
         gauge->SetValueWithoutNotify(static_cast<float>(score));
         engine::GameObject* eff = i < FullStarEffects.size() ? FullStarEffects[i].Get() : nullptr;
         if (eff && !eff->activeSelf() && static_cast<float>(score) >= gauge->maxValue) {
-            if (GameMain* game = GameMain::main.Get()) hud_access::SetStarPoint(*game, static_cast<int>(i) + 1);
             eff->SetActive(true);
         }
     }

@@ -1,3 +1,4 @@
+#include "board/GameMain.h"
 #include "ui/popups/PopupSetting.h"
 
 #include "core/DeviceID.h"
@@ -16,7 +17,6 @@
 #include "monetization/FacebookManager.h"
 #include "monetization/LocalPush.h"
 #include "monetization/OrvikAdManager.h"
-#include "ui/GameMainAccess.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
 
@@ -26,7 +26,7 @@ constexpr int kOptionPopupAccess = 9;
 }  // namespace
 
 void UIOptionButton::OnPressMainButton() {
-    if (GameMain* game = GameMain::main.Get(); game && gamemain_access::CanIWait(*game))
+    if (GameMain* game = GameMain::main.Get(); game && GameMain::CanIWait())
         UIManager::Instance()->CancelBooster();
     auto* popup = dynamic_cast<PopupSetting*>(PopupManager::Instance()->Open(PopupType::PopupSetting));
     if (popup) popup->SetPopup(optionMenuType);
@@ -126,7 +126,8 @@ void PopupSetting::OnPressGameQuit() {
     SceneControlManager* scenes = SceneControlManager::instance.Get();
     if (!scenes || scenes->CurrentSceneType != SceneType::Game) return;
     GameMain* game = GameMain::main.Get();
-    if (game && !gamemain_access::IsFirstBoardSetting(*game)) gamemain_access::PressButtonExit(*game);
+    // While the first board is being set up there is no play to leave yet.
+    if (game && !game->isFirstBoardSetting) game->OnPressButtonExit();
 }
 
 void PopupSetting::OnPressCopyToClipboard() {

@@ -24,11 +24,14 @@
 #include "engine/ui/UiRuntime.h"
 #include "engine/ui/WindowFrontEnd.h"
 #include "tests/core/StoreFixture.h"
-#include "board/Booster.h"
+#include "ui/hud/Booster.h"
+#include "tests/support/ScreenRect.h"
 #include "ui/CPanelGameUI.h"
 #include "ui/PopupManager.h"
 #include "ui/hud/InGameUIBoosterUsingGuide.h"
 #include "ui/hud/InGameUIOrientation.h"
+
+using testsupport::ScreenRect;
 
 namespace {
 
@@ -41,17 +44,6 @@ protected:
     void TearDown() override {
         engine::Device::SetScreenSize(640, 1136);
         StoreTest::TearDown();
-    }
-    static engine::Rect ScreenRect(engine::GameObject* go) {
-        engine::RectTransform* rt = go->rectTransform();
-        engine::Rect r = rt->rect();
-        engine::Canvas* canvas = go->GetComponentInParent<engine::Canvas>(true);
-        engine::Camera* cam = canvas ? canvas->rootCanvas()->renderCamera() : nullptr;
-        auto at = [&](float x, float y) {
-            return engine::RectTransformUtility::WorldToScreenPoint(cam, rt->TransformPoint(engine::Vector3(x, y, 0)));
-        };
-        engine::Vector2 a = at(r.x, r.y), b = at(r.x + r.width, r.y + r.height);
-        return engine::Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
     }
     std::string Errors() const {
         std::string all;

@@ -9,10 +9,13 @@
 #include "engine/PoolManager.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WindowFrontEnd.h"
+#include "tests/support/ScreenRect.h"
 #include "tests/ui/UiFixture.h"
 #include "core/ServerDataTable.h"
-#include "ui/hud/HudGallery.h"
+#include "gallery/HudGallery.h"
 #include "ui/hud/InGameUIOrientation.h"
+
+using testsupport::ScreenRect;
 
 namespace {
 
@@ -26,18 +29,6 @@ protected:
         screenWidth = GetParam().w;
         screenHeight = GetParam().h;
         UiTest::SetUp();
-    }
-    static engine::Rect ScreenRect(engine::GameObject* go) {
-        engine::RectTransform* rt = go->rectTransform();
-        engine::Rect r = rt->rect();
-        engine::Canvas* canvas = go->GetComponentInParent<engine::Canvas>(true);
-        engine::Camera* cam = canvas ? canvas->rootCanvas()->renderCamera() : nullptr;
-        auto at = [&](float x, float y) {
-            return engine::RectTransformUtility::WorldToScreenPoint(cam, rt->TransformPoint(engine::Vector3(x, y, 0)));
-        };
-        engine::Vector2 a = at(r.x, r.y), b = at(r.x + r.width, r.y + r.height);
-        return engine::Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
-                                        std::max(a.y, b.y));
     }
     void Shot(const std::string& name) {
         const char* dir = std::getenv("VEX_SHOT_DIR");

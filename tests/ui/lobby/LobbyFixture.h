@@ -13,7 +13,7 @@
 #include "ui/LobbyManager.h"
 #include "ui/SceneLobby.h"
 #include "ui/lobby/LevelCellView.h"
-#include "ui/lobby/LobbyGalleryAccess.h"
+#include "gallery/LobbyGalleryAccess.h"
 #include "ui/lobby/LobbyMap.h"
 
 class LobbyTest : public UiTest {

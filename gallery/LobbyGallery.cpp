@@ -10,7 +10,7 @@
 #include "engine/ui/Gallery.h"
 #include "ui/SceneLobby.h"
 #include "ui/UIManager.h"
-#include "ui/lobby/LobbyGalleryAccess.h"
+#include "gallery/LobbyGalleryAccess.h"
 #include "ui/lobby/UIEpisodeItemList.h"
 
 namespace lobbygallery {

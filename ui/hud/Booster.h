@@ -2,7 +2,8 @@
 // The five in-game boosters, each a component of one booster button of the HUD bar. A target
 // booster (hammer, candy pack, horizontal and vertical line) is selected by its button, waits
 // for a tap on a cell and acts there; the shuffle acts at once. A booster spends one from the
-// player's stock when it has acted; without stock it offers a shop instead.
+// player's stock when it has acted; without stock it offers a shop instead. The rules they
+// act by (stock, spending, when play takes one) are the session's: board/BoosterRules.h.
 #include <functional>
 #include <memory>
 
@@ -28,9 +29,6 @@ public:
 
     static constexpr engine::Color colorDarkBrown{185 / 255.0f, 59 / 255.0f, 0, 1};
     static constexpr engine::Color colorDarkGreen{41 / 255.0f, 113 / 255.0f, 44 / 255.0f, 1};
-    // Where a used booster's player event goes (target type, id, extra, count); the reward
-    // server's player event unless replaced.
-    static inline std::function<void(int, int, int, int)> sendPlayerEvent;
 
     engine::Ref<engine::Image> bgImage;
     BoosterType boosterType = BoosterType::NONE;
@@ -57,13 +55,8 @@ public:
     virtual void UpdateTextBoosterCount();
     // May the booster be used now; without stock it opens the offer (or the lost connection).
     bool CheckEnableBooster(bool isTutorial);
-    // Spends one: the stock, the turn's bookkeeping, analytics and the player event.
+    // Spends one (booster_rules::Spend and CountUse), shows the stock left and reports it.
     void CompleteUseBooster();
-
-    // The member name of a kind, as the "BuyBoosterV2" keys write it.
-    static const char* MemberName(BoosterType type);
-    // The stock of a kind (0 for a kind without one).
-    static int Stock(BoosterType type);
 
 protected:
     void OnDestroy() override;
@@ -98,8 +91,6 @@ protected:
 
 class BoosterMagicHammer : public TargetBooster {
 public:
-    // True while the hammer is selected or working (the pastry bag and the slime read it).
-    static inline bool isMagicHammerUsing = false;
     std::shared_ptr<const engine::Template> prefabHammer;
     bool doingShake = false;
 
@@ -111,7 +102,7 @@ protected:
     const char* GuideKey() const override { return "HammerGuide"; }
     int SelectSound() const override;
     engine::Routine Act(Slot* cell, bool* accepted) override;
-    void OnSelectionEnded() override { isMagicHammerUsing = false; }
+    void OnSelectionEnded() override;
 };
 
 class BoosterCandyPack : public TargetBooster {

@@ -1,4 +1,4 @@
-#include "ui/hud/HudGallery.h"
+#include "gallery/HudGallery.h"
 
 #include <vector>
 
@@ -11,7 +11,7 @@
 #include "engine/Resources.h"
 #include "engine/ui/Camera.h"
 #include "core/ServerDataTable.h"
-#include "ui/PopupGallery.h"
+#include "gallery/PopupGallery.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
 #include "ui/hud/InGameUIOrientation.h"

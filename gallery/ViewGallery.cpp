@@ -7,9 +7,9 @@
 #include "engine/Resources.h"
 #include "engine/ui/Gallery.h"
 #include "redpacket/UILoginReward.h"
-#include "ui/PopupGallery.h"
+#include "gallery/PopupGallery.h"
 #include "ui/ViewContoller.h"
-#include "ui/lobby/LobbyGalleryAccess.h"
+#include "gallery/LobbyGalleryAccess.h"
 #include "ui/views/CommonWindowManager.h"
 
 namespace {

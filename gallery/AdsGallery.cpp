@@ -12,7 +12,7 @@
 #include "sdk/NativeAdSdk.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "ui/PopupGallery.h"
+#include "gallery/PopupGallery.h"
 #include "ui/UIManager.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "monetization/PopupPacks.h"
 #include "monetization/ShowRewardView.h"
 #include "monetization/SubscribeWindow.h"
-#include "ui/PopupGallery.h"
+#include "gallery/PopupGallery.h"
 #include "ui/PopupManager.h"
 #include "ui/PopupType.h"
 

@@ -1,8 +1,8 @@
 // Gallery entry of the booster guide: the level HUD with the hammer selected.
-#include "board/Booster.h"
+#include "ui/hud/Booster.h"
 #include "core/PlayerDataManager.h"
 #include "ui/CPanelGameUI.h"
-#include "ui/hud/HudGallery.h"
+#include "gallery/HudGallery.h"
 #include "ui/hud/InGameUIOrientation.h"
 
 #if __has_include("engine/ui/Gallery.h")

@@ -1,4 +1,4 @@
-#include "ui/PopupGallery.h"
+#include "gallery/PopupGallery.h"
 
 #include <algorithm>
 #include <array>
@@ -30,7 +30,7 @@
 #include "ui/CPanelGameUI.h"
 #include "board/spawn/SpawnString.h"
 #include "ui/SceneLobby.h"
-#include "ui/lobby/LobbyGalleryAccess.h"
+#include "gallery/LobbyGalleryAccess.h"
 
 
 namespace popupgallery {

@@ -1,6 +1,8 @@
 // The art style's starter set put together as one screen: the gradient background, the
 // display title, a sliced panel with its close button, coin, stars and a chip, and a sliced
 // pill button; the gallery's "kit" entry, to check how the pieces work with each other.
+#include "gallery/KitScreen.h"
+
 #include <string>
 
 #include "core/ServerDataTable.h"
@@ -12,11 +14,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
-namespace {
+namespace kitscreen {
 
 using namespace engine;
 
+namespace {
 const Color kTitleBlue(0.09f, 0.29f, 0.61f, 1);
+}  // namespace
 
 GameObject* Place(GameObject* parent, const char* name, Vector2 at, Vector2 size) {
     GameObject* go = GameObject::CreateUI(name, parent->transform());
@@ -27,7 +31,7 @@ GameObject* Place(GameObject* parent, const char* name, Vector2 at, Vector2 size
 }
 
 Image* PlaceImage(GameObject* parent, const char* name, const char* sprite, Vector2 at, Vector2 size,
-                  Image::Type type = Image::Type::Simple) {
+                  Image::Type type) {
     auto* img = Place(parent, name, at, size)->AddComponent<Image>();
     img->sprite = Sprite::Named(sprite);
     img->type = type;
@@ -51,7 +55,7 @@ Text* PlaceText(GameObject* parent, const std::string& text, Vector2 at, Vector2
     return t;
 }
 
-VEX_GALLERY_ENTRY(ShowKit, "kit", "the art style's starter set on one screen") {
+GameObject* BuildKitScreen() {
     const ServerDataTable* texts = ServerDataTable::Instance();
     GameObject* canvas = GameObject::CreateUI("KitCanvas");
     canvas->AddComponent<Canvas>()->sortingOrder = 50;
@@ -82,6 +86,11 @@ VEX_GALLERY_ENTRY(ShowKit, "kit", "the art style's starter set on one screen") {
     Image* button = PlaceImage(p, "Claim", "Art/UI/button_pill_green", {0, -222}, {300, 96}, Image::Type::Sliced);
     PlaceText(button->gameObject(), texts->GetLangValue("Button_OK"), {0, 4}, {280, 80}, 40, Color::white(),
               Color(0.08f, 0.35f, 0.1f, 1));
+    return canvas;
 }
 
+}  // namespace kitscreen
+
+namespace {
+VEX_GALLERY_ENTRY(ShowKit, "kit", "the art style's starter set on one screen") { kitscreen::BuildKitScreen(); }
 }  // namespace

@@ -1,11 +1,11 @@
-#include "board/Booster.h"
+#include "ui/hud/Booster.h"
 
 #include <algorithm>
 #include <string>
 
-#include "activities/AchievementMgr.h"
 #include "board/BoardManager.h"
 #include "board/BoosterAction.h"
+#include "board/BoosterRules.h"
 #include "board/ControlAssistant.h"
 #include "board/GameMain.h"
 #include "board/cells/Slot.h"
@@ -14,7 +14,6 @@
 #include "core/IRVManager.h"
 #include "core/LocalizeUtil.h"
 #include "core/PlayerDataManager.h"
-#include "core/RedPacketData.h"
 #include "core/ServerDataTable.h"
 #include "core/SoundSFX.h"
 #include "core/Utils.h"
@@ -47,8 +46,6 @@ VEX_REGISTER_COMPONENT(BoosterShuffle);
 
 namespace {
 
-constexpr int kSlots = static_cast<int>(BoosterType::Max);
-
 ServerItemIndex ItemOf(BoosterType type) {
     switch (type) {
         case BoosterType::Hammer: return ServerItemIndex::BoosterHammer;
@@ -74,13 +71,6 @@ void SetPlayingBoosterItem(bool on) {
     if (CPanelGameUI* hud = Hud()) hud->isPlayingBoosterItem = on;
 }
 
-// Play may take a booster: on, resting, no result, the player's turn, the milk path open.
-bool PlayAllowsBooster() {
-    GameMain* g = GameMain::main.Get();
-    return g && g->isPlaying && GameMain::CanIWait() && !g->isGameResult && g->currentTurn != VSTurn::CPU &&
-           !g->isConnectedLollimere;
-}
-
 // A press of the first mouse button, or the end of the first touch, on this frame.
 bool TappedThisFrame() {
     if (engine::Input::GetMouseButtonDown(0)) return true;
@@ -100,28 +90,6 @@ engine::GameObject* PlaceEffect(const std::shared_ptr<const engine::Template>& t
 }  // namespace
 
 // ---- the base ----
-
-const char* Booster::MemberName(BoosterType type) {
-    switch (type) {
-        case BoosterType::Hammer: return "Hammer";
-        case BoosterType::CandyPack: return "CandyPack";
-        case BoosterType::Shuffle: return "Shuffle";
-        case BoosterType::HBomb: return "HBomb";
-        case BoosterType::VBomb: return "VBomb";
-        case BoosterType::Max: return "Max";
-        case BoosterType::Move5: return "Move5";
-        case BoosterType::Move1: return "Move1";
-        default: return "NONE";
-    }
-}
-
-int Booster::Stock(BoosterType type) {
-    const int i = static_cast<int>(type);
-    // Read only: a look during a teardown never makes a profile.
-    PlayerDataManager* player = PlayerDataManager::instance.Get();
-    if (i < 0 || i >= kSlots || !player) return 0;
-    return player->BoosterCount[static_cast<std::size_t>(i)];
-}
 
 void Booster::Caching() {
     if (cached_) return;
@@ -220,7 +188,7 @@ void Booster::CancelBooster() {
 
 void Booster::UpdateTextBoosterCount() {
     Caching();
-    const int stock = Stock(boosterType);
+    const int stock = booster_rules::Stock(boosterType);
     SetActive(buttonBuy, stock <= 0);
     if (engine::Text* text = TextBoosterCount.Get()) text->SetText(std::to_string(stock));
 }
@@ -235,8 +203,8 @@ void Booster::ReleasePressedChip() {
 }
 
 bool Booster::CheckEnableBooster(bool isTutorial) {
-    if (!isTutorial && !PlayAllowsBooster()) return false;
-    if (Stock(boosterType) > 0) return true;
+    if (!isTutorial && !booster_rules::PlayAllows()) return false;
+    if (booster_rules::Stock(boosterType) > 0) return true;
     PopupManager* popups = PopupManager::Instance();
     auto open = [popups](PopupType type) {
         return popups->Open(type, true, nullptr, nullptr, nullptr, false, false, false, false, false, true);
@@ -249,7 +217,7 @@ bool Booster::CheckEnableBooster(bool isTutorial) {
         if (auto* store = dynamic_cast<PopupInGameItemStore*>(open(PopupType::PopupInGameItemStore)))
             store->SetPopup(boosterType, false);
     };
-    if (engine::PlayerPrefs::GetInt(std::string("BuyBoosterV2") + MemberName(boosterType)) != 0) {
+    if (engine::PlayerPrefs::GetInt(std::string("BuyBoosterV2") + booster_rules::MemberName(boosterType)) != 0) {
         openStore();
         return false;
     }
@@ -264,28 +232,15 @@ bool Booster::CheckEnableBooster(bool isTutorial) {
 }
 
 void Booster::CompleteUseBooster() {
-    GameMain* g = GameMain::main.Get();
-    if (g) {
-        g->IsGettingItem = true;
-        g->IsUseBooster = true;
-    }
-    engine::Time::SetTargetFrameRate(GlobalSetting::LOW_FPS);
+    const int left = booster_rules::Spend(boosterType);
     AppEventManager::m_TempBox().listUsedBoosterOrder.push_back(boosterType);
     SetPlayingBoosterItem(false);
-    PlayerDataManager* player = PlayerDataManager::Instance();
-    const int i = static_cast<int>(boosterType);
-    int left = 0;
-    if (i >= 0 && i < kSlots) {
-        int& stock = player->BoosterCount[static_cast<std::size_t>(i)];
-        stock = std::max(0, stock - 1);
-        left = stock;
-        player->SaveBoosterData();
-    }
     if (boosterType != BoosterType::Shuffle) SetActive(buttonBuy, left == 0);
     if (engine::Text* text = TextBoosterCount.Get()) text->SetText(std::to_string(left));
-    if (g) g->EventCounter();
     // Analytics: only a booster whose shop item the shop table knows is reported.
+    GameMain* g = GameMain::main.Get();
     if (boosterType != BoosterType::Shuffle && g) {
+        PlayerDataManager* player = PlayerDataManager::Instance();
         auto list = player->dicBoosterItemList.find(static_cast<int>(ServerDataTable::GetBoosterItemIndex(boosterType)));
         ServerDataTable* tables = ServerDataTable::Instance();
         if (list != player->dicBoosterItemList.end() && !list->second.empty()) {
@@ -301,10 +256,7 @@ void Booster::CompleteUseBooster() {
             }
         }
     }
-    AchievementMgr::UpdateAchieveProgress(AchievementEnum::UseItems, 1, true);
-    // One player event per booster actually used (a cancel or a refused press sends none).
-    if (sendPlayerEvent) sendPlayerEvent(100, 2000, 0, 1);
-    else RedPacketData::SendPlayerEvent(100, 2000, 0, 1);
+    booster_rules::CountUse();
 }
 
 // ---- the boosters that take a cell ----
@@ -376,12 +328,14 @@ void BoosterMagicHammer::ForceStart() {
 
 void BoosterMagicHammer::UseBooster(bool isTutorial) {
     TargetBooster::UseBooster(isTutorial);
-    if (onSelect) isMagicHammerUsing = true;
+    if (onSelect) booster_rules::hammerInUse = true;
 }
+
+void BoosterMagicHammer::OnSelectionEnded() { booster_rules::hammerInUse = false; }
 
 void BoosterMagicHammer::CancelBooster() {
     TargetBooster::CancelBooster();
-    isMagicHammerUsing = false;
+    booster_rules::hammerInUse = false;
 }
 
 engine::Routine BoosterMagicHammer::Act(Slot* cell, bool* accepted) {
@@ -401,7 +355,7 @@ engine::Routine BoosterMagicHammer::Act(Slot* cell, bool* accepted) {
     *accepted = true;
     // Working now: no longer waiting for a cell.
     onSelect = false;
-    isMagicHammerUsing = true;
+    booster_rules::hammerInUse = true;
     const int x = cell->x, y = cell->y;
     if (GameMain* g = GameMain::main.Get()) g->isPlaying = false;
     engine::Vector3 at = cell->transform()->position();
@@ -419,7 +373,7 @@ engine::Routine BoosterMagicHammer::Act(Slot* cell, bool* accepted) {
         g->isPlaying = true;
         g->TurnEndAfterUsingBooster(BoosterType::Hammer);
     }
-    isMagicHammerUsing = false;
+    booster_rules::hammerInUse = false;
 }
 
 // ---- candy pack ----
@@ -504,15 +458,15 @@ void BoosterShuffle::ForceStart() {
 void BoosterShuffle::UpdateTextBoosterCount() {
     Booster::UpdateTextBoosterCount();
     SetActive(freeObj, false);
-    const bool stock = Stock(BoosterType::Shuffle) > 0;
+    const bool stock = booster_rules::Stock(BoosterType::Shuffle) > 0;
     SetActive(priceObj, !stock);
     SetActive(buttonNumberObj, stock);
     SetActive(buttonBuy, false);
 }
 
 bool BoosterShuffle::ShuffleCheck(bool isTutorial) {
-    if (!isTutorial && (!GameMain::CanINextTurn() || !PlayAllowsBooster() || usingBooster)) return false;
-    if (Stock(BoosterType::Shuffle) > 0) {
+    if (!isTutorial && (!GameMain::CanINextTurn() || !booster_rules::PlayAllows() || usingBooster)) return false;
+    if (booster_rules::Stock(BoosterType::Shuffle) > 0) {
         StartCoroutine([this] { return ShuffleRoutine(); });
         return true;
     }
