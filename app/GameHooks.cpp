@@ -102,24 +102,6 @@ void InstallRedPacketDataHooks() {
     };
 }
 
-// The services' popups, opened by the popup layer.
-void InstallServicePopups() {
-    ServicePopupHooks& h = servicePopupHooks;
-    h.askYesNo = [](const std::string& title, const std::string& message, std::function<void(bool)> answer) {
-        return PopupManager::Instance()->OpenCommonPopup(
-                   PopupType::PopupCommonYesNo, title, message, [answer] { answer(false); },
-                   [answer] { answer(true); }, [answer] { answer(false); }) != nullptr;
-    };
-    h.showReward = [](ServerItemIndex item, int count) {
-        Popup* popup = PopupManager::Instance()->Open(PopupType::PopupRewardItems);
-        if (auto* reward = dynamic_cast<PopupRewardItems*>(popup)) reward->SetData(item, count);
-    };
-    h.isGameOverShown = [] {
-        const PopupManager* popups = PopupManager::instance.Get();
-        return popups && popups->CurrentPopupType == PopupType::PopupGameOver;
-    };
-}
-
 // Handles of this wiring's event handlers, so that installing again replaces them.
 engine::EventHandle g_sceneChanging;
 engine::EventHandle g_sceneChanged;
@@ -152,6 +134,23 @@ void InstallJavaMessages() {
 }
 
 }  // namespace
+
+void InstallServicePopups() {
+    ServicePopupHooks& h = servicePopupHooks;
+    h.askYesNo = [](const std::string& title, const std::string& message, std::function<void(bool)> answer) {
+        return PopupManager::Instance()->OpenCommonPopup(
+                   PopupType::PopupCommonYesNo, title, message, [answer] { answer(false); },
+                   [answer] { answer(true); }, [answer] { answer(false); }) != nullptr;
+    };
+    h.showReward = [](ServerItemIndex item, int count) {
+        Popup* popup = PopupManager::Instance()->Open(PopupType::PopupRewardItems);
+        if (auto* reward = dynamic_cast<PopupRewardItems*>(popup)) reward->SetData(item, count);
+    };
+    h.isGameOverShown = [] {
+        const PopupManager* popups = PopupManager::instance.Get();
+        return popups && popups->CurrentPopupType == PopupType::PopupGameOver;
+    };
+}
 
 void InstallGameHooks() {
     InstallPlayerDataHooks();

@@ -2,6 +2,9 @@
 // Connects the subsystems to the hooks and events core owns, so that core reaches the game
 // without including it. BootGame does this first; installing again replaces the wiring.
 void InstallGameHooks();
+// The part of it that lets the services (analytics, the test store, the offer walls) open
+// their popups through the popup layer.
+void InstallServicePopups();
 
 // The desktop's demo ads in place of the phone's ad SDKs (when the settings enable them).
 void InstallDemoAds();

@@ -60,7 +60,7 @@ engine::Routine AnimationAssistant::SwapTwoItemRoutine(engine::Ref<Chip> ra, eng
     g->TurnStart();
     const bool mix = BombMixEffect::ContainsPair(a->chipType, b->chipType);
     int move = 0;
-    ++g->animate;
+    BoardBusy busy = g->HoldBusy();
     swaping_ = true;
     const engine::Vector3 posA = slotA->slot->transform()->position();
     const engine::Vector3 posB = slotB->slot->transform()->position();
@@ -86,7 +86,7 @@ engine::Routine AnimationAssistant::SwapTwoItemRoutine(engine::Ref<Chip> ra, eng
     g = GameMain::main.Get();
     if (!a || !b || !slotA || !slotB || !slotA->slot || !slotB->slot || !g) {
         // A chip crushed or the board gone in mid-swap: nothing is left to keep or swap back.
-        if (g && g->animate > 0) --g->animate;
+        busy.Release();
         swaping_ = false;
         co_return;
     }
@@ -101,7 +101,7 @@ engine::Routine AnimationAssistant::SwapTwoItemRoutine(engine::Ref<Chip> ra, eng
         swaping_ = false;
         a->HideChip(true);
         b->HideChip(true);
-        --g->animate;
+        busy.Release();
         BombMixEffect::Mix(ta, tb, slotB, slotA, first, second, swapDirection);
         g->TurnEnd(true);
         co_return;
@@ -129,7 +129,7 @@ engine::Routine AnimationAssistant::SwapTwoItemRoutine(engine::Ref<Chip> ra, eng
         slotB = holderB.Get();
         g = GameMain::main.Get();
         if (!slotA || !slotB || !slotA->slot || !slotB->slot || !g) {
-            if (g && g->animate > 0) --g->animate;
+            busy.Release();
             swaping_ = false;
             co_return;
         }
@@ -145,7 +145,7 @@ engine::Routine AnimationAssistant::SwapTwoItemRoutine(engine::Ref<Chip> ra, eng
     }
     g->firstChipGeneration = false;
     if (move > 0 && g->currentTurn == VSTurn::Player) g->TurnEnd(false);
-    --g->animate;
+    busy.Release();
     swaping_ = false;
 }
 

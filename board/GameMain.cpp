@@ -182,38 +182,37 @@ void GameMain::Reset() {
     if (engine::PoolManager::HasPool("Blocks")) engine::PoolManager::DespawnAll("Blocks");
     if (AnimationAssistant* anim = AnimationAssistant::main.Get()) anim->StopSwaps();
     if (BoardManager* board = BoardManager::main.Get()) board->DestroySlotGroup();
-    g->animate = g->gravity = g->matching = g->rolling = 0;
-    g->rotatingBoardCount = 0;
-    g->throwingCollectItemCount = g->throwingIntervalCount = 0;
-    g->isTurnResultEnd = true;
-    g->eventCount = 0;
-    g->lastMovementId = 0;
-    g->swapEvent = 0;
-    g->shuffleOrder = 0;
-    g->Score = 0;
-    g->firstChipGeneration = true;
-    g->outOfGame = false;
-    ResetBoard();
+    static_cast<TurnState&>(*g) = TurnState{};
+    ++g->busyEpoch;
     g->isPlaying = true;
-    g->isGameResult = false;
-    g->waitContinue = false;
-    g->failReason = GameFailResultReason::None;
     g->moveCount = MapData::main ? std::max(0, MapData::main->moveCount) : 0;
-    g->isBonusTime = false;
-    g->currentTurn = VSTurn::Player;
-    g->shuffleOccurredCount = 0;
-    g->countOfEachTargetCount.fill(0);
-    g->countOfEachTargetCountPreValue.fill(0);
-    g->reachedTheTarget = false;
-    g->isCollectMode = false;
-    g->bestMove.reset();
-    g->hintShownCount = 0;
-    g->resultCount = 0;
-    g->ComboCount = 0;
-    g->GemCrushCount = 0;
-    g->createdBringDownCount = 0;
-    g->isConnectedLollimere = false;
-    g->isConnectedOnlyLollimere = false;
+}
+
+BoardBusy::BoardBusy(GameMain* game) {
+    if (!game) return;
+    game_ = game;
+    epoch_ = game->busyEpoch;
+    ++game->animate;
+}
+
+BoardBusy::BoardBusy(BoardBusy&& other) noexcept : game_(std::move(other.game_)), epoch_(other.epoch_) {
+    other.game_ = nullptr;
+}
+
+BoardBusy& BoardBusy::operator=(BoardBusy&& other) noexcept {
+    if (this != &other) {
+        Release();
+        game_ = std::move(other.game_);
+        epoch_ = other.epoch_;
+        other.game_ = nullptr;
+    }
+    return *this;
+}
+
+void BoardBusy::Release() {
+    GameMain* g = game_.Get();
+    game_ = nullptr;
+    if (g && g->busyEpoch == epoch_ && g->animate > 0) --g->animate;
 }
 
 void GameMain::ResetBoard() {

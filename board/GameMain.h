@@ -34,51 +34,51 @@ enum class GameFailResultReason : int {
     NoMoreMoveCount = 5, ShuffleLimit = 6, NotMoveBlock = 7, Other = 8,
 };
 
-class GameMain : public engine::Behaviour {
-public:
-    static inline engine::Ref<GameMain> main;
-    static constexpr float BlockDropDelayTime = 0.15f;
-    static constexpr float BounceTweenTime = 0.3f;
+// One match found by the run scan of a cell.
+struct BoardSolution {
+    int x = 0, y = 0;
+    int color = 0;
+    bool h = false, v = false;
+    int posH = 0, negH = 0, posV = 0, negV = 0;
+    int count = 0;
+    int potential = 0;
+    int itemBlock41Count = 0;
+    int itemBlock51Count = 0;
+    int itemBlock33Count = 0;
+    int boxCombinationCount = 0;
+    bool boxCombinationPos[4] = {false, false, false, false};
+    int aiBackStoneCount = 0;
+    int aiBackStoneNullCount = 0;
+    int aiBackStoneIncludeRescueGingerManCount = 0;
 
-    // One match found by the run scan of a cell.
-    struct Solution {
-        int x = 0, y = 0;
-        int color = 0;
-        bool h = false, v = false;
-        int posH = 0, negH = 0, posV = 0, negV = 0;
-        int count = 0;
-        int potential = 0;
-        int itemBlock41Count = 0;
-        int itemBlock51Count = 0;
-        int itemBlock33Count = 0;
-        int boxCombinationCount = 0;
-        bool boxCombinationPos[4] = {false, false, false, false};
-        int aiBackStoneCount = 0;
-        int aiBackStoneNullCount = 0;
-        int aiBackStoneIncludeRescueGingerManCount = 0;
+    bool IsCreateItemBlock() const {
+        return boxCombinationCount > 0 || itemBlock33Count > 0 || itemBlock41Count > 0 || itemBlock51Count > 0;
+    }
+};
 
-        bool IsCreateItemBlock() const {
-            return boxCombinationCount > 0 || itemBlock33Count > 0 || itemBlock41Count > 0 || itemBlock51Count > 0;
-        }
-    };
+// One candidate swap; a pair of specials that mixes has no solution.
+struct BoardMove {
+    int fromX = 0, fromY = 0;
+    int toX = 0, toY = 0;
+    int potencial = 0;
+    std::optional<BoardSolution> solution;
+};
 
-    // One candidate swap; a pair of specials that mixes has no solution.
-    struct Move {
-        int fromX = 0, fromY = 0;
-        int toX = 0, toY = 0;
-        int potencial = 0;
-        std::optional<Solution> solution;
-    };
-
+// The state of one board's play that a new board starts afresh (GameMain::Reset assigns a
+// new one whole): the board counters, the turn, the score and moves, the goal counters and
+// the result. Everything here starts as a session at rest that has not begun to play.
+struct TurnState {
     // ---- board counters (0 when idle) ----
+    // Board animations under way; raised and lowered by a BoardBusy token.
     int animate = 0;
     int matching = 0;
     int rolling = 0;
     int gravity = 0;
     int fillingMilkEffectCount = 0;
-    int throwingMoveEffectCount = 0;
     int throwingCollectItemCount = 0;
-    int SpewingCandyFactoryCount = 0;
+    int throwingIntervalCount = 0;
+    // Turning squares still under way: play resumes when the last one ends.
+    int rotatingBoardCount = 0;
 
     int eventCount = 0;
     int shuffleOrder = 0;
@@ -89,35 +89,59 @@ public:
     int lastMovementId = 0;
     int swapEvent = 0;
     int shuffleOccurredCount = 0;
-    int remainMoveCount = 0;
+    int createdBringDownCount = 0;
     GameFailResultReason failReason = GameFailResultReason::None;
-    std::optional<Move> bestMove;
+    std::optional<BoardMove> bestMove;
 
     // Goal counters by CollectBlockType; the pre-values drop when a piece starts flying.
     bool isCollectMode = false;
     bool reachedTheTarget = false;
     std::array<int, static_cast<size_t>(CollectBlockType::Max)> countOfEachTargetCount{};
     std::array<int, static_cast<size_t>(CollectBlockType::Max)> countOfEachTargetCountPreValue{};
-    int throwingIntervalCount = 0;
-    static constexpr float throwingIntervalTime = 0.2f;
-    static inline float throwFlyingTime = 0.5f;
 
     bool isBonusTime = false;
-    bool isLockDrop = false;
     bool isPlaying = false;
     bool isGameResult = false;
     bool isTurnResultEnd = true;
-    // From the level's start until its first placement has run: no play to leave yet.
-    bool isFirstBoardSetting = false;
     bool waitContinue = false;
     bool outOfGame = false;
-    bool completeBombCandyFactory = true;
     bool isConnectedLollimere = false;
     // Milk reached the exit gate, friends left or not (the HUD's check mark).
     bool isConnectedOnlyLollimere = false;
+    bool firstChipGeneration = true;
+    VSTurn currentTurn = VSTurn::Player;
+    // Results that reached their end (a win's clear popup, a refused continue); the bot
+    // and the replay wait on it.
+    int resultCount = 0;
+    // Hints shown in this play.
+    int hintShownCount = 0;
+};
+
+class BoardBusy;
+
+class GameMain : public engine::Behaviour, public TurnState {
+public:
+    static inline engine::Ref<GameMain> main;
+    static constexpr float BlockDropDelayTime = 0.15f;
+    static constexpr float BounceTweenTime = 0.3f;
+
+    // One match found by the run scan of a cell, and one candidate swap.
+    using Solution = BoardSolution;
+    using Move = BoardMove;
+
+    // ---- board counters beyond the turn state (0 when idle) ----
+    int throwingMoveEffectCount = 0;
+    int SpewingCandyFactoryCount = 0;
+    int remainMoveCount = 0;
+    static constexpr float throwingIntervalTime = 0.2f;
+    static inline float throwFlyingTime = 0.5f;
+
+    bool isLockDrop = false;
+    // From the level's start until its first placement has run: no play to leave yet.
+    bool isFirstBoardSetting = false;
+    bool completeBombCandyFactory = true;
     // Cells the current milk flood visited, key y + x * MaxHeight.
     std::array<bool, MapData::MaxWidth * MapData::MaxHeight> isChecked{};
-    bool firstChipGeneration = true;
     bool IsMovingNextMap = false;
     bool isJustGenerateChip = false;
     bool canMakeOreoCracker = true;
@@ -127,9 +151,7 @@ public:
     // Full candy factories may spread while it is set (the bombing step sets it).
     bool canBombCandyFactory = false;
     static constexpr float CrowMovingTime = 0.583f;
-    VSTurn currentTurn = VSTurn::Player;
 
-    int createdBringDownCount = 0;
     int targetBringDownCount = 0;
     int targetBringDownRemainCount = 0;
     int targetOreoMilkHeight = 0;
@@ -172,6 +194,11 @@ public:
     // Resets the session for a new board (the board builder calls it on sub-board 0).
     static void Reset();
     static void ResetBoard();
+
+    // A hold on `animate` for the token's life (BoardBusy).
+    BoardBusy HoldBusy();
+    // Raised by Reset: the tokens held before it lower nothing.
+    int busyEpoch = 0;
 
     // ---- gates ----
     static bool CanIWait();
@@ -231,8 +258,6 @@ public:
     static constexpr float RoationBoardAnimationDuration = 0.5f;
     // First placement with a scale-in; nothing sets it.
     static inline bool onFirstAction = false;
-    // Turning squares still under way: play resumes when the last one ends.
-    int rotatingBoardCount = 0;
     static std::vector<FromToCoordinate> GetMovingPathEachSlot(const MapDataMovingSlot& movingSlot);
     engine::Routine DoMoveRailBoard();
     engine::Routine DoMoveBoard(bool firstMove);
@@ -336,11 +361,6 @@ public:
     // Stars the score has reached (0 to 3).
     int StarPoint() const;
     bool IsCurrentLevel() const;
-    // Results that reached their end (a win's clear popup, a refused continue); the bot
-    // and the replay wait on it.
-    int resultCount = 0;
-    // Hints shown in this play.
-    int hintShownCount = 0;
     std::function<void(bool win)> onResult;
 
 protected:
@@ -371,3 +391,24 @@ private:
     };
     mutable NoRunSeen noRunSeen_;
 };
+
+// A hold on a session's count of board animations under way (`animate`): raised while the
+// token lives, lowered once when it is released or destroyed, so a routine stopped in the
+// middle of a wait lets go too. A token from before the session's last Reset lowers nothing.
+class BoardBusy {
+public:
+    BoardBusy() = default;
+    explicit BoardBusy(GameMain* game);
+    BoardBusy(BoardBusy&& other) noexcept;
+    BoardBusy& operator=(BoardBusy&& other) noexcept;
+    BoardBusy(const BoardBusy&) = delete;
+    BoardBusy& operator=(const BoardBusy&) = delete;
+    ~BoardBusy() { Release(); }
+    void Release();
+
+private:
+    engine::Ref<GameMain> game_;
+    int epoch_ = 0;
+};
+
+inline BoardBusy GameMain::HoldBusy() { return BoardBusy(this); }

@@ -18,7 +18,7 @@ engine::Routine GameMain::DoMoveCrow() {
     if (isGameResult || !board) co_return;
     isPlaying = false;
     isLockDrop = true;
-    ++animate;
+    BoardBusy busy = HoldBusy();
     // A crow driven off during the step leaves the list; walk a copy.
     std::vector<engine::Ref<Crow>> crows = board->listCrowBlock;
     for (auto& c : crows)
@@ -28,7 +28,7 @@ engine::Routine GameMain::DoMoveCrow() {
     SlotGravity::Reshading();
     isLockDrop = false;
     isPlaying = true;
-    --animate;
+    busy.Release();
     co_await Utils::WaitFor([] { return CanIWait(); }, 0.1f);
 }
 

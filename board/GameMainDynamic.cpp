@@ -96,7 +96,7 @@ engine::Routine GameMain::DoMoveRailBoard() {
     if (!board || board->listRailStartSlot.empty()) co_return;
     isPlaying = false;
     isLockDrop = true;
-    ++animate;
+    BoardBusy busy = HoldBusy();
     struct Carried {
         engine::Ref<Chip> chip;
         engine::Ref<BlockInterface> block;
@@ -161,7 +161,7 @@ engine::Routine GameMain::DoMoveRailBoard() {
     SlotGravity::Reshading();
     isLockDrop = false;
     isPlaying = true;
-    --animate;
+    busy.Release();
     co_await WaitRest();
 }
 
@@ -172,7 +172,7 @@ engine::Routine GameMain::DoMoveBoard(bool firstMove) {
     if (!board || !board->boardData) co_return;
     isPlaying = false;
     isLockDrop = true;
-    ++animate;
+    BoardBusy busy = HoldBusy();
     moveGeneratorPosition.clear();
     std::vector<MapDataMovingSlot*> movedParts;
     // Rectangles of different lengths move side by side: the wait is the longest move's.
@@ -224,7 +224,7 @@ engine::Routine GameMain::DoMoveBoard(bool firstMove) {
     }
     isLockDrop = false;
     isPlaying = true;
-    --animate;
+    busy.Release();
     co_await WaitRest();
 }
 
@@ -257,7 +257,7 @@ engine::Routine GameMain::DoRotationBoardEachBoard(MapDataRotationSlot* part, bo
     BoardManager* board = BoardManager::main.Get();
     if (!part || !(part->isTrigger || firstMove) || !board || !board->slotGroup || !board->boardData) co_return;
     isPlaying = false;
-    ++animate;
+    BoardBusy busy = HoldBusy();
     ++rotatingBoardCount;
     MapBoardData& data = *board->boardData;
     const int size = part->size;
@@ -377,7 +377,7 @@ engine::Routine GameMain::DoRotationBoardEachBoard(MapDataRotationSlot* part, bo
     if ((board = BoardManager::main.Get()) && board->boardData == &data) part->MoveEndGamePlay();
     // Several squares turn side by side: play resumes with the last of them.
     if (--rotatingBoardCount == 0) isPlaying = true;
-    --animate;
+    busy.Release();
 }
 
 engine::Routine GameMain::DoScaleRotationBoard(MapDataRotationSlot* part) {

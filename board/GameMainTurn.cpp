@@ -263,7 +263,7 @@ engine::Routine GameMain::ShowTextEffect(SpawnStringEffectType effectTextType) {
     } else if (effectTextType == SpawnStringEffectType::TextEffectShuffle) {
         SoundSFX::Play(SFXIndex::Shuffle);
     }
-    ++animate;
+    BoardBusy busy = HoldBusy();
     engine::GameObject* text = SpawnStringEffect::GetSpawnEffectObject(effectTextType);
     if (text) {
         engine::Vector3 at{};
@@ -286,5 +286,5 @@ engine::Routine GameMain::ShowTextEffect(SpawnStringEffectType effectTextType) {
         if (engine::GameObject* o = textRef.Get(); o && engine::PoolManager::IsSpawned(o)) engine::PoolManager::Despawn(o);
     });
     co_await engine::WaitSeconds{delay};
-    --animate;
+    busy.Release();
 }

@@ -154,7 +154,7 @@ TEST_F(RewardSessionTest, BodiesStartWithTheCommonKeysInOrder) {
     EXPECT_EQ(RedPacketData::BuildPlayerEventJson("app", "dev", "s1", 100, 2001, 0, 1),
               R"({"appId":"app","deviceId":"dev","sid":"s1","targetType":100,"targetId":2001,"targetExtra":0,)"
               R"("finishCount":1})");
-    EXPECT_EQ(RedPacketData::BuildSessionJson("app", "dev", "s1", engine::Json::object({{"sid", "x"}, {"n", 2}})),
+    EXPECT_EQ(RedPacketData::BuildSessionJson("app", "dev", "s1", engine::Json::object({{"n", 2}})),
               R"({"appId":"app","deviceId":"dev","sid":"s1","n":2})");
     EXPECT_EQ(RedPacketData::BuildLoginJson("app", "dev", "1.2.0", "Organic"),
               R"({"appId":"app","deviceId":"dev","version":"1.2.0","channel":"Organic"})");

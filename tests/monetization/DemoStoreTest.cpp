@@ -1,9 +1,11 @@
 // The desktop's store from the shipped settings: its products and its plain confirmation.
 #include <gtest/gtest.h>
 
+#include "app/GameHooks.h"
 #include "engine/platform/Settings.h"
 #include "monetization/DemoStore.h"
 #include "monetization/IAPManager.h"
+#include "monetization/ServicePopups.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/Popup.h"
 
@@ -14,9 +16,12 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         ASSERT_TRUE(engine::Settings::Load());
+        // The store's confirmation opens through the popup layer, as the app wires it.
+        InstallServicePopups();
     }
     void TearDown() override {
         sdk::StoreSdk::Install(nullptr);
+        servicePopupHooks = {};
         UiTest::TearDown();
     }
 };

@@ -18,6 +18,7 @@
 #include "monetization/OrvikAdManager.h"
 #include "monetization/XQ_main.h"
 #include "tests/ui/UiFixture.h"
+#include "monetization/ServicePopups.h"
 #include "ui/UIOverlayEffectManager.h"
 #include "ui/popups/PopupCombination.h"
 #include "ui/popups/PopupRewardItems.h"
@@ -277,6 +278,28 @@ TEST_F(CommonPopupsTest, QuitButtonLeavesALevelOnlyOnceItsFirstBoardIsSet) {
         EXPECT_EQ(popups->CurrentPopupType == PopupType::PopupGameQuit, !settingUp);
         popups->CloseAllPopup(false);
     }
+}
+
+TEST_F(CommonPopupsTest, TheServicesPopupsOpenThroughThePopupLayerAsTheAppWiresThem) {
+    ASSERT_TRUE(servicePopupHooks.askYesNo && servicePopupHooks.showReward && servicePopupHooks.isGameOverShown);
+    std::vector<bool> answers;
+    for (bool yes : {true, false}) {
+        SCOPED_TRACE(yes);
+        ASSERT_TRUE(servicePopupHooks.askYesNo("Title", "A question?", [&](bool a) { answers.push_back(a); }));
+        Frame();
+        auto* box = dynamic_cast<PopupCommon*>(popups->CurrentPopup());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(popups->CurrentPopupType, PopupType::PopupCommonYesNo);
+        EXPECT_EQ(box->TextMessage->GetText(), "A question?");
+        if (yes) box->OnEventOK();
+        else box->OnEventNegative();
+        RunFor(1.0);
+    }
+    EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(servicePopupHooks.isGameOverShown());
+    servicePopupHooks.showReward(ServerItemIndex::Coin, 40);
+    Frame();
+    EXPECT_EQ(popups->CurrentPopupType, PopupType::PopupRewardItems);
 }
 
 TEST_F(CommonPopupsTest, SocialButtonOfflineOpensConnectionLost) {
