@@ -209,7 +209,8 @@ void RedPacketData::OnServerListReply(const std::string& text) {
     ReplyMap::Handle("RedPacketData server list", *reply, [this](const ReplyMap& r) {
         const bool success = r.Has("result") && r.Text("result") == "success";
         // Without a list there is no URL prefix for the requests that follow.
-        if (success && (!r.Has("serverList") || r.List("serverList").empty())) {
+        const auto list = r.Raw().find("serverList");
+        if (success && (list == r.Raw().end() || !list->is_array() || list->empty())) {
             engine::Log::Error("RedPacketData: the server list reply holds no server; it is asked again");
             RetryChainStep("SendGetServerListRequest", [this] { SendGetServerListRequest(); },
                            "the server list reply holds no server");
