@@ -138,6 +138,7 @@ BoardBot::Result AutoplayOnce(const CommandLine& cl, int level, int seed, bool f
 
 int RunAutoplay(const CommandLine& cl, const std::string& tempRoot) {
     int code = 0, play = 0;
+    bool hung = false, refused = false;
     // Each play's home is deleted after it: its prefs need no file.
     engine::PlayerPrefs::SetThrowAwayRoot(tempRoot);
     for (int level = cl.level; level <= cl.levelLast; ++level) {
@@ -149,7 +150,8 @@ int RunAutoplay(const CommandLine& cl, const std::string& tempRoot) {
                 code = 1;
                 break;
             }
-            if (r.result == "hang") code = 3;
+            hung = hung || r.result == "hang";
+            refused = refused || r.result == "refused";
             std::printf("%s\n", BoardBot::ResultLine(r).c_str());
             std::fflush(stdout);
             if (!home.empty()) {
@@ -160,7 +162,8 @@ int RunAutoplay(const CommandLine& cl, const std::string& tempRoot) {
         if (code == 1) break;
     }
     engine::PlayerPrefs::SetThrowAwayRoot("");
-    return code;
+    if (code == 1) return code;
+    return hung ? 3 : refused ? 4 : 0;
 }
 
 int RunLevelFile(const CommandLine& cl) {

@@ -88,7 +88,8 @@ const char* Usage() {
            "  -h, --help          print this help and exit\n"
            "\n"
            "Exit status: 0 after a normal run, 1 when start-up or the screenshot fails, 2 for a\n"
-           "bad command line or level file, 3 when an --autoplay play hangs.\n";
+           "bad command line or level file, 3 when an --autoplay play hangs (or a replay does\n"
+           "not finish), 4 when --autoplay is refused a level (none hung).\n";
 }
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error) {

@@ -124,6 +124,31 @@ TEST_F(AutoplayTest, AResultDependsNeitherOnPointerEventsNorOnThePlaysBefore) {
     }
 }
 
+// A refused level makes the run's status 4 whatever played well before it; a run of plays
+// that all reach a result ends 0.
+TEST_F(AutoplayTest, ARefusedPlayMakesTheRunsStatusFour) {
+    struct Run {
+        int first, last, status, refused, lines;
+    };
+    for (const Run& r : std::vector<Run>{{700, 701, 4, 1, 2}, {701, 701, 4, 1, 1}, {1, 1, 0, 0, 1}}) {
+        app::CommandLine cl = Headless();
+        cl.level = r.first;
+        cl.levelLast = r.last;
+        cl.seedFirst = cl.seedLast = 1;
+        engine::Engine::Reset();
+        testing::internal::CaptureStdout();
+        const int status = app::RunAutoplay(cl, Home());
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string which = "levels " + std::to_string(r.first) + "-" + std::to_string(r.last);
+        EXPECT_EQ(status, r.status) << which << "\n" << out;
+        int lines = 0, refused = 0;
+        for (size_t at = 0; (at = out.find('\n', at)) != std::string::npos; ++at) ++lines;
+        for (size_t at = 0; (at = out.find("\"result\":\"refused\"", at)) != std::string::npos; ++at) ++refused;
+        EXPECT_EQ(lines, r.lines) << which << "\n" << out;
+        EXPECT_EQ(refused, r.refused) << which << "\n" << out;
+    }
+}
+
 }  // namespace
 
 namespace {
