@@ -106,7 +106,7 @@ bool BoardReplay::ParseSwipes(const std::string& text, std::vector<Swipe>& out, 
 LevelResult<MapData> BoardReplay::LevelFromText(const std::string& text, int row) {
     std::string error;
     nlohmann::ordered_json file = engine::ParseJsonQuiet(text, &error);
-    if (file.is_discarded()) return LevelResult<MapData>::Fail("the level file does not parse: " + error);
+    if (file.is_discarded()) return LevelResult<MapData>::Fail("the level file is not a JSON object: " + error);
     if (!file.is_object()) return LevelResult<MapData>::Fail("the level file is not a JSON object");
     if (!file.contains("LevelData") || !file["LevelData"].is_array() || !file.contains("MapData") || !file["MapData"].is_array())
         return LevelResult<MapData>::Fail("the level file needs the arrays \"LevelData\" and \"MapData\"");
