@@ -107,10 +107,7 @@ int main(int argc, char** argv) {
     }
     engine::Log::Info("Vexmarrow start: data " + data.folder + " (from " + data.source +
                       "), home " + home);
-    if (!engine::Settings::Load()) {
-        return Fail("the settings file " + data.folder + "/" +
-                    engine::Settings::ShippedFileName + " cannot be read");
-    }
+    if (std::string why; !engine::Settings::Load(&why)) return Fail(why);
     if (cl.sizeGiven) engine::Device::SetScreenSize(cl.width, cl.height);
 
     if (!cl.headless) {
