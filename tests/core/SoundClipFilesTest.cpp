@@ -67,6 +67,8 @@ TEST_F(SoundClipFilesTest, EverySoundTheGameAsksForHasAPlayableFile) {
     for (const std::string& name : names) {
         const std::string file = engine::SoundManager::ClipFile(name);
         EXPECT_FALSE(file.empty()) << name << " has no file";
-        if (!file.empty()) EXPECT_TRUE(Playable(file)) << name << ": " << file;
+        if (!file.empty()) {
+            EXPECT_TRUE(Playable(file)) << name << ": " << file;
+        }
     }
 }

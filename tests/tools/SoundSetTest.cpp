@@ -67,8 +67,12 @@ TEST(SoundSetTest, EveryRenderedClipDecodesAndSitsWithinItsBounds) {
         EXPECT_GT(rms, 0.005) << "nearly silent";
         const std::string kind = entry.at("kind");
         const bool loop = entry.at("loop");
-        if (kind == "effect" && !loop) EXPECT_LT(d.Seconds(), 2.5);
-        if (kind == "jingle" && !loop) EXPECT_LT(d.Seconds(), 4.0);
+        if (kind == "effect" && !loop) {
+            EXPECT_LT(d.Seconds(), 2.5);
+        }
+        if (kind == "jingle" && !loop) {
+            EXPECT_LT(d.Seconds(), 4.0);
+        }
         if (kind == "music") {
             EXPECT_TRUE(loop);
             EXPECT_GE(d.Seconds(), 30.0);

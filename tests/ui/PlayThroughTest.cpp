@@ -160,8 +160,13 @@ TEST_F(PlayThroughTest, TheWayFromTheLobbyToTheResultAsksForNoClipWithoutAFile) 
     engine::Engine::RunUntil([bot] { return bot->Done(); }, bot->HangSeconds(), 50.0);
     ASSERT_TRUE(bot->Done());
     EXPECT_EQ(bot->GetResult().result, "win") << BoardBot::ResultLine(bot->GetResult());
-    ASSERT_TRUE(RunUntil([] { return Popups()->CurrentPopupType == PopupType::PopupGameStart; }, 5));
+    bot->SetEnabled(false);  // the player takes the result popup from here
+    auto clearPopupUp = [] {
+        return Popups()->CurrentPopupType == PopupType::PopupGameStart && Popups()->CurrentPopup();
+    };
+    ASSERT_TRUE(RunUntil(clearPopupUp, 8)) << static_cast<int>(Popups()->CurrentPopupType);
     driver.Advance(3);
+    ASSERT_TRUE(clearPopupUp()) << static_cast<int>(Popups()->CurrentPopupType);
     engine::Transform* next = Popups()->CurrentPopup()->transform()->Find("MainView/groupNext/ButtonNext");
     ASSERT_NE(next, nullptr);
     ASSERT_TRUE(driver.Click(next->gameObject()));

@@ -45,7 +45,7 @@ using nlohmann::json;
 namespace {
 
 // Changes whenever the tool renders differently: every clip is then rendered again.
-constexpr const char* kRenderVersion = "sound-render 2";
+constexpr const char* kRenderVersion = "sound-render 3";
 constexpr int kRate = 44100;
 constexpr const char* kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 constexpr unsigned kOggSerial = 20240601;
@@ -315,24 +315,36 @@ void WriteFloatWav(const fs::path& p, const Audio& a) {
     sf_close(f);
 }
 
-// One period of a score rendered three times over: the middle one, whose start carries the
-// tail of the period before it, so that its end runs on into its own start. The last few
-// milliseconds blend into the samples that precede the period, so the join has no step.
+// One period of a score rendered three times over, cut from the middle one, whose start
+// carries the tail of the period before it, so that its end runs on into its own start. The
+// cut falls on the quietest spot of the 50 ms before the period's start (not on a downbeat's
+// attack), and the last few milliseconds blend into the samples that precede the cut, so
+// the join has no step.
 Audio MiddlePeriod(const Audio& three, double periodSeconds) {
     const auto period = static_cast<size_t>(std::lround(periodSeconds * three.rate));
     const int ch = three.channels;
-    if (three.frames() < 2 * period) throw std::runtime_error("score shorter than its three periods");
+    if (three.frames() < 2 * period + 1) throw std::runtime_error("score shorter than its three periods");
+    const size_t window = std::min<size_t>(period / 4, static_cast<size_t>(three.rate / 20));
+    auto loudness = [&](size_t f) {
+        double v = 0;
+        for (int c = 0; c < ch; ++c)
+            v += std::fabs(three.samples[f * ch + c]) + std::fabs(three.samples[(f - 1) * ch + c]);
+        return v;
+    };
+    size_t cut = period;
+    for (size_t f = period - window; f <= period; ++f)
+        if (loudness(f) < loudness(cut)) cut = f;
     Audio out;
     out.channels = ch;
     out.rate = three.rate;
-    out.samples.assign(three.samples.begin() + static_cast<long>(period * ch),
-                       three.samples.begin() + static_cast<long>(2 * period * ch));
+    out.samples.assign(three.samples.begin() + static_cast<long>(cut * ch),
+                       three.samples.begin() + static_cast<long>((cut + period) * ch));
     const size_t blend = std::min<size_t>(period / 4, static_cast<size_t>(three.rate / 50));
     for (size_t i = 0; i < blend; ++i) {
         double w = static_cast<double>(i + 1) / blend;
         for (int c = 0; c < ch; ++c) {
             float& o = out.samples[(period - blend + i) * ch + c];
-            float before = three.samples[(period - blend + i) * ch + c];
+            float before = three.samples[(cut - blend + i) * ch + c];
             o = static_cast<float>(o * (1 - w) + before * w);
         }
     }
