@@ -169,4 +169,18 @@ TEST_F(AutoplayTest, SwipesOnALevelTheTablesDoNotHoldAreABadCommandLine) {
     EXPECT_EQ(app::RunLevelFile(cl), 2);
 }
 
+// The bot's plays of level 1 and of a level with blocks ask for no sound that has no file.
+TEST_F(AutoplayTest, ABotPlayAsksForNoClipWithoutAFile) {
+    std::vector<std::string> missing;
+    const int listener = engine::Log::AddListener([&missing](engine::LogLevel, const std::string& text) {
+        if (text.rfind("Sound: no file", 0) == 0) missing.push_back(text);
+    });
+    for (int level : {1, 5}) {
+        const std::string line = Play(level, 1, app::AutoplayBootOptions(Headless()));
+        EXPECT_NE(line.find("\"result\":\"win\""), std::string::npos) << line;
+    }
+    engine::Log::RemoveListener(listener);
+    EXPECT_TRUE(missing.empty()) << missing.front();
+}
+
 }  // namespace
