@@ -127,9 +127,11 @@ Figures Run(const Options& options) {
     std::vector<Trickler> slow(options.tricklers);
     auto start = Clock::now();
     for (size_t i = 0; i < slow.size(); ++i) {
-        // Spread over one step, so that the bytes do not all come at once.
-        auto first = start + options.trickleEvery * static_cast<long long>(i) / std::max<size_t>(1, slow.size());
-        if (!Open(slow[i], options.port, first)) {
+        // Opened over one step, as clients come one after another, so that their bytes and
+        // their header deadlines do not all fall at once.
+        auto at = start + options.trickleEvery * static_cast<long long>(i) / std::max<size_t>(1, slow.size());
+        std::this_thread::sleep_until(at);
+        if (!Open(slow[i], options.port, at + options.trickleEvery)) {
             out.error = "cannot open trickling connection " + std::to_string(i + 1) + " to 127.0.0.1:" +
                         std::to_string(options.port) + ": " + std::strerror(errno);
             for (auto& t : slow)
