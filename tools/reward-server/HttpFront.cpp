@@ -8,7 +8,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <cerrno>
-#include <mutex>
+#include <future>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -174,14 +174,17 @@ public:
             acceptor_.close(ignored);
             return;
         }
-        net::post(io_, [this] {
+        std::promise<void> closed;
+        net::post(io_, [this, &closed] {
             stopping_ = true;
             beast::error_code ignored;
             acceptor_.close(ignored);
             acceptPause_.cancel();
             // Closing cancels every pending operation; their handlers then start nothing new.
             for (Session* s : std::vector<Session*>(sessions_.begin(), sessions_.end())) s->Close();
+            closed.set_value();
         });
+        closed.get_future().wait();
         // The requests being answered end first; what they hand back finds its connection closed.
         workers_.join();
         guard_.reset();
