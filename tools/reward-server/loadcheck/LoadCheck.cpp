@@ -114,10 +114,7 @@ std::string Figures::Text(const Options& options) const {
                   options.tricklers, static_cast<long long>(options.trickleEvery.count()), tricklersOpen,
                   tricklersCut, options.clients, static_cast<long long>(options.duration.count()), logins,
                   SuccessPercent(), p50Ms, p99Ms, slowestMs);
-    std::string text = line;
-    if (options.serverConnections)
-        text += "; the server held " + std::to_string(serverHeldFewest) + " connections at the fewest";
-    return text;
+    return line;
 }
 
 Figures Run(const Options& options) {
@@ -142,15 +139,9 @@ Figures Run(const Options& options) {
     out.tricklersOpen = slow.size();
     std::atomic<bool> stop{false}, measuring{false};
     std::thread trickler([&] { Trickle(options, stop, measuring, slow, out); });
-    // The logins start once the server holds the trickling connections: when it says so, or
-    // after one trickle step (by then each has been accepted and has sent a byte).
-    if (options.serverConnections) {
-        auto deadline = Clock::now() + 10s;
-        while (options.serverConnections() < slow.size() && Clock::now() < deadline) std::this_thread::sleep_for(10ms);
-        out.serverHeldFewest = options.serverConnections();
-    } else {
-        std::this_thread::sleep_for(options.trickleEvery);
-    }
+    // The logins start once the server holds the trickling connections: after one trickle
+    // step, each has been accepted and has sent a byte.
+    std::this_thread::sleep_for(options.trickleEvery);
     measuring = true;
 
     auto end = Clock::now() + options.duration;
@@ -183,12 +174,6 @@ Figures Run(const Options& options) {
             std::lock_guard lock(mutex);
             times.insert(times.end(), mine.begin(), mine.end());
         });
-    }
-    if (options.serverConnections) {
-        while (Clock::now() < end) {
-            out.serverHeldFewest = std::min(out.serverHeldFewest, options.serverConnections());
-            std::this_thread::sleep_for(100ms);
-        }
     }
     for (auto& t : clients) t.join();
     stop = true;

@@ -1,9 +1,7 @@
 #pragma once
 // Logins against a reward server on 127.0.0.1 while many connections trickle their headers.
-// Shared by reward-server-loadcheck (scripts/check-reward-server-load.sh) and `make bench`.
 #include <chrono>
 #include <cstddef>
-#include <functional>
 #include <string>
 
 namespace loadcheck {
@@ -19,14 +17,11 @@ struct Options {
     size_t clients = 16;
     std::chrono::milliseconds pause{250};
     std::chrono::seconds duration{10};
-    // Asked now and then while the logins run: how many connections the server holds (may be empty).
-    std::function<size_t()> serverConnections;
 };
 
 struct Figures {
     size_t tricklersOpen = 0;  // trickling connections open at the fewest, once all were opened
     size_t tricklersCut = 0;   // closed by the server (its header deadline) and opened again
-    size_t serverHeldFewest = 0;  // from serverConnections, when given
     size_t logins = 0;
     size_t failed = 0;
     double p50Ms = 0;

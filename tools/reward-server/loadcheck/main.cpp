@@ -1,8 +1,9 @@
 // reward-server-loadcheck --port P [--settings FILE] [--connections N] [--clients C] [--seconds S]
+//                         [--figures-only]
 // Against a reward server on 127.0.0.1:P: keeps N connections trickling their headers (a byte
 // a second; each one the server cuts is opened again) while C clients log in as the game does,
 // and prints the figures. Exit status 0 when at least 99 % of the logins succeeded with a p99
-// under 100 ms.
+// under 100 ms; with --figures-only (for `make bench`), whenever the figures could be taken.
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -26,10 +27,14 @@ bool ParseInt(const char* text, int& out) {
 int main(int argc, char** argv) {
     int port = 0, connections = 1024, clients = 16, seconds = 10;
     std::string settingsPath = "data/settings.json";
+    bool figuresOnly = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool ok = i + 1 < argc;
-        if (ok && arg == "--port") {
+        if (arg == "--figures-only") {
+            figuresOnly = true;
+            ok = true;
+        } else if (ok && arg == "--port") {
             ok = ParseInt(argv[++i], port);
         } else if (ok && arg == "--connections") {
             ok = ParseInt(argv[++i], connections);
@@ -46,7 +51,7 @@ int main(int argc, char** argv) {
             clients > 64 || seconds < 1 || seconds > 60) {
             std::fprintf(stderr,
                          "usage: reward-server-loadcheck --port P [--settings FILE] [--connections N (0-4096)] "
-                         "[--clients C (1-64)] [--seconds S (1-60)]\n");
+                         "[--clients C (1-64)] [--seconds S (1-60)] [--figures-only]\n");
             return 2;
         }
     }
@@ -73,6 +78,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("%s\n", figures.Text(options).c_str());
+    if (figuresOnly) return 0;
     if (figures.SuccessPercent() < kMinSuccessPercent || figures.p99Ms >= kMaxP99Ms) {
         std::printf("FAIL: at least %.0f %% of the logins must succeed, with a p99 under %.0f ms\n",
                     kMinSuccessPercent, kMaxP99Ms);
