@@ -1,5 +1,7 @@
 #include "app/AutoPlay.h"
 
+#include <optional>
+
 #include <stdlib.h>
 
 #include <cstdio>
@@ -168,19 +170,29 @@ int RunLevelFile(const CommandLine& cl) {
         std::fprintf(stderr, "vexmarrow: --swaps: %s\n", error.c_str());
         return 2;
     }
-    auto text = engine::Files::ReadText(cl.levelFile);
-    if (!text) {
-        std::fprintf(stderr, "vexmarrow: the level file %s cannot be read\n", cl.levelFile.c_str());
-        return 2;
-    }
-    LevelResult<MapData> level = BoardReplay::LevelFromText(*text, cl.row);
-    if (!level) {
-        std::fprintf(stderr, "vexmarrow: the level file %s: %s\n", cl.levelFile.c_str(), level.error().c_str());
-        return 2;
+    // A level file is read before the boot; a shipped level (--level N) comes from the tables
+    // the boot loads.
+    std::optional<LevelResult<MapData>> fromFile;
+    if (!cl.levelFile.empty()) {
+        auto text = engine::Files::ReadText(cl.levelFile);
+        if (!text) {
+            std::fprintf(stderr, "vexmarrow: the level file %s cannot be read\n", cl.levelFile.c_str());
+            return 2;
+        }
+        fromFile = BoardReplay::LevelFromText(*text, cl.row);
+        if (!*fromFile) {
+            std::fprintf(stderr, "vexmarrow: the level file %s: %s\n", cl.levelFile.c_str(), fromFile->error().c_str());
+            return 2;
+        }
     }
     if (!BootLean(error)) {
         engine::Log::Error("Vexmarrow cannot start: " + error);
         return 1;
+    }
+    LevelResult<MapData> level = fromFile ? std::move(*fromFile) : MapData::Load(cl.level);
+    if (!level) {
+        std::fprintf(stderr, "vexmarrow: level %d: %s\n", cl.level, level.error().c_str());
+        return 2;
     }
     // The same seed every run, so a level with random drops replays alike too.
     engine::Random::InitState(1);

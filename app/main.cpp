@@ -125,7 +125,9 @@ int main(int argc, char** argv) {
     InstallDemoAds();
     InstallDesktopStore();
 
-    if (cl.autoplay || !cl.levelFile.empty()) {
+    // Swipes played on a level, from a file or a shipped one, run as a replay.
+    const bool replay = !cl.levelFile.empty() || (cl.level > 0 && (!cl.swaps.empty() || cl.dump));
+    if (cl.autoplay || replay) {
         int code = cl.autoplay ? app::RunAutoplay(cl, tempHome) : app::RunLevelFile(cl);
         // The board as the last play left it.
         if (!cl.screenshot.empty()) {

@@ -22,7 +22,7 @@ constexpr auto kPauseBeforeEnd = std::chrono::milliseconds(100);
 // A sync that keeps failing (no server answers, every few seconds) is logged once, then at a
 // falling rate; the game says once that network time is offline. Main thread only.
 struct Outage {
-    engine::LogBackoff failures{64, engine::LogLevel::Error};
+    engine::LogBackoff failures{64, engine::LogLevel::Warning};
     bool offline = false;
 };
 Outage& CurrentOutage() {
@@ -71,7 +71,7 @@ std::optional<std::string> GetInternetTime(const InternetSyn::Servers& servers, 
     engine::TcpClient socket;
     for (const std::string& host : servers.hosts) {
         if (!socket.Connect(host, servers.port, servers.connectTimeoutMs)) continue;
-        LogFromWorker(generation, engine::LogLevel::Error, " host = " + host);
+        LogFromWorker(generation, engine::LogLevel::Info, " host = " + host);
         break;
     }
     if (!socket.IsConnected()) {
@@ -92,7 +92,7 @@ std::optional<std::string> GetInternetTime(const InternetSyn::Servers& servers, 
         return std::nullopt;
     }
     std::string text = when->ToString(kTimeFormat);
-    LogFromWorker(generation, engine::LogLevel::Error, " InternetSyn " + text);
+    LogFromWorker(generation, engine::LogLevel::Info, " InternetSyn " + text);
     return text;
 }
 

@@ -151,8 +151,11 @@ void RedPacketData::PhoneHttpRequest(const std::string& url, const std::string& 
     PostRequest(GetUrl(url), loginJson,
                 [this, successAction = std::move(successAction), failAction = std::move(failAction)](
                     const std::string& text) {
-                    engine::Log::Error("jsonString:" + ReplyPrefix(text));
                     std::optional<ReplyMap> reply = ReplyMap::Parse(text);
+                    // Always logged; at error level only when the server did not answer success.
+                    const bool success = reply && reply->Has("result") && reply->Text("result") == "success";
+                    if (success) engine::Log::Info("jsonString:" + ReplyPrefix(text));
+                    else engine::Log::Error("jsonString:" + ReplyPrefix(text));
                     if (!reply) {
                         if (failAction) failAction(TransportFailure(CauseOf(lastFailureCause)));
                         return;

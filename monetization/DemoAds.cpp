@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
 #include "engine/Log.h"
+#include "engine/RectTransform.h"
 #include "engine/Resources.h"
 #include "engine/Template.h"
 #include "engine/Time.h"
@@ -111,6 +112,14 @@ void DemoBannerStrip::Show(bool shown) {
 bool DemoBannerStrip::IsShown() {
     DemoBannerStrip* strip = g_banner.Get();
     return strip && strip->gameObject()->activeSelf();
+}
+
+float DemoBannerStrip::CoveredHeight() {
+    if (!IsShown()) return 0;
+    engine::Transform* strip = g_banner->transform()->Find("Strip");
+    engine::RectTransform* rt = strip ? strip->gameObject()->rectTransform() : nullptr;
+    if (!rt) return 0;
+    return rt->anchoredPosition().y + rt->sizeDelta().y * (1.0f - rt->pivot().y);
 }
 
 // ---- installation ----

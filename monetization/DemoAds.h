@@ -67,6 +67,9 @@ public:
     // Puts the strip up or takes it down.
     static void Show(bool shown);
     static bool IsShown();
+    // How far the shown strip reaches up from the screen's bottom, in units of the 640-wide
+    // layout reference (what the lobby's canvas uses); 0 while it is hidden.
+    static float CoveredHeight();
 
     template <class F>
     static void DescribeFields(F&) {}

@@ -10,6 +10,7 @@
 #include "engine/TypeRegistry.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "monetization/DemoAds.h"
 #include "ui/SceneLobby.h"
 #include "ui/lobby/LevelCellView.h"
 #include "ui/lobby/LevelStart.h"
@@ -24,6 +25,16 @@ void LobbyManager::Awake() {
         engine::Vector2 p = menu->anchoredPosition();
         menu->SetAnchoredPosition({p.x, p.y - SceneLobby::kTallMenuDrop});
     }
+    if (engine::RectTransform* menu = panelMenu.Get()) menuBaseY_ = menu->anchoredPosition().y;
+}
+
+void LobbyManager::LateUpdate() {
+    engine::RectTransform* menu = panelMenu.Get();
+    if (!menu) return;
+    const float lift = DemoBannerStrip::CoveredHeight();
+    if (lift == menuLift_) return;
+    menuLift_ = lift;
+    menu->SetAnchoredPosition({menu->anchoredPosition().x, menuBaseY_ + lift});
 }
 
 void LobbyManager::Start() {

@@ -39,9 +39,13 @@ protected:
     void Awake() override;
     void Start() override;
     void OnEnable() override;
+    // Keeps the play bar above a shown banner.
+    void LateUpdate() override;
 
 private:
     void WireList();
     engine::Routine MarkInitialised();
     bool filled_ = false;
+    float menuBaseY_ = 0;
+    float menuLift_ = 0;
 };

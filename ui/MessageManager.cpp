@@ -4,6 +4,7 @@
 #include "core/SceneControlManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/SceneManager.h"
 #include "engine/TypeRegistry.h"
 #include "engine/platform/EncryptedPrefs.h"
 
@@ -118,6 +119,23 @@ void MessageManager::FadeIn(Action action, engine::Image* message) { Fade(messag
 void MessageManager::FadeOut(Action action, engine::Image* message) { Fade(message, 0, std::move(action)); }
 
 void MessageManager::MoveToLobby() {
-    if (SceneControlManager* scenes = SceneControlManager::instance.Get())
-        scenes->LoadScene(SceneType::Lobby, SceneChangeEffect::Color);
+    SceneControlManager* scenes = SceneControlManager::instance.Get();
+    if (!scenes) return;
+    // The story's scene has no scene root, so the switch leaves it loaded: once the lobby
+    // shows, its camera would go on drawing every later scene at its own scale.
+    if (!lobbyShown_) {
+        lobbyShown_ = SceneControlManager::SceneChanged.Add([this] {
+            SceneControlManager* m = SceneControlManager::instance.Get();
+            if (!m || m->CurrentSceneType != SceneType::Lobby) return;
+            SceneControlManager::SceneChanged.Remove(lobbyShown_);
+            lobbyShown_ = {};
+            if (engine::Scene* own = gameObject()->scene()) engine::SceneManager::UnloadSceneAsync(own);
+        });
+    }
+    scenes->LoadScene(SceneType::Lobby, SceneChangeEffect::Color);
+}
+
+void MessageManager::OnDestroy() {
+    if (lobbyShown_) SceneControlManager::SceneChanged.Remove(lobbyShown_);
+    lobbyShown_ = {};
 }

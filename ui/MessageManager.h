@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Event.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/Tween.h"
@@ -43,6 +44,7 @@ public:
 
 protected:
     void Start() override;
+    void OnDestroy() override;
 
 private:
     int Count() const { return static_cast<int>(img_messgae.size()); }
@@ -52,4 +54,5 @@ private:
     void FadeLabel(float to, float duration);
     void Fade(engine::Image* message, float to, Action action);
     std::map<engine::Image*, engine::Tween> fades_;
+    engine::EventHandle lobbyShown_;
 };

@@ -31,6 +31,7 @@
 #include "ui/CPanelGameUI.h"
 #include "ui/GameMainAccess.h"
 #include "ui/PopupManager.h"
+#include "ui/ViewContoller.h"
 
 namespace {
 
@@ -101,6 +102,8 @@ void UIManager::OnBackKey() {
         }
     }
     if (!scenes) return;
+    // A red-packet view is never closed by the back key, and the lobby behind it is not left.
+    if (ViewContoller* layer = ViewContoller::_instance.Get(); layer && layer->IsHaveOpenView()) return;
     if (scenes->CurrentSceneType == SceneType::Lobby) {
         engine::Application::Quit();
         return;

@@ -298,7 +298,8 @@ void LoopVerticalScrollRect::RefreshCells() {
 bool LoopVerticalScrollRect::ScrollToCell(int index, float speed, float factor) {
     ResizeHeights();
     if (index < 0 || index >= static_cast<int>(heights_.size()) || speed <= 0) {
-        Log::Info("LoopVerticalScrollRect: warning: cannot scroll \"" + gameObject()->name() + "\" to item " +
+        // Asked for on purpose by maps whose current item is their first: not a fault.
+        Log::Info("LoopVerticalScrollRect: cannot scroll \"" + gameObject()->name() + "\" to item " +
                   std::to_string(index) + " of " + std::to_string(heights_.size()) + " at speed " +
                   std::to_string(speed));
         return false;

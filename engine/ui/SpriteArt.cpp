@@ -18,6 +18,7 @@
 #include "engine/Resources.h"
 #include "engine/Template.h"
 #include "engine/ui/Bitmap.h"
+#include "engine/platform/Device.h"
 #include "engine/ui/DrawList.h"
 
 namespace engine {
@@ -44,11 +45,26 @@ struct ArtState {
     size_t bytes = 0;
     size_t budget = size_t(96) << 20;
     uint64_t frame = 2;
+    std::set<std::string> oversized;  // files already reported as drawn out of range
 };
 
 ArtState& State() {
     static ArtState* s = new ArtState();  // bitmaps may be asked for during static teardown
     return *s;
+}
+
+// No raster is larger than the screen: a sprite drawn larger (a zoom, a wrongly scaled
+// camera) is stretched from one of the screen's size. A size beyond any sane drawing is
+// reported once per file, not on every frame it is drawn.
+std::pair<int, int> FitToScreen(const std::string& file, int width, int height) {
+    const int cap = std::max({Device::ScreenWidth(), Device::ScreenHeight(), 64});
+    if (width <= cap && height <= cap) return {width, height};
+    if ((width > SpriteArt::MaxDrawnSize || height > SpriteArt::MaxDrawnSize) && State().oversized.insert(file).second)
+        Log::Warning("SpriteArt: \"" + file + "\" is drawn at " + std::to_string(width) + "x" +
+                     std::to_string(height) + " pixels, out of range; it is drawn from a raster of the screen's size");
+    const double scale = static_cast<double>(cap) / std::max(width, height);
+    return {std::clamp(static_cast<int>(std::lround(width * scale)), 1, cap),
+            std::clamp(static_cast<int>(std::lround(height * scale)), 1, cap)};
 }
 
 bool EndsWithNoCase(const std::string& s, const std::string& tail) {
@@ -242,7 +258,8 @@ int SpriteArt::RasterMany(const std::vector<RasterRequest>& requests, int thread
     std::set<std::tuple<std::string, int, int>> queued;
     for (const RasterRequest& r : requests) {
         if (r.width <= 0 || r.height <= 0) continue;
-        auto key = std::make_tuple(r.file, CacheSize(r.width), CacheSize(r.height));
+        auto [fw, fh] = FitToScreen(r.file, r.width, r.height);
+        auto key = std::make_tuple(r.file, CacheSize(fw), CacheSize(fh));
         if (auto it = s.rasters.find(key); it != s.rasters.end()) {
             it->second.lastUse = s.frame;
             continue;
@@ -293,6 +310,12 @@ int SpriteArt::RasterMany(const std::vector<RasterRequest>& requests, int thread
     return made;
 }
 
+int SpriteArt::LargestRasterSide() {
+    int side = 0;
+    for (const auto& [key, entry] : State().rasters) side = std::max({side, std::get<1>(key), std::get<2>(key)});
+    return side;
+}
+
 int SpriteArt::CacheSize(int pixels) {
     if (pixels <= 32) return std::max(1, pixels);
     int p2 = 1;
@@ -304,6 +327,7 @@ int SpriteArt::CacheSize(int pixels) {
 std::shared_ptr<const Bitmap> SpriteArt::Raster(const std::string& file, int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
     auto& s = State();
+    std::tie(width, height) = FitToScreen(file, width, height);
     auto key = std::make_tuple(file, CacheSize(width), CacheSize(height));
     auto it = s.rasters.find(key);
     if (it != s.rasters.end()) {

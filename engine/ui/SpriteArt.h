@@ -58,6 +58,11 @@ public:
     static int RasterMany(const std::vector<RasterRequest>& requests, int threads = 0);
     // The size a request is rounded to.
     static int CacheSize(int pixels);
+    // Drawn sizes above this are reported (once per file) as out of range. Rasters are never
+    // larger than the screen, whatever the drawn size: larger drawings are stretched.
+    static constexpr int MaxDrawnSize = 8192;
+    // The longest side of the rasters held now, in pixels.
+    static int LargestRasterSide();
 
     // The border of a sprite for slicing; empty when it declares none.
     static SpriteBorder Border(const Sprite* sprite);

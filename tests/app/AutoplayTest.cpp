@@ -125,3 +125,23 @@ TEST_F(AutoplayTest, AResultDependsNeitherOnPointerEventsNorOnThePlaysBefore) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AutoplayTest, SwipesReplayOnAShippedLevelAsOnALevelFile) {
+    app::CommandLine cl;
+    cl.headless = true;
+    cl.level = 1;
+    cl.swaps = "3,7,D";
+    EXPECT_EQ(app::RunLevelFile(cl), 0) << (errors.empty() ? "" : errors.front());
+}
+
+TEST_F(AutoplayTest, SwipesOnALevelTheTablesDoNotHoldAreABadCommandLine) {
+    app::CommandLine cl;
+    cl.headless = true;
+    cl.level = 9999;
+    cl.swaps = "3,7,D";
+    EXPECT_EQ(app::RunLevelFile(cl), 2);
+}
+
+}  // namespace

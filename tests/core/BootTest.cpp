@@ -11,6 +11,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/Camera.h"
 #include "monetization/OrvikAdManager.h"
 #include "ui/SceneFirstLoad.h"
 #include "ui/SceneLobby.h"
@@ -92,7 +93,10 @@ TEST_F(BootTest, FirstStartGoesThroughTheIntroTextsToTheLobby) {
     ASSERT_TRUE(engine::Engine::RunUntil(
         [] { return engine::SceneManager::GetSceneByName("Lobby") != nullptr && !Scenes()->IsLoadingScene; }, 60.0));
     EXPECT_EQ(Scenes()->CurrentSceneType, SceneType::Lobby);
-    EXPECT_NE(engine::SceneManager::GetSceneByName("Message"), nullptr);
+    // The story's scene, camera and all, is gone once the lobby shows: its camera would draw
+    // every later scene at its own scale.
+    EXPECT_TRUE(engine::Engine::RunUntil([] { return engine::SceneManager::GetSceneByName("Message") == nullptr; }, 1.0));
+    for (engine::Camera* cam : engine::Camera::allCameras()) EXPECT_NE(cam->gameObject()->name(), "MessageCamera");
     EXPECT_TRUE(engine::EncryptedPrefs::GetBool("IsDoneMessage", false));
     // The first-load scene's root is gone, its managers stay.
     EXPECT_EQ(engine::Object::FindObjectOfType<SceneFirstLoad>(true), nullptr);

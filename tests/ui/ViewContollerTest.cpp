@@ -231,7 +231,8 @@ TEST_F(ViewLayerTest, BackKeyNeverClosesAView) {
     BackKey();
     EXPECT_TRUE(layer->IsHaveOpenView());
     EXPECT_TRUE(ViewContoller::IsContainView(ENUM_VIEWS::TASK_VIEW));
-    EXPECT_TRUE(engine::Application::quitRequested()) << "the Lobby quits";
+    // Nor does it leave the lobby behind the view.
+    EXPECT_FALSE(engine::Application::quitRequested());
 }
 
 TEST_F(ViewLayerTest, ShowMessageUIMap) {

@@ -136,7 +136,7 @@ TEST_F(LoopScrollTest, ScrollToCellMovesAtItsSpeedAndStopsOnTheItem) {
     EXPECT_FALSE(list->ScrollToCell(-1, 2000));
     EXPECT_FALSE(list->ScrollToCell(3, 0));
     EXPECT_TRUE(std::any_of(infos.begin(), infos.end(), [](const std::string& s) {
-        return s.find("warning") != std::string::npos;
+        return s.find("cannot scroll") != std::string::npos;
     }));
     ASSERT_TRUE(list->ScrollToCell(6, 2000, 1));
     Frame();
