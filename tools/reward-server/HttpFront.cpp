@@ -29,7 +29,8 @@ using namespace std::chrono_literals;
 
 // How long a refused connection is given to read its error reply before it is closed.
 constexpr auto kLinger = 500ms;
-// A refusal lingers only while fewer than this many do; past it the reply is one try.
+// Connections over the cap linger only while fewer than this many do; past it their 503 is
+// one try.
 constexpr size_t kMaxLingering = kReservedDescriptors / 2;
 // After a failed accept (no descriptor free) the listener waits this long before the next.
 constexpr auto kAcceptPause = 50ms;
@@ -218,15 +219,18 @@ private:
             buffer_.shrink_to_fit();
             phase_ = Phase::Closing;
             reply_ = ErrorReply(status, why);
-            if (owner_.lingering_ >= kMaxLingering) {
-                beast::error_code ignored;
-                socket_.non_blocking(true, ignored);
-                socket_.write_some(net::buffer(reply_), ignored);
-                Close();
-                return;
+            if (!counted_) {
+                // A connection over the cap holds a descriptor of the reserve while it lingers.
+                if (owner_.lingering_ >= kMaxLingering) {
+                    beast::error_code ignored;
+                    socket_.non_blocking(true, ignored);
+                    socket_.write_some(net::buffer(reply_), ignored);
+                    Close();
+                    return;
+                }
+                ++owner_.lingering_;
+                lingers_ = true;
             }
-            ++owner_.lingering_;
-            lingers_ = true;
             Arm(Clock::now() + kLinger);
             net::async_write(socket_, net::buffer(reply_),
                              [self = shared_from_this()](beast::error_code ec, size_t) {
