@@ -38,6 +38,7 @@ bench: deps
 	@cmake --build build/bench -j $(JOBS)
 	@./build/bench/vex_bench
 	@./build/bench/level-report report --plays 20 --jobs 8
+	@bash scripts/check-reward-server-load.sh --figures build/bench
 
 clean:
 	rm -rf build

@@ -22,7 +22,7 @@ constexpr auto kPauseBeforeEnd = std::chrono::milliseconds(100);
 // A sync that keeps failing (no server answers, every few seconds) is logged once, then at a
 // falling rate; the game says once that network time is offline. Main thread only.
 struct Outage {
-    engine::LogBackoff failures{64, engine::LogLevel::Warning};
+    engine::LogBackoff failures{64, engine::LogLevel::Info};
     bool offline = false;
 };
 Outage& CurrentOutage() {

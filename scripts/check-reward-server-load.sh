@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
 # Checks the local reward server under slow clients, with real sockets on loopback only:
-# starts it on a free port with a fresh database, opens 64 connections that trickle their
-# headers, and checks that a valid login still answers within a second (the figures are
-# printed). Also checks its command line: --help, an unknown flag, a port in use.
-# Ends by itself in about 10 s. Usage: scripts/check-reward-server-load.sh [BUILD_DIR]
-# (default build/release, as `make build` leaves it).
+# starts it on a free port with a database in memory (so that the figures are those of the
+# connection handling, not of a shared disk's fsync), keeps 1,024 connections trickling their
+# headers (a byte a second) while 16 clients log in for 10 s, and checks that at least 99 % of
+# the logins succeed with a p99 under 100 ms (the figures are printed). Also checks its command
+# line: --help, an unknown flag, a port in use. Ends by itself in about 15 s.
+# Usage: scripts/check-reward-server-load.sh [--figures] [BUILD_DIR] (default build/release,
+# as `make build` leaves it). --figures (for `make bench`) only takes and prints the figures:
+# no command-line checks, and no bound on them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+figures_only=""
+if [ "${1:-}" = "--figures" ]; then
+  figures_only="--figures-only"
+  shift
+fi
 build_dir="${1:-build/release}"
 server="$build_dir/reward-server"
 check="$build_dir/reward-server-loadcheck"
@@ -28,7 +36,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$server" --port 0 --db "$work/players.db" --settings data/settings.json >"$work/server.log" 2>&1 &
+"$server" --port 0 --db ":memory:" --settings data/settings.json >"$work/server.log" 2>&1 &
 server_pid=$!
 port=""
 for _ in $(seq 1 100); do
@@ -50,20 +58,23 @@ fail() {
   status=1
 }
 
-# The command line.
-out="$("$server" --help 2>/dev/null)" && [[ "$out" == usage:* ]] || fail "--help must print the usage to stdout with status 0"
-set +e
-err="$("$server" --port 1 --db x --bogus 2>&1 >/dev/null)"
-rc=$?
-[ "$rc" -eq 2 ] && [[ "$err" == *"unknown option --bogus"* ]] || fail "an unknown flag must be named as unknown (status $rc: $err)"
-err="$(timeout 10 "$server" --port "$port" --db ":memory:" --settings data/settings.json 2>&1 >/dev/null)"
-rc=$?
-set -e
-[ "$rc" -eq 1 ] && [[ "$err" == *"port $port"* && "$err" == *"--port"* ]] ||
-  fail "a port in use must be named, with how to choose another (status $rc: $err)"
-[ "$status" -eq 0 ] && echo "command line: ok"
+if [ -z "$figures_only" ]; then
+  # The command line.
+  out="$("$server" --help 2>/dev/null)" && [[ "$out" == usage:* ]] || fail "--help must print the usage to stdout with status 0"
+  set +e
+  err="$("$server" --port 1 --db x --bogus 2>&1 >/dev/null)"
+  rc=$?
+  [ "$rc" -eq 2 ] && [[ "$err" == *"unknown option --bogus"* ]] || fail "an unknown flag must be named as unknown (status $rc: $err)"
+  err="$(timeout 10 "$server" --port "$port" --db ":memory:" --settings data/settings.json 2>&1 >/dev/null)"
+  rc=$?
+  set -e
+  [ "$rc" -eq 1 ] && [[ "$err" == *"port $port"* && "$err" == *"--port"* ]] ||
+    fail "a port in use must be named, with how to choose another (status $rc: $err)"
+  [ "$status" -eq 0 ] && echo "command line: ok"
+fi
 
-# Slow headers.
-timeout 60 "$check" --port "$port" --settings data/settings.json --connections 64 --seconds 7 || status=1
+# Slow headers. Both ends raise their soft descriptor limit to the hard one themselves.
+timeout 60 "$check" --port "$port" --settings data/settings.json --connections 1024 --clients 16 --seconds 10 \
+  $figures_only || status=1
 if ! kill -0 "$server_pid" 2>/dev/null; then fail "the server is gone"; fi
 exit "$status"

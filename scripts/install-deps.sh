@@ -8,7 +8,7 @@ packages=(
   cmake ninja-build g++ make pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libpugixml-dev libsqlite3-dev libssl-dev
-  libcurl4-openssl-dev libcpp-httplib-dev libpcre2-dev
+  libcurl4-openssl-dev libcpp-httplib-dev libboost-dev libpcre2-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   librsvg2-dev libcairo2-dev
   fonts-dejavu-core fonts-comfortaa xvfb

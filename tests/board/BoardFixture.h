@@ -27,12 +27,22 @@
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/support/TempFolder.h"
 
 class BoardTest : public EngineTest {
+private:
+    testsupport::TempFolder home_{"vex-board"};
+
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        // A fresh persistent folder: nothing a play stores reaches the machine's own home or
+        // another test.
+        engine::PlayerPrefs::Close();
+        engine::Paths::SetPersistentDataPath(home_.Path().string());
         ClearTables();
         // Set once per process: setting it again forgets every cached template and sprite.
         const std::string data = std::string(VEX_SOURCE_DIR) + "/data";
@@ -50,6 +60,8 @@ protected:
     void TearDown() override {
         engine::Engine::Reset();
         ClearTables();
+        engine::PlayerPrefs::Close();
+        engine::Paths::SetPersistentDataPath("");
         EngineTest::TearDown();
     }
     static void ClearTables() {

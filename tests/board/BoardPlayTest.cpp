@@ -408,6 +408,10 @@ TEST_F(PlayTest, OutOfMovesTheScoreDecidesTheResult) {
         {"N1:5", 150, GameFailResultReason::MissionFailed},
     };
     for (const Case& c : cases) {
+        // Each case on a fresh engine: a win before may leave a popup layer behind, and with
+        // one the continue offer waits for the player.
+        TearDown();
+        SetUp();
         session = true;
         collect = c.collect;
         ASSERT_TRUE(Build({"N1 N2 N3"}));

@@ -84,6 +84,22 @@ TEST_F(HttpLimitsTest, StalledHeadersHoldBackNoLogin) {
     EXPECT_TRUE(WaitForConnections([](size_t open) { return open >= 64; }));
 }
 
+// The cap used to be 128 connections, shared by slow and normal clients: past it every login
+// was refused. It now follows the descriptor limit, so slow clients cost sockets, not logins.
+TEST_F(HttpLimitsTest, ManyMoreStalledConnectionsThanTheOldCapAreHeld) {
+    HttpLimits limits;
+    limits.headerTimeout = 60s;  // they stay for the whole test
+    StartWithLimits(limits);
+    ASSERT_GT(rewardserver::DescriptorConnectionCap(), 300u);
+    auto stalled = OpenStalled(300);
+    EXPECT_TRUE(WaitForConnections([](size_t open) { return open >= 300; })) << server_->OpenConnections();
+    for (int i = 0; i < 3; ++i) Login("dev-" + std::to_string(i));
+    for (auto& c : stalled) {
+        EXPECT_EQ(c->Read(1ms), "") << "none is refused";
+        EXPECT_FALSE(c->Closed());
+    }
+}
+
 TEST_F(HttpLimitsTest, SlowRequestsAreCutAtTheirDeadline) {
     HttpLimits limits;
     limits.headerTimeout = 100ms;
@@ -214,6 +230,16 @@ TEST_F(HttpLimitsTest, ConnectionsOverTheCapAreRefusedWith503) {
     std::string reply = extra.Read(5s);
     EXPECT_EQ(StatusOf(reply), 503) << reply;
     EXPECT_TRUE(extra.Closed());
+    // A client that sends its request at once reads the 503 too, not a reset: the refused
+    // connection is drained before it is closed.
+    for (int i = 0; i < 5; ++i) {
+        RawConnection eager(port_);
+        ASSERT_TRUE(eager.Send(LoginRequest("dev-1")));
+        std::string answer = eager.Read(5s);
+        EXPECT_EQ(StatusOf(answer), 503) << answer;
+        EXPECT_NE(answer.find("\"result\":\"error\""), std::string::npos) << answer;
+        EXPECT_TRUE(eager.Closed());
+    }
 
     stalled.pop_back();
     ASSERT_TRUE(WaitForConnections([](size_t open) { return open <= 3; }));

@@ -88,6 +88,25 @@ TEST_F(RewardServerTest, LoginRepliesEveryKeyTheClientReads) {
     EXPECT_TRUE(other["firstLogin"].get<bool>());
 }
 
+// Any text used to become a player row, 100 KB included.
+TEST_F(RewardServerTest, DeviceIdsLongerThanTheLimitAreRefused) {
+    const std::string uuid = "3f2b8c1e-9a4d-4e6f-8b1a-2c3d4e5f6a7b";  // the game's form
+    const std::string atLimit(rewardserver::kMaxDeviceIdLength, 'd');
+    for (const std::string& id : {uuid, atLimit, std::string("dev-1")}) {
+        SCOPED_TRACE(id);
+        Login(id);
+    }
+    for (size_t size : {rewardserver::kMaxDeviceIdLength + 1, size_t{100 * 1024}}) {
+        SCOPED_TRACE(size);
+        const std::string id(size, 'd');
+        HttpReply r = Post("/login.php", LoginBody(id));
+        EXPECT_EQ(r.status, 400);
+        EXPECT_EQ(r.Result(), "error");
+        EXPECT_NE(r.body.value("retMsg", "").find("longer than 64"), std::string::npos) << r.text.substr(0, 200);
+        EXPECT_FALSE(server_->Store()->FindByDevice(id)) << "no player row for a refused id";
+    }
+}
+
 TEST_F(RewardServerTest, NewPlayerStartsWithTheInitialBalance) {
     auto settings = TestSettings();
     settings.initScore = 3000;

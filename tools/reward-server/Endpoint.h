@@ -48,6 +48,10 @@ Reply Failure(int status, std::string retMsg);
 // HTTP 400 with {"result": "error", "retMsg": why}: a request the protocol does not allow.
 Reply BadRequest(std::string why);
 
+// The longest device id a login takes. The game sends a lower-case UUID (36 characters) and
+// keeps ids of up to 64; anything longer is no device id and would only fill the players table.
+inline constexpr size_t kMaxDeviceIdLength = 64;
+
 // A text member of the request, or nullopt when absent or not a text.
 std::optional<std::string> TextField(const nlohmann::json& body, std::string_view key);
 

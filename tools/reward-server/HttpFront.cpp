@@ -1,43 +1,39 @@
 #include "tools/reward-server/HttpFront.h"
 
-#include <fcntl.h>
-#include <netdb.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <sys/resource.h>
 
 #include <algorithm>
-#include <cctype>
+#include <atomic>
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
+#include <future>
 #include <nlohmann/json.hpp>
-#include <string_view>
+#include <optional>
+#include <sstream>
 #include <thread>
-#include <vector>
+#include <unordered_set>
 
 #include "engine/Log.h"
 
 namespace rewardserver {
 namespace {
 
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = net::ip::tcp;
 using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 
-// How long a refused connection is drained before it is closed, so that the client reads
-// the error reply instead of a reset.
-constexpr std::chrono::milliseconds kLinger{500};
-
-// The accept loop hands each connection straight to the reader, on its own thread.
-class InlineQueue : public httplib::TaskQueue {
-public:
-    void enqueue(std::function<void()> fn) override { fn(); }
-    void shutdown() override {}
-};
+// How long a refused connection is given to read its error reply before it is closed.
+constexpr auto kLinger = 500ms;
+// Connections over the cap linger only while fewer than this many do; past it their 503 is
+// one try.
+constexpr size_t kMaxLingering = kReservedDescriptors / 2;
+// After a failed accept (no descriptor free) the listener waits this long before the next.
+constexpr auto kAcceptPause = 50ms;
 
 const char* Reason(int status) {
     switch (status) {
@@ -64,73 +60,18 @@ std::string ErrorReply(int status, const std::string& why) {
            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 }
 
-std::string AddressText(const sockaddr_storage& addr, socklen_t length, int* port) {
-    char host[NI_MAXHOST] = "";
-    char service[NI_MAXSERV] = "";
-    if (getnameinfo(reinterpret_cast<const sockaddr*>(&addr), length, host, sizeof host, service,
-                    sizeof service, NI_NUMERICHOST | NI_NUMERICSERV) != 0) {
-        return "";
-    }
-    if (port) *port = std::atoi(service);
-    return host;
+std::string EndpointText(const tcp::endpoint& e) {
+    return e.address().to_string() + ":" + std::to_string(e.port());
 }
 
-std::string PeerText(int fd) {
-    sockaddr_storage addr{};
-    socklen_t length = sizeof addr;
-    if (getpeername(fd, reinterpret_cast<sockaddr*>(&addr), &length) != 0) return "?";
-    int port = 0;
-    std::string host = AddressText(addr, length, &port);
-    return host + ":" + std::to_string(port);
-}
-
-// One try, never waiting: for short replies to connections that are being dropped.
-void SendNow(int fd, const std::string& text) {
-    ssize_t ignored = send(fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    (void)ignored;
-}
-
-bool SameLetters(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
-int Milliseconds(Clock::duration d) {
-    auto ms = std::chrono::ceil<std::chrono::milliseconds>(d).count();
-    return static_cast<int>(std::clamp<long long>(ms, 0, 60'000));
-}
-
-struct Connection {
-    enum class Phase { Head, Body, Closing };
-
-    int fd = -1;
-    std::string peer;
-    // The request being read; after a kept-alive reply it may already hold the next one's start.
-    std::string data;
-    Phase phase = Phase::Head;
-    // Head: line and headers; then the body; then the drain of a refused connection.
-    Clock::time_point deadline;
-    // A connection that has sent nothing of its next request is closed quietly at this time.
-    Clock::time_point quietDeadline;
-    size_t requestEnd = 0;
-    size_t served = 0;
-};
-
-// One request in memory, read by the HTTP library; replies go straight to the socket.
+// One request in memory, read by the HTTP library; its reply is kept for the I/O thread to send.
 class MemoryStream : public httplib::Stream {
 public:
-    MemoryStream(int fd, std::string_view request, Clock::time_point writeDeadline)
-        : fd_(fd), request_(request), writeDeadline_(writeDeadline) {}
+    MemoryStream(const std::string& request, const tcp::endpoint& remote, const tcp::endpoint& local)
+        : request_(request), remote_(remote), local_(local) {}
 
     bool is_readable() const override { return read_ < request_.size(); }
-    bool is_writable() const override { return !writeFailed_; }
+    bool is_writable() const override { return true; }
 
     ssize_t read(char* ptr, size_t size) override {
         size_t n = std::min(size, request_.size() - read_);
@@ -140,378 +81,427 @@ public:
     }
 
     ssize_t write(const char* ptr, size_t size) override {
-        size_t sent = 0;
-        while (sent < size && !writeFailed_) {
-            ssize_t n = send(fd_, ptr + sent, size - sent, MSG_NOSIGNAL);
-            if (n > 0) {
-                sent += static_cast<size_t>(n);
-                continue;
-            }
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                auto left = writeDeadline_ - Clock::now();
-                pollfd p{fd_, POLLOUT, 0};
-                if (left > Clock::duration::zero() && poll(&p, 1, Milliseconds(left)) > 0) continue;
-            }
-            writeFailed_ = true;
-        }
-        return writeFailed_ ? -1 : static_cast<ssize_t>(size);
+        reply_.append(ptr, size);
+        return static_cast<ssize_t>(size);
     }
 
     void get_remote_ip_and_port(std::string& ip, int& port) const override {
-        sockaddr_storage addr{};
-        socklen_t length = sizeof addr;
-        if (getpeername(fd_, reinterpret_cast<sockaddr*>(&addr), &length) == 0) ip = AddressText(addr, length, &port);
+        ip = remote_.address().to_string();
+        port = remote_.port();
     }
 
     void get_local_ip_and_port(std::string& ip, int& port) const override {
-        sockaddr_storage addr{};
-        socklen_t length = sizeof addr;
-        if (getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &length) == 0) ip = AddressText(addr, length, &port);
+        ip = local_.address().to_string();
+        port = local_.port();
     }
 
-    socket_t socket() const override { return fd_; }
+    socket_t socket() const override { return INVALID_SOCKET; }
 
-    bool WriteFailed() const { return writeFailed_; }
+    std::string& Reply() { return reply_; }
 
 private:
-    int fd_;
-    std::string_view request_;
+    const std::string& request_;
     size_t read_ = 0;
-    Clock::time_point writeDeadline_;
-    bool writeFailed_ = false;
+    tcp::endpoint remote_;
+    tcp::endpoint local_;
+    std::string reply_;
 };
 
 }  // namespace
 
+size_t DescriptorConnectionCap() {
+    static const size_t limit = [] {
+        rlimit r{};
+        if (getrlimit(RLIMIT_NOFILE, &r) != 0) return size_t{1024};
+        if (r.rlim_cur < r.rlim_max) {
+            rlimit raised = r;
+            raised.rlim_cur = r.rlim_max;
+            if (setrlimit(RLIMIT_NOFILE, &raised) == 0) r = raised;
+        }
+        return r.rlim_cur == RLIM_INFINITY ? size_t{1} << 20 : static_cast<size_t>(r.rlim_cur);
+    }();
+    return limit > kReservedDescriptors * 2 ? limit - kReservedDescriptors : limit / 2;
+}
+
 class HttpFront::Impl {
 public:
-    Impl(HttpFront& front, HttpLimits limits) : front_(front), limits_(limits) {
-        wake_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-        reader_ = std::thread([this] { ReadLoop(); });
-        for (size_t i = 0; i < std::max<size_t>(1, limits_.workers); ++i)
-            workers_.emplace_back([this] { WorkLoop(); });
-    }
+    Impl(HttpFront& front, HttpLimits limits)
+        : front_(front),
+          limits_(limits),
+          cap_(limits.maxConnections ? limits.maxConnections : DescriptorConnectionCap()),
+          acceptor_(io_),
+          acceptPause_(io_),
+          workers_(std::max<size_t>(1, limits.workers)) {}
 
-    ~Impl() {
-        Stop();
-        if (wake_ >= 0) close(wake_);
-    }
+    ~Impl() { Stop(); }
 
-    size_t Open() const { return open_.load(); }
-
-    void Accept(int fd) {
-        int flags = fcntl(fd, F_GETFL, 0);
-        fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-        int yes = 1;
-        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-        std::string peer = PeerText(fd);
-        // Only this thread adds connections, so the count cannot pass the cap between check and add.
-        if (open_.load() >= limits_.maxConnections) {
-            engine::Log::Error("reward-server: refused " + peer + ": " + std::to_string(limits_.maxConnections) +
-                               " connections are open already (503)");
-            SendNow(fd, ErrorReply(503, "too many connections; try again shortly"));
-            close(fd);
-            return;
+    int Listen(const std::string& host, int port, int& error) {
+        beast::error_code ec;
+        tcp::resolver resolver(io_);
+        auto found = resolver.resolve(host, std::to_string(port), tcp::resolver::numeric_service, ec);
+        if (ec || found.empty()) {
+            error = EADDRNOTAVAIL;
+            return 0;
         }
-        auto c = std::make_unique<Connection>();
-        c->fd = fd;
-        c->peer = std::move(peer);
-        ++open_;
-        Hand(std::move(c));
+        tcp::endpoint at = found.begin()->endpoint();
+        acceptor_.open(at.protocol(), ec);
+        // Address reuse for quick restarts, but no shared port: a second server on a taken
+        // port must fail instead of splitting the traffic.
+        if (!ec) acceptor_.set_option(net::socket_base::reuse_address(true), ec);
+        if (!ec) acceptor_.bind(at, ec);
+        if (!ec) acceptor_.listen(net::socket_base::max_listen_connections, ec);
+        if (ec) {
+            error = ec.value();
+            acceptor_.close(ec);
+            return 0;
+        }
+        return acceptor_.local_endpoint().port();
     }
+
+    void Start() {
+        if (running_ || !acceptor_.is_open()) return;
+        running_ = true;
+        Accept();
+        io_thread_ = std::thread([this] { io_.run(); });
+    }
+
+    bool Running() const { return running_; }
+    size_t Open() const { return open_.load(); }
+    size_t Cap() const { return cap_; }
 
     void Stop() {
-        {
-            std::lock_guard lock(mutex_);
-            if (stopped_) return;
-            stopping_ = true;
+        if (!running_) {
+            beast::error_code ignored;
+            acceptor_.close(ignored);
+            return;
         }
-        Wake();
-        workReady_.notify_all();
-        if (reader_.joinable()) reader_.join();
-        for (auto& t : workers_)
-            if (t.joinable()) t.join();
-        std::lock_guard lock(mutex_);
-        for (auto& c : incoming_) CloseNow(*c);
-        for (auto& c : ready_) CloseNow(*c);
-        incoming_.clear();
-        ready_.clear();
-        stopped_ = true;
+        std::promise<void> closed;
+        net::post(io_, [this, &closed] {
+            stopping_ = true;
+            beast::error_code ignored;
+            acceptor_.close(ignored);
+            acceptPause_.cancel();
+            // Closing cancels every pending operation; their handlers then start nothing new.
+            for (Session* s : std::vector<Session*>(sessions_.begin(), sessions_.end())) s->Close();
+            closed.set_value();
+        });
+        closed.get_future().wait();
+        // The requests being answered end first; what they hand back finds its connection closed.
+        workers_.join();
+        guard_.reset();
+        if (io_thread_.joinable()) io_thread_.join();
+        running_ = false;
     }
 
 private:
-    // Gives a connection to the reader for its next request (new, or kept alive after a reply).
-    void Hand(std::unique_ptr<Connection> c) {
-        {
-            std::lock_guard lock(mutex_);
-            if (!stopping_) {
-                incoming_.push_back(std::move(c));
-                c = nullptr;
-            }
+    class Session : public std::enable_shared_from_this<Session> {
+    public:
+        Session(Impl& front, tcp::socket socket, bool counted)
+            : owner_(front), socket_(std::move(socket)), timer_(front.io_), counted_(counted) {
+            beast::error_code ec;
+            remote_ = socket_.remote_endpoint(ec);
+            local_ = socket_.local_endpoint(ec);
+            socket_.set_option(tcp::no_delay(true), ec);
+            owner_.sessions_.insert(this);
+            if (counted_) ++owner_.open_;
         }
-        if (c)
-            CloseNow(*c);
-        else
-            Wake();
-    }
 
-    void Wake() {
-        uint64_t one = 1;
-        ssize_t ignored = write(wake_, &one, sizeof one);
-        (void)ignored;
-    }
+        ~Session() { Close(); }
 
-    void CloseNow(Connection& c) {
-        if (c.fd < 0) return;
-        close(c.fd);
-        c.fd = -1;
-        --open_;
-    }
+        void Start() { ReadHead(); }
 
-    void Begin(Connection& c, Clock::time_point now) {
-        c.phase = Connection::Phase::Head;
-        c.requestEnd = 0;
-        c.deadline = now + limits_.headerTimeout;
-        c.quietDeadline = c.served == 0 ? c.deadline : std::min(c.deadline, now + limits_.keepAliveTimeout);
-    }
-
-    Clock::time_point Due(const Connection& c) const {
-        return c.phase == Connection::Phase::Head && c.data.empty() ? c.quietDeadline : c.deadline;
-    }
-
-    void ReadLoop() {
-        std::vector<std::unique_ptr<Connection>> reading;
-        std::vector<pollfd> fds;
-        while (true) {
-            std::vector<std::unique_ptr<Connection>> fresh;
-            {
-                std::lock_guard lock(mutex_);
-                if (stopping_) break;
-                fresh.swap(incoming_);
-            }
-            Clock::time_point now = Clock::now();
-            for (auto& c : fresh) {
-                Begin(*c, now);
-                // A kept-alive connection may hold a whole pipelined request already.
-                if (!c->data.empty()) Advance(c, now);
-                if (c) reading.push_back(std::move(c));
-            }
-
-            fds.assign(1, pollfd{wake_, POLLIN, 0});
-            int timeout = -1;
-            for (auto& c : reading) {
-                fds.push_back(pollfd{c->fd, POLLIN, 0});
-                int left = Milliseconds(Due(*c) - now);
-                timeout = timeout < 0 ? left : std::min(timeout, left);
-            }
-            if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) {
-                engine::Log::Error(std::string("reward-server: connection poll failed: ") + std::strerror(errno));
-                break;
-            }
-            if (fds[0].revents & POLLIN) {
-                uint64_t count = 0;
-                ssize_t ignored = read(wake_, &count, sizeof count);
-                (void)ignored;
-            }
-            now = Clock::now();
-            for (size_t i = 0; i < reading.size(); ++i) {
-                auto& c = reading[i];
-                if (fds[i + 1].revents & (POLLIN | POLLHUP | POLLERR)) {
-                    if (!Receive(*c)) {
-                        CloseNow(*c);
-                        c = nullptr;
-                        continue;
-                    }
-                    Advance(c, now);
-                } else if (now >= Due(*c)) {
-                    Expire(c, now);
+        // Answers with an error and closes after the client has had a moment to read it.
+        void Refuse(int status, const std::string& why) {
+            engine::Log::Error("reward-server: refused a request from " + EndpointText(remote_) + ": " + why + " (" +
+                               std::to_string(status) + ")");
+            parser_.reset();
+            buffer_.consume(buffer_.size());
+            buffer_.shrink_to_fit();
+            phase_ = Phase::Closing;
+            reply_ = ErrorReply(status, why);
+            if (!counted_) {
+                // A connection over the cap holds a descriptor of the reserve while it lingers.
+                if (owner_.lingering_ >= kMaxLingering) {
+                    beast::error_code ignored;
+                    socket_.non_blocking(true, ignored);
+                    socket_.write_some(net::buffer(reply_), ignored);
+                    Close();
+                    return;
                 }
+                ++owner_.lingering_;
+                lingers_ = true;
             }
-            std::erase(reading, nullptr);
+            Arm(Clock::now() + kLinger);
+            net::async_write(socket_, net::buffer(reply_),
+                             [self = shared_from_this()](beast::error_code ec, size_t) {
+                                 if (ec || !self->Open()) return self->Close();
+                                 beast::error_code ignored;
+                                 self->socket_.shutdown(tcp::socket::shutdown_send, ignored);
+                                 self->Drain();
+                             });
         }
-        for (auto& c : reading) CloseNow(*c);
-    }
 
-    // Reads what has come; false when the peer is gone.
-    bool Receive(Connection& c) {
-        if (c.phase == Connection::Phase::Closing) {
-            char discard[4096];
-            ssize_t n = recv(c.fd, discard, sizeof discard, 0);
-            return n > 0 || (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR));
+        void Close() {
+            if (!open_) return;
+            open_ = false;
+            beast::error_code ignored;
+            timer_.cancel();
+            socket_.close(ignored);
+            owner_.sessions_.erase(this);
+            if (counted_) --owner_.open_;
+            if (lingers_) --owner_.lingering_;
         }
-        size_t want = c.phase == Connection::Phase::Head
-                          ? limits_.maxHeadBytes + 1 - std::min(c.data.size(), limits_.maxHeadBytes)
-                          : c.requestEnd - c.data.size();
-        want = std::clamp<size_t>(want, 1, 64 * 1024);
-        size_t old = c.data.size();
-        c.data.resize(old + want);
-        ssize_t n = recv(c.fd, c.data.data() + old, want, 0);
-        c.data.resize(old + static_cast<size_t>(std::max<ssize_t>(n, 0)));
-        if (n > 0) return true;
-        return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
-    }
 
-    // Moves the request on after new bytes: reads the head's limits, then waits for the body,
-    // then hands the whole request to a worker (`c` becomes null).
-    void Advance(std::unique_ptr<Connection>& c, Clock::time_point now) {
-        if (c->phase == Connection::Phase::Head && !ReadHead(*c, now)) return;
-        if (c->phase == Connection::Phase::Body && c->data.size() >= c->requestEnd) {
-            {
-                std::lock_guard lock(mutex_);
-                ready_.push_back(std::move(c));
+    private:
+        enum class Phase { Head, Body, Answering, Writing, Closing };
+
+        bool Open() const { return open_ && !owner_.stopping_; }
+
+        // Some of the next request has come (the parser takes the request line as it comes).
+        bool Begun() const { return buffer_.size() > 0 || (parser_ && parser_->got_some()); }
+
+        void Arm(Clock::time_point at) {
+            timer_.expires_at(at);
+            timer_.async_wait([self = shared_from_this()](beast::error_code ec) {
+                if (!ec) self->OnDeadline();
+            });
+        }
+
+        void ReadHead() {
+            parser_.emplace();
+            parser_->header_limit(static_cast<std::uint32_t>(std::min<size_t>(owner_.limits_.maxHeadBytes, UINT32_MAX)));
+            parser_->body_limit(owner_.limits_.maxBodyBytes);
+            phase_ = Phase::Head;
+            auto now = Clock::now();
+            headDeadline_ = now + owner_.limits_.headerTimeout;
+            quietDeadline_ = served_ == 0 ? headDeadline_ : std::min(headDeadline_, now + owner_.limits_.keepAliveTimeout);
+            expired_ = false;
+            Arm(Begun() ? headDeadline_ : quietDeadline_);
+            http::async_read_header(socket_, buffer_, *parser_,
+                                    [self = shared_from_this()](beast::error_code ec, size_t) { self->OnHead(ec); });
+        }
+
+        // A deadline passed: the pending operation is cancelled, and its handler decides.
+        void OnDeadline() {
+            if (!open_) return;
+            if (phase_ == Phase::Head && Begun() && Clock::now() < headDeadline_) {
+                // The quiet time of a kept-alive connection is over, but its next request has begun.
+                Arm(headDeadline_);
+                return;
             }
-            workReady_.notify_one();
+            expired_ = true;
+            if (phase_ == Phase::Answering) return;
+            beast::error_code ignored;
+            socket_.cancel(ignored);
         }
-    }
 
-    // False while the head is incomplete or after it was refused.
-    bool ReadHead(Connection& c, Clock::time_point now) {
-        size_t blank = c.data.find("\r\n\r\n");
-        if (blank == std::string::npos || blank + 4 > limits_.maxHeadBytes) {
-            if (blank != std::string::npos || c.data.size() > limits_.maxHeadBytes) {
-                Refuse(c, 431, "request line and headers are larger than " + std::to_string(limits_.maxHeadBytes) +
-                                   " bytes", now);
+        void OnHead(beast::error_code ec) {
+            if (!Open()) return Close();
+            const HttpLimits& limits = owner_.limits_;
+            if (ec == net::error::operation_aborted && expired_) {
+                // A connection that has sent nothing of its next request goes quietly.
+                if (!Begun()) return Close();
+                return Refuse(408, "request headers not complete within " +
+                                       std::to_string(limits.headerTimeout.count()) + " ms");
             }
-            return false;
-        }
-        size_t headEnd = blank + 4;
-        size_t headers = 0;
-        bool lengthSeen = false, chunked = false, expectContinue = false;
-        size_t expectLine = 0, expectLineEnd = 0;
-        uint64_t length = 0;
-        size_t lineStart = c.data.find("\r\n") + 2;  // after the request line
-        while (lineStart < blank + 2) {
-            size_t lineEnd = c.data.find("\r\n", lineStart);
-            std::string_view line(c.data.data() + lineStart, lineEnd - lineStart);
-            if (++headers > limits_.maxHeaderCount) {
-                Refuse(c, 431, "more than " + std::to_string(limits_.maxHeaderCount) + " request headers", now);
-                return false;
+            if (ec == http::error::header_limit || ec == http::error::buffer_overflow)
+                return Refuse(431, "request line and headers are larger than " + std::to_string(limits.maxHeadBytes) +
+                                       " bytes");
+            if (ec == http::error::body_limit)
+                return Refuse(413, "request body is larger than " + std::to_string(limits.maxBodyBytes) + " bytes");
+            if (ec == http::error::bad_content_length) return Refuse(400, "unreadable Content-Length");
+            if (ec == http::error::bad_transfer_encoding) return Refuse(411, "a request body needs a Content-Length");
+            if (ec == http::error::end_of_stream || ec == http::error::partial_message ||
+                (ec && ec.category() != http::make_error_code(http::error::end_of_stream).category())) {
+                return Close();  // the peer is gone, or the socket failed
             }
-            size_t colon = line.find(':');
-            std::string_view name = line.substr(0, colon);
-            std::string_view value = colon == std::string_view::npos ? "" : Trim(line.substr(colon + 1));
-            if (SameLetters(name, "Content-Length")) {
-                uint64_t v = 0;
-                bool digits = !value.empty() && value.size() <= 18 &&
-                              std::all_of(value.begin(), value.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
-                for (char ch : value) v = v * 10 + static_cast<uint64_t>(ch - '0');
-                if (!digits || (lengthSeen && v != length)) {
-                    Refuse(c, 400, "unreadable Content-Length", now);
-                    return false;
-                }
-                lengthSeen = true;
-                length = v;
-            } else if (SameLetters(name, "Transfer-Encoding")) {
-                chunked = true;
-            } else if (SameLetters(name, "Expect") && SameLetters(value, "100-continue")) {
-                expectContinue = true;
-                expectLine = lineStart;
-                expectLineEnd = lineEnd + 2;
+            if (ec) return Refuse(400, "unreadable request: " + ec.message());
+
+            auto& request = parser_->get();
+            if (static_cast<size_t>(std::distance(request.begin(), request.end())) > limits.maxHeaderCount)
+                return Refuse(431, "more than " + std::to_string(limits.maxHeaderCount) + " request headers");
+            if (request.count(http::field::transfer_encoding))
+                return Refuse(411, "a request body needs a Content-Length");
+            uint64_t length = parser_->content_length().value_or(0);
+            if (length > limits.maxBodyBytes)
+                return Refuse(413, "request body is larger than " + std::to_string(limits.maxBodyBytes) + " bytes");
+            bool expectContinue = false;
+            if (auto expect = request.find(http::field::expect); expect != request.end()) {
+                expectContinue = beast::iequals(expect->value(), "100-continue");
+                // Answered here, since the body is read before the request is parsed.
+                if (expectContinue) request.erase(http::field::expect);
             }
-            lineStart = lineEnd + 2;
-        }
-        if (chunked) {
-            Refuse(c, 411, "a request body needs a Content-Length", now);
-            return false;
-        }
-        if (length > limits_.maxBodyBytes) {
-            Refuse(c, 413, "request body is larger than " + std::to_string(limits_.maxBodyBytes) + " bytes", now);
-            return false;
-        }
-        if (expectContinue) {
-            // Answered here, since the body is read before the request is parsed.
-            c.data.erase(expectLine, expectLineEnd - expectLine);
-            headEnd -= expectLineEnd - expectLine;
-            if (length > 0 && c.data.size() < headEnd + length) SendNow(c.fd, "HTTP/1.1 100 Continue\r\n\r\n");
-        }
-        c.requestEnd = headEnd + static_cast<size_t>(length);
-        c.data.reserve(c.requestEnd);
-        c.phase = Connection::Phase::Body;
-        c.deadline = now + limits_.bodyTimeout;
-        return true;
-    }
-
-    void Expire(std::unique_ptr<Connection>& c, Clock::time_point now) {
-        if (c->phase == Connection::Phase::Closing || (c->phase == Connection::Phase::Head && c->data.empty())) {
-            CloseNow(*c);
-            c = nullptr;
-        } else if (c->phase == Connection::Phase::Head) {
-            Refuse(*c, 408,
-                   "request headers not complete within " + std::to_string(limits_.headerTimeout.count()) + " ms",
-                   now);
-        } else {
-            Refuse(*c, 408, "request body not complete within " + std::to_string(limits_.bodyTimeout.count()) + " ms",
-                   now);
-        }
-    }
-
-    // Answers with an error, stops sending and drains the connection for a moment before closing.
-    void Refuse(Connection& c, int status, const std::string& why, Clock::time_point now) {
-        engine::Log::Error("reward-server: refused a request from " + c.peer + ": " + why + " (" +
-                           std::to_string(status) + ")");
-        SendNow(c.fd, ErrorReply(status, why));
-        shutdown(c.fd, SHUT_WR);
-        std::string().swap(c.data);
-        c.phase = Connection::Phase::Closing;
-        c.deadline = now + kLinger;
-    }
-
-    void WorkLoop() {
-        while (true) {
-            std::unique_ptr<Connection> c;
-            {
-                std::unique_lock lock(mutex_);
-                workReady_.wait(lock, [this] { return stopping_ || !ready_.empty(); });
-                if (stopping_) return;
-                c = std::move(ready_.front());
-                ready_.pop_front();
+            phase_ = Phase::Body;
+            Arm(Clock::now() + limits.bodyTimeout);
+            if (expectContinue && length > 0 && buffer_.size() < length) {
+                static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+                net::async_write(socket_, net::buffer(kContinue), [self = shared_from_this()](beast::error_code written, size_t) {
+                    if (written || !self->Open()) return self->Close();
+                    self->ReadBody();
+                });
+                return;
             }
-            Answer(std::move(c));
+            ReadBody();
         }
-    }
 
-    void Answer(std::unique_ptr<Connection> c) {
-        std::string_view request(c->data.data(), c->requestEnd);
-        MemoryStream stream(c->fd, request, Clock::now() + limits_.writeTimeout);
-        bool closeAfter = ++c->served >= limits_.keepAliveMaxCount;
-        bool clientClosed = false;
-        bool written = front_.process_request(stream, closeAfter, clientClosed, nullptr);
-        if (!written || closeAfter || clientClosed || stream.WriteFailed()) {
-            CloseNow(*c);
-            return;
+        void ReadBody() {
+            if (parser_->is_done()) return OnBody({});
+            http::async_read(socket_, buffer_, *parser_,
+                             [self = shared_from_this()](beast::error_code ec, size_t) { self->OnBody(ec); });
         }
-        // Whatever the body did not take belongs to the next request.
-        c->data.erase(0, c->requestEnd);
-        if (c->data.capacity() > limits_.maxHeadBytes * 2) c->data.shrink_to_fit();
-        Hand(std::move(c));
+
+        void OnBody(beast::error_code ec) {
+            if (!Open()) return Close();
+            if (ec == net::error::operation_aborted && expired_) {
+                return Refuse(408, "request body not complete within " +
+                                       std::to_string(owner_.limits_.bodyTimeout.count()) + " ms");
+            }
+            if (ec == http::error::body_limit)
+                return Refuse(413, "request body is larger than " + std::to_string(owner_.limits_.maxBodyBytes) +
+                                       " bytes");
+            if (ec) return Close();
+            Answer();
+        }
+
+        // Hands the whole request to a worker; its reply comes back to this thread to be sent.
+        void Answer() {
+            phase_ = Phase::Answering;
+            timer_.cancel();
+            auto& request = parser_->get();
+            std::ostringstream head;
+            head << request.base();
+            auto text = std::make_shared<std::string>(head.str());
+            text->append(request.body());
+            parser_.reset();
+            if (buffer_.size() == 0) buffer_.shrink_to_fit();
+            bool closeAfter = ++served_ >= owner_.limits_.keepAliveMaxCount;
+            net::post(owner_.workers_, [self = shared_from_this(), text, closeAfter]() mutable {
+                MemoryStream stream(*text, self->remote_, self->local_);
+                bool clientClosed = false;
+                bool written = self->owner_.front_.process_request(stream, closeAfter, clientClosed, nullptr);
+                // The session goes back whole, so that it is only ever let go on the I/O thread.
+                Impl& owner = self->owner_;
+                net::post(owner.io_, [self = std::move(self), reply = std::move(stream.Reply()), written,
+                                      close = closeAfter || clientClosed]() mutable {
+                    self->Send(std::move(reply), written, close);
+                });
+            });
+        }
+
+        void Send(std::string reply, bool written, bool closeAfter) {
+            if (!Open() || !written) return Close();
+            phase_ = Phase::Writing;
+            expired_ = false;
+            reply_ = std::move(reply);
+            Arm(Clock::now() + owner_.limits_.writeTimeout);
+            net::async_write(socket_, net::buffer(reply_),
+                             [self = shared_from_this(), closeAfter](beast::error_code ec, size_t) {
+                                 if (ec || !self->Open()) return self->Close();
+                                 std::string().swap(self->reply_);
+                                 if (!closeAfter) return self->ReadHead();
+                                 // Drained a moment, so that a request sent meanwhile does not reset the reply.
+                                 beast::error_code ignored;
+                                 self->socket_.shutdown(tcp::socket::shutdown_send, ignored);
+                                 self->phase_ = Phase::Closing;
+                                 self->Arm(Clock::now() + kLinger);
+                                 self->Drain();
+                             });
+        }
+
+        // Reads and drops what the client still sends, until it closes or the linger ends.
+        void Drain() {
+            socket_.async_read_some(net::buffer(discard_), [self = shared_from_this()](beast::error_code ec, size_t) {
+                if (ec || !self->Open()) return self->Close();
+                self->Drain();
+            });
+        }
+
+        Impl& owner_;
+        tcp::socket socket_;
+        net::steady_timer timer_;
+        const bool counted_;
+        tcp::endpoint remote_;
+        tcp::endpoint local_;
+        beast::flat_buffer buffer_;
+        std::optional<http::request_parser<http::string_body>> parser_;
+        Phase phase_ = Phase::Head;
+        Clock::time_point headDeadline_;
+        Clock::time_point quietDeadline_;
+        bool expired_ = false;
+        bool open_ = true;
+        bool lingers_ = false;
+        size_t served_ = 0;
+        std::string reply_;
+        char discard_[1024];
+    };
+
+    void Accept() {
+        acceptor_.async_accept([this](beast::error_code ec, tcp::socket socket) {
+            if (stopping_ || !acceptor_.is_open()) return;
+            if (ec) {
+                // Most often no descriptor is free; the connection waits in the backlog meanwhile.
+                if (!acceptFailing_)
+                    engine::Log::Error("reward-server: cannot accept a connection: " + ec.message());
+                acceptFailing_ = true;
+                acceptPause_.expires_after(kAcceptPause);
+                acceptPause_.async_wait([this](beast::error_code waited) {
+                    if (!waited && !stopping_) Accept();
+                });
+                return;
+            }
+            acceptFailing_ = false;
+            bool full = open_.load() >= cap_;
+            auto session = std::make_shared<Session>(*this, std::move(socket), !full);
+            if (full) {
+                session->Refuse(503, "too many connections; try again shortly");
+            } else {
+                session->Start();
+            }
+            Accept();
+        });
     }
 
     HttpFront& front_;
     const HttpLimits limits_;
-    int wake_ = -1;
-    std::mutex mutex_;
-    std::condition_variable workReady_;
-    std::vector<std::unique_ptr<Connection>> incoming_;
-    std::deque<std::unique_ptr<Connection>> ready_;
-    bool stopping_ = false;
-    bool stopped_ = false;
+    const size_t cap_;
+    std::atomic<bool> running_{false};
     std::atomic<size_t> open_{0};
-    std::thread reader_;
-    std::vector<std::thread> workers_;
+    // The I/O thread's own; before the I/O objects, since sessions let go when the context
+    // ends still leave this set.
+    std::unordered_set<Session*> sessions_;
+    size_t lingering_ = 0;
+    bool stopping_ = false;
+    bool acceptFailing_ = false;
+    net::io_context io_{1};
+    net::executor_work_guard<net::io_context::executor_type> guard_ = net::make_work_guard(io_);
+    tcp::acceptor acceptor_;
+    net::steady_timer acceptPause_;
+    net::thread_pool workers_;
+    std::thread io_thread_;
 };
 
 HttpFront::HttpFront(HttpLimits limits) {
-    new_task_queue = [] { return new InlineQueue; };
     set_payload_max_length(limits.maxBodyBytes);
     impl_ = std::make_unique<Impl>(*this, limits);
 }
 
 HttpFront::~HttpFront() {
-    StopConnections();
+    Stop();
 }
 
-void HttpFront::StopConnections() {
+int HttpFront::Listen(const std::string& host, int port, int& error) {
+    return impl_->Listen(host, port, error);
+}
+
+void HttpFront::Start() {
+    impl_->Start();
+}
+
+bool HttpFront::Running() const {
+    return impl_ && impl_->Running();
+}
+
+void HttpFront::Stop() {
     if (impl_) impl_->Stop();
 }
 
@@ -519,9 +509,8 @@ size_t HttpFront::OpenConnections() const {
     return impl_ ? impl_->Open() : 0;
 }
 
-bool HttpFront::process_and_close_socket(socket_t sock) {
-    impl_->Accept(sock);
-    return true;
+size_t HttpFront::ConnectionCap() const {
+    return impl_->Cap();
 }
 
 }  // namespace rewardserver

@@ -2,10 +2,7 @@
 
 #include <arpa/inet.h>
 #include <httplib.h>
-#include <netdb.h>
 #include <openssl/crypto.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -58,27 +55,6 @@ void SetReply(httplib::Response& res, const Reply& reply) {
     res.set_content(Dump(reply.body), "application/json; charset=utf-8");
 }
 
-// Why `host:port` cannot be bound (an errno value), found by trying it; 0 when it can be now.
-int BindError(const std::string& host, int port) {
-    addrinfo hints{};
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICSERV;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 || !found) return EADDRNOTAVAIL;
-    int error = 0;
-    int sock = socket(found->ai_family, found->ai_socktype, found->ai_protocol);
-    if (sock < 0) {
-        error = errno;
-    } else {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        if (bind(sock, found->ai_addr, found->ai_addrlen) != 0) error = errno;
-        close(sock);
-    }
-    freeaddrinfo(found);
-    return error;
-}
-
 }  // namespace
 
 bool IsLoopbackHost(const std::string& host) {
@@ -110,7 +86,7 @@ std::string RewardServer::UrlPrefix() const {
 }
 
 bool RewardServer::Running() const {
-    return http_ && http_->is_running();
+    return http_ && http_->Running();
 }
 
 size_t RewardServer::OpenConnections() const {
@@ -139,12 +115,6 @@ int RewardServer::Start(int port) {
     }
 
     auto http = std::make_unique<HttpFront>(options_.limits);
-    // Address reuse for quick restarts, but no shared port: a second server on a taken port
-    // must fail instead of splitting the traffic.
-    http->set_socket_options([](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
     http->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         return RefuseMethod(req, res) ? httplib::Server::HandlerResponse::Handled
                                       : httplib::Server::HandlerResponse::Unhandled;
@@ -185,10 +155,9 @@ int RewardServer::Start(int port) {
         Handle(req, fields, body, res);
     }));
 
-    int bound = port == 0 ? http->bind_to_any_port(options_.host)
-                          : (http->bind_to_port(options_.host, port) ? port : -1);
+    int why = 0;
+    int bound = http->Listen(options_.host, port, why);
     if (bound <= 0) {
-        int why = port == 0 ? 0 : BindError(options_.host, port);
         portInUse_ = why == EADDRINUSE;
         if (portInUse_) {
             error_ = "port " + std::to_string(port) + " on " + options_.host + " is in use by another program";
@@ -209,10 +178,7 @@ int RewardServer::Start(int port) {
     urlPrefix_ = "http://" + hostInUrl + ":" + std::to_string(port_) + "/";
 
     http_ = std::move(http);
-    thread_ = std::thread([server = http_.get()] { server->listen_after_bind(); });
-    // Stop must not race the accept loop's start, so wait until it runs (it starts at once).
-    for (int i = 0; i < 5000 && !http_->is_running(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    http_->Start();
     return port_;
 }
 
@@ -222,9 +188,7 @@ void RewardServer::Stop() {
         stopping_ = true;
     }
     stopSignal_.notify_all();
-    if (http_) http_->stop();
-    if (thread_.joinable()) thread_.join();
-    if (http_) http_->StopConnections();
+    if (http_) http_->Stop();
     http_.reset();
 }
 

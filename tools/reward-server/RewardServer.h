@@ -10,8 +10,8 @@
 // "rewardServer.adminToken"; they are off when that setting is empty. Connection limits,
 // deadlines and the body limit (kMaxRequestBodyBytes) are in HttpFront.h.
 //
-// Start serves on a thread of its own (HTTP workers run requests, one at a time through the
-// handlers); Stop ends it and wakes delayed replies. Tests run it in-process on port 0.
+// Start serves on threads of its own (HTTP workers run requests, one at a time through the
+// handlers); Stop ends them and wakes delayed replies. Tests run it in-process on port 0.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -85,7 +85,6 @@ private:
     TestSwitches switches_;
     EndpointTable endpoints_;
     std::unique_ptr<HttpFront> http_;
-    std::thread thread_;
     int port_ = 0;
     std::string urlPrefix_;
     std::mutex handlerMutex_;

@@ -69,6 +69,8 @@ Reply QueryBan(EndpointCall& call) {
 Reply Login(EndpointCall& call) {
     std::string deviceId = TextField(call.body, "deviceId").value_or("");
     if (deviceId.empty()) return BadRequest("deviceId missing");
+    if (deviceId.size() > kMaxDeviceIdLength)
+        return BadRequest("deviceId is longer than " + std::to_string(kMaxDeviceIdLength) + " characters");
     if (auto error = call.switches.GetLoginError()) return Failure(error->status, error->retMsg);
 
     std::optional<Player> player =
