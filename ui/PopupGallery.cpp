@@ -145,6 +145,9 @@ Popup* ShowPopup(PopupType type) {
 void ShowCoinBar() {
     UIManager* ui = UIManager::Instance();
     ui->SetCoinCurrencyMenuLayer(false);
+    // As a player who bought the double coins sees it: the UI manager's start shows the badge
+    // from the profile.
+    if (PlayerDataManager* profile = PlayerDataManager::instance.Get()) profile->EnabledDoubleShopCoin = true;
     ui->ShowDoubleShopCoinAlarm(true);
 }
 
