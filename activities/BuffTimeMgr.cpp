@@ -57,7 +57,7 @@ std::string BuffTimeMgr::ToText() const {
 }
 
 std::unique_ptr<BuffTimeMgr> BuffTimeMgr::FromText(const std::string& text) {
-    engine::Json file = engine::Json::parse(text, nullptr, false);
+    engine::Json file = engine::ParseJsonQuiet(text);
     if (file.is_discarded() || !file.is_object() || !file.contains("itemList") || !file["itemList"].is_array())
         return nullptr;
     auto mgr = std::make_unique<BuffTimeMgr>();

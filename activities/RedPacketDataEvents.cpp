@@ -40,7 +40,7 @@ void RedPacketData::SendPlayerEventRequest(int targetType, int finshCountID, int
                     PrintReply("jsonString:", text);
                     std::optional<ReplyMap> reply = ReplyMap::Parse(text);
                     if (!reply) {
-                        engine::Log::Error("Http Request None");
+                        LogRequestNone();
                         return;
                     }
                     ReplyMap::Handle("RedPacketData player event", *reply, [&](const ReplyMap& r) {
@@ -76,7 +76,7 @@ void RedPacketData::SendGetTaskListRequest() {
         PrintReply("jsonString:", text);
         std::optional<ReplyMap> reply = ReplyMap::Parse(text);
         if (!reply) {
-            engine::Log::Error("Http Request None");
+            LogRequestNone();
             return;
         }
         ReplyMap::Handle("RedPacketData task list", *reply, [this](const ReplyMap& r) {
@@ -130,7 +130,7 @@ void RedPacketData::SendSignDataRequest(bool /*bIsUpdate*/) {
         PrintReply("请求签到数据 jsonString:", text);
         std::optional<ReplyMap> reply = ReplyMap::Parse(text);
         if (!reply) {
-            engine::Log::Error("Http Request None");
+            LogRequestNone();
             return;
         }
         ReplyMap::Handle("RedPacketData sign-in data", *reply, [this](const ReplyMap& r) {

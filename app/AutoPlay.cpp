@@ -1,5 +1,7 @@
 #include "app/AutoPlay.h"
 
+#include <optional>
+
 #include <stdlib.h>
 
 #include <cstdio>
@@ -136,6 +138,7 @@ BoardBot::Result AutoplayOnce(const CommandLine& cl, int level, int seed, bool f
 
 int RunAutoplay(const CommandLine& cl, const std::string& tempRoot) {
     int code = 0, play = 0;
+    bool hung = false, refused = false;
     // Each play's home is deleted after it: its prefs need no file.
     engine::PlayerPrefs::SetThrowAwayRoot(tempRoot);
     for (int level = cl.level; level <= cl.levelLast; ++level) {
@@ -147,7 +150,8 @@ int RunAutoplay(const CommandLine& cl, const std::string& tempRoot) {
                 code = 1;
                 break;
             }
-            if (r.result == "hang") code = 3;
+            hung = hung || r.result == "hang";
+            refused = refused || r.result == "refused";
             std::printf("%s\n", BoardBot::ResultLine(r).c_str());
             std::fflush(stdout);
             if (!home.empty()) {
@@ -158,7 +162,8 @@ int RunAutoplay(const CommandLine& cl, const std::string& tempRoot) {
         if (code == 1) break;
     }
     engine::PlayerPrefs::SetThrowAwayRoot("");
-    return code;
+    if (code == 1) return code;
+    return hung ? 3 : refused ? 4 : 0;
 }
 
 int RunLevelFile(const CommandLine& cl) {
@@ -168,19 +173,29 @@ int RunLevelFile(const CommandLine& cl) {
         std::fprintf(stderr, "vexmarrow: --swaps: %s\n", error.c_str());
         return 2;
     }
-    auto text = engine::Files::ReadText(cl.levelFile);
-    if (!text) {
-        std::fprintf(stderr, "vexmarrow: the level file %s cannot be read\n", cl.levelFile.c_str());
-        return 2;
-    }
-    LevelResult<MapData> level = BoardReplay::LevelFromText(*text, cl.row);
-    if (!level) {
-        std::fprintf(stderr, "vexmarrow: the level file %s: %s\n", cl.levelFile.c_str(), level.error().c_str());
-        return 2;
+    // A level file is read before the boot; a shipped level (--level N) comes from the tables
+    // the boot loads.
+    std::optional<LevelResult<MapData>> fromFile;
+    if (!cl.levelFile.empty()) {
+        auto text = engine::Files::ReadText(cl.levelFile);
+        if (!text) {
+            std::fprintf(stderr, "vexmarrow: the level file %s cannot be read\n", cl.levelFile.c_str());
+            return 2;
+        }
+        fromFile = BoardReplay::LevelFromText(*text, cl.row);
+        if (!*fromFile) {
+            std::fprintf(stderr, "vexmarrow: the level file %s: %s\n", cl.levelFile.c_str(), fromFile->error().c_str());
+            return 2;
+        }
     }
     if (!BootLean(error)) {
         engine::Log::Error("Vexmarrow cannot start: " + error);
         return 1;
+    }
+    LevelResult<MapData> level = fromFile ? std::move(*fromFile) : MapData::Load(cl.level);
+    if (!level) {
+        std::fprintf(stderr, "vexmarrow: level %d: %s\n", cl.level, level.error().c_str());
+        return 2;
     }
     // The same seed every run, so a level with random drops replays alike too.
     engine::Random::InitState(1);

@@ -29,7 +29,8 @@ LeanBootOptions AutoplayBootOptions(const CommandLine& cl);
 
 // Plays every level of the range with every seed, each on a fresh engine (and, when
 // `tempRoot` is given, in a fresh home under it), one result line each. 0 when every play
-// reached a result, 3 when one hung, 1 when start-up failed.
+// reached a result, 3 when one hung, else 4 when a level was refused (it does not open), 1
+// when start-up failed.
 int RunAutoplay(const CommandLine& cl, const std::string& tempRoot);
 
 // Plays the level of --level-file; with --swaps applies them and (with --dump) prints a

@@ -81,7 +81,8 @@ const char* Usage() {
            "  --level-file FILE   play the level in FILE ({\"LevelData\": [rows],\n"
            "                      \"MapData\": [rows]}, the level tables' row format)\n"
            "  --row N             the LevelData row of --level-file (default 0)\n"
-           "  --swaps LIST        swipes applied in order once the board rests: \"x,y,D;...\"\n"
+           "  --swaps LIST        swipes applied in order once the board of --level-file or\n"
+           "                      --level N rests: \"x,y,D;...\"\n"
            "                      (x,y the swiped chip, y 0 the bottom row, D one of L R U D)\n"
            "                      or a booster \"B:kind:x,y\" (Hammer, CandyPack, Shuffle,\n"
            "                      HBomb, VBomb)\n"
@@ -89,7 +90,8 @@ const char* Usage() {
            "  -h, --help          print this help and exit\n"
            "\n"
            "Exit status: 0 after a normal run, 1 when start-up or the screenshot fails, 2 for a\n"
-           "bad command line or level file, 3 when an --autoplay play hangs.\n";
+           "bad command line or level file, 3 when an --autoplay play hangs (or a replay does\n"
+           "not finish), 4 when --autoplay is refused a level (none hung).\n";
 }
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error) {
@@ -235,8 +237,12 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
         error = "--seed and --seeds choose the bot's seeds: they need --autoplay";
         return false;
     }
-    if (out.levelFile.empty() && (rowGiven || swapsGiven || out.dump)) {
-        error = std::string(rowGiven ? "--row" : swapsGiven ? "--swaps" : "--dump") + " needs --level-file FILE";
+    if (out.levelFile.empty() && rowGiven) {
+        error = "--row needs --level-file FILE";
+        return false;
+    }
+    if ((swapsGiven || out.dump) && (out.autoplay || (out.levelFile.empty() && out.level <= 0))) {
+        error = std::string(swapsGiven ? "--swaps" : "--dump") + " needs --level-file FILE or --level N, without --autoplay";
         return false;
     }
     return true;

@@ -49,7 +49,7 @@ std::shared_ptr<const engine::Template> LeanFirstLoadScene(const std::string& pa
     static Kept kept;
     if (kept.scene && kept.text == text && kept.pointerEvents == options.pointerEvents) return kept.scene;
     kept.scene.reset();
-    engine::Json file = engine::Json::parse(text, nullptr, false);
+    engine::Json file = engine::ParseJsonQuiet(text);
     if (file.is_discarded() || !file.contains("roots") || !file["roots"].is_array()) {
         error = path + ".json does not parse";
         return nullptr;

@@ -107,10 +107,7 @@ int main(int argc, char** argv) {
     }
     engine::Log::Info("Vexmarrow start: data " + data.folder + " (from " + data.source +
                       "), home " + home);
-    if (!engine::Settings::Load()) {
-        return Fail("the settings file " + data.folder + "/" +
-                    engine::Settings::ShippedFileName + " cannot be read");
-    }
+    if (std::string why; !engine::Settings::Load(&why)) return Fail(why);
     // --size is the window's: the game's screen is its portrait part.
     if (cl.sizeGiven) {
         const engine::GameViewport screen = engine::FitGameViewport(cl.width, cl.height);
@@ -129,7 +126,9 @@ int main(int argc, char** argv) {
     InstallDemoAds();
     InstallDesktopStore();
 
-    if (cl.autoplay || !cl.levelFile.empty()) {
+    // Swipes played on a level, from a file or a shipped one, run as a replay.
+    const bool replay = !cl.levelFile.empty() || (cl.level > 0 && (!cl.swaps.empty() || cl.dump));
+    if (cl.autoplay || replay) {
         int code = cl.autoplay ? app::RunAutoplay(cl, tempHome) : app::RunLevelFile(cl);
         // The board as the last play left it.
         if (!cl.screenshot.empty()) {

@@ -12,6 +12,7 @@
 #include "board/level/PacketGameLevelData.h"
 #include "board/level/PacketGameMapData.h"
 #include "engine/Log.h"
+#include "engine/platform/Json.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistry.h"
 #include "ui/PopupManager.h"
@@ -103,8 +104,10 @@ bool BoardReplay::ParseSwipes(const std::string& text, std::vector<Swipe>& out, 
 }
 
 LevelResult<MapData> BoardReplay::LevelFromText(const std::string& text, int row) {
-    nlohmann::ordered_json file = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (file.is_discarded() || !file.is_object()) return LevelResult<MapData>::Fail("the level file is not a JSON object");
+    std::string error;
+    nlohmann::ordered_json file = engine::ParseJsonQuiet(text, &error);
+    if (file.is_discarded()) return LevelResult<MapData>::Fail("the level file is not a JSON object: " + error);
+    if (!file.is_object()) return LevelResult<MapData>::Fail("the level file is not a JSON object");
     if (!file.contains("LevelData") || !file["LevelData"].is_array() || !file.contains("MapData") || !file["MapData"].is_array())
         return LevelResult<MapData>::Fail("the level file needs the arrays \"LevelData\" and \"MapData\"");
     const auto& levels = file["LevelData"];

@@ -169,7 +169,7 @@ engine::DateTime CommonHelperFunctions<Twin>::GetNISTDate() {
 
 template <class Twin>
 std::optional<engine::DateTime> CommonHelperFunctions<Twin>::ReadTimePage(std::string_view body) {
-    engine::Json page = engine::Json::parse(body.begin(), body.end(), nullptr, false);
+    engine::Json page = engine::ParseJsonQuiet(body);
     if (page.is_discarded() || !page.is_object()) return std::nullopt;
     auto field = page.find("t");
     if (field == page.end() || !field->is_string()) return std::nullopt;

@@ -36,8 +36,9 @@ void ForgetRunnersOnReset() {
 }  // namespace
 
 void HttpHelperItem::Request(std::string url_, std::optional<engine::WebForm> formData_, HttpCallback callback_,
-                             std::string responseType_) {
+                             std::string responseType_, bool logFailure_) {
     url = std::move(url_);
+    logFailure = logFailure_;
     formData = std::move(formData_);
     callback = std::move(callback_);
     responseType = std::move(responseType_);
@@ -58,7 +59,7 @@ engine::Routine HttpHelperItem::StartRequest() {
         failureCause = "not finished";
     else if (!request->error().empty())
         failureCause = HttpHelper::DescribeFailure(request->responseCode(), request->error());
-    if (!failureCause.empty())
+    if (!failureCause.empty() && logFailure)
         engine::Log::Warning("HttpHelper: " + std::string(WithoutQuery(url)) + " failed: " + failureCause);
     CurrentFailure() = failureCause;
     engine::SafeCall("HttpHelper: a reply handler failed", [&] {
@@ -97,16 +98,16 @@ std::string JoinUrl(std::string_view prefix, std::string_view path) {
 }
 
 void HttpHelper::Request(const std::string& url, const std::string& method, const HttpFormData& formData,
-                         HttpCallback callback, const std::string& responseType) {
+                         HttpCallback callback, const std::string& responseType, bool logFailure) {
     HttpHelperItem* runner = GetOrCreateItem();
     if (!runner) {
         engine::Log::Error("HttpHelper: no request runner could be made");
         return;
     }
     if (method == MethodTypeInfo::GET)
-        runner->Request(CreateGetData(url, formData), std::nullopt, std::move(callback), responseType);
+        runner->Request(CreateGetData(url, formData), std::nullopt, std::move(callback), responseType, logFailure);
     else
-        runner->Request(url, CreatePostData(formData), std::move(callback), responseType);
+        runner->Request(url, CreatePostData(formData), std::move(callback), responseType, logFailure);
 }
 
 std::string HttpHelper::TextOf(const HttpFormValue& value) {

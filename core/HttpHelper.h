@@ -9,7 +9,8 @@
 // text, the reply bytes or the text "error" (any transport failure, an HTTP error status,
 // or the engine's time limit, the setting "http.timeout"). The cause of an "error" (refused,
 // timeout, "HTTP status 500", ...) is logged as a warning with the address (no query) and
-// can be read inside the callback through HttpHelper::FailureCause. A reply kind other than "text"
+// can be read inside the callback through HttpHelper::FailureCause; a caller that keeps its
+// own account of failures (the reward layer's offline state) asks for no line. A reply kind other than "text"
 // and "byte" finishes without a call. A runner is busy until its callback has returned, so
 // a request started inside a callback takes another runner. A callback that throws is
 // logged; the runner still becomes idle. Main thread only.
@@ -59,9 +60,11 @@ public:
     bool isDone = false;
     // Why the last request failed; empty when it succeeded.
     std::string failureCause;
+    // A failure is logged here unless the caller logs it.
+    bool logFailure = true;
 
     void Request(std::string url, std::optional<engine::WebForm> formData, HttpCallback callback,
-                 std::string responseType);
+                 std::string responseType, bool logFailure = true);
 
 private:
     engine::Routine StartRequest();
@@ -73,7 +76,7 @@ public:
     static inline std::vector<engine::Ref<HttpHelperItem>> poolItemList;
 
     static void Request(const std::string& url, const std::string& method, const HttpFormData& formData,
-                        HttpCallback callback, const std::string& responseType);
+                        HttpCallback callback, const std::string& responseType, bool logFailure = true);
 
     // The first idle runner, else a new one.
     static HttpHelperItem* GetOrCreateItem();

@@ -34,6 +34,7 @@
 #include "core/model/SignInfo.h"
 #include "engine/Behaviour.h"
 #include "engine/Event.h"
+#include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/platform/DateTime.h"
 #include "engine/platform/Json.h"
@@ -153,12 +154,17 @@ public:
     static constexpr int MAX_TIME = 86400;
     // Why the reply being handled failed in transport ("" when it came through).
     std::string lastFailureCause;
-    // The start-up chain ran out of its quick retries: it tries again after offlineRetryDelay
-    // seconds, doubling up to OfflineRetryMaxSeconds, until a readable reply arrives.
+    // Offline: before the login, the start-up chain ran out of its quick retries; after it, a
+    // request failed in transport. Said once as a warning; the step (or, after the login, a
+    // heartbeat) is tried again after offlineRetryDelay seconds, doubling up to
+    // OfflineRetryMaxSeconds, until a reply comes through, which is said once too. While
+    // offline the money requests are closed (MoneyRequestsOpen) and nothing else changes.
     bool rewardOffline = false;
     float offlineRetryDelay = 0;
     static constexpr float OfflineRetryFirstSeconds = 30.0f;
     static constexpr float OfflineRetryMaxSeconds = 300.0f;
+    // Transport failures in a row, logged at a falling rate rather than once each.
+    engine::LogBackoff requestFailures{64, engine::LogLevel::Info};
     // What the generic senders hand the fail action when no readable reply came: "result"
     // TransportFailureResult, "status" TransportFailureStatus, "cause" the reason.
     static constexpr const char* TransportFailureResult = "transportError";
@@ -292,6 +298,9 @@ public:
     std::string GetHeadImgUrl(const std::string& headUrl) const;
     bool BanSendHttp() const { return isBanLogin || _bIsWebStatus; }
     bool GetRedPacketEntry() const { return !isBan && !isBanLogin && !_bIsWebStatus; }
+    bool IsRewardOffline() const { return rewardOffline; }
+    // A money button (withdrawal, claim, sign, spin, settlement) is enabled only while this holds.
+    bool MoneyRequestsOpen() const { return isLogin && GetRedPacketEntry() && !rewardOffline; }
     bool GetIsBanLogin() const { return isBanLogin; }
     bool WebMaintenanceStatus() const { return _bIsWebStatus; }
     static bool IsChineseRedPacket() { return false; }
@@ -311,6 +320,9 @@ public:
     static bool IsTransportFailure(const ReplyMap& reply);
     // "Http Request None" with the cause of the reply being handled.
     std::string RequestNoneLine() const;
+    // A handler's line for a reply it cannot read: an error for a reply that came through but
+    // is no JSON object; nothing for a transport failure, which the offline state accounts for.
+    void LogRequestNone() const;
     // The text with the values of secret keys ("sid", "openId", "unionId", tokens, passwords)
     // replaced by "***".
     static std::string RedactSecrets(std::string_view text);
@@ -396,8 +408,16 @@ private:
     void OnVersionUpdateReply(const std::string& text);
     // One more unreadable reply of the start-up chain: the step again in 10 s, four times in
     // a row; after that the reward layer is offline (said once) and the step is tried again
-    // with a growing delay.
-    void RetryChainStep(const std::string& name, std::function<void()> step);
+    // with a growing delay. `cause` says why (else the transport's cause).
+    void RetryChainStep(const std::string& name, std::function<void()> step, const std::string& cause = "");
     // A readable reply of the start-up chain: the failure run ends.
     void ChainReplyReadable();
+    // Every request's transport outcome, before its handler runs ("" when the reply came
+    // through): failures are counted; after the login the first takes the layer offline and
+    // the first reply that comes through brings it back.
+    void NoteTransport(const std::string& cause);
+    void GoOffline(const std::string& cause);
+    void ComeBack();
+    // While offline after the login: a heartbeat on the growing delay.
+    void ProbeWhileOffline();
 };

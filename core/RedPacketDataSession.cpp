@@ -167,7 +167,7 @@ std::string RedPacketData::BuildLoginJson(const std::string& appId, const std::s
 
 // ---- start-up chain ----
 
-void RedPacketData::RetryChainStep(const std::string& name, std::function<void()> step) {
+void RedPacketData::RetryChainStep(const std::string& name, std::function<void()> step, const std::string& cause) {
     ++requestCount;
     if (requestCount <= kMaxRetries) {
         Invoke(name, kRetryDelay, std::move(step));
@@ -175,10 +175,10 @@ void RedPacketData::RetryChainStep(const std::string& name, std::function<void()
     }
     // A server that comes up later is still reached, without a line per try.
     if (!rewardOffline) {
-        rewardOffline = true;
-        offlineRetryDelay = OfflineRetryFirstSeconds;
-        engine::Log::Warning("RedPacketData: the reward server cannot be reached (" + (lastFailureCause.empty() ? std::string("no readable reply") : lastFailureCause) +
-                             "); the reward layer is offline and tries again later");
+        const std::string why = !cause.empty()            ? cause
+                                : !lastFailureCause.empty() ? lastFailureCause
+                                                            : std::string("no readable reply");
+        GoOffline(why);
     } else {
         offlineRetryDelay = std::min(offlineRetryDelay * 2, OfflineRetryMaxSeconds);
     }
@@ -187,10 +187,7 @@ void RedPacketData::RetryChainStep(const std::string& name, std::function<void()
 
 void RedPacketData::ChainReplyReadable() {
     requestCount = 0;
-    if (!rewardOffline) return;
-    rewardOffline = false;
-    offlineRetryDelay = 0;
-    engine::Log::Info("RedPacketData: the reward server answers again; the reward layer is back");
+    if (rewardOffline) ComeBack();
 }
 
 void RedPacketData::SendGetServerListRequest() {
@@ -204,35 +201,42 @@ void RedPacketData::OnServerListReply(const std::string& text) {
     LogReply("服务器列表 jsonString:", text);
     std::optional<ReplyMap> reply = ReplyMap::Parse(text);
     if (!reply) {
-        engine::Log::Error(RequestNoneLine());
+        LogRequestNone();
         TrackEvent("请求服务器列表失败1", ReplyPrefix(text));
         RetryChainStep("SendGetServerListRequest", [this] { SendGetServerListRequest(); });
         return;
     }
-    ChainReplyReadable();
     ReplyMap::Handle("RedPacketData server list", *reply, [this](const ReplyMap& r) {
-        if (!r.Has("result") || r.Text("result") != "success") return;
-        if (r.Has("serverList") && !r.List("serverList").empty()) {
-            ReplyMap first(r.List("serverList").front());
-            _intWebStatus = first.Int("status");
-            std::string prefix = first.Text("urlPrefix");
-            if (!IsAllowedUrlPrefix(prefix)) {
-                engine::Log::Error(
-                    "RedPacketData: the server list's URL prefix is refused (only https, or http on a loopback "
-                    "or test host); the session stops");
-                return;
-            }
-            _urlPrefix = prefix;
-            _isWhite = r.Bool("isWhite");
-            _bIsWebStatus = _intWebStatus == 2 && !_isWhite;
-            if (_bIsWebStatus) {
-                if (hooks.showMessageUI)
-                    hooks.showMessageUI(LocalizeUtil::GetText("Text_option_title"),
-                                        LocalizeUtil::GetText("Text_webMaintance"));
-            } else {
-                engine::Log::Info("server is nomal or is white");
-                SendQueryBanRequest();
-            }
+        const bool success = r.Has("result") && r.Text("result") == "success";
+        // Without a list there is no URL prefix for the requests that follow.
+        const auto list = r.Raw().find("serverList");
+        if (success && (list == r.Raw().end() || !list->is_array() || list->empty())) {
+            engine::Log::Error("RedPacketData: the server list reply holds no server; it is asked again");
+            RetryChainStep("SendGetServerListRequest", [this] { SendGetServerListRequest(); },
+                           "the server list reply holds no server");
+            return;
+        }
+        ChainReplyReadable();
+        if (!success) return;
+        ReplyMap first(r.List("serverList").front());
+        _intWebStatus = first.Int("status");
+        std::string prefix = first.Text("urlPrefix");
+        if (!IsAllowedUrlPrefix(prefix)) {
+            engine::Log::Error(
+                "RedPacketData: the server list's URL prefix is refused (only https, or http on a loopback "
+                "or test host); the session stops");
+            return;
+        }
+        _urlPrefix = prefix;
+        _isWhite = r.Bool("isWhite");
+        _bIsWebStatus = _intWebStatus == 2 && !_isWhite;
+        if (_bIsWebStatus) {
+            if (hooks.showMessageUI)
+                hooks.showMessageUI(LocalizeUtil::GetText("Text_option_title"),
+                                    LocalizeUtil::GetText("Text_webMaintance"));
+        } else {
+            engine::Log::Info("server is nomal or is white");
+            SendQueryBanRequest();
         }
         SendGetVersionUpdate();
     });
@@ -247,7 +251,7 @@ void RedPacketData::OnQueryBanReply(const std::string& text) {
     LogReply("请求红包开关", text);
     std::optional<ReplyMap> reply = ReplyMap::Parse(text);
     if (!reply) {
-        engine::Log::Error(RequestNoneLine());
+        LogRequestNone();
         TrackEvent("请求红包开关失败1", ReplyPrefix(text));
         RetryChainStep("SendQueryBanRequest", [this] { SendQueryBanRequest(); });
         return;
@@ -286,7 +290,7 @@ void RedPacketData::OnLoginReply(const std::string& text, bool isPopUpdate) {
     _isSendLogin = false;
     std::optional<ReplyMap> reply = ReplyMap::Parse(text);
     if (!reply) {
-        engine::Log::Error(RequestNoneLine());
+        LogRequestNone();
         TrackEvent("请求登录红包失败1", ReplyPrefix(text));
         RetryChainStep("ReInitLogin", [this] { ReInitLogin(); });
         return;
@@ -350,7 +354,7 @@ void RedPacketData::OnHeartBeatReply(const std::string& text) {
     PrintReply("jsonString:", text);
     std::optional<ReplyMap> reply = ReplyMap::Parse(text);
     if (!reply) {
-        engine::Log::Error(RequestNoneLine());
+        LogRequestNone();
         return;
     }
     ReplyMap::Handle("RedPacketData heartbeat", *reply, [this](const ReplyMap& r) {
@@ -377,7 +381,7 @@ void RedPacketData::OnAnnouncementReply(const std::string& text) {
     PrintReply("jsonString:", text);
     std::optional<ReplyMap> reply = ReplyMap::Parse(text);
     if (!reply) {
-        engine::Log::Error(RequestNoneLine());
+        LogRequestNone();
         return;
     }
     ReplyMap::Handle("RedPacketData notice list", *reply, [this](const ReplyMap& r) {
@@ -407,7 +411,7 @@ void RedPacketData::OnVersionUpdateReply(const std::string& text) {
     PrintReply("jsonString:", text);
     std::optional<ReplyMap> reply = ReplyMap::Parse(text);
     if (!reply) {
-        engine::Log::Error(RequestNoneLine());
+        LogRequestNone();
         return;
     }
     ReplyMap::Handle("RedPacketData version offer", *reply, [](const ReplyMap& r) {

@@ -116,10 +116,11 @@ bool RedPacketData::PostRequest(const std::string& address, const std::string& b
             if (!self) return;  // the client is gone
             const std::string* text = std::get_if<std::string>(&reply);
             self->lastFailureCause = HttpHelper::FailureCause();
+            self->NoteTransport(self->lastFailureCause);
             onReply(text ? *text : std::string("error"));
             if (self) self->lastFailureCause.clear();
         },
-        ResponseTypeInfo::TEXT);
+        ResponseTypeInfo::TEXT, /*logFailure=*/false);
     return true;
 }
 
@@ -131,7 +132,7 @@ void RedPacketData::HttpRequest(const std::string& url, const std::string& login
                     PrintReply("jsonString:", text);
                     std::optional<ReplyMap> reply = ReplyMap::Parse(text);
                     if (!reply) {
-                        engine::Log::Error(RequestNoneLine());
+                        LogRequestNone();
                         if (failAction) failAction(TransportFailure(CauseOf(lastFailureCause)));
                         return;
                     }
@@ -264,6 +265,48 @@ bool RedPacketData::IsTransportFailure(const ReplyMap& reply) {
 
 std::string RedPacketData::RequestNoneLine() const {
     return "Http Request None: " + CauseOf(lastFailureCause);
+}
+
+void RedPacketData::LogRequestNone() const {
+    if (lastFailureCause.empty()) engine::Log::Error(RequestNoneLine());
+}
+
+// ---- offline ----
+
+void RedPacketData::NoteTransport(const std::string& cause) {
+    if (!cause.empty()) {
+        requestFailures.Fail("RedPacketData: a reward-server request failed: " + cause);
+        // Before the login the start-up chain decides, after its quick retries.
+        if (isLogin && !rewardOffline) {
+            GoOffline(cause);
+            Invoke("OfflineProbe", offlineRetryDelay, [this] { ProbeWhileOffline(); });
+        }
+        return;
+    }
+    requestFailures.Recover();
+    if (isLogin && rewardOffline) ComeBack();
+}
+
+void RedPacketData::GoOffline(const std::string& cause) {
+    rewardOffline = true;
+    offlineRetryDelay = OfflineRetryFirstSeconds;
+    engine::Log::Warning("RedPacketData: no usable reply from the reward server (" + cause +
+                         "); the reward layer is offline and tries again later");
+}
+
+void RedPacketData::ComeBack() {
+    rewardOffline = false;
+    offlineRetryDelay = 0;
+    CancelInvoke("OfflineProbe");
+    engine::Log::Info("RedPacketData: the reward server answers again; the reward layer is back");
+}
+
+void RedPacketData::ProbeWhileOffline() {
+    if (!rewardOffline) return;
+    // Its reply, once one comes through, ends the outage; a lost session logs in again.
+    SendHeartBbeatRequest();
+    offlineRetryDelay = std::min(offlineRetryDelay * 2, OfflineRetryMaxSeconds);
+    Invoke("OfflineProbe", offlineRetryDelay, [this] { ProbeWhileOffline(); });
 }
 
 void RedPacketData::LogReply(std::string_view prefix, std::string_view text) const {

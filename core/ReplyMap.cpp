@@ -57,7 +57,11 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::optional<ReplyMap> ReplyMap::Parse(std::string_view text) {
-    engine::Json json = engine::Json::parse(text.begin(), text.end(), nullptr, false);
+    std::string error;
+    engine::Json json = engine::ParseJsonQuiet(text, &error);
+    // Garbage is common and its callers say so; a reply built to be too deep is worth a line.
+    if (json.is_discarded() && engine::JsonNestingPastLimit(text) != std::string_view::npos)
+        engine::Log::Error("ReplyMap: a reply of " + std::to_string(text.size()) + " bytes is refused: " + error);
     if (json.is_discarded() || !json.is_object()) return std::nullopt;
     return ReplyMap(std::move(json));
 }

@@ -86,7 +86,21 @@ std::string Log::FormatTime(std::chrono::system_clock::time_point t) {
     return buf;
 }
 
-void Log::Write(LogLevel level, std::string_view text) {
+std::string Log::Cut(std::string_view text, size_t maxBytes) {
+    if (text.size() <= maxBytes) return std::string(text);
+    size_t keep = maxBytes;
+    // Back to the start of a character, so the cut leaves valid UTF-8 valid.
+    while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;
+    return std::string(text.substr(0, keep)) + " ... (" + std::to_string(text.size() - keep) + " more bytes)";
+}
+
+std::string Log::Quote(std::string_view value) {
+    return "\"" + Cut(value, kMaxQuotedBytes) + "\"";
+}
+
+void Log::Write(LogLevel level, std::string_view whole) {
+    const std::string cut = whole.size() > kMaxLineBytes ? Cut(whole, kMaxLineBytes) : std::string();
+    const std::string_view text = cut.empty() ? whole : std::string_view(cut);
     auto& s = LogStore();
     std::map<int, Listener> listeners;
     {

@@ -6,6 +6,10 @@
 // <file>.1 (the older ones move to .2, .3, ...; the oldest beyond the kept count goes) and a
 // new file starts. Tests can capture lines (level and text, no time) through a listener and
 // set the clock the times are read from.
+//
+// A line's text is cut at kMaxLineBytes (on a UTF-8 character boundary), with the count of
+// bytes left out, so that no outside value can flood the console or outgrow the rotation;
+// listeners get the cut text too. Quote cuts a value echoed inside a line much shorter.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -22,6 +26,13 @@ public:
     static void Warning(std::string_view text);
     static void Error(std::string_view text);
     static void Write(LogLevel level, std::string_view text);
+
+    static constexpr size_t kMaxLineBytes = 8 * 1024;
+    static constexpr size_t kMaxQuotedBytes = 256;
+    // At most maxBytes of text (cut on a character boundary), then " ... (N more bytes)".
+    static std::string Cut(std::string_view text, size_t maxBytes);
+    // The value in double quotes, cut at kMaxQuotedBytes: for echoing outside input.
+    static std::string Quote(std::string_view value);
 
     // Appends every later line to this file too (created if missing), rotating it once it
     // would pass maxBytes and keeping `keep` older files.

@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "engine/JsonParse.h"
+
 namespace engine {
 namespace {
 
@@ -161,9 +163,10 @@ std::shared_ptr<Template> Template::FromJson(const json& j, const std::string& s
 
 std::shared_ptr<Template> Template::Parse(std::string_view text, const std::string& source,
                                           std::string* error) {
-    json j = json::parse(text.begin(), text.end(), nullptr, false);
+    std::string why;
+    json j = ParseJsonQuiet<json>(text, &why);
     if (j.is_discarded()) {
-        if (error) *error = "not valid JSON";
+        if (error) *error = "not valid JSON: " + why;
         return nullptr;
     }
     return FromJson(j, source, error);
@@ -171,9 +174,10 @@ std::shared_ptr<Template> Template::Parse(std::string_view text, const std::stri
 
 std::shared_ptr<Template> Template::ParseScene(std::string_view text, const std::string& source,
                                                std::string* error) {
-    json j = json::parse(text.begin(), text.end(), nullptr, false);
+    std::string why;
+    json j = ParseJsonQuiet<json>(text, &why);
     if (j.is_discarded()) {
-        if (error) *error = "not valid JSON";
+        if (error) *error = "not valid JSON: " + why;
         return nullptr;
     }
     try {

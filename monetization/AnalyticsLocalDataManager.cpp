@@ -12,7 +12,7 @@ void AnalyticsLocalDataManager::Awake() {
 void AnalyticsLocalDataManager::Load() {
     const std::string text = engine::PlayerPrefs::GetString(PrefsKey);
     if (text.empty()) return;
-    engine::Json doc = engine::Json::parse(text, nullptr, false);
+    engine::Json doc = engine::ParseJsonQuiet(text);
     // A record that does not read keeps the start value rather than half of one.
     if (doc.is_discarded() || !doc.is_object()) {
         engine::Log::Error("AnalyticsLocalDataManager: the stored record does not read");

@@ -81,7 +81,7 @@ void AppsFlyerTrackerCallbacks::didReceiveConversionData(const std::string& conv
     ForgetRunOnReset();
     isCallBack = true;
     engine::Log::Info("AppsFlyerTrackerCallbacks:: got conversion data = " + conversionData);
-    engine::Json record = engine::Json::parse(conversionData, nullptr, false);
+    engine::Json record = engine::ParseJsonQuiet(conversionData);
     if (record.is_discarded() || !record.is_object()) {
         engine::Log::Error("AppsFlyerTrackerCallbacks:: conversion data is no JSON object; nothing stored");
         return;

@@ -1,6 +1,6 @@
 #pragma once
 // The desktop's store: the scriptable fake, filled from the "store.demo" settings (each product
-// id with its price text), whose purchases ask the player for a plain yes/no that says no
+// id with its title and price text), whose purchases ask the player for a plain yes/no that says no
 // money is taken. Nothing is installed when the settings hold no demo store.
 #include <memory>
 

@@ -72,7 +72,7 @@ void RedPacketData::OnLimitedCondReply(const std::string& text) {
     PrintReply("限制条件 jsonString:", text);
     std::optional<ReplyMap> reply = ReplyMap::Parse(text);
     if (!reply) {
-        engine::Log::Error(RequestNoneLine());
+        LogRequestNone();
         return;
     }
     ReplyMap::Handle("RedPacketData ad rules", *reply, [this](const ReplyMap& r) {
@@ -251,7 +251,7 @@ void RedPacketData::OnWatchVideoReply(const std::string& text) {
     PrintReply("观看视频 jsonString:", text);
     std::optional<ReplyMap> reply = ReplyMap::Parse(text);
     if (!reply) {
-        engine::Log::Error(RequestNoneLine());
+        LogRequestNone();
         return;
     }
     ReplyMap::Handle("RedPacketData watch video", *reply, [this](const ReplyMap& r) {

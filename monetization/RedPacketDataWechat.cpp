@@ -42,7 +42,7 @@ void RedPacketData::OnWechatBindReply(const std::string& text, const std::functi
             if (done) done(result == "success" && status != -5, status);
         });
     } else {
-        engine::Log::Error(RequestNoneLine());
+        LogRequestNone();
     }
     // A reply that did not read binds nothing: the player's callback stays pending.
     if (!answered && done) done(false, 0);

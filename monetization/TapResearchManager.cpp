@@ -15,8 +15,7 @@
 namespace {
 
 std::vector<std::string> Credited() {
-    engine::Json doc = engine::Json::parse(engine::PlayerPrefs::GetString(TapResearchManager::CreditedKey, "[]"),
-                                           nullptr, false);
+    engine::Json doc = engine::ParseJsonQuiet(engine::PlayerPrefs::GetString(TapResearchManager::CreditedKey, "[]"));
     std::vector<std::string> ids;
     if (doc.is_array())
         for (const auto& v : doc)

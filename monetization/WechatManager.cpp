@@ -110,7 +110,7 @@ bool WechatAndroid::IsWXAppInstalled() {
 
 bool WechatAndroid::RetrieveInfoFromLoginInfo(const std::string& info, std::string& unionId, std::string& nickname,
                                               std::string& headImageUrl, std::string& opendId) {
-    engine::Json doc = engine::Json::parse(info, nullptr, false);
+    engine::Json doc = engine::ParseJsonQuiet(info);
     if (doc.is_discarded() || !doc.is_object()) return false;
     int found = 0;
     auto take = [&](const char* key, std::string& into) {
@@ -148,7 +148,7 @@ std::optional<engine::Json> ApiReply(const HttpReply& reply) {
         engine::Log::Error("Http Request Error");
         return std::nullopt;
     }
-    engine::Json doc = engine::Json::parse(*text, nullptr, false);
+    engine::Json doc = engine::ParseJsonQuiet(*text);
     if (doc.is_discarded() || !doc.is_object()) {
         engine::Log::Error("Http Request None");
         return std::nullopt;

@@ -12,7 +12,7 @@ std::map<std::string, std::string> XQ_main::callAppInfo(const std::string& proje
 }
 
 bool XQ_main::jsonParsingForCrossPromotion(const std::string& reply) {
-    engine::Json doc = engine::Json::parse(reply, nullptr, false);
+    engine::Json doc = engine::ParseJsonQuiet(reply);
     if (doc.is_discarded() || !doc.is_array()) {
         engine::Log::Error("XQ_main: the cross-promotion list is no array");
         return false;

@@ -32,7 +32,7 @@ void OnRecordListReply(RedPacketData& data, const std::string& text) {
     data.PrintReply("提现记录 jsonString:", text);
     std::optional<ReplyMap> reply = ReplyMap::Parse(text);
     if (!reply) {
-        engine::Log::Error(data.RequestNoneLine());
+        data.LogRequestNone();
         return;
     }
     // Emptied whatever the reply says: a failed reply leaves no stale records behind.

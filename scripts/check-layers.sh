@@ -17,7 +17,7 @@ folders=(
   "engine/platform:engine_platform" "engine/ui:engine_ui" "engine:engine_kernel"
   "sdk:sdk" "board/level:level" "core:core"
   "board:game" "ui:game" "monetization:game" "redpacket:game" "activities:game" "maptool:game"
-  "app:app" "tools/reward-server:tools" "tools/level-report:level_tools" "tools/level-generator:game" "bench:bench"
+  "app:app" "tools/reward-server:tools" "tools/sound-render:tools" "tools/level-report:level_tools" "tools/level-generator:game" "bench:bench"
 )
 # Layer and the layers it may include, into ALLOWED. The helpers set variables rather than
 # print, so that the check forks no subshell per include line.

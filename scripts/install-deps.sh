@@ -12,6 +12,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   librsvg2-dev libcairo2-dev
   fonts-dejavu-core fonts-comfortaa xvfb
+  sox fluidsynth timgm6mb-soundfont abcmidi espeak-ng vorbis-tools libsndfile1-dev
   ccache
 )
 

@@ -5,6 +5,7 @@
 
 #include "activities/AchievementMgr.h"
 #include "board/GameMain.h"
+#include "board/level/MapData.h"
 #include "core/LocalizeUtil.h"
 #include "core/RedPacketData.h"
 #include "core/SFXIndex.h"
@@ -69,9 +70,17 @@ engine::Camera* CPanelGameUI::FallbackUiCamera() {
 
 void CPanelGameUI::Awake() {
     Instance = this;
-    if (InGameUIOrientationPortrait* layout = varPortrait.Get())
+    InGameUIOrientationPortrait* layout = varPortrait.Get();
+    if (layout)
         if (engine::Text* moves = layout->TextMoveCount.Get())
             portraitMoveCountGradient = moves->gameObject()->GetComponent<engine::Gradient>();
+    // The level is chosen before its scene loads, and the scene's first frames are drawn
+    // through the fade before the session starts: they show that level, not the template's.
+    if (const MapData* level = MapData::main.get(); level && layout) {
+        SetCurrentMoveCount(level->moveCount);
+        layout->Reset(std::vector<MapDataCollectBlock>(level->collectBlocks.begin(), level->collectBlocks.end()),
+                      std::vector<int>(level->scorePoint.begin(), level->scorePoint.end()), level->gid);
+    }
 }
 
 void CPanelGameUI::Start() {

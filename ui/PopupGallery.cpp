@@ -49,7 +49,7 @@ bool EnsureUiLayer(engine::Scene* scene) {
                                                    "PopupCanvas", "CoinCurrencyMenu", "UIOverlayEffectCanvas"};
     auto text = engine::Resources::LoadText("Scenes/FirstLoadScene");
     if (!text) return false;
-    engine::Json scene_file = engine::Json::parse(*text, nullptr, false);
+    engine::Json scene_file = engine::ParseJsonQuiet(*text);
     if (scene_file.is_discarded() || !scene_file.contains("roots")) {
         engine::Log::Error("popupgallery: Scenes/FirstLoadScene does not parse");
         return false;

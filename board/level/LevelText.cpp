@@ -114,7 +114,8 @@ std::string TwoDigits(int32_t value) {
     return value < 0 ? "-" + s : s;
 }
 
-std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// An echoed value is cut: a level text can carry megabytes in one field.
+std::string Quote(std::string_view text) { return engine::Log::Quote(text); }
 
 void Fail(const std::string& message) { throw LevelTextError(message); }
 

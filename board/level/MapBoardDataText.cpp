@@ -223,14 +223,24 @@ void ReadCell(MapBoardData& b, int x, int y, const std::string& token) {
 }
 
 void ReadBoardData(MapBoardData& b, const std::string& text) {
-    if (IsNoneText(text)) return;
+    if (IsNoneText(text)) {
+        Warn("is empty; a full board of random chips is played");
+        return;
+    }
     const std::vector<std::string> tokens = Split(text, ',');
     if (tokens.size() > static_cast<std::size_t>(kCells))
         Fail("has " + std::to_string(tokens.size()) + " cells, at most " + std::to_string(kCells));
+    int cells = 0, bare = 0;
     for (std::size_t k = 0; k < tokens.size(); ++k) {
         const int x = static_cast<int>(k) % MapData::MaxWidth, y = static_cast<int>(k) / MapData::MaxWidth;
         InContext(CellName(x, y) + " " + Quote(tokens[k]), [&] { ReadCell(b, x, y, tokens[k]); });
+        const std::string first = Split(tokens[k], ':')[0];
+        if (first == "0") continue;
+        ++cells;
+        bare += first == "N0";
     }
+    // What the writer never writes: a board that places nothing, only chips of no colour.
+    if (cells > 0 && bare == cells) Warn("has only N0 cells; a board of random chips is played");
     if (tokens.size() < static_cast<std::size_t>(kCells)) {
         const int k = static_cast<int>(tokens.size());
         Warn("has " + std::to_string(k) + " of " + std::to_string(kCells) + " cells, ending at " + Quote(tokens.back()) +

@@ -132,10 +132,16 @@ void ReadLevelHeader(MapData& m, const PacketGameLevelData& r) {
     m.gid = r.gid;
     m.target = static_cast<GoalTarget>(r.game_mode);
     m.moveCount = m.orgMoveCount = r.move_count;
+    if (r.move_count == 0) Warn("move_count is 0; the level gives no moves");
     m.scorePoint = {r.star_point_1, r.star_point_2, r.star_point_3};
     m.bonusOpenConditionLevel = r.res_level;
     m.bonusOpenConditionStarCount = r.res_star;
-    if (!r.collect_data.empty()) InContext("collect_data", [&] { ReadCollect(m, r.collect_data); });
+    InContext("collect_data", [&] {
+        if (!r.collect_data.empty()) ReadCollect(m, r.collect_data);
+        bool goal = false;
+        for (const MapDataCollectBlock& c : m.collectBlocks) goal = goal || !c.blockType.empty();
+        if (!goal) Warn(r.collect_data.empty() ? "is empty; the level has no goals" : "names no goal; the level has none");
+    });
     m.listBoardData.clear();
     m.currentBoardDataIndex = 0;
     m.currentLineDataIndex = 0;

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "engine/platform/EncryptedPrefs.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Settings.h"
@@ -125,9 +126,33 @@ std::pair<SystemLanguage, std::string> Current() {
     return {SystemLanguage::English, "en"};
 }
 
-bool LooksLikeId(const std::string& id) {
-    if (id.size() < 8 || id.size() > 64) return false;
-    return std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isxdigit(c) || c == '-'; });
+// Exactly the form NewId writes: a cut or altered id must never be taken for the login.
+bool IsIdForm(const std::string& id) {
+    if (id.size() != 36) return false;
+    for (size_t i = 0; i < id.size(); ++i) {
+        const char c = id[i];
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != '-') return false;
+        } else if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
+            return false;
+        }
+    }
+    return id[14] == '4' && std::string_view("89ab").find(id[19]) != std::string_view::npos;
+}
+
+// The second copy of the id, in the encrypted store of the same folder (none when the store
+// is bound to another folder).
+constexpr const char* kIdCopyKey = "DeviceId";
+
+EncryptedStore* CopyStore(const std::string& folder) {
+    EncryptedStore& store = EncryptedPrefs::Store();
+    return store.Plain().Folder() == folder ? &store : nullptr;
+}
+
+void KeepCopy(EncryptedStore* store, const std::string& id) {
+    if (!store || store->GetString(kIdCopyKey, "") == id) return;
+    store->SetString(kIdCopyKey, id);
+    store->Save();
 }
 
 std::string NewId() {
@@ -167,22 +192,47 @@ std::string Device::UniqueDeviceId() {
     std::lock_guard lock(s.mutex);
     if (s.idFolder == folder && !s.id.empty()) return s.id;
     std::string path = folder + "/" + DeviceIdFileName;
+    EncryptedStore* store = CopyStore(folder);
+    // A copy that does not decipher was logged by the store and reads as missing.
+    std::string copy = store ? store->GetString(kIdCopyKey, "") : "";
+    if (!IsIdForm(copy)) copy.clear();
     std::string id;
+    bool writeFile = true;
     for (int attempt = 0; attempt < 2 && id.empty(); ++attempt) {
         if (Files::FileExists(path)) {
             std::string stored = Trim(Files::ReadText(path).value_or(""));
-            if (LooksLikeId(stored)) {
+            if (IsIdForm(stored)) {
+                if (!copy.empty() && copy != stored) {
+                    Log::Warning("Device: the device id in " + path +
+                                 " differs from its copy in the saved store; the file's id is used");
+                }
                 id = stored;
                 break;
             }
-            Log::Error("Device: the stored device id in " + path + " is unreadable; a new one is made");
-            Files::Delete(path);
+            auto aside = Files::SetAside(path);
+            const std::string kept = aside ? "; it is kept as " + *aside : "";
+            if (!copy.empty()) {
+                Log::Error("Device: the device id in " + path + " is damaged" + kept +
+                           "; it is restored from its copy in the saved store");
+            } else {
+                Log::Error("Device: the device id in " + path + " is damaged and has no copy" + kept +
+                           "; a new one is made, so the reward login changes");
+            }
+            if (!aside) {
+                // The damaged file stays; this run uses the id without writing one.
+                id = copy.empty() ? NewId() : copy;
+                writeFile = false;
+                break;
+            }
+        } else if (!copy.empty()) {
+            Log::Warning("Device: " + path + " is missing; the device id is restored from its copy in the saved store");
         }
-        std::string fresh = NewId();
+        std::string fresh = copy.empty() ? NewId() : copy;
         if (fresh.empty()) break;
         auto created = Files::CreateExclusive(path, fresh);
         if (!created) {
             id = fresh;  // kept for this run only
+            writeFile = false;
             break;
         }
         if (*created) id = fresh;
@@ -192,6 +242,7 @@ std::string Device::UniqueDeviceId() {
         Log::Error("Device: cannot make a device id in " + folder);
         return "";
     }
+    if (writeFile) KeepCopy(store, id);
     s.idFolder = folder;
     s.id = id;
     return id;

@@ -1,7 +1,12 @@
 #pragma once
 // Facts about the device, from the settings ("device.*") with sane defaults:
 // - the unique device id: a random UUID-like id made once and kept in the persistent folder
-//   ("device.id"), so it is the same in every run on that folder;
+//   ("device.id"), so it is the same in every run on that folder. It is the reward login, so
+//   a second copy is kept in the encrypted store of that folder: only the exact form written
+//   is accepted, a damaged device.id is renamed aside ("device.id.damaged-<n>") and restored
+//   from the copy, a lost copy is written again from the file; a new id is made (with one
+//   error line) only when neither can be read. The first call for a folder reads the store
+//   and must be on the main thread; later calls answer from memory;
 // - the advertising id ("device.advertisingId", empty: none);
 // - the system language: "device.systemLanguage" (a name such as "English" or a code such as
 //   "en" or "zh_CN") when set, else the environment's LC_ALL, LC_MESSAGES or LANG
@@ -10,7 +15,7 @@
 // - the platform name, app id and version ("device.platform", "device.appId",
 //   "device.version");
 // - internet reachability, settable (reachable through the local network by default).
-// Safe to call from any thread.
+// Safe to call from any thread, but for the device id's first call.
 #include <string>
 
 namespace engine {

@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
+#include <openssl/sha.h>
 #include <sys/stat.h>
 
 #include <bit>
@@ -13,7 +14,6 @@
 #include <system_error>
 
 #include "engine/Log.h"
-#include "engine/platform/DateTime.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -24,7 +24,22 @@ namespace {
 
 constexpr size_t kNonceSize = 12;
 constexpr size_t kTagSize = 16;
-constexpr size_t kKeyFileSize = 64;
+constexpr size_t kKeysSize = 64;
+// The two keys, then the SHA-256 of them: a damaged file is told from a good one. A file of
+// the keys alone (written before the check existed) is taken as good and rewritten with it.
+constexpr size_t kKeyFileSize = kKeysSize + 32;
+
+std::vector<uint8_t> KeyFileBytes(const uint8_t* keys) {
+    std::vector<uint8_t> out(keys, keys + kKeysSize);
+    out.resize(kKeyFileSize);
+    SHA256(keys, kKeysSize, out.data() + kKeysSize);
+    return out;
+}
+
+bool KeyFileIsGood(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() != kKeyFileSize) return false;
+    return KeyFileBytes(bytes.data()) == bytes;
+}
 
 struct CipherCtx {
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
@@ -108,24 +123,30 @@ void EncryptedStore::LoadKeys(const std::string& keyFolder) {
     for (int attempt = 0; haveFolder && attempt < 2 && !keysLoaded_; ++attempt) {
         if (Files::FileExists(path)) {
             auto bytes = Files::ReadBytes(path);
-            if (bytes && bytes->size() == kKeyFileSize) {
+            const bool legacy = bytes && bytes->size() == kKeysSize;
+            if (bytes && (legacy || KeyFileIsGood(*bytes))) {
                 struct stat st {};
                 if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 077) != 0) ::chmod(path.c_str(), 0600);
                 std::memcpy(cipherKey_.data(), bytes->data(), 32);
                 std::memcpy(macKey_.data(), bytes->data() + 32, 32);
                 keysLoaded_ = true;
+                // The same keys with their check; a failed write leaves the old form, still read.
+                if (legacy) Files::WriteBytes(path, KeyFileBytes(bytes->data()), true);
                 break;
             }
+            if (!bytes) break;  // unreadable, not damaged: Files said why; nothing is replaced
             // Kept aside rather than deleted, in case it can be recovered by hand.
-            std::string aside = path + ".bad-" + std::to_string(DateTime::UnixSeconds());
-            Log::Error("EncryptedPrefs: the key file " + path + " is damaged; it is moved to " + aside +
-                       " and a new one is made (values written with it read as missing)");
-            ::rename(path.c_str(), aside.c_str());
+            auto aside = Files::SetAside(path);
+            if (!aside) break;
+            Log::Error("EncryptedPrefs: saved progress could not be read: the key file " + path +
+                       " is damaged; it is kept as " + *aside +
+                       " and a new one is made (the values saved with the old one read as missing)");
         }
-        std::vector<uint8_t> fresh(kKeyFileSize);
+        std::vector<uint8_t> fresh(kKeysSize);
         if (!RandomBytes(fresh.data(), fresh.size())) break;
+        const std::vector<uint8_t> file = KeyFileBytes(fresh.data());
         auto created = Files::CreateExclusive(
-            path, std::string_view(reinterpret_cast<const char*>(fresh.data()), fresh.size()), true);
+            path, std::string_view(reinterpret_cast<const char*>(file.data()), file.size()), true);
         if (!created) break;
         if (*created) {
             std::memcpy(cipherKey_.data(), fresh.data(), 32);

@@ -5,8 +5,13 @@
 // cannot be moved to another key). Values are kept as texts of the underlying store.
 //
 // The keys come from a per-install key file ("prefs.key") in the persistent folder, made on
-// first use with owner-only permissions. A value that fails to decipher (tampered, moved,
-// made under another key file) reads as missing, and one line is logged; it never throws.
+// first use with owner-only permissions: the two keys and their SHA-256, so that a damaged
+// file is told from a good one. A file of the two keys alone (the form before the check) is
+// taken as good and rewritten with the check. A damaged key file is renamed aside
+// ("prefs.key.damaged-<n>") with one error saying that saved progress could not be read and
+// where the file is kept, and a new key file is made. A value that fails to decipher
+// (tampered, moved, made under another key file) reads as missing, and one line is logged;
+// it never throws.
 // Over an InMemory store the keys are made in memory and no key file is written.
 // Main thread only.
 #include <array>

@@ -159,6 +159,22 @@ std::optional<bool> Files::CreateExclusive(const std::string& path, std::string_
     return result;
 }
 
+std::optional<std::string> Files::SetAside(const std::string& path) {
+    for (int n = 1; n < 1000; ++n) {
+        std::string aside = path + ".damaged-" + std::to_string(n);
+        // link() refuses a taken name, so two processes never pick the same one.
+        if (::link(path.c_str(), aside.c_str()) == 0) {
+            ::unlink(path.c_str());
+            SyncFolderOf(path);
+            Resources::ForgetFilesAt(path);
+            return aside;
+        }
+        if (errno != EEXIST) break;
+    }
+    Log::Error("Files: cannot set " + path + " aside: " + ErrnoText());
+    return std::nullopt;
+}
+
 bool Files::Delete(const std::string& path) {
     std::error_code ec;
     if (fs::is_directory(path, ec)) {

@@ -33,6 +33,10 @@ public:
     static std::optional<bool> CreateExclusive(const std::string& path, std::string_view bytes,
                                                bool ownerOnly = false);
 
+    // Keeps a damaged file for recovery by hand: renames it to "<path>.damaged-<n>", n the
+    // first number not taken. The new path, or nullopt (and a log line) when it cannot move.
+    static std::optional<std::string> SetAside(const std::string& path);
+
     // True when the file is gone afterwards (a missing file is no error).
     static bool Delete(const std::string& path);
     // Creates the folder and its parents; true when it exists afterwards.

@@ -5,12 +5,13 @@
 namespace engine {
 
 std::optional<Json> ParseJson(std::string_view text, std::string_view what) {
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const std::exception& e) {
-        Log::Error("JSON: cannot parse " + std::string(what) + ": " + e.what());
+    std::string error;
+    Json json = ParseJsonQuiet(text, &error);
+    if (json.is_discarded()) {
+        Log::Error("JSON: cannot parse " + std::string(what) + ": " + error);
         return std::nullopt;
     }
+    return json;
 }
 
 std::string WriteJson(const Json& json, int indent) {

@@ -24,11 +24,15 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/JsonParse.h"
+
 namespace engine {
 
 using Json = nlohmann::ordered_json;
 
-// Parses text; a syntax error logs one line naming `what` and answers nullopt.
+// Parses outside text (through ParseJsonQuiet, engine/JsonParse.h: nesting is limited to
+// kJsonMaxDepth); a syntax error or too deep a nesting logs one line naming `what` and
+// answers nullopt.
 std::optional<Json> ParseJson(std::string_view text, std::string_view what = "JSON text");
 // Compact (indent < 0) or indented text; invalid UTF-8 in strings is replaced, never thrown.
 std::string WriteJson(const Json& json, int indent = -1);

@@ -14,6 +14,11 @@
 // (Paths::ReportNotWritable): values already saved still read from a file that opens
 // read-only, new ones are held in memory, and Save answers false without a line per call.
 // A failing Save keeps the changes and leaves the file as the last good save had it.
+// A file that cannot be trusted (empty, not a database, failing SQLite's check, or holding a
+// row that does not match the digest written with it) is renamed aside ("prefs.db.damaged-
+// <n>", its log beside it) with one error saying that saved progress could not be read and
+// where it is kept; a new store starts. When it cannot be moved nothing replaces it and the
+// run keeps its values in memory.
 // A store made InMemory keeps all of it in memory and never touches its folder: for a folder
 // thrown away after the run (each bot play has a fresh one), where opening, creating and
 // syncing a file was most of a play's start. It reads exactly as a file store would, and
@@ -67,6 +72,11 @@ private:
     std::optional<Value> ReadFromFile(const std::string& key) const;
     void Put(std::string_view key, std::optional<Value> value);
     bool Open(const std::string& path, bool readOnly, std::string& trouble);
+    void Close();
+    // Why the open file cannot be trusted (SQLite's integrity check, the rows' checks), or "".
+    std::string CheckContent();
+    // Renames the damaged file aside with one error line; false when it cannot move.
+    bool SetAsideDamaged(const std::string& path, const std::string& damage);
     void SaveFailed(const std::string& error);
 
     std::string folder_;
@@ -78,6 +88,7 @@ private:
     bool readOnly_ = false;
     bool saveFailing_ = false;
     bool inMemory_ = false;
+    int openCode_ = 0;  // SQLite's code of the last failed Open
     // What an InMemory store has saved (the file of a store on disk).
     std::map<std::string, Value, std::less<>> saved_;
 };

@@ -23,17 +23,20 @@ SettingsState& State() {
     return state;
 }
 
-std::optional<Json> ReadDocument(const std::string& file, bool required) {
-    if (file.empty()) return std::nullopt;
-    if (!Files::FileExists(file)) {
-        if (required) Log::Error("Settings: missing " + file);
+// A document of the file, or nullopt: missing (why stays empty), unreadable or damaged (why
+// says so; `damaged` tells the two apart).
+std::optional<Json> ReadDocument(const std::string& file, std::string& why, bool& damaged) {
+    if (file.empty() || !Files::FileExists(file)) return std::nullopt;
+    auto text = Files::ReadText(file);
+    if (!text) {
+        why = "it cannot be read";
         return std::nullopt;
     }
-    auto text = Files::ReadText(file);
-    if (!text) return std::nullopt;
-    auto json = ParseJson(*text, file);
-    if (json && !json->is_object()) {
-        Log::Error("Settings: " + file + " is not a JSON object; skipped");
+    Json json = ParseJsonQuiet(*text, &why);
+    damaged = json.is_discarded() || !json.is_object();
+    if (json.is_discarded()) return std::nullopt;
+    if (!json.is_object()) {
+        why = "it is not a JSON object";
         return std::nullopt;
     }
     return json;
@@ -137,15 +140,32 @@ void Settings::Merge(Json& base, const Json& override) {
     }
 }
 
-bool Settings::Load() {
+bool Settings::Load(std::string* error) {
     std::string shipped = Paths::DataFolder() + "/" + ShippedFileName;
     std::string override = Paths::PersistentDataPath() + "/" + OverrideFileName;
-    return LoadFiles(shipped, override);
+    return LoadFiles(shipped, override, error);
 }
 
-bool Settings::LoadFiles(const std::string& shippedFile, const std::string& overrideFile) {
-    auto shipped = ReadDocument(shippedFile, true);
-    auto override = ReadDocument(overrideFile, false);
+bool Settings::LoadFiles(const std::string& shippedFile, const std::string& overrideFile, std::string* error) {
+    std::string why;
+    bool damaged = false;
+    auto shipped = ReadDocument(shippedFile, why, damaged);
+    if (!shipped) {
+        std::string line = "the settings file " + shippedFile + " cannot be read: " + (why.empty() ? "it is missing" : why);
+        if (error)
+            *error = line;
+        else
+            Log::Error("Settings: " + line);
+    }
+    why.clear();
+    damaged = false;
+    auto override = ReadDocument(overrideFile, why, damaged);
+    if (damaged) {
+        // A damaged override would stop every start; the game starts with the shipped values.
+        auto aside = Files::SetAside(overrideFile);
+        Log::Warning("Settings: the user settings " + overrideFile + " are not used (" + why + ")" +
+                     (aside ? "; the file is kept as " + *aside : ""));
+    }
     LoadJson(shipped.value_or(Json::object()), override.value_or(Json::object()));
     return shipped.has_value();
 }

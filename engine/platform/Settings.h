@@ -20,10 +20,14 @@ namespace engine {
 class Settings {
 public:
     // Reads the shipped file and the override from the current data and persistent folders.
-    // A missing override is normal; a file that does not parse is logged and skipped.
-    static bool Load();
+    // False when the shipped file is missing or damaged (it does not parse, is nested deeper
+    // than kJsonMaxDepth, is no object): one line says so, in `error` when given, else in the
+    // log. A missing override is normal; a damaged one is renamed aside
+    // ("settings.user.json.damaged-<n>") with one warning, and the shipped values are used.
+    static bool Load(std::string* error = nullptr);
     // The same from two given files (an empty override path: none).
-    static bool LoadFiles(const std::string& shippedFile, const std::string& overrideFile);
+    static bool LoadFiles(const std::string& shippedFile, const std::string& overrideFile,
+                          std::string* error = nullptr);
     // The same from two documents.
     static void LoadJson(const Json& shipped, const Json& override = Json::object());
 

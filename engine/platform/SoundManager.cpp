@@ -1,7 +1,12 @@
 #include "engine/platform/SoundManager.h"
 
+#include <optional>
+
 #include <algorithm>
+#include <filesystem>
 #include <map>
+#include <set>
+#include <system_error>
 #include <unordered_map>
 
 #include "engine/Engine.h"
@@ -24,6 +29,8 @@ struct SoundState {
     bool effectsOn = true;
     std::map<std::string, std::string> groups;  // registered clips and their groups
     std::string filesFolder;                    // the data folder `files` was found in
+    std::optional<std::string> renderedFolder;  // set, or found beside the executable
+    std::set<std::string> warned;               // names already reported without a file
     // clip -> file ("" none); asked for every effect played. Entries stay in place.
     std::unordered_map<std::string, std::string> files;
     std::map<std::string, int> caps;
@@ -65,8 +72,30 @@ const std::string& FileOf(const std::string& name) {
     }
     auto it = s.files.find(name);
     if (it != s.files.end()) return it->second;
-    std::string file = name.empty() ? "" : Resources::FindFile("Sound/" + name, {".wav", ".ogg", ".mp3"});
+    static const std::vector<std::string> kExtensions = {".wav", ".ogg", ".mp3"};
+    std::string file = name.empty() ? "" : Resources::FindFile("Sound/" + name, kExtensions);
+    // A designer's file in the data folder wins; else the build's rendered one.
+    const std::string& rendered = SoundManager::RenderedFolder();
+    if (file.empty() && !rendered.empty() && name.find_first_of("/\\") == std::string::npos && name != "." &&
+        name != "..") {
+        for (const std::string& ext : kExtensions) {
+            std::error_code ec;
+            std::filesystem::path p = std::filesystem::path(rendered) / (name + ext);
+            if (std::filesystem::is_regular_file(p, ec)) {
+                file = p.string();
+                break;
+            }
+        }
+    }
     return s.files.emplace(name, std::move(file)).first->second;
+}
+
+// One warning per name that has no file, however often it is asked for.
+void WarnMissing(const std::string& name, const char* what) {
+    if (name.empty() || !SoundStore().warned.insert(name).second) return;
+    Log::Warning(std::string("Sound: no file for the ") + what + " \"" + name + "\" (looked in " +
+                 Resources::DataFolder() + "/Sound" +
+                 (SoundManager::RenderedFolder().empty() ? "" : " and " + SoundManager::RenderedFolder()) + ")");
 }
 
 // The file of a known clip ("" for a registered clip without one); null for an unknown clip.
@@ -114,8 +143,12 @@ struct SoundDetail {
             s.calls.push_back(std::move(call));
             return h;
         };
-        const std::string* file = s.effectsOn ? KnownClipFile(clip) : nullptr;
-        if (!file) return answer(nullptr);
+        if (!s.effectsOn) return answer(nullptr);
+        const std::string* file = KnownClipFile(clip);
+        if (!file) {
+            WarnMissing(clip, "clip");
+            return answer(nullptr);
+        }
         std::string cap;
         if (cappedId) {
             cap = cappedId->empty() ? SoundManager::GroupName(clip) : *cappedId;
@@ -173,6 +206,10 @@ void SoundSource::Stop() {
     channel_ = -1;
 }
 
+void SoundManager::PlayMusic(const std::string& setName) {
+    PlayMusic(setName, SoundStore().musicVolume);
+}
+
 void SoundManager::PlayMusic(const std::string& setName, float volume) {
     auto& s = SoundStore();
     s.calls.push_back(Call(SoundCall::Kind::Music, setName, volume));
@@ -183,6 +220,7 @@ void SoundManager::PlayMusic(const std::string& setName, float volume) {
     }
     s.music = setName;
     std::string file = FileOf(setName);
+    if (file.empty()) WarnMissing(setName, "music set");
     if (file.empty())
         s.output->StopMusic();
     else
@@ -248,6 +286,26 @@ bool SoundManager::EffectsOn() {
     return SoundStore().effectsOn;
 }
 
+std::string SoundManager::ClipFile(const std::string& clip) {
+    return FileOf(clip);
+}
+
+const std::string& SoundManager::RenderedFolder() {
+    auto& s = SoundStore();
+    if (!s.renderedFolder) {
+        std::string exe = Resources::ExecutableFolder();
+        std::error_code ec;
+        s.renderedFolder = !exe.empty() && std::filesystem::is_directory(exe + "/sound", ec) ? exe + "/sound" : "";
+    }
+    return *s.renderedFolder;
+}
+
+void SoundManager::SetRenderedFolder(const std::string& folder) {
+    auto& s = SoundStore();
+    s.renderedFolder = folder;
+    s.files.clear();
+}
+
 void SoundManager::RegisterClip(const std::string& clip, const std::string& group) {
     SoundStore().groups[clip] = group;
 }
@@ -282,6 +340,18 @@ void SoundManager::SetOutput(std::shared_ptr<SoundOutput> output) {
     s.active.clear();
     s.output->StopMusic();
     s.output = output ? std::move(output) : std::make_shared<SilentSoundOutput>();
+    // Effects are read once, here, so that the first play of a clip in a busy frame reads
+    // no file. Music streams: the sets are not read ahead.
+    for (const std::string& folder : {Resources::DataFolder() + "/Sound", RenderedFolder()}) {
+        std::error_code ec;
+        if (folder.empty() || !std::filesystem::is_directory(folder, ec)) continue;
+        std::vector<std::string> wavs;
+        for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+            if (e.path().extension() == ".wav") wavs.push_back(e.path().stem().string());
+        std::sort(wavs.begin(), wavs.end());
+        for (const std::string& clip : wavs)
+            if (const std::string& f = FileOf(clip); !f.empty()) s.output->Preload(f);
+    }
     std::string file = FileOf(s.music);
     if (!file.empty()) s.output->PlayMusic(file, EffectiveMusicVolume());
 }

@@ -2,9 +2,12 @@
 // The sound manager: music by set name, and effects by clip name (plain, pitched, looping,
 // delayed, capped). It is silent by default and records every call, so tests read what was
 // asked for; the window front end gives it an output that plays the clip files found under
-// data/Sound/ (a set name or clip name plus ".wav", ".ogg" or ".mp3").
+// data/Sound/ (a set name or clip name plus ".wav", ".ogg" or ".mp3"), else in the rendered
+// folder (RenderedFolder: the sound set the build renders from data/Sound/src/), so a file a
+// designer puts in data/Sound/ wins over the rendered one.
 //
-// A clip is known when it was registered (RegisterClip) or a file of that name exists. An
+// A clip is known when it was registered (RegisterClip) or a file of that name exists. A
+// name asked for without a file logs one warning, once per name. An
 // effect call answers a handle, or null when effects are off or the clip is unknown. A
 // handle plays until it is stopped, its clip has run out (non-looping effects; the output
 // tells the length, 1 s when it cannot) or StopAllSFX; its end callback runs once when it
@@ -32,6 +35,8 @@ public:
     virtual void StopEffect(int channel) = 0;
     // Seconds, or <= 0 when unknown.
     virtual float ClipLength(const std::string& file) = 0;
+    // Reads an effect's file ahead of its first play.
+    virtual void Preload(const std::string& /*file*/) {}
 };
 
 class SilentSoundOutput : public SoundOutput {
@@ -87,8 +92,10 @@ struct SoundCall {
 
 class SoundManager {
 public:
-    // Music: the set plays (looping) at the given volume; the same set again keeps playing.
-    static void PlayMusic(const std::string& setName, float volume = 1.0f);
+    // Music: the set plays (looping) at the music volume, or at the given one; the same set
+    // again keeps playing. Without a volume the player's switch (a volume of 0) holds.
+    static void PlayMusic(const std::string& setName);
+    static void PlayMusic(const std::string& setName, float volume);
     static void StopMusic();
     static void SetMusicVolume(float volume);
     static float MusicVolume();
@@ -110,6 +117,12 @@ public:
     // Off: new effects answer null; playing ones go on (stop them with StopAllSFX).
     static void SetEffectsOn(bool on);
     static bool EffectsOn();
+
+    // The file a clip or music set plays from, "" when it has none.
+    static std::string ClipFile(const std::string& clip);
+    // The rendered sound set: "sound" beside the executable when it exists, unless set.
+    static const std::string& RenderedFolder();
+    static void SetRenderedFolder(const std::string& folder);
 
     static void RegisterClip(const std::string& clip, const std::string& group = "");
     static bool IsKnownClip(const std::string& clip);

@@ -107,7 +107,12 @@ private:
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         request.status_ = status;
-        if (result != CURLE_OK) {
+        if (request.bodyTooLarge_ || result == CURLE_FILESIZE_EXCEEDED) {
+            request.error_ = "the reply is larger than the limit of " + std::to_string(request.maxBody_) +
+                             " bytes (setting http.maxReplyBytes)";
+            request.body_.clear();
+            request.body_.shrink_to_fit();
+        } else if (result != CURLE_OK) {
             request.error_ = curl_easy_strerror(result);
             if (request.errorBuffer_[0]) request.error_ += std::string(": ") + request.errorBuffer_;
         } else if (status >= 400) {
@@ -126,13 +131,19 @@ private:
     std::map<CURL*, std::shared_ptr<WebRequest>> active_;
 };
 
-namespace {
-
-size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    auto* body = static_cast<std::vector<uint8_t>*>(user);
-    body->insert(body->end(), data, data + size * count);
-    return size * count;
+size_t WebRequest::OnBody(char* data, size_t size, size_t count, void* user) {
+    auto* request = static_cast<WebRequest*>(user);
+    const size_t n = size * count;
+    if (static_cast<uint64_t>(request->body_.size()) + n > static_cast<uint64_t>(request->maxBody_)) {
+        // A short count makes curl end the transfer.
+        request->bodyTooLarge_ = true;
+        return 0;
+    }
+    request->body_.insert(request->body_.end(), data, data + n);
+    return n;
 }
+
+namespace {
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     auto* headers = static_cast<std::map<std::string, std::string>*>(user);
@@ -173,6 +184,11 @@ WebRequest::WebRequest(std::string method, std::string url)
 
 WebRequest::~WebRequest() {
     HttpClient::Release(*this);
+}
+
+int64_t WebRequest::MaxReplyBytes() {
+    int64_t limit = Settings::GetInt64("http.maxReplyBytes", kDefaultMaxReplyBytes);
+    return limit > 0 ? limit : kDefaultMaxReplyBytes;
 }
 
 std::string WebRequest::Escape(std::string_view text) {
@@ -283,8 +299,11 @@ std::shared_ptr<WebRequest> WebRequest::Send() {
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer_);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body_);
+    maxBody_ = MaxReplyBytes();
+    // An announced length over the limit is refused before any of the body arrives.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBody_));
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequest::OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &headers_);
 

@@ -12,6 +12,9 @@
 // verified; redirects are followed (http and https only). A transfer that takes longer than
 // the setting "http.timeout" (seconds, default 30) ends with an error. With the traffic log
 // on, each finished request logs its method, address without query, status and size.
+// A reply body larger than the setting "http.maxReplyBytes" (default kDefaultMaxReplyBytes,
+// counted after decompression) ends the transfer with an error naming the limit and leaves no
+// body, so no server can make the client hold more than that.
 // Main thread only.
 #include <cstdint>
 #include <map>
@@ -83,6 +86,10 @@ public:
     // Lower-case names.
     const std::map<std::string, std::string>& responseHeaders() const { return headers_; }
 
+    static constexpr int64_t kDefaultMaxReplyBytes = 8 * 1024 * 1024;
+    // The limit of a reply body, from the settings.
+    static int64_t MaxReplyBytes();
+
     // URL-encodes every byte but unreserved ones (letters, digits, "-._~").
     static std::string Escape(std::string_view text);
     static std::string EncodeFields(const WebFields& fields);
@@ -90,6 +97,7 @@ public:
 private:
     WebRequest(std::string method, std::string url);
     friend class HttpClient;
+    static size_t OnBody(char* data, size_t size, size_t count, void* user);
 
     std::string method_;
     std::string url_;
@@ -108,6 +116,8 @@ private:
     std::string error_;
     long status_ = 0;
     std::vector<uint8_t> body_;
+    int64_t maxBody_ = kDefaultMaxReplyBytes;
+    bool bodyTooLarge_ = false;
     std::map<std::string, std::string> headers_;
 };
 

@@ -40,6 +40,7 @@ public:
     int PlayEffect(const std::string& file, float volume, float pitch, bool loop) override;
     void StopEffect(int channel) override;
     float ClipLength(const std::string& file) override;
+    void Preload(const std::string& file) override { if (open_) Chunk(file); }
 
     static constexpr size_t kPitchedCopies = 64;
 

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "engine/Log.h"
+#include "engine/platform/Json.h"
 #include "engine/Resources.h"
 #include "engine/Template.h"
 #include "engine/ui/Bitmap.h"
@@ -164,8 +165,8 @@ std::optional<SpriteBorder> ReadBorderFile(const std::string& path) {
     std::ifstream in(path);
     std::stringstream ss;
     ss << in.rdbuf();
-    auto j = nlohmann::json::parse(ss.str(), nullptr, false);
-    const nlohmann::json* b = j.is_object() && j.contains("border") ? &j["border"] : nullptr;
+    auto j = ParseJsonQuiet(ss.str());
+    const Json* b = j.is_object() && j.contains("border") ? &j["border"] : nullptr;
     if (!b || !b->is_array() || b->size() != 4 || !std::all_of(b->begin(), b->end(), [](auto& v) { return v.is_number(); })) {
         Log::Error("SpriteArt: \"" + path + "\" should hold {\"border\": [left, bottom, right, top]}");
         return SpriteBorder{};

@@ -124,4 +124,63 @@ TEST_F(AutoplayTest, AResultDependsNeitherOnPointerEventsNorOnThePlaysBefore) {
     }
 }
 
+// A refused level makes the run's status 4 whatever played well before it; a run of plays
+// that all reach a result ends 0.
+TEST_F(AutoplayTest, ARefusedPlayMakesTheRunsStatusFour) {
+    struct Run {
+        int first, last, status, refused, lines;
+    };
+    for (const Run& r : std::vector<Run>{{700, 701, 4, 1, 2}, {701, 701, 4, 1, 1}, {1, 1, 0, 0, 1}}) {
+        app::CommandLine cl = Headless();
+        cl.level = r.first;
+        cl.levelLast = r.last;
+        cl.seedFirst = cl.seedLast = 1;
+        engine::Engine::Reset();
+        testing::internal::CaptureStdout();
+        const int status = app::RunAutoplay(cl, Home());
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string which = "levels " + std::to_string(r.first) + "-" + std::to_string(r.last);
+        EXPECT_EQ(status, r.status) << which << "\n" << out;
+        int lines = 0, refused = 0;
+        for (size_t at = 0; (at = out.find('\n', at)) != std::string::npos; ++at) ++lines;
+        for (size_t at = 0; (at = out.find("\"result\":\"refused\"", at)) != std::string::npos; ++at) ++refused;
+        EXPECT_EQ(lines, r.lines) << which << "\n" << out;
+        EXPECT_EQ(refused, r.refused) << which << "\n" << out;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AutoplayTest, SwipesReplayOnAShippedLevelAsOnALevelFile) {
+    app::CommandLine cl;
+    cl.headless = true;
+    cl.level = 1;
+    cl.swaps = "3,7,D";
+    EXPECT_EQ(app::RunLevelFile(cl), 0) << (errors.empty() ? "" : errors.front());
+}
+
+TEST_F(AutoplayTest, SwipesOnALevelTheTablesDoNotHoldAreABadCommandLine) {
+    app::CommandLine cl;
+    cl.headless = true;
+    cl.level = 9999;
+    cl.swaps = "3,7,D";
+    EXPECT_EQ(app::RunLevelFile(cl), 2);
+}
+
+// The bot's plays of level 1 and of a level with blocks ask for no sound that has no file.
+TEST_F(AutoplayTest, ABotPlayAsksForNoClipWithoutAFile) {
+    std::vector<std::string> missing;
+    const int listener = engine::Log::AddListener([&missing](engine::LogLevel, const std::string& text) {
+        if (text.rfind("Sound: no file", 0) == 0) missing.push_back(text);
+    });
+    for (int level : {1, 5}) {
+        const std::string line = Play(level, 1, app::AutoplayBootOptions(Headless()));
+        EXPECT_NE(line.find("\"result\":\"win\""), std::string::npos) << line;
+    }
+    engine::Log::RemoveListener(listener);
+    EXPECT_TRUE(missing.empty()) << missing.front();
+}
+
 }  // namespace

@@ -93,7 +93,7 @@ TEST_F(AsyncImageDownloadTest, AReplyWithoutAPictureCachesNothingAndTheNextCallT
     for (int attempt = 1; attempt <= 2; ++attempt) {
         engine::Image* image = MakeImage();
         Cache()->SetAsyncImage(url, image);
-        EXPECT_TRUE(LoopbackServer::PumpUntil([&] { return server.Hits("/page") == attempt; }, 3.0));
+        EXPECT_TRUE(LoopbackServer::PumpUntil([&] { return server.Hits("/page") == attempt; }, 60.0));
         engine::Engine::RunFrames(3);
         EXPECT_EQ(image->sprite, nullptr);
         EXPECT_FALSE(engine::Files::FileExists(FileOf(url)));
@@ -156,7 +156,7 @@ TEST_F(AsyncImageDownloadTest, APictureForADestroyedImageIsStillCached) {
     Cache()->SetAsyncImage(url, image);
     engine::Object::DestroyImmediate(image->gameObject());
     EXPECT_TRUE(LoopbackServer::PumpUntil(
-        [&] { return Cache()->m_dicHeadSpr.count(AsyncImageDownload::UrlKey(url)) == 1; }, 3.0));
+        [&] { return Cache()->m_dicHeadSpr.count(AsyncImageDownload::UrlKey(url)) == 1; }, 60.0));
     EXPECT_TRUE(engine::Files::FileExists(FileOf(url)));
 }
 

@@ -222,7 +222,7 @@ TEST_F(CommonHelperTest, TheTimePageOfTheLocalServerGivesItsUtcTime) {
 
     std::optional<std::string> text;
     CommonHelper::GetNISTDateExString([&](std::string t) { text = std::move(t); });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!text && std::chrono::steady_clock::now() < deadline) {
         engine::Engine::RunFrame(0.02);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -234,7 +234,7 @@ TEST_F(CommonHelperTest, TheTimePageOfTheLocalServerGivesItsUtcTime) {
     server.Stop();
     std::optional<engine::DateTime> fallback;
     CommonHelper::GetNISTDateEx([&](engine::DateTime d) { fallback = d; });
-    const auto again = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto again = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!fallback && std::chrono::steady_clock::now() < again) {
         engine::Engine::RunFrame(0.02);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -18,7 +18,8 @@
 namespace {
 
 // A loopback server: "/echo" answers the request's form fields, files and query as text,
-// "/bytes" three raw bytes, "/fail" status 500, "/slow" after 3 s.
+// "/bytes" three raw bytes, "/fail" status 500, "/slow" only when the server stops (so only a
+// time limit ends a request to it, however slow the machine).
 class EchoServer {
 public:
     EchoServer() {
@@ -40,7 +41,7 @@ public:
         });
         server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             std::unique_lock lock(mutex_);
-            wake_.wait_for(lock, std::chrono::seconds(3), [this] { return stopping_; });
+            wake_.wait(lock, [this] { return stopping_; });
             res.set_content("late", "text/plain");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
@@ -69,8 +70,9 @@ private:
 
 class HttpHelperTest : public CoreEngineTest {
 protected:
-    // Frames until the condition holds, waiting for the server thread (bounded real time).
-    static bool Pump(const std::function<bool()>& done, double realSeconds = 5.0) {
+    // Frames until the condition holds, waiting for the server thread (bounded real time, with
+    // room for a loaded machine: only a fault reaches the bound).
+    static bool Pump(const std::function<bool()>& done, double realSeconds = 60.0) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
@@ -146,7 +148,6 @@ TEST_F(HttpHelperTest, EveryFailureReachesTheCallerAsError) {
 
 // The caller still reads "error", and the cause is kept and logged (address without query).
 TEST_F(HttpHelperTest, TheCauseOfAFailureIsKeptAndLogged) {
-    engine::Settings::Set("http.timeout", 0.3);
     std::vector<std::string> warnings;
     const int listener = engine::Log::AddListener([&](engine::LogLevel level, const std::string& line) {
         if (level == engine::LogLevel::Warning) warnings.push_back(line);
@@ -158,14 +159,16 @@ TEST_F(HttpHelperTest, TheCauseOfAFailureIsKeptAndLogged) {
     struct Case {
         std::string url;
         std::string cause;
+        double timeout;  // the time limit: short only where it is the cause
     };
     const std::vector<Case> cases = {
-        {server.Url("/fail?key=hidden"), "HTTP status 500"},
-        {"http://127.0.0.1:1/closed", "refused"},
-        {server.Url("/slow"), "timeout"},
+        {server.Url("/fail?key=hidden"), "HTTP status 500", 30},
+        {"http://127.0.0.1:1/closed", "refused", 30},
+        {server.Url("/slow"), "timeout", 0.3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
+        engine::Settings::Set("http.timeout", c.timeout);
         std::string reply, cause = "unset";
         HttpHelper::Request(
             c.url, MethodTypeInfo::GET, {},
@@ -174,7 +177,7 @@ TEST_F(HttpHelperTest, TheCauseOfAFailureIsKeptAndLogged) {
                 cause = HttpHelper::FailureCause();
             },
             ResponseTypeInfo::TEXT);
-        ASSERT_TRUE(Pump([&] { return !reply.empty(); }, 3.0));
+        ASSERT_TRUE(Pump([&] { return !reply.empty(); }, 60.0));
         EXPECT_EQ(reply, "error");
         EXPECT_EQ(cause.rfind(c.cause, 0), 0u) << cause;
         EXPECT_TRUE(warned(c.cause));
@@ -195,7 +198,7 @@ TEST_F(HttpHelperTest, AHungTransferEndsWithErrorAfterTheSettingsTimeout) {
     engine::Settings::Set("http.timeout", 0.3);
     std::vector<std::string> replies;
     HttpHelper::Request(server.Url("/slow"), MethodTypeInfo::GET, {}, Keep(replies), ResponseTypeInfo::TEXT);
-    EXPECT_TRUE(Pump([&] { return !replies.empty(); }, 2.5));
+    EXPECT_TRUE(Pump([&] { return !replies.empty(); }, 60.0));
     EXPECT_EQ(replies, (std::vector<std::string>{"error"}));
     EXPECT_FALSE(HttpHelper::IsBusy());
     engine::Settings::Set("http.timeout", 30);

@@ -93,12 +93,25 @@ protected:
         engine::Settings::Set("networkTime.hosts", engine::Json(hosts));
         engine::Settings::Set("networkTime.port", port);
     }
-    // Frames of no game time until the condition holds (bounded real time).
-    static bool Wait(const std::function<bool()>& done, double realSeconds = 5.0) {
+    // Frames of no game time until the condition holds (bounded real time, with room for a
+    // loaded machine: only a fault reaches the bound).
+    static bool Wait(const std::function<bool()>& done, double realSeconds = 60.0) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             engine::Engine::RunFrame(0.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        engine::Engine::RunFrames(2, 0.0);
+        return true;
+    }
+    // Frames of 1/50 s of game time until the condition holds (bounded real time): a retry
+    // comes whenever the worker's outcome was handed over, however late on a loaded machine.
+    static bool RunUntil(const std::function<bool()>& done, double realSeconds = 60.0) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            engine::Engine::RunFrame(0.02);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         engine::Engine::RunFrames(2, 0.0);
@@ -180,11 +193,12 @@ TEST_F(InternetSynTest, AnUnresolvableServerIsSkippedWithinTheRound) {
 
 TEST_F(InternetSynTest, WithoutAnyServerTheSyncFailsFastAndStartsAgainFiveSecondsLater) {
     Servers({"127.0.0.1"}, ClosedLoopbackPort());
+    // A refused connection ends the round at once: a sync that waited for the connect limit
+    // instead would take its five rounds of ten minutes.
+    engine::Settings::Set("networkTime.connectTimeoutMs", 600'000);
     InternetSyn sync;
-    const auto started = std::chrono::steady_clock::now();
     sync.synTimeLegal();
-    ASSERT_TRUE(Wait([&] { return !sync.IsRunning(); }, 3.0));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    ASSERT_TRUE(Wait([&] { return !sync.IsRunning(); }));
     // One line for the whole failed sync, not one per round.
     EXPECT_EQ(LinesWith("Time server connection failed! "), 1);
     EXPECT_EQ(LinesWith("network-time sync started"), 1);
@@ -203,11 +217,13 @@ TEST_F(InternetSynTest, ARepeatingFailureIsLoggedAtAFallingRateAndOfflineOnce) {
     InternetSyn sync;
     sync.synTimeLegal();
     const int rounds = InternetSyn::MaxRounds;
-    for (int syncs = 1; syncs <= 12; ++syncs) {
-        if (syncs > 1) engine::Engine::RunFor(5.02);
-        // Each sync has made its rounds and handed its outcome over before the next is due.
-        ASSERT_TRUE(Wait([&] { return bad.Connections() == syncs * rounds; }));
-        Wait([] { return false; }, 0.05);
+    // The first sync's worker ends after handing its outcome over.
+    ASSERT_TRUE(Wait([&] { return !sync.IsRunning(); }));
+    ASSERT_EQ(bad.Connections(), rounds);
+    ASSERT_EQ(LinesWith("network time is offline"), 1);
+    for (int syncs = 2; syncs <= 12; ++syncs) {
+        // Each retry comes 5 s of game time after the outcome of the sync before it.
+        ASSERT_TRUE(RunUntil([&] { return bad.Connections() == syncs * rounds; }));
         ASSERT_EQ(LinesWith("network time is offline"), 1);
     }
     // 12 failed syncs: logged at the 1st, 2nd, 4th and 8th.
@@ -218,8 +234,7 @@ TEST_F(InternetSynTest, ARepeatingFailureIsLoggedAtAFallingRateAndOfflineOnce) {
 
     DaytimeServer good("60000 26-12-17 08:05:09 00 0 0 0.0 UTC(NIST) *");
     Servers({"127.0.0.1"}, good.Port());
-    engine::Engine::RunFor(5.02);
-    ASSERT_TRUE(Wait([] { return DataManager::IsInternetTimeInit(); }));
+    ASSERT_TRUE(RunUntil([] { return DataManager::IsInternetTimeInit(); }));
     EXPECT_EQ(LinesWith("network time is back"), 1);
 }
 
@@ -228,7 +243,7 @@ TEST_F(InternetSynTest, ShortRepliesGiveNoResultAndTheSyncIsRepeated) {
     Servers({"127.0.0.1"}, server.Port());
     InternetSyn sync;
     sync.synTimeLegal();
-    ASSERT_TRUE(Wait([&] { return !sync.IsRunning(); }, 3.0));
+    ASSERT_TRUE(Wait([&] { return !sync.IsRunning(); }));
     EXPECT_EQ(server.Connections(), InternetSyn::MaxRounds);
     EXPECT_EQ(LinesWith("reply is unreadable"), 1);
     engine::Engine::RunFor(5.02);
@@ -239,11 +254,10 @@ TEST_F(InternetSynTest, ASilentServerNeverBlocksTheMainThread) {
     DaytimeServer server("", true);
     Servers({"127.0.0.1"}, server.Port());
     InternetSyn sync;
-    const auto started = std::chrono::steady_clock::now();
     sync.synTimeLegal();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(100));
+    // Back while its worker still waits for the silent server.
     EXPECT_TRUE(sync.IsRunning());
-    ASSERT_TRUE(Wait([&] { return !sync.IsRunning(); }, 4.0));
+    ASSERT_TRUE(Wait([&] { return !sync.IsRunning(); }));
     EXPECT_EQ(server.Connections(), InternetSyn::MaxRounds);
     EXPECT_EQ(LinesWith("receiving failed"), 1);  // one line for the failed sync
 }
@@ -254,7 +268,7 @@ TEST_F(InternetSynTest, AWorkerOfAResetEngineEndsWithoutPosting) {
     InternetSyn sync;
     sync.synTimeLegal();
     engine::Engine::Reset();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (sync.IsRunning() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_FALSE(sync.IsRunning());

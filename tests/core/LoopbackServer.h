@@ -64,7 +64,7 @@ public:
         port_ = server_.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
         thread_ = std::thread([this] { server_.listen_after_bind(); });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!server_.is_running() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_TRUE(server_.is_running());
@@ -99,7 +99,7 @@ public:
         return requests_;
     }
 
-    static bool PumpUntil(const std::function<bool()>& done, double realSeconds = 5.0) {
+    static bool PumpUntil(const std::function<bool()>& done, double realSeconds = 60.0) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(realSeconds * 1000));
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;

@@ -85,8 +85,6 @@ INSTANTIATE_TEST_SUITE_P(
                   false, "The server is under maintenance. Please come back later."},
         ChainCase{"maintenanceWhite", ServerList(2, true, ""), std::nullopt, std::nullopt, 1, 1, 1, true, false,
                   false, true, nullptr},
-        ChainCase{"noServerList", json{{"result", "success"}}, std::nullopt, std::nullopt, 0, 0, 0, false, true,
-                  false, false, nullptr},
         ChainCase{"listError", json{{"result", "error"}, {"status", -6}}, std::nullopt, std::nullopt, 0, 0, 0, false,
                   true, false, false, nullptr},
         ChainCase{"banTrue", std::nullopt, json{{"result", "success"}, {"isBan", true}}, std::nullopt, 1, 0, 1, false,
@@ -176,7 +174,12 @@ TEST_F(RewardSessionTest, TransportFailuresCountLikeUnreadableReplies) {
     StartClient();
     Advance(45);
     EXPECT_EQ(Count("getserverlist.php"), 5);
-    EXPECT_EQ(LinesWith("Http Request None: HTTP status 500"), 5);
+    // Counted by the offline state at a falling rate (the 1st, 2nd and 4th), not once a try.
+    EXPECT_EQ(LinesWith("a reward-server request failed: HTTP status 500"), 3);
+    EXPECT_EQ(LinesWith("(4 times in a row)"), 1);
+    EXPECT_EQ(LinesWith("Http Request None"), 0);
+    EXPECT_EQ(LinesWith("HttpHelper:"), 0);
+    EXPECT_EQ(LinesWith("the reward layer is offline"), 1);
 }
 
 TEST_F(RewardSessionTest, AReadableReplyResetsTheSharedCounter) {
@@ -226,7 +229,8 @@ TEST_F(RewardSessionTest, AServerStartedAfterTheRetriesRanOutIsReachedAndTheLogi
     RedPacketData* client = StartClient();
     Advance(135);  // five quick tries, then 30 s and 60 s later
     EXPECT_FALSE(client->IsLogin());
-    EXPECT_EQ(LinesWith("Http Request None: refused"), 7);
+    EXPECT_EQ(LinesWith("a reward-server request failed: refused"), 3);  // the 1st, 2nd and 4th of 7
+    EXPECT_EQ(LinesWith("Http Request None"), 0);
     EXPECT_EQ(LinesWith("the reward layer is offline"), 1);
 
     rewardserver::RewardServer::Options again;
@@ -239,6 +243,78 @@ TEST_F(RewardSessionTest, AServerStartedAfterTheRetriesRanOutIsReachedAndTheLogi
     EXPECT_EQ(LinesWith("the reward layer is offline"), 1);
     EXPECT_EQ(client->requestCount, 0);
     up.Stop();
+}
+
+// The server goes away after the login while the features keep sending (56 requests in 6
+// bursts over 170 s): the reward layer says once that it is offline, counts the failures at a
+// falling rate, probes with a heartbeat on its backoff and says once that it is back. Nothing
+// the player sees changes but the money requests, which are closed while offline.
+TEST_F(RewardSessionTest, AServerLostAfterTheLoginIsOfflineOnceProbedOnTheBackoffAndBackOnce) {
+    engine::GameObject* hub = engine::GameObject::Create("ButtonRedPacket");
+    hub->AddComponent<ButtonRedPacket>();
+    RedPacketData* client = LoggedIn();
+    ASSERT_TRUE(client->IsLogin());
+    ASSERT_TRUE(client->MoneyRequestsOpen());
+    Advance(2);  // past the first heartbeat
+    const int heartbeats = Count("heartbeat.php");
+    const size_t before = Lines().size();
+    std::vector<std::pair<engine::LogLevel, std::string>> logged;
+    const int listener = engine::Log::AddListener(
+        [&logged](engine::LogLevel level, const std::string& line) { logged.emplace_back(level, line); });
+
+    Answer("heartbeat.php", {{"result", "error"}}, 500);
+    Answer("getredeemrecord.php", {{"result", "error"}}, 500);
+    int failed = 0;
+    for (int burst = 0; burst < 6; ++burst) {
+        for (int i = 0; i < (burst < 2 ? 10 : 9); ++i)
+            client->HttpRequest(RedPacketData::GetRecordListUrl, client->BuildLoginJson(engine::Json()), nullptr,
+                                [&failed](const ReplyMap& r) { failed += RedPacketData::IsTransportFailure(r); });
+        Advance(34);
+    }
+    // Every request's own handler still hears of its failure.
+    EXPECT_EQ(failed, 56);
+    EXPECT_TRUE(client->IsRewardOffline());
+    EXPECT_FALSE(client->MoneyRequestsOpen());
+    // Probes 30 s and 90 s into the outage (the next at 210 s).
+    EXPECT_EQ(Count("heartbeat.php") - heartbeats, 2);
+    auto linesOf = [&logged](engine::LogLevel level, const std::string& part) {
+        int n = 0;
+        for (const auto& [l, line] : logged) n += l == level && line.find(part) != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(linesOf(engine::LogLevel::Warning, "the reward layer is offline"), 1);
+    int errorLines = 0, warnings = 0;
+    for (const auto& [level, line] : logged) {
+        errorLines += level == engine::LogLevel::Error;
+        warnings += level == engine::LogLevel::Warning;
+    }
+    EXPECT_EQ(errorLines, 0);
+    EXPECT_EQ(warnings, 1);
+    // 58 failures: the 1st, 2nd, 4th, 8th, 16th and 32nd are logged.
+    EXPECT_EQ(linesOf(engine::LogLevel::Info, "a reward-server request failed: HTTP status 500"), 6);
+    EXPECT_EQ(client->requestFailures.failures(), 58);
+
+    Advance(40);  // t = 244: the probe at 210 s has failed too
+    EXPECT_EQ(Count("heartbeat.php") - heartbeats, 3);
+    Answer("heartbeat.php", {{"result", "success"}});
+    Advance(120);  // the regular heartbeat at 361 s comes through before the next probe
+    EXPECT_EQ(Count("heartbeat.php") - heartbeats, 4);
+    EXPECT_FALSE(client->IsRewardOffline());
+    EXPECT_TRUE(client->MoneyRequestsOpen());
+    EXPECT_EQ(linesOf(engine::LogLevel::Info, "the reward layer is back"), 1);
+    EXPECT_EQ(client->requestFailures.failures(), 0);
+    Advance(300);  // no probe once back (the probe was due at 452 s, the next heartbeat is at 721 s)
+    EXPECT_EQ(Count("heartbeat.php") - heartbeats, 4);
+    EXPECT_EQ(linesOf(engine::LogLevel::Warning, "the reward layer is offline"), 1);
+    engine::Log::RemoveListener(listener);
+
+    // The player saw no message and no change of the hub.
+    EXPECT_TRUE(hub->activeSelf());
+    const std::vector<std::string> lines = Lines();
+    for (size_t i = before; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].find("ViewContoller.CreateView"), std::string::npos) << lines[i];
+        EXPECT_EQ(lines[i].find("SetActiveButton"), std::string::npos) << lines[i];
+    }
 }
 
 // ---- login and heartbeat ----

@@ -119,13 +119,38 @@ TEST_F(RewardSessionTest, EndpointTemplatesJoinThePrefixWithOneSlash) {
     EXPECT_EQ(client->GetHeadImgUrl("/head/7.png"), "https://cdn.example/head/7.png");
 }
 
-TEST_F(RewardSessionTest, WithoutAServerListTheVersionQueryGoesToTheBareFileNameAndFails) {
-    Answer("getserverlist.php", {{"result", "success"}});
+// A reply of "success" without servers is a failed server list: nothing is sent under an
+// empty URL prefix, and the list is asked again like after an unreadable reply.
+class ServerListWithoutServers : public RewardSessionTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ServerListWithoutServers, IsAFailedListAndIsAskedAgain) {
+    Answer("getserverlist.php", nlohmann::json::parse(GetParam()));
     RedPacketData* client = LoggedIn();
     EXPECT_EQ(client->_urlPrefix, "");
-    EXPECT_EQ(Count("queryredeemban.php"), 0);
-    EXPECT_EQ(LinesWith("Http Request None"), 1);
+    EXPECT_EQ(LinesWith("the server list reply holds no server"), 1);
+    // Nothing went to a bare file name: it would have failed in transport.
+    EXPECT_EQ(LinesWith("a reward-server request failed"), 0);
+    EXPECT_EQ(Count("queryredeemban.php") + Count("queryversionupdate.php"), 0);
+    Advance(45);  // the four quick retries, then offline
+    EXPECT_EQ(Count("getserverlist.php"), 5);
+    EXPECT_EQ(LinesWith("(the server list reply holds no server); the reward layer is offline"), 1);
+    EXPECT_TRUE(client->IsRewardOffline());
+    // A list with its server ends the outage and the chain goes on.
+    const std::string prefix = server_->UrlPrefix();
+    Answer("getserverlist.php", {{"result", "success"},
+                                 {"isWhite", false},
+                                 {"serverList", nlohmann::json::array({{{"status", 1}, {"urlPrefix", prefix}}})}});
+    Advance(31);
+    EXPECT_EQ(Count("getserverlist.php"), 6);
+    EXPECT_TRUE(client->IsLogin());
+    EXPECT_FALSE(client->IsRewardOffline());
+    EXPECT_EQ(LinesWith("the reward layer is back"), 1);
+    EXPECT_EQ(Count("queryversionupdate.php"), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Replies, ServerListWithoutServers,
+                         ::testing::Values(R"({"result":"success"})", R"({"result":"success","serverList":[]})",
+                                           R"({"result":"success","serverList":null})"));
 
 // ---- bodies ----
 

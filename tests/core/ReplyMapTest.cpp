@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "CoreEngineFixture.h"
 #include "core/ReplyMap.h"
+#include "engine/JsonParse.h"
+#include "engine/Log.h"
 
 namespace {
 
@@ -104,4 +107,44 @@ TEST_F(ReplyMapTest, ListEntriesAndObjectsAreMapsOfTheirOwn) {
         EXPECT_EQ(m.Object("obj").Int("n"), 2);
     });
     EXPECT_TRUE(errors.empty());
+}
+
+// A reply nested past the parse's limit (the server list, or any other reply) is refused
+// with one line, however deep it goes; the limit itself is still read.
+TEST(ReplyMapParse, AReplyNestedPastTheLimitIsRefusedWithOneLine) {
+    auto nested = [](size_t depth) {
+        std::string text = R"({"result":"success","serverList":)";
+        for (size_t i = 1; i < depth; ++i) text += "[";
+        text += "1";
+        for (size_t i = 1; i < depth; ++i) text += "]";
+        return text + "}";
+    };
+    struct Case {
+        size_t depth;
+        bool taken;
+    };
+    const Case cases[] = {{static_cast<size_t>(engine::kJsonMaxDepth), true},
+                          {static_cast<size_t>(engine::kJsonMaxDepth) + 1, false},
+                          {1000, false},
+                          {100000, false},
+                          {1000000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.depth);
+        std::vector<std::string> errors;
+        int id = engine::Log::AddListener([&errors](engine::LogLevel level, const std::string& text) {
+            if (level == engine::LogLevel::Error) errors.push_back(text);
+        });
+        std::optional<ReplyMap> reply = ReplyMap::Parse(nested(c.depth));
+        engine::Log::RemoveListener(id);
+        EXPECT_EQ(reply.has_value(), c.taken);
+        if (c.taken) {
+            EXPECT_TRUE(errors.empty());
+            // What a handler does with a deep value (copy it, list it) stays within the limit.
+            ReplyMap copy = *reply;
+            EXPECT_TRUE(copy.Has("serverList"));
+        } else {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find("nested deeper than 256 levels"), std::string::npos) << errors[0];
+        }
+    }
 }

@@ -6,7 +6,7 @@
 // per test; unscripted ones answer as the local server does.
 //
 // Time: Settle() runs frames of no time until every HTTP reply has been handled (bounded by
-// a few seconds of real time); Advance() moves game time frame by frame and settles after
+// a minute of real time, room for a loaded machine); Advance() moves game time frame by frame and settles after
 // every frame that left a request in flight, so the timing of the session is exact.
 #include <chrono>
 #include <cmath>
@@ -156,7 +156,7 @@ protected:
 
     // Frames of no time until the HTTP replies are in and handled.
     static void Settle() {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         int idle = 0;
         while (idle < 3 && std::chrono::steady_clock::now() < deadline) {
             engine::Engine::RunFrame(0.0);

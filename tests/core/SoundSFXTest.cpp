@@ -89,6 +89,7 @@ TEST_F(SoundSFXTest, EndCallbackRunsWhenTheEffectEnds) {
 
 TEST_F(SoundSFXTest, MissingClipOrEffectsOffIsSilentAndNull) {
     SoundManager::Reset();  // no clip registered and no file under data/Sound
+    SoundManager::SetRenderedFolder("");  // nor a rendered one
     EXPECT_EQ(SoundSFX::Play(SFXIndex::Shuffle), nullptr);
     SoundManager::RegisterClip("QM_ingame_sfx_shuffle");
     SoundManager::SetEffectsOn(false);

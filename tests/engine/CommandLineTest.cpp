@@ -116,6 +116,13 @@ TEST(CommandLineTest, TheBotAndTheReplayTakeTheirLevelsAndSeeds) {
     EXPECT_EQ(replay.swaps, "3,4,R;B:Hammer:1,1");
     EXPECT_TRUE(replay.dump);
     EXPECT_FALSE(replay.autoplay);
+
+    // Swipes on a shipped level, as on a file's.
+    app::CommandLine shipped;
+    ASSERT_TRUE(Parse({"--headless", "--level", "3", "--swaps", "3,4,R", "--dump"}, shipped, error)) << error;
+    EXPECT_EQ(shipped.level, 3);
+    EXPECT_EQ(shipped.swaps, "3,4,R");
+    EXPECT_TRUE(shipped.levelFile.empty());
 }
 
 TEST(CommandLineTest, BadArgumentsAreRefusedWithAReason) {
@@ -163,8 +170,9 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithAReason) {
         {{"--level", "1", "--autoplay", "--seeds", "5-1"}, "'5-1'"},
         {{"--level", "1", "--autoplay", "--seed", "1", "--seeds", "1-2"}, "one of --seed and --seeds"},
         {{"--level", "1", "--seed", "3"}, "need --autoplay"},
-        {{"--swaps", "1,1,L"}, "--swaps needs --level-file"},
-        {{"--dump"}, "--dump needs --level-file"},
+        {{"--swaps", "1,1,L"}, "--swaps needs --level-file FILE or --level N"},
+        {{"--dump"}, "--dump needs --level-file FILE or --level N"},
+        {{"--level", "2", "--autoplay", "--swaps", "1,1,L"}, "without --autoplay"},
         {{"--row", "2"}, "--row needs --level-file"},
         {{"--level-file", "a.json", "--row", "x"}, "'x'"},
         {{"--level-file", "a.json", "--swaps="}, "--swaps needs a list"},

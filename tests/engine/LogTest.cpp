@@ -143,3 +143,36 @@ TEST_F(LogTest, BackoffAtWarningLevel) {
 }
 
 }  // namespace
+
+// A line of outside text is cut with the count of bytes left out, so one value can neither
+// flood the console nor outgrow the file's rotation.
+TEST_F(LogTest, LongLinesAndQuotedValuesAreCutWithTheCountLeftOut) {
+    ASSERT_TRUE(Log::OpenFile(File("cut.log"), 64 * 1024, 1));
+    const std::string huge(3 * 1024 * 1024, 'v');
+    Log::Error("collect_data " + huge);
+    Log::Info("after");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_LE(seen[0].text.size(), Log::kMaxLineBytes + 40);
+    const size_t kept = Log::kMaxLineBytes;
+    EXPECT_NE(seen[0].text.find(" ... (" + std::to_string(13 + huge.size() - kept) + " more bytes)"),
+              std::string::npos);
+    Log::CloseFile();
+    auto lines = Lines(dir_ / "cut.log");
+    ASSERT_EQ(lines.size(), 2u) << "the cut line fits the rotation's limit";
+    EXPECT_LE(fs::file_size(dir_ / "cut.log"), 64u * 1024);
+
+    struct Case {
+        std::string value;
+        std::string quoted;
+    };
+    const std::string k256(256, 'k');
+    const Case cases[] = {
+        {"", "\"\""},
+        {"short", "\"short\""},
+        {k256, "\"" + k256 + "\""},
+        {k256 + "x", "\"" + k256 + " ... (1 more bytes)\""},
+        // A character is never split: the 2-byte one at the cut goes whole to the count.
+        {std::string(255, 'k') + "\xC3\xA9" + "z", "\"" + std::string(255, 'k') + " ... (3 more bytes)\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Log::Quote(c.value), c.quoted) << c.value.size();
+}

@@ -57,7 +57,9 @@ TEST_F(DemoStoreTest, APurchaseAsksAPlainQuestionThatTakesNoMoney) {
         auto* box = dynamic_cast<PopupCommon*>(popups->CurrentPopup());
         ASSERT_NE(box, nullptr);
         EXPECT_NE(box->TextMessage->GetText().find("no money is taken"), std::string::npos) << box->TextMessage->GetText();
-        EXPECT_NE(box->TextMessage->GetText().find("$0.99"), std::string::npos);
+        // The product by its name, never by its store id.
+        EXPECT_NE(box->TextMessage->GetText().find("Buy 100 Coins for $0.99?"), std::string::npos) << box->TextMessage->GetText();
+        EXPECT_EQ(box->TextMessage->GetText().find("com.tessaly"), std::string::npos);
         EXPECT_TRUE(outcome.empty());
         if (c.yes) box->OnEventOK();
         else box->OnEventClose();

@@ -233,6 +233,43 @@ TEST_F(CommonPopupsTest, SoundTogglesShowOnWhileTheirSoundIsOff) {
     EXPECT_EQ(PlayedSfx(SFXIndex::ButtonClick, true), 1);
 }
 
+// The switches act on the sound manager at once (the music goes on silently, the effects that
+// play stop) and a new run starts with them as they were left.
+TEST_F(CommonPopupsTest, SoundSwitchesActAtOnceAndAreKeptAcrossARestart) {
+    profile->IsOnSoundBGM = true;
+    profile->IsOnSoundEffect = true;
+    profile->SaveOptionSound();
+    engine::SoundManager::PlayMusic("Lobby");
+    auto loop = engine::SoundManager::PlaySFXLoop(*SoundSFX::ClipName(SFXIndex::RainbowBombLoop));
+    ASSERT_NE(loop, nullptr);
+    auto* setting = dynamic_cast<PopupSetting*>(popups->Open(PopupType::PopupSetting));
+    ASSERT_NE(setting, nullptr);
+    RunFor(1.0);
+    Click(setting->ToggleSoundBGMButton->gameObject());
+    EXPECT_FLOAT_EQ(engine::SoundManager::MusicVolume(), 0.0f);
+    EXPECT_EQ(engine::SoundManager::CurrentMusic(), "Lobby") << "muted, not stopped";
+    Click(setting->ToggleSoundEffectButton->gameObject());
+    EXPECT_FALSE(engine::SoundManager::EffectsOn());
+    EXPECT_FALSE(loop->isPlaying());
+    EXPECT_EQ(SoundSFX::Play(SFXIndex::BlockSwap), nullptr);
+
+    Restart();
+    engine::SoundManager::Reset();  // a new process: the manager starts with its defaults
+    PlayerDataManager* next = PlayerDataManager::Instance();
+    Frame();
+    EXPECT_FALSE(next->IsOnSoundBGM);
+    EXPECT_FALSE(next->IsOnSoundEffect);
+    EXPECT_FLOAT_EQ(engine::SoundManager::MusicVolume(), 0.0f);
+    EXPECT_FALSE(engine::SoundManager::EffectsOn());
+    engine::SoundManager::PlayMusic("Lobby");  // as the lobby starts its set
+    EXPECT_FLOAT_EQ(engine::SoundManager::MusicVolume(), 0.0f) << "the switch holds for the set a scene starts";
+    next->IsOnSoundBGM = true;
+    next->IsOnSoundEffect = true;
+    next->SaveOptionSound();
+    EXPECT_FLOAT_EQ(engine::SoundManager::MusicVolume(), 1.0f);
+    EXPECT_TRUE(engine::SoundManager::EffectsOn());
+}
+
 TEST_F(CommonPopupsTest, NotificationRowFlipsTheSwitchOrLeavesForTheSystemSettings) {
     auto* setting = dynamic_cast<PopupSetting*>(popups->Open(PopupType::PopupSetting));
     ASSERT_NE(setting, nullptr);

@@ -32,6 +32,8 @@
 #include "sdk/AttributionSdk.h"
 #include "tests/core/BootFixture.h"
 #include "ui/PopupManager.h"
+#include "ui/CPanelGameUI.h"
+#include "ui/hud/InGameUIOrientation.h"
 #include "ui/PopupType.h"
 #include "ui/ViewContoller.h"
 
@@ -116,6 +118,18 @@ TEST_F(FirstStartTest, TheIntroThePacketAndPlayLeadToALevel1BoardThatIsDrawnAndP
     engine::GameObject* play = engine::GameObject::Find("SceneLobby/LobbyCanvas/LobbyManager/panelMenu/ButtonPlay");
     ASSERT_NE(play, nullptr);
     ASSERT_TRUE(driver.Click(play));
+    // Through the fade the HUD shows the level's own moves and goals, never the template's.
+    const std::string levelMoves = std::to_string(MapData::main->moveCount);
+    int hudFrames = 0;
+    for (int f = 0; f < 300 && !(hudFrames > 0 && !SceneControlManager::instance->IsLoadingScene); ++f) {
+        driver.Frames(1);
+        CPanelGameUI* hud = CPanelGameUI::Instance.Get();
+        if (!hud || !hud->varPortrait || !hud->varPortrait->TextMoveCount) continue;
+        ++hudFrames;
+        EXPECT_EQ(hud->varPortrait->TextMoveCount->GetText(), levelMoves) << "frame " << f;
+        EXPECT_FALSE(hud->varPortrait->dicCollectObjs.empty()) << "frame " << f;
+    }
+    ASSERT_GT(hudFrames, 0);
     ASSERT_TRUE(engine::Engine::RunUntil(
         [] { return SceneControlManager::instance->CurrentSceneType == SceneType::Game && GameMain::main; }, 10.0));
     GameMain* game = GameMain::main.Get();

@@ -9,6 +9,7 @@
 
 #include "app/LeanBoot.h"
 #include "board/AnimationAssistant.h"
+#include "board/BoardBot.h"
 #include "board/BoardManager.h"
 #include "board/ControlAssistant.h"
 #include "board/GameMain.h"
@@ -18,6 +19,8 @@
 #include "core/SceneControlManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/platform/SoundManager.h"
 #include "engine/Random.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/Camera.h"
@@ -141,6 +144,38 @@ TEST_F(PlayThroughTest, FromTheLobbysBallASwipeThatMatchesIsPlayed) {
     // The matched chip went with its match or sits where it was swiped to.
     EXPECT_TRUE(!ref || ref->destroing || !ref->gameObject()->activeInHierarchy() ||
                 ref.Get() != board->GetSlot(m.fromX, m.fromY)->GetChip());
+}
+
+// From the lobby's ball through a won level to its clear popup and on to the next level, by
+// clicks: every clip and music set asked for on the way has a file.
+TEST_F(PlayThroughTest, TheWayFromTheLobbyToTheResultAsksForNoClipWithoutAFile) {
+    std::vector<std::string> missing;
+    const int listener = engine::Log::AddListener([&missing](engine::LogLevel, const std::string& text) {
+        if (text.rfind("Sound: no file", 0) == 0) missing.push_back(text);
+    });
+    engine::SoundManager::ClearCalls();
+    GameMain* game = PlayFromLobby(2);
+    ASSERT_NE(game, nullptr);
+    BoardBot* bot = game->gameObject()->AddComponent<BoardBot>();
+    engine::Engine::RunUntil([bot] { return bot->Done(); }, bot->HangSeconds(), 50.0);
+    ASSERT_TRUE(bot->Done());
+    EXPECT_EQ(bot->GetResult().result, "win") << BoardBot::ResultLine(bot->GetResult());
+    bot->SetEnabled(false);  // the player takes the result popup from here
+    auto clearPopupUp = [] {
+        return Popups()->CurrentPopupType == PopupType::PopupGameStart && Popups()->CurrentPopup();
+    };
+    ASSERT_TRUE(RunUntil(clearPopupUp, 8)) << static_cast<int>(Popups()->CurrentPopupType);
+    driver.Advance(3);
+    ASSERT_TRUE(clearPopupUp()) << static_cast<int>(Popups()->CurrentPopupType);
+    engine::Transform* next = Popups()->CurrentPopup()->transform()->Find("MainView/groupNext/ButtonNext");
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(driver.Click(next->gameObject()));
+    EXPECT_TRUE(RunUntil([] { return Popups()->IsOpendPopupObject(PopupType::PopupGameMessageStart); }, 8));
+    engine::Log::RemoveListener(listener);
+    int played = 0;
+    for (const engine::SoundCall& c : engine::SoundManager::Calls()) played += c.played ? 1 : 0;
+    EXPECT_GT(played, 10) << "the way is heard";
+    EXPECT_TRUE(missing.empty()) << missing.front();
 }
 
 TEST_F(PlayThroughTest, TheBackKeysQuitLeavesTheLevelForTheLobbysMap) {

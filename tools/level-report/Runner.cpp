@@ -246,8 +246,10 @@ std::optional<std::vector<Play>> RunPlays(const RunOptions& o, std::string& erro
             w.pid = -1;
             const LevelRange range = w.ranges[w.current];
             const std::string what = "the bot for level " + RangeText(range);
-            // Status 3 says a play hung: its line says so too and the verdicts report it.
-            const bool exitedWell = WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3);
+            // Status 3 says a play hung and 4 that a level was refused: their lines say so too
+            // and the verdicts report them.
+            const bool exitedWell = WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3 ||
+                                                          WEXITSTATUS(status) == 4);
             if (!exitedWell) {
                 const std::string how = WIFEXITED(status) ? "exited with status " + std::to_string(WEXITSTATUS(status))
                                         : WIFSIGNALED(status) ? "was killed by signal " + std::to_string(WTERMSIG(status))

@@ -326,6 +326,16 @@ TEST_F(LevelCheckTest, EachLenientSpotWarnsOnceAndReadsAsBefore) {
     tooShort.drop = "34";
     LevelText badCount;
     badCount.mapMode = "ReducingMoveCount:abc";
+    // No board text and a board of bare N0 cells both read as a board of random chips.
+    MapText noBoard, bareBoard, randomBoard, bareWithGaps, randomWithGaps;
+    noBoard.board = "";
+    randomBoard.board = Board(Row(8, "R"));
+    bareBoard.board = randomBoard.board;
+    for (std::size_t at = 0; (at = bareBoard.board.find('R', at)) != std::string::npos;) bareBoard.board.replace(at, 1, "N0");
+    randomWithGaps.board = Board(Row(8, "R", Row(0, "0")));
+    bareWithGaps.board = randomWithGaps.board;
+    for (std::size_t at = 0; (at = bareWithGaps.board.find('R', at)) != std::string::npos;)
+        bareWithGaps.board.replace(at, 1, "N0");
 
     const std::vector<LenientSpot> spots = {
         {"board text shorter than its cells", WithMap(shortBoard), WithMap(shortPlain),
@@ -356,6 +366,12 @@ TEST_F(LevelCheckTest, EachLenientSpotWarnsOnceAndReadsAsBefore) {
          "level 1: map 1: drop: part \"34\" is shorter than 4 characters, ignored"},
         {"count that overflows", WithMap(overflow), WithMap(overflowPlain),
          "level 1: map 1: drop_block_prob: number \"99999999999\" overflows, read as 0"},
+        {"empty board text", WithMap(noBoard), WithMap(randomBoard),
+         "level 1: map 1: board_data: is empty; a full board of random chips is played"},
+        {"board of only N0 cells", WithMap(bareBoard), WithMap(randomBoard),
+         "level 1: map 1: board_data: has only N0 cells; a board of random chips is played"},
+        {"board of only N0 cells and gaps", WithMap(bareWithGaps), WithMap(randomWithGaps),
+         "level 1: map 1: board_data: has only N0 cells; a board of random chips is played"},
     };
     for (const LenientSpot& spot : spots) {
         SCOPED_TRACE(spot.name);
@@ -374,6 +390,40 @@ TEST_F(LevelCheckTest, EachLenientSpotWarnsOnceAndReadsAsBefore) {
         EXPECT_EQ(levelcompare::CompareLevels(lenient.value(), plain.value()), "");
     }
     EXPECT_TRUE(errors.empty());
+}
+
+// A level without moves or goals reads with a warning and LevelCheck refuses it; one N0 cell
+// among placed ones, like "R", warns of nothing.
+TEST_F(LevelCheckTest, NoMovesOrNoGoalsWarnWhileReadingAndAreRefused) {
+    struct Case {
+        const char* name;
+        int moves;
+        const char* collect;
+        std::vector<std::string> problems;
+    };
+    const std::vector<Case> cases = {
+        {"no moves", 0, "N1:10",
+         {"level 1: move_count is 0; the level gives no moves", "level 1: gives 0 moves, not 10 to 60"}},
+        {"empty goals", 20, "",
+         {"level 1: collect_data: is empty; the level has no goals", "level 1: has no goal"}},
+        {"only empty goal slots", 20, ",,",
+         {"level 1: collect_data: names no goal; the level has none", "level 1: has no goal"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelText t;
+        t.moves = c.moves;
+        t.collect = c.collect;
+        loggedWarnings.clear();
+        EXPECT_EQ(Lines(LevelCheck::Check(*Record(t), Maps(t))), Lines(c.problems));
+        ASSERT_EQ(loggedWarnings.size(), 1u);
+        EXPECT_EQ(loggedWarnings[0], "Level text: " + c.problems[0]);
+    }
+    LevelText mixed;
+    mixed.maps[0].board = Board({{{4, 4}, "N0"}, {{2, 2}, "N0:J"}});
+    loggedWarnings.clear();
+    EXPECT_EQ(Lines(LevelCheck::Check(*Record(mixed), Maps(mixed))), "");
+    EXPECT_TRUE(loggedWarnings.empty());
 }
 
 TEST_F(LevelCheckTest, WarningsStayWithTheirOwnRead) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "PlatformTestSupport.h"
@@ -129,7 +130,7 @@ TEST(EncryptedStore, KeyFileIsOwnerOnlyAndSharedByStoresOfTheFolder) {
     struct stat st {};
     ASSERT_EQ(::stat((dir / "prefs.key").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    EXPECT_EQ(st.st_size, 64);
+    EXPECT_EQ(st.st_size, 96) << "two keys and their check";
     a.SetInt("x", 1);
     a.Save();
     EncryptedStore b(plain, dir.path());
@@ -149,12 +150,11 @@ TEST(EncryptedStore, ADamagedKeyFileIsSetAsideAndReplaced) {
     PrefsStore plain(dir.path());
     EncryptedStore store(plain, dir.path());
     EXPECT_TRUE(store.HasKeys());
-    EXPECT_TRUE(errors.Contains("damaged"));
-    EXPECT_EQ(std::filesystem::file_size(dir / "prefs.key"), 64u);
-    bool keptAside = false;
-    for (const auto& name : engine::Files::List(dir.path()))
-        keptAside |= name.rfind("prefs.key.bad-", 0) == 0;
-    EXPECT_TRUE(keptAside);
+    ASSERT_EQ(errors.Count(), 1u);
+    EXPECT_TRUE(errors.Contains("saved progress could not be read"));
+    EXPECT_TRUE(errors.Contains(dir / "prefs.key.damaged-1"));
+    EXPECT_EQ(std::filesystem::file_size(dir / "prefs.key"), 96u);
+    EXPECT_EQ(engine::Files::ReadText(dir / "prefs.key.damaged-1").value_or(""), "short");
     store.SetString("s", "v");
     EXPECT_EQ(store.GetString("s"), "v");
 }
@@ -168,4 +168,28 @@ TEST(EncryptedPrefs, FacadeWorksOverPlayerPrefsFolder) {
     PrefsStore plain(dir.path());
     EncryptedStore store(plain, dir.path());
     EXPECT_EQ(store.GetInt("CCC"), 77);
+}
+
+// A key file of the two keys alone, as written before the check existed, still opens the
+// values saved with it, and is rewritten with the check.
+TEST(EncryptedStore, AKeyFileWithoutTheCheckIsTakenAndRewritten) {
+    TempFolder dir;
+    {
+        PrefsStore plain(dir.path());
+        EncryptedStore store(plain, dir.path());
+        store.SetInt("LocalGid", 17);
+        ASSERT_TRUE(store.Save());
+    }
+    auto bytes = engine::Files::ReadBytes(dir / "prefs.key").value();
+    ASSERT_EQ(bytes.size(), 96u);
+    bytes.resize(64);
+    ASSERT_TRUE(engine::Files::WriteBytes(dir / "prefs.key", bytes, true));
+    ErrorLog errors;
+    PrefsStore plain(dir.path());
+    EncryptedStore store(plain, dir.path());
+    EXPECT_EQ(store.GetInt("LocalGid"), 17);
+    EXPECT_EQ(errors.Count(), 0u);
+    auto rewritten = engine::Files::ReadBytes(dir / "prefs.key").value();
+    ASSERT_EQ(rewritten.size(), 96u);
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), rewritten.begin())) << "the same keys";
 }

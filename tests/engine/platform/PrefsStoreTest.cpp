@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sqlite3.h>
 #include <string>
 
 #include "PlatformTestSupport.h"
 #include "engine/platform/EncryptedPrefs.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/PrefsStore.h"
@@ -250,14 +252,28 @@ TEST(PrefsStore, AReadOnlyFileStillReadsAndIsNeverChanged) {
     EXPECT_EQ(store.GetInt("level"), 12) << "the value of the last good save";
 }
 
-TEST(PrefsStore, AFileThatIsNoDatabaseIsLoggedNotFatal) {
+// A file that is no store is kept aside with one error naming where, and a new store starts.
+TEST(PrefsStore, AFileThatIsNoDatabaseIsSetAsideAndANewStoreStarts) {
     TempFolder dir;
-    std::ofstream(dir / "prefs.db") << "this is not a database, just text that is long enough to matter";
+    const std::string text = "this is not a database, just text that is long enough to matter";
+    std::ofstream(dir / "prefs.db") << text;
+    ErrorLog errors;
     ErrorLog warnings(engine::LogLevel::Warning);
-    PrefsStore store(dir.path());
-    EXPECT_FALSE(store.IsPersistent());
-    EXPECT_EQ(warnings.Count(), 1u);
-    EXPECT_EQ(store.GetInt("x", 3), 3);
+    {
+        PrefsStore store(dir.path());
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_EQ(store.GetInt("x", 3), 3);
+        store.SetInt("x", 4);
+        EXPECT_TRUE(store.Save());
+    }
+    EXPECT_EQ(warnings.Count(), 0u);
+    ASSERT_EQ(errors.Count(), 1u);
+    EXPECT_TRUE(errors.Contains("saved progress could not be read"));
+    EXPECT_TRUE(errors.Contains(dir / "prefs.db.damaged-1"));
+    EXPECT_EQ(engine::Files::ReadText(dir / "prefs.db.damaged-1").value_or(""), text);
+    PrefsStore again(dir.path());
+    EXPECT_EQ(again.GetInt("x"), 4);
+    EXPECT_EQ(errors.Count(), 1u);
 }
 
 // A child process writes bursts of values, saving after each burst and telling the parent
@@ -396,4 +412,54 @@ TEST(PlayerPrefs, StoresOfFoldersInsideTheThrowAwayRootAreInMemoryOnly) {
     EXPECT_FALSE(engine::PlayerPrefs::Store().IsInMemory()) << "no root: every store on disk";
     engine::PlayerPrefs::Close();
     engine::Paths::SetPersistentDataPath(previous);
+}
+
+// A changed byte inside a value passes SQLite's own check; the row's digest finds it.
+TEST(PrefsStore, AValueChangedInTheFileIsFoundByItsRowCheck) {
+    TempFolder dir;
+    {
+        PrefsStore store(dir.path());
+        store.SetString("name", "PLAYER-NAME-THAT-IS-FOUND");
+        store.SetInt("level", 17);
+        ASSERT_TRUE(store.Save());
+    }
+    auto bytes = engine::Files::ReadBytes(dir / "prefs.db").value();
+    const std::string needle = "PLAYER-NAME";
+    auto at = std::search(bytes.begin(), bytes.end(), needle.begin(), needle.end());
+    ASSERT_NE(at, bytes.end());
+    *at = 'Q';
+    ASSERT_TRUE(engine::Files::WriteBytes(dir / "prefs.db", bytes));
+    ErrorLog errors;
+    PrefsStore store(dir.path());
+    EXPECT_EQ(store.GetInt("level", 1), 1) << "a new store";
+    ASSERT_EQ(errors.Count(), 1u);
+    EXPECT_TRUE(errors.Contains("1 values do not match their check")) << errors.Lines()[0];
+    EXPECT_TRUE(errors.Contains(dir / "prefs.db.damaged-1"));
+}
+
+// A file written before the row check reads as it was and gains the check as it is written.
+TEST(PrefsStore, AFileWithoutRowChecksIsReadAndUpgraded) {
+    TempFolder dir;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "prefs.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode=WAL;"
+                           "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+                           "INSERT INTO prefs VALUES('level', 1, 12), ('name', 3, CAST('old' AS BLOB));",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    ErrorLog errors;
+    {
+        PrefsStore store(dir.path());
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_EQ(store.GetInt("level"), 12);
+        EXPECT_EQ(store.GetString("name"), "old");
+        store.SetInt("level", 13);
+        ASSERT_TRUE(store.Save());
+    }
+    PrefsStore store(dir.path());
+    EXPECT_EQ(store.GetInt("level"), 13);
+    EXPECT_EQ(store.GetString("name"), "old");
+    EXPECT_EQ(errors.Count(), 0u) << (errors.Count() ? errors.Lines()[0] : "");
 }

@@ -124,8 +124,8 @@ TEST_F(SettingsTest, ABrokenFileIsLoggedAndSkipped) {
     TempFolder dir;
     std::ofstream(dir / "shipped.json") << R"({"a": 1})";
     std::ofstream(dir / "user.json") << R"({"a": 2,)";
-    ErrorLog errors;
+    ErrorLog warnings(engine::LogLevel::Warning);
     Settings::LoadFiles(dir / "shipped.json", dir / "user.json");
     EXPECT_EQ(Settings::GetInt("a"), 1);
-    EXPECT_GT(errors.Count(), 0u);
+    EXPECT_EQ(warnings.Count(), 1u);
 }

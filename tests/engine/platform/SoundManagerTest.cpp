@@ -36,6 +36,8 @@ class SoundManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SoundManager::Reset();
+        // Only the folders a test makes: the build's rendered set stays out.
+        SoundManager::SetRenderedFolder("");
         SoundManager::RegisterClip("QM_ingame_sfx_shuffle");
         SoundManager::RegisterClip("QM_ingame_obj_jelly", "jelly");
         SoundManager::RegisterClip("QM_ingame_sfx_click");
@@ -231,4 +233,84 @@ TEST_F(SoundManagerTest, FramesAdvanceSoundsAndAnEngineResetStopsThem) {
     EXPECT_FALSE(loop->isPlaying());
     EXPECT_TRUE(SoundManager::Calls().empty());
     EXPECT_TRUE(SoundManager::IsKnownClip("QM_ingame_sfx_click")) << "registrations stay";
+}
+
+namespace {
+
+// Reads ahead what it is asked to, besides recording.
+class PreloadingOutput : public RecordingOutput {
+public:
+    void Preload(const std::string& file) override { preloaded.push_back(file); }
+    std::vector<std::string> preloaded;
+};
+
+}  // namespace
+
+// The designer's file in data/Sound/ wins over the rendered one; the rendered one plays where
+// the data folder has none; a name in neither is unknown.
+TEST_F(SoundManagerTest, ADesignersFileWinsOverTheRenderedOne) {
+    platform_test::TempFolder data, rendered;
+    std::filesystem::create_directories(data / "Sound");
+    std::ofstream(data / "settings.json") << "{}";
+    std::ofstream(data / "Sound/UI_Quit.ogg") << "OggS";
+    std::ofstream(rendered / "UI_Quit.wav") << "RIFF";
+    std::ofstream(rendered / "GetGold.wav") << "RIFF";
+    std::ofstream(rendered / "Lobby.ogg") << "OggS";
+    engine::Resources::SetDataFolder(data.path());
+    SoundManager::SetRenderedFolder(rendered.path());
+    EXPECT_EQ(SoundManager::ClipFile("UI_Quit"), data / "Sound/UI_Quit.ogg");
+    EXPECT_EQ(SoundManager::ClipFile("GetGold"), rendered / "GetGold.wav");
+    EXPECT_EQ(SoundManager::ClipFile("Lobby"), rendered / "Lobby.ogg");
+    EXPECT_EQ(SoundManager::ClipFile("Wheel"), "");
+    EXPECT_EQ(SoundManager::ClipFile("../GetGold"), "") << "a name never leaves its folder";
+    EXPECT_TRUE(SoundManager::IsKnownClip("GetGold"));
+    EXPECT_FALSE(SoundManager::IsKnownClip("Wheel"));
+
+    // Effects are read ahead once the output is there: both folders' WAV files, not music.
+    auto out = std::make_shared<PreloadingOutput>();
+    SoundManager::SetOutput(out);
+    EXPECT_EQ(out->preloaded, (std::vector<std::string>{rendered / "GetGold.wav", data / "Sound/UI_Quit.ogg"}));
+    SoundManager::SetOutput(nullptr);
+}
+
+// A name without a file is one warning naming it, however often it is asked for; effects
+// switched off ask for nothing.
+TEST_F(SoundManagerTest, AMissingClipIsOneWarningPerName) {
+    platform_test::ErrorLog warnings(engine::LogLevel::Warning);
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(SoundManager::PlaySFX("QM_no_such_clip"), nullptr);
+        EXPECT_EQ(SoundManager::PlayCappedSFX("QM_no_such_capped"), nullptr);
+    }
+    SoundManager::PlayMusic("NoSuchSet");
+    SoundManager::StopMusic();
+    SoundManager::PlayMusic("NoSuchSet");
+    SoundManager::SetEffectsOn(false);
+    SoundManager::PlaySFX("QM_other_missing");
+    const std::vector<std::string> lines = warnings.Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("\"QM_no_such_clip\""), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("\"QM_no_such_capped\""), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("music set \"NoSuchSet\""), std::string::npos) << lines[2];
+    EXPECT_FALSE(warnings.Contains("QM_other_missing"));
+    EXPECT_FALSE(warnings.Contains("QM_ingame_sfx_shuffle")) << "a registered clip is known";
+}
+
+// Starting a set without a volume keeps the volume the player's switch set: music switched
+// off stays silent when a scene starts its set.
+TEST_F(SoundManagerTest, AStartedSetKeepsTheSwitchedOffVolume) {
+    auto out = std::make_shared<RecordingOutput>();
+    platform_test::TempFolder rendered;
+    std::ofstream(rendered / "Lobby.ogg") << "OggS";
+    std::ofstream(rendered / "BGM.ogg") << "OggS";
+    SoundManager::SetRenderedFolder(rendered.path());
+    SoundManager::SetOutput(out);
+    SoundManager::SetMusicVolume(0);
+    SoundManager::PlayMusic("Lobby");
+    EXPECT_EQ(out->log.back(), "music " + (rendered / "Lobby.ogg") + " 0");
+    EXPECT_EQ(SoundManager::MusicVolume(), 0);
+    SoundManager::SetMusicVolume(1);
+    EXPECT_EQ(out->log.back(), "volume 100") << "switched on again: at once, same set";
+    SoundManager::PlayMusic("BGM");
+    EXPECT_EQ(out->log.back(), "music " + (rendered / "BGM.ogg") + " 100");
+    SoundManager::SetOutput(nullptr);
 }

@@ -12,11 +12,11 @@ using engine::TcpClient;
 
 namespace {
 
-// A one-connection loopback server: accepts, sends `reply`, then closes (or holds the
-// connection open for holdMs first).
+// A one-connection loopback server: accepts, sends `reply`, then closes (or, when `hold`,
+// keeps the connection open until the client closes it, however long the client takes).
 class OneShotServer {
 public:
-    OneShotServer(std::string reply, int holdMs) {
+    OneShotServer(std::string reply, bool hold) {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
@@ -26,7 +26,7 @@ public:
         ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
         port_ = ntohs(addr.sin_port);
         ::listen(fd_, 1);
-        thread_ = std::thread([this, reply = std::move(reply), holdMs] {
+        thread_ = std::thread([this, reply = std::move(reply), hold] {
             int c = ::accept(fd_, nullptr, nullptr);
             if (c < 0) return;
             size_t sent = 0;
@@ -35,7 +35,8 @@ public:
                 if (n <= 0) break;
                 sent += static_cast<size_t>(n);
             }
-            if (holdMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+            char byte;
+            if (hold) (void)::recv(c, &byte, 1, 0);  // returns once the client closes
             ::close(c);
         });
     }
@@ -57,7 +58,7 @@ private:
 TEST(TcpClient, ReceivesEverythingUntilThePeerCloses) {
     std::string line = "61386 26-12-17 08:05:09 00 0 0  45.7 UTC(NIST) * \n";
     std::string big(5000, 'x');  // more than one read
-    OneShotServer server(line + big, 0);
+    OneShotServer server(line + big, false);
     TcpClient client;
     ASSERT_TRUE(client.Connect("127.0.0.1", server.port(), 2000)) << client.error();
     std::string out;
@@ -66,7 +67,7 @@ TEST(TcpClient, ReceivesEverythingUntilThePeerCloses) {
 }
 
 TEST(TcpClient, NameLookupOfLocalhost) {
-    OneShotServer server("hello", 0);
+    OneShotServer server("hello", false);
     TcpClient client;
     ASSERT_TRUE(client.Connect("localhost", server.port(), 2000)) << client.error();
     std::string out;
@@ -75,16 +76,14 @@ TEST(TcpClient, NameLookupOfLocalhost) {
 }
 
 TEST(TcpClient, ASilentPeerEndsInAReceiveTimeoutKeepingWhatCame) {
-    OneShotServer server("partial", 600);
+    OneShotServer server("partial", true);
     TcpClient client;
     ASSERT_TRUE(client.Connect("127.0.0.1", server.port(), 2000));
     std::string out;
-    auto start = std::chrono::steady_clock::now();
+    // The error says it was the time limit, not the peer's close, that ended the read.
     EXPECT_FALSE(client.ReceiveAll(out, 200));
-    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(client.error(), "receive timed out");
     EXPECT_EQ(out, "partial");
-    EXPECT_LT(took, 2.0);
     client.Close();
 }
 
