@@ -13,7 +13,7 @@ struct CommandLine {
     std::string dataDir;
     std::string homeDir;
     std::string screenshot;
-    // Screen (and screenshot) size in pixels; sizeGiven tells a --size from the default.
+    // Window (and screenshot) size in pixels; sizeGiven tells a --size from the default.
     int width = 640;
     int height = 1136;
     bool sizeGiven = false;

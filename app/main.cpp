@@ -108,7 +108,11 @@ int main(int argc, char** argv) {
     engine::Log::Info("Vexmarrow start: data " + data.folder + " (from " + data.source +
                       "), home " + home);
     if (std::string why; !engine::Settings::Load(&why)) return Fail(why);
-    if (cl.sizeGiven) engine::Device::SetScreenSize(cl.width, cl.height);
+    // --size is the window's: the game's screen is its portrait part.
+    if (cl.sizeGiven) {
+        const engine::GameViewport screen = engine::FitGameViewport(cl.width, cl.height);
+        engine::Device::SetScreenSize(screen.width, screen.height);
+    }
 
     if (!cl.headless) {
         engine::Application::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
@@ -129,7 +133,9 @@ int main(int argc, char** argv) {
         // The board as the last play left it.
         if (!cl.screenshot.empty()) {
             const std::string partial = cl.screenshot + ".partial";
-            const bool drawn = engine::RenderToPng(partial, engine::Device::ScreenWidth(), engine::Device::ScreenHeight());
+            const bool drawn = cl.sizeGiven ? engine::RenderWindowToPng(partial, cl.width, cl.height)
+                                            : engine::RenderToPng(partial, engine::Device::ScreenWidth(),
+                                                                  engine::Device::ScreenHeight());
             if ((!drawn || !PlaceScreenshot(partial, cl.screenshot)) && code == 0) code = 1;
         }
         engine::Log::Info("Vexmarrow end");
@@ -162,6 +168,7 @@ int main(int argc, char** argv) {
     if (cl.sizeGiven) {
         options.windowWidth = cl.width;
         options.windowHeight = cl.height;
+        options.headlessAsWindow = true;
     }
     int code = engine::RunWindowed(options);
     if (!cl.screenshot.empty() && !PlaceScreenshot(options.screenshot, cl.screenshot) &&

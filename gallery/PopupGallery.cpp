@@ -168,6 +168,18 @@ bool IsLevelPopup(PopupType type) {
     }
 }
 
+// Shows the coin bar with its badge once the UI manager has started: its start sets the badge
+// from the profile, which has not bought the double coins.
+class GalleryCoinBar : public engine::Behaviour {
+protected:
+    void Update() override {
+        UIManager* ui = UIManager::instance.Get();
+        if (!ui || !ui->IsInit) return;
+        popupgallery::ShowCoinBar();
+        engine::Object::Destroy(gameObject());
+    }
+};
+
 // Shows a gallery sample once the screen it belongs over is up and at rest: the lobby's map,
 // or a level's board with its HUD (its own goals intro sent away as the player would).
 class GalleryBackdrop : public engine::Behaviour {
@@ -270,6 +282,7 @@ void Register(PopupType type, const char* what) {
     engine::Gallery::Register("coinbar", "the coin bar with its double-coins badge", [] {
         popupgallery::EnsureUiLayer();
         popupgallery::ShowCoinBar();
+        engine::GameObject::Create("GalleryCoinBar")->AddComponent<GalleryCoinBar>();
     });
     return true;
 }();

@@ -26,15 +26,22 @@ void LobbyManager::Awake() {
         menu->SetAnchoredPosition({p.x, p.y - SceneLobby::kTallMenuDrop});
     }
     if (engine::RectTransform* menu = panelMenu.Get()) menuBaseY_ = menu->anchoredPosition().y;
+    if (engine::LoopVerticalScrollRect* list = levelList.Get())
+        if (engine::RectTransform* rt = list->gameObject()->rectTransform()) mapBaseY_ = rt->anchoredPosition().y;
 }
 
 void LobbyManager::LateUpdate() {
     engine::RectTransform* menu = panelMenu.Get();
     if (!menu) return;
+    // The bar and the map above it move up together, so the current level's ball stays in
+    // sight above the bar.
     const float lift = DemoBannerStrip::CoveredHeight();
     if (lift == menuLift_) return;
     menuLift_ = lift;
     menu->SetAnchoredPosition({menu->anchoredPosition().x, menuBaseY_ + lift});
+    if (engine::LoopVerticalScrollRect* list = levelList.Get())
+        if (engine::RectTransform* rt = list->gameObject()->rectTransform())
+            rt->SetAnchoredPosition({rt->anchoredPosition().x, mapBaseY_ + lift});
 }
 
 void LobbyManager::Start() {

@@ -47,5 +47,6 @@ private:
     engine::Routine MarkInitialised();
     bool filled_ = false;
     float menuBaseY_ = 0;
+    float mapBaseY_ = 0;
     float menuLift_ = 0;
 };

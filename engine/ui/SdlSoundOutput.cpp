@@ -65,7 +65,8 @@ bool SdlSoundOutput::Open() {
     if (open_) return true;
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::Error(std::string("Sound: no audio output: ") + Mix_GetError());
+        // A machine without a sound device plays silent; nothing else changes.
+        Log::Warning(std::string("Sound: no audio output, the game plays silent: ") + Mix_GetError());
         return false;
     }
     Mix_AllocateChannels(32);

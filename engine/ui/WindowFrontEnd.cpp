@@ -104,6 +104,35 @@ SDL_Surface* DrawOffscreen(int width, int height) {
     return surface;
 }
 
+// A window's picture: the scene drawn at the viewport's size, black bars around it. The whole
+// window as the viewport is the plain drawing, pixel for pixel.
+SDL_Surface* DrawWindowOffscreen(int width, int height, const GameViewport& viewport) {
+    if (viewport == GameViewport{0, 0, width, height}) return DrawOffscreen(width, height);
+    SDL_Surface* screen = DrawOffscreen(viewport.width, viewport.height);
+    if (!screen) return nullptr;
+    SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!window) {
+        Log::Error(std::string("Screenshot: no surface: ") + SDL_GetError());
+        SDL_FreeSurface(screen);
+        return nullptr;
+    }
+    SDL_FillRect(window, nullptr, SDL_MapRGBA(window->format, 0, 0, 0, 255));
+    SDL_SetSurfaceBlendMode(screen, SDL_BLENDMODE_NONE);
+    SDL_Rect at{viewport.x, viewport.y, viewport.width, viewport.height};
+    SDL_BlitSurface(screen, nullptr, window, &at);
+    SDL_FreeSurface(screen);
+    return window;
+}
+
+// Writes and frees the surface; false (logged) when there is none or it cannot be written.
+bool SavePng(SDL_Surface* surface, const std::string& path) {
+    if (!surface) return false;
+    bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!ok) Log::Error("Screenshot: cannot write " + path + ": " + IMG_GetError());
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
 struct Window {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -111,6 +140,8 @@ struct Window {
     std::shared_ptr<SdlSoundOutput> sound;
     int outW = 0, outH = 0;  // renderer pixels
     int winW = 0, winH = 0;  // window coordinates of mouse events
+    double shape = 0;        // the viewport's width / height, fixed by the first measure
+    GameViewport viewport;   // in renderer pixels
 
     void Measure() {
         SDL_GetWindowSize(window, &winW, &winH);
@@ -118,13 +149,38 @@ struct Window {
             outW = winW;
             outH = winH;
         }
-        if (outW > 0 && outH > 0) Device::SetScreenSize(outW, outH);
+        if (outW <= 0 || outH <= 0) return;
+        if (shape <= 0) {
+            GameViewport first = FitGameViewport(outW, outH);
+            shape = static_cast<double>(first.width) / first.height;
+        }
+        viewport = FitGameViewport(outW, outH, shape, shape);
+        if (viewport.width > 0 && viewport.height > 0) Device::SetScreenSize(viewport.width, viewport.height);
     }
 
+    // Window coordinates to the screen's pixels, y up from the viewport's bottom.
     Vector2 ToScreen(int x, int y) const {
         float kx = winW > 0 ? static_cast<float>(outW) / winW : 1.0f;
         float ky = winH > 0 ? static_cast<float>(outH) / winH : 1.0f;
-        return Vector2(x * kx, outH - y * ky);
+        return WindowToScreen(viewport, x * kx, y * ky);
+    }
+
+    // The game in its viewport, then the bars.
+    void Present() {
+        SDL_Rect inside{viewport.x, viewport.y, viewport.width, viewport.height};
+        SDL_RenderSetViewport(renderer, &inside);
+        DrawList list;
+        SceneDrawer::BuildScreen(list, Vector2(static_cast<float>(viewport.width), static_cast<float>(viewport.height)));
+        painter->Paint(list);
+        SDL_RenderSetViewport(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        const SDL_Rect bars[4] = {{0, 0, viewport.x, outH},
+                                  {viewport.x + viewport.width, 0, outW - viewport.x - viewport.width, outH},
+                                  {0, 0, outW, viewport.y},
+                                  {0, viewport.y + viewport.height, outW, outH - viewport.y - viewport.height}};
+        for (const SDL_Rect& bar : bars)
+            if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer, &bar);
+        SDL_RenderPresent(renderer);
     }
 };
 
@@ -276,12 +332,7 @@ int RunHeadless(const FrontEndOptions& o) {
 
 int RunWindow(Window& w, const FrontEndOptions& o) {
     Time::UseWallClock(true);
-    UiRuntime::SetPresenter([&w] {
-        DrawList list;
-        SceneDrawer::BuildScreen(list, Vector2(static_cast<float>(w.outW), static_cast<float>(w.outH)));
-        w.painter->Paint(list);
-        SDL_RenderPresent(w.renderer);
-    });
+    UiRuntime::SetPresenter([&w] { w.Present(); });
     long long frames = 0;
     double elapsed = 0;
     auto last = Clock::now();
@@ -325,12 +376,31 @@ bool RenderToBitmap(Bitmap& out, int width, int height) {
 
 bool RenderToPng(const std::string& path, int width, int height) {
     if (TTF_WasInit() == 0) TTF_Init();
-    SDL_Surface* surface = DrawOffscreen(width, height);
-    if (!surface) return false;
-    bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!ok) Log::Error("Screenshot: cannot write " + path + ": " + IMG_GetError());
-    SDL_FreeSurface(surface);
-    return ok;
+    return SavePng(DrawOffscreen(width, height), path);
+}
+
+bool RenderWindowToPng(const std::string& path, int width, int height) {
+    if (TTF_WasInit() == 0) TTF_Init();
+    return SavePng(DrawWindowOffscreen(width, height, FitGameViewport(width, height)), path);
+}
+
+Vector2 WindowToScreen(const GameViewport& viewport, float x, float y) {
+    return Vector2(x - viewport.x, viewport.y + viewport.height - y);
+}
+
+GameViewport FitGameViewport(int width, int height, double tallest, double widest) {
+    if (width <= 0 || height <= 0) return {};
+    GameViewport v{0, 0, width, height};
+    if (!(tallest > 0) || !(widest >= tallest)) return v;
+    const double shape = static_cast<double>(width) / height;
+    if (shape > widest) {
+        v.width = std::clamp(static_cast<int>(std::lround(height * widest)), 1, width);
+        v.x = (width - v.width) / 2;
+    } else if (shape < tallest) {
+        v.height = std::clamp(static_cast<int>(std::lround(width / tallest)), 1, height);
+        v.y = (height - v.height) / 2;
+    }
+    return v;
 }
 
 int RunWindowed(const FrontEndOptions& o) {
@@ -345,8 +415,11 @@ int RunWindowed(const FrontEndOptions& o) {
         code = RunHeadless(o);
     }
     if (!o.screenshot.empty()) {
-        int sw = Device::ScreenWidth(), sh = Device::ScreenHeight();
-        if (!RenderToPng(o.screenshot, sw, sh) && code == 0) code = 1;  // asked for, not got
+        bool written = false;
+        if (w.window) written = SavePng(DrawWindowOffscreen(w.outW, w.outH, w.viewport), o.screenshot);
+        else if (o.headlessAsWindow) written = RenderWindowToPng(o.screenshot, o.windowWidth, o.windowHeight);
+        else written = RenderToPng(o.screenshot, Device::ScreenWidth(), Device::ScreenHeight());
+        if (!written && code == 0) code = 1;  // asked for, not got
     }
     if (w.window) CloseWindow(w);
     Application::NotifyQuit();
