@@ -1,5 +1,7 @@
 #include "board/BoardBot.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "board/BoardManager.h"
@@ -103,7 +105,8 @@ BoardBot::Result BoardBot::GetResult() const {
     r.movesLeft = left;
     r.movesUsed = startMoves_ >= 0 ? std::max(0, startMoves_ - left) : 0;
     r.score = g->Score;
-    r.stars = g->StarPoint();
+    // What the player got: a win awards at least one star, whatever the score's stars.
+    r.stars = r.result == "win" ? std::max(1, g->StarPoint()) : g->StarPoint();
     r.shuffles = g->shuffleOccurredCount;
     return r;
 }

@@ -11,6 +11,7 @@
 #include "ui/SceneLobby.h"
 #include "ui/UIManager.h"
 #include "gallery/LobbyGalleryAccess.h"
+#include "monetization/DemoAds.h"
 #include "ui/lobby/UIEpisodeItemList.h"
 
 namespace lobbygallery {
@@ -46,6 +47,11 @@ namespace {
 
 VEX_GALLERY_ENTRY(ShowLobbyFirst, "lobby:1", "the lobby of a new player: level 1 current at the bottom of the map") {
     lobbygallery::ShowLobbyAt(1);
+}
+VEX_GALLERY_ENTRY(ShowLobbyWithBanner, "lobby:banner",
+                  "the lobby of a new player with the demo banner shown: the play bar and the map above it") {
+    lobbygallery::ShowLobbyAt(1);
+    DemoBannerStrip::Show(true);
 }
 VEX_GALLERY_ENTRY(ShowLobbyForty, "lobby:40", "the lobby at level 40: the cleared balls below with their stars") {
     lobbygallery::ShowLobbyAt(40);

@@ -32,6 +32,16 @@ protected:
     BoardBot* bot_ = nullptr;
 };
 
+// Level 2 with seed 1 is won on a score below its first star: the line says the one star the
+// game awards at every win, not the score's none.
+TEST_F(BotTest, AWinReportsTheStarTheGameAwards) {
+    ASSERT_TRUE(LoadLevels());
+    BoardBot::Result r = Play(2, 1);
+    ASSERT_EQ(r.result, "win") << BoardBot::ResultLine(r);
+    ASSERT_EQ(game->StarPoint(), 0) << "the case no longer shows a win below the first star";
+    EXPECT_EQ(r.stars, 1) << BoardBot::ResultLine(r);
+}
+
 TEST_F(BotTest, LevelOneIsWonForEverySeed) {
     ASSERT_TRUE(LoadLevels());
     for (int seed = 1; seed <= 5; ++seed) {
