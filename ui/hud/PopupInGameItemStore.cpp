@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/BoosterRules.h"
 #include "board/level/MapData.h"
 #include "board/spawn/SpawnString.h"
 #include "core/LocalizeUtil.h"
@@ -30,15 +31,9 @@ std::string TextOr(std::string_view key, const std::string& fallback) {
     return text.empty() ? fallback : text;
 }
 
+// The five boosters the store sells go by their member names; anything else is "None".
 const char* BoosterName(BoosterType type) {
-    switch (type) {
-        case BoosterType::Hammer: return "Hammer";
-        case BoosterType::CandyPack: return "CandyPack";
-        case BoosterType::Shuffle: return "Shuffle";
-        case BoosterType::HBomb: return "HBomb";
-        case BoosterType::VBomb: return "VBomb";
-        default: return "None";
-    }
+    return type >= BoosterType::Hammer && type <= BoosterType::VBomb ? booster_rules::MemberName(type) : "None";
 }
 
 SpawnStringEffectType FlightOf(BoosterType type) {
