@@ -19,11 +19,11 @@
 #include "maptool/SceneLevelTestToolStart.h"
 #include "maptool/SceneMapTool.h"
 #include "redpacket/FlyResBox.h"
-#include "ui/GameDataLoadManager.h"
+#include "ui/lobby/GameDataLoadManager.h"
 #include "ui/MessageManager.h"
 #include "ui/PopupManager.h"
-#include "ui/SceneFirstLoad.h"
-#include "ui/SceneLobby.h"
+#include "ui/lobby/SceneFirstLoad.h"
+#include "ui/lobby/SceneLobby.h"
 #include "ui/UIManager.h"
 
 namespace {

@@ -28,7 +28,7 @@
 #include "sdk/JavaBridge.h"
 #include "redpacket/FunctionLimitData.h"
 #include "ui/BannerManager.h"
-#include "ui/CPanelGameUI.h"
+#include "ui/hud/CPanelGameUI.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
 #include "ui/ViewContoller.h"

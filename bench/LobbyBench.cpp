@@ -17,8 +17,8 @@
 #include "engine/platform/Device.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRuntime.h"
-#include "ui/LobbyManager.h"
-#include "ui/SceneLobby.h"
+#include "ui/lobby/LobbyManager.h"
+#include "ui/lobby/SceneLobby.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "engine/PoolManager.h"
 #include "engine/Tween.h"
 #include "engine/TypeRegistry.h"
-#include "ui/CPanelGameUI.h"
+#include "ui/hud/CPanelGameUI.h"
 
 VEX_REGISTER_COMPONENT(BoardManager);
 

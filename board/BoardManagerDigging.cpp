@@ -11,7 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/PoolManager.h"
 #include "engine/Tween.h"
-#include "ui/CPanelGameUI.h"
+#include "ui/hud/CPanelGameUI.h"
 
 namespace {
 int2 Delta() { return MapData::main ? MapData::main->GetDiggingDirectionXYDelta() : int2(0, 0); }

@@ -8,7 +8,7 @@
 #include "engine/PoolManager.h"
 #include "engine/Tween.h"
 #include "engine/ui/Camera.h"
-#include "ui/CPanelGameUI.h"
+#include "ui/hud/CPanelGameUI.h"
 
 namespace {
 // The board edge a gate stands on.

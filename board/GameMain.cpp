@@ -21,7 +21,7 @@
 #include "board/spawn/SpawnString.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "monetization/LevelAnalytics.h"
-#include "ui/CPanelGameUI.h"
+#include "ui/hud/CPanelGameUI.h"
 #include "ui/PopupManager.h"
 #include "ui/hud/InGameUIOrientation.h"
 #include "ui/popups/PopupGameOver.h"

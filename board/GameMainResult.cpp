@@ -24,7 +24,7 @@
 #include "monetization/LevelAnalytics.h"
 #include "monetization/OrvikAdManager.h"
 #include "monetization/PopupPacks.h"
-#include "ui/CPanelGameUI.h"
+#include "ui/hud/CPanelGameUI.h"
 #include "core/ServerDataTable.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"

@@ -19,7 +19,7 @@
 #include "engine/Time.h"
 #include "engine/ui/Camera.h"
 #include "monetization/LevelAnalytics.h"
-#include "ui/CPanelGameUI.h"
+#include "ui/hud/CPanelGameUI.h"
 
 bool GameMain::CanIWait() {
     GameMain* g = main.Get();

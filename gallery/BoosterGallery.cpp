@@ -1,7 +1,7 @@
 // Gallery entry of the booster guide: the level HUD with the hammer selected.
 #include "ui/hud/Booster.h"
 #include "core/PlayerDataManager.h"
-#include "ui/CPanelGameUI.h"
+#include "ui/hud/CPanelGameUI.h"
 #include "gallery/HudGallery.h"
 #include "ui/hud/InGameUIOrientation.h"
 

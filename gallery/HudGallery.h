@@ -1,6 +1,6 @@
 #pragma once
 // Sample states of the in-level HUD for the screen gallery and the layout checks.
-#include "ui/CPanelGameUI.h"
+#include "ui/hud/CPanelGameUI.h"
 #include "ui/hud/PopupInGameItemStore.h"
 
 namespace hudgallery {

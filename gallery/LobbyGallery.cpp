@@ -8,7 +8,7 @@
 #include "engine/platform/DateTime.h"
 #include "engine/platform/EncryptedPrefs.h"
 #include "engine/ui/Gallery.h"
-#include "ui/SceneLobby.h"
+#include "ui/lobby/SceneLobby.h"
 #include "ui/UIManager.h"
 #include "gallery/LobbyGalleryAccess.h"
 #include "monetization/DemoAds.h"

@@ -3,7 +3,7 @@
 // and the lobby shown at it.
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
-#include "ui/SceneLobby.h"
+#include "ui/lobby/SceneLobby.h"
 #include "ui/lobby/UIEpisodeItemList.h"
 
 namespace lobbygallery {

@@ -27,9 +27,9 @@
 #include "core/SceneControlManager.h"
 #include "engine/Behaviour.h"
 #include "engine/Time.h"
-#include "ui/CPanelGameUI.h"
+#include "ui/hud/CPanelGameUI.h"
 #include "board/spawn/SpawnString.h"
-#include "ui/SceneLobby.h"
+#include "ui/lobby/SceneLobby.h"
 #include "gallery/LobbyGalleryAccess.h"
 
 

@@ -29,7 +29,7 @@
 #include "engine/ui/Selectable.h"
 #include "monetization/AppEventManager.h"
 #include "monetization/LocalPush.h"
-#include "ui/CPanelGameUI.h"
+#include "ui/hud/CPanelGameUI.h"
 #include "ui/PopupManager.h"
 #include "ui/ViewContoller.h"
 

@@ -7,7 +7,7 @@
 #include "board/blocks/ChocolateJail.h"
 #include "board/blocks/Crow.h"
 #include "core/Utils.h"
-#include "ui/CPanelGameUI.h"
+#include "ui/hud/CPanelGameUI.h"
 #include "ui/hud/InGameUIOrientation.h"
 #include "engine/Random.h"
 #include "engine/ui/Animator.h"

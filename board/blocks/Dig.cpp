@@ -13,7 +13,7 @@
 #include "engine/TypeRegistry.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/SpriteRenderer.h"
-#include "ui/CPanelGameUI.h"
+#include "ui/hud/CPanelGameUI.h"
 #include "ui/hud/InGameUIOrientation.h"
 
 VEX_REGISTER_COMPONENT(Dig);

@@ -7,7 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/PoolManager.h"
 #include "engine/TypeRegistry.h"
-#include "ui/CPanelGameUI.h"
+#include "ui/hud/CPanelGameUI.h"
 
 VEX_REGISTER_COMPONENT(BringDownChip);
 VEX_REGISTER_COMPONENT(OreoCracker);

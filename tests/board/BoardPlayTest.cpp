@@ -11,7 +11,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/board/BoardFixture.h"
 #include "tests/board/TestBlock.h"
-#include "ui/CPanelGameUI.h"
+#include "ui/hud/CPanelGameUI.h"
 #include "ui/Popup.h"
 #include "ui/PopupManager.h"
 

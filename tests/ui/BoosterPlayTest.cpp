@@ -22,7 +22,7 @@
 #include "engine/ui/UiDriver.h"
 #include "engine/ui/UiRuntime.h"
 #include "tests/ui/BootedGameFixture.h"
-#include "ui/CPanelGameUI.h"
+#include "ui/hud/CPanelGameUI.h"
 #include "ui/PopupManager.h"
 #include "ui/hud/Booster.h"
 #include "ui/hud/InGameUIBoosterUsingGuide.h"

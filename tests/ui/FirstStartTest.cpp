@@ -32,7 +32,7 @@
 #include "sdk/AttributionSdk.h"
 #include "tests/core/BootFixture.h"
 #include "ui/PopupManager.h"
-#include "ui/CPanelGameUI.h"
+#include "ui/hud/CPanelGameUI.h"
 #include "ui/hud/InGameUIOrientation.h"
 #include "ui/PopupType.h"
 #include "ui/ViewContoller.h"

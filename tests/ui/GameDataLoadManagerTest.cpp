@@ -1,4 +1,4 @@
-#include "ui/GameDataLoadManager.h"
+#include "ui/lobby/GameDataLoadManager.h"
 
 #include "core/DataEncryption.h"
 #include "core/GlobalSetting.h"

@@ -32,7 +32,7 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/Text.h"
 #include "monetization/AppEventManager.h"
-#include "ui/CPanelGameUI.h"
+#include "ui/hud/CPanelGameUI.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
 #include "ui/hud/InGameUIBoosterUsingGuide.h"

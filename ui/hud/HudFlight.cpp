@@ -12,7 +12,7 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
-#include "ui/CPanelGameUI.h"
+#include "ui/hud/CPanelGameUI.h"
 #include "ui/hud/InGameUIOrientation.h"
 
 namespace {

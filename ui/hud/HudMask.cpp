@@ -14,7 +14,7 @@
 #include "engine/platform/Device.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Texture.h"
-#include "ui/CPanelGameUI.h"
+#include "ui/hud/CPanelGameUI.h"
 #include "ui/UIManager.h"
 #include "ui/components/AspectCover.h"
 #include "ui/hud/InGameUIOrientation.h"

@@ -9,7 +9,7 @@
 #include "board/GameMain.h"
 #include "board/cells/Slot.h"
 #include "engine/ui/Camera.h"
-#include "ui/CPanelGameUI.h"
+#include "ui/hud/CPanelGameUI.h"
 #include "ui/hud/Booster.h"
 #include "ui/hud/InGameUIOrientation.h"
 #include "engine/GameObject.h"

@@ -15,7 +15,7 @@
 #include "engine/TypeRegistry.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/Camera.h"
-#include "ui/CPanelGameUI.h"
+#include "ui/hud/CPanelGameUI.h"
 
 VEX_REGISTER_COMPONENT(InGameUIOrientationVariable);
 VEX_REGISTER_COMPONENT(InGameUIOrientationPortrait);

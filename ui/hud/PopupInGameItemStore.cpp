@@ -14,7 +14,7 @@
 #include "engine/Log.h"
 #include "engine/TypeRegistry.h"
 #include "monetization/OrvikAdManager.h"
-#include "ui/CPanelGameUI.h"
+#include "ui/hud/CPanelGameUI.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
 

@@ -14,7 +14,7 @@
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "engine/platform/Device.h"
-#include "ui/CPanelGameUI.h"
+#include "ui/hud/CPanelGameUI.h"
 
 void CollectBlockOnlyIcon::SetData(CollectBlockType /*_collectType*/, std::shared_ptr<const engine::Sprite> _targetSprite) {
     // The template gives the icon its size: every goal icon is drawn at the same size.

@@ -19,7 +19,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "monetization/AppEventManager.h"
 #include "monetization/OrvikAdManager.h"
-#include "ui/CPanelGameUI.h"
+#include "ui/hud/CPanelGameUI.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
 #include "ui/hud/InGameUIOrientation.h"

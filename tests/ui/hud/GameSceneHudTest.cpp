@@ -26,7 +26,7 @@
 #include "tests/core/StoreFixture.h"
 #include "ui/hud/Booster.h"
 #include "tests/support/ScreenRect.h"
-#include "ui/CPanelGameUI.h"
+#include "ui/hud/CPanelGameUI.h"
 #include "ui/PopupManager.h"
 #include "ui/hud/InGameUIBoosterUsingGuide.h"
 #include "ui/hud/InGameUIOrientation.h"

@@ -16,7 +16,7 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "tests/ui/UiFixture.h"
-#include "ui/CPanelGameUI.h"
+#include "ui/hud/CPanelGameUI.h"
 #include "ui/hud/InGameUIOrientation.h"
 
 class HudTest : public UiTest {

@@ -1,4 +1,4 @@
-#include "ui/LobbyManager.h"
+#include "ui/lobby/LobbyManager.h"
 
 #include "core/GlobalSetting.h"
 #include "core/PlayerDataManager.h"
@@ -11,7 +11,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "monetization/DemoAds.h"
-#include "ui/SceneLobby.h"
+#include "ui/lobby/SceneLobby.h"
 #include "ui/lobby/LevelCellView.h"
 #include "ui/lobby/LevelStart.h"
 #include "ui/lobby/LobbyMap.h"

@@ -1,4 +1,4 @@
-#include "ui/SceneLobby.h"
+#include "ui/lobby/SceneLobby.h"
 
 #include <string>
 
@@ -23,8 +23,8 @@
 #include "redpacket/LevelRedData.h"
 #include "redpacket/ShopCityLaunch.h"
 #include "ui/ENUM_VIEWS.h"
-#include "ui/GameDataLoadManager.h"
-#include "ui/LobbyManager.h"
+#include "ui/lobby/GameDataLoadManager.h"
+#include "ui/lobby/LobbyManager.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
 #include "ui/ViewContoller.h"

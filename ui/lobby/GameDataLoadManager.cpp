@@ -1,4 +1,4 @@
-#include "ui/GameDataLoadManager.h"
+#include "ui/lobby/GameDataLoadManager.h"
 
 #include <limits>
 
@@ -15,7 +15,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "monetization/AppEventCommonParameters.h"
 #include "monetization/AppEventManager.h"
-#include "ui/LobbyManager.h"
+#include "ui/lobby/LobbyManager.h"
 #include "ui/PopupManager.h"
 
 void GameDataLoadManager::MoveToLobbyScene() {

@@ -1,4 +1,4 @@
-#include "ui/SceneFirstLoad.h"
+#include "ui/lobby/SceneFirstLoad.h"
 
 #include <memory>
 
@@ -11,7 +11,7 @@
 #include "core/ServerDataTable.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
-#include "ui/GameDataLoadManager.h"
+#include "ui/lobby/GameDataLoadManager.h"
 #include "ui/UIManager.h"
 
 void SceneFirstLoad::Start() {

@@ -1,4 +1,4 @@
-#include "ui/CPanelGameUI.h"
+#include "ui/hud/CPanelGameUI.h"
 
 #include <algorithm>
 #include <optional>
