@@ -68,8 +68,9 @@ void InstallDataManagerHooks() {
 void InstallRedPacketDataHooks() {
     RedPacketDataHooks& h = RedPacketData::hooks;
     h.setDefaultAdsList = [] { RedPacketData::SetDefaultAdsList(); };
-    h.scoreEvent = [](RedPacketData& data) { data.ScoreEvent(); };
-    h.setRedpacketData = [](RedPacketData& data, const engine::Json& list) { data.SetRedpacketData(list); };
+    h.redpacketDataChanged = [] {
+        if (ButtonRedPacket* hub = ButtonRedPacket::instance.Get()) hub->UpdatePointThreeBtn();
+    };
     h.sendLoginEvent = [](RedPacketData& data) { data.SendLoginEvent(); };
     h.sendSignDataRequest = [](RedPacketData& data) { data.SendSignDataRequest(false); };
     h.sendGetTaskListRequest = [](RedPacketData& data) { data.SendGetTaskListRequest(); };

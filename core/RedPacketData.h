@@ -52,10 +52,8 @@ struct RedPacketDataHooks {
     // ---- request groups ----
     // RedPacketData.SetDefaultAdsList, when the client wakes.
     std::function<void()> setDefaultAdsList;
-    // RedPacketData.ScoreEvent, once a login reply set the points.
-    std::function<void(RedPacketData&)> scoreEvent;
-    // RedPacketData.SetRedpacketData with a login reply's "redpacketList".
-    std::function<void(RedPacketData&, const engine::Json& list)> setRedpacketData;
+    // The withdrawal options changed (SetRedpacketData): the red-packet hub redraws its buttons.
+    std::function<void()> redpacketDataChanged;
     // RedPacketData.SendLoginEvent, at once after a login reply.
     std::function<void(RedPacketData&)> sendLoginEvent;
     // RedPacketData.SendSignDataRequest(false), at the end of a login reply.

@@ -314,9 +314,9 @@ void RedPacketData::OnLoginReply(const std::string& text, bool isPopUpdate) {
         playerId = r.Int("playerId");
         score = r.Int("score");
         ScoreSessionIndex = r.Int("msgId");
-        if (hooks.scoreEvent) hooks.scoreEvent(*this);
+        ScoreEvent();
         playerExchangeTimes = r.Int("redeemCount");
-        if (r.Has("redpacketList") && hooks.setRedpacketData) hooks.setRedpacketData(*this, r.List("redpacketList"));
+        if (r.Has("redpacketList")) SetRedpacketData(r.List("redpacketList"));
         // Sent before the pending invocations are cancelled below, so it is never dropped.
         if (hooks.sendLoginEvent) hooks.sendLoginEvent(*this);
         initScore = r.Int("initScore");

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the #include lines of the project's sources against its layers:
-#   engine (kernel <- platform <- ui) <- sdk, level <- core <- game <- gallery <- app
+#   engine (kernel <- platform <- ui) <- sdk, level <- core <- activities <- board <- ui_kit
+#   <- monetization <- redpacket <- ui_screens <- maptool <- gallery <- app
 #   (bench, like the tests, sits on top: it times the app's own play)
 # A file may include its own layer and the layers below it. A source folder that is not in
 # the table, or an include of a project folder that is not in it, fails the check too, so a
@@ -8,34 +9,46 @@
 # they test.
 #
 #   check-layers.sh [ROOT]     checks the tree at ROOT (default: the repository)
-#   check-layers.sh --self-test  plants an upward include and an unknown folder in a copy of
-#                                the table's folders and expects the check to fail on each
+#   check-layers.sh --self-test  plants upward includes (board into the HUD, the ads into a
+#                                screen) and an unknown folder in a copy of the table's folders
+#                                and expects the check to fail on each
 set -u
 
 # Folder (longest match wins) and its layer.
 folders=(
   "engine/platform:engine_platform" "engine/ui:engine_ui" "engine:engine_kernel"
   "sdk:sdk" "board/level:level" "core:core"
-  "board:game" "ui:game" "monetization:game" "redpacket:game" "activities:game" "maptool:game"
+  "activities:activities" "board:board"
+  "ui:ui_kit" "ui/components:ui_kit"
+  "monetization:monetization" "redpacket:redpacket"
+  "ui/hud:ui_screens" "ui/lobby:ui_screens" "ui/popups:ui_screens" "ui/views:ui_screens"
+  "maptool:maptool"
   "gallery:gallery"
-  "app:app" "tools/reward-server:tools" "tools/sound-render:tools" "tools/level-report:level_tools" "tools/level-generator:game" "bench:bench"
+  "app:app" "tools/reward-server:tools" "tools/sound-render:tools" "tools/level-report:level_tools" "tools/level-generator:level_tools" "bench:bench"
 )
 # Layer and the layers it may include, into ALLOWED. The helpers set variables rather than
 # print, so that the check forks no subshell per include line.
 allowed() {
+  local below="engine_kernel engine_platform engine_ui sdk level core"
   case "$1" in
     engine_kernel)   ALLOWED="engine_kernel" ;;
     engine_platform) ALLOWED="engine_kernel engine_platform" ;;
     engine_ui)       ALLOWED="engine_kernel engine_platform engine_ui" ;;
     sdk)             ALLOWED="engine_kernel engine_platform engine_ui sdk" ;;
     level)           ALLOWED="engine_kernel engine_platform engine_ui level" ;;
-    core)            ALLOWED="engine_kernel engine_platform engine_ui sdk level core" ;;
-    game)            ALLOWED="engine_kernel engine_platform engine_ui sdk level core game" ;;
-    gallery)         ALLOWED="engine_kernel engine_platform engine_ui sdk level core game gallery" ;;
-    app)             ALLOWED="engine_kernel engine_platform engine_ui sdk level core game gallery app" ;;
+    core)            ALLOWED="$below" ;;
+    activities)      ALLOWED="$below activities" ;;
+    board)           ALLOWED="$below activities board" ;;
+    ui_kit)          ALLOWED="$below activities board ui_kit" ;;
+    monetization)    ALLOWED="$below activities board ui_kit monetization" ;;
+    redpacket)       ALLOWED="$below activities board ui_kit monetization redpacket" ;;
+    ui_screens)      ALLOWED="$below activities board ui_kit monetization redpacket ui_screens" ;;
+    maptool)         ALLOWED="$below activities board ui_kit monetization redpacket ui_screens maptool" ;;
+    gallery)         ALLOWED="$below activities board ui_kit monetization redpacket ui_screens maptool gallery" ;;
+    app)             ALLOWED="$below activities board ui_kit monetization redpacket ui_screens maptool gallery app" ;;
     tools)           ALLOWED="engine_kernel engine_platform tools" ;;
     level_tools)     ALLOWED="engine_kernel engine_platform engine_ui level level_tools" ;;
-    bench)           ALLOWED="engine_kernel engine_platform engine_ui sdk level core game gallery app bench" ;;
+    bench)           ALLOWED="$below activities board ui_kit monetization redpacket ui_screens maptool gallery app bench" ;;
     *)               ALLOWED="" ;;
   esac
 }
@@ -106,6 +119,17 @@ self_test() {
   printf '#include "ui/Popup.h"\n' > "$tmp/core/Upward.cpp"
   if check "$tmp" > /dev/null; then echo "check-layers self-test: an upward include passes"; status=1; fi
   rm "$tmp/core/Upward.cpp"
+  # Inside the game: the board below the HUD, the ads below the screens that show them.
+  mkdir -p "$tmp/board" "$tmp/ui/hud" "$tmp/monetization"
+  printf '#pragma once\n' > "$tmp/ui/hud/CPanelGameUI.h"
+  printf '#include "ui/Popup.h"\n' > "$tmp/monetization/Shop.cpp"
+  if ! check "$tmp" > /dev/null; then echo "check-layers self-test: the ads including ui's kit fail"; status=1; fi
+  printf '#include "ui/hud/CPanelGameUI.h"\n' > "$tmp/board/Upward.cpp"
+  if check "$tmp" > /dev/null; then echo "check-layers self-test: the board including the HUD passes"; status=1; fi
+  rm "$tmp/board/Upward.cpp"
+  printf '#include "ui/hud/CPanelGameUI.h"\n' > "$tmp/monetization/Upward.cpp"
+  if check "$tmp" > /dev/null; then echo "check-layers self-test: the ads including a screen passes"; status=1; fi
+  rm "$tmp/monetization/Upward.cpp"
   # A second build folder anywhere in the tree is no source folder.
   mkdir -p "$tmp/out/debug/gen"
   : > "$tmp/out/debug/CMakeCache.txt"
@@ -115,7 +139,7 @@ self_test() {
   mkdir -p "$tmp/newfolder"
   printf '#include "engine/Log.h"\n' > "$tmp/newfolder/Thing.cpp"
   if check "$tmp" > /dev/null; then echo "check-layers self-test: a folder without a layer passes"; status=1; fi
-  [ $status -eq 0 ] && echo "check-layers self-test: upward includes and unknown folders fail, build folders are skipped"
+  [ $status -eq 0 ] && echo "check-layers self-test: upward includes (into the HUD from the board and from the ads too) and unknown folders fail, build folders are skipped"
   return $status
 }
 

@@ -4,8 +4,6 @@
 #include "core/Format.h"
 #include "core/RedPacketData.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "monetization/AppsflyerMgr.h"
-#include "redpacket/ButtonRedPacket.h"
 
 namespace {
 
@@ -23,7 +21,7 @@ void RedPacketData::ScoreEvent() {
         const int m = k * kMilestoneStep;
         if (m > score) break;
         if (m > last) {
-            AppsflyerMgr::TrackEvent(Format("score_{0}", m), "1");
+            if (hooks.trackEvent) hooks.trackEvent(Format("score_{0}", m), "1");
             last = m;
         }
     }
@@ -40,7 +38,7 @@ void RedPacketData::SetRedpacketData(const engine::Json& list) {
             redpacketData[item.ID] = item;
         }
     }
-    if (ButtonRedPacket* hub = ButtonRedPacket::instance.Get()) hub->UpdatePointThreeBtn();
+    if (hooks.redpacketDataChanged) hooks.redpacketDataChanged();
 }
 
 int RedPacketData::UpdateScore(int newAp, int index, const engine::Json& list, bool /*isflag*/) {
