@@ -417,6 +417,8 @@ private:
     // a row; after that the reward layer is offline (said once) and the step is tried again
     // with a growing delay. `cause` says why (else the transport's cause).
     void RetryChainStep(const std::string& name, std::function<void()> step, const std::string& cause = "");
+    std::optional<ReplyMap> OpenChainReply(std::string_view prefix, std::string_view text, const std::string& failEvent,
+                                           const std::string& step, std::function<void()> retry);
     // A readable reply of the start-up chain: the failure run ends.
     void ChainReplyReadable();
     // Every request's transport outcome, before its handler runs ("" when the reply came

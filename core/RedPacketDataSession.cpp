@@ -197,23 +197,35 @@ void RedPacketData::SendGetServerListRequest() {
                 [this](const std::string& text) { OnServerListReply(text); });
 }
 
-void RedPacketData::OnServerListReply(const std::string& text) {
-    LogReply("服务器列表 jsonString:", text);
+// A reply of the login chain: logged, then read; an unreadable one is reported under failEvent
+// and its step is tried again.
+std::optional<ReplyMap> RedPacketData::OpenChainReply(std::string_view prefix, std::string_view text,
+                                                      const std::string& failEvent, const std::string& step,
+                                                      std::function<void()> retry) {
+    LogReply(prefix, text);
     std::optional<ReplyMap> reply = ReplyMap::Parse(text);
     if (!reply) {
         LogRequestNone();
-        TrackEvent("请求服务器列表失败1", ReplyPrefix(text));
-        RetryChainStep("SendGetServerListRequest", [this] { SendGetServerListRequest(); });
-        return;
+        TrackEvent(failEvent, ReplyPrefix(text));
+        RetryChainStep(step, std::move(retry));
     }
+    return reply;
+}
+
+void RedPacketData::OnServerListReply(const std::string& text) {
+    std::optional<ReplyMap> reply =
+        OpenChainReply("服务器列表 jsonString:", text, "请求服务器列表失败1", "SendGetServerListRequest",
+                       [this] { SendGetServerListRequest(); });
+    if (!reply) return;
     ReplyMap::Handle("RedPacketData server list", *reply, [this](const ReplyMap& r) {
         const bool success = r.Has("result") && r.Text("result") == "success";
         // Without a list there is no URL prefix for the requests that follow.
         const auto list = r.Raw().find("serverList");
         if (success && (list == r.Raw().end() || !list->is_array() || list->empty())) {
             engine::Log::Error("RedPacketData: the server list reply holds no server; it is asked again");
-            RetryChainStep("SendGetServerListRequest", [this] { SendGetServerListRequest(); },
-                           "the server list reply holds no server");
+            RetryChainStep(
+                "SendGetServerListRequest", [this] { SendGetServerListRequest(); },
+                "the server list reply holds no server");
             return;
         }
         ChainReplyReadable();
@@ -248,14 +260,9 @@ void RedPacketData::SendQueryBanRequest() {
 }
 
 void RedPacketData::OnQueryBanReply(const std::string& text) {
-    LogReply("请求红包开关", text);
-    std::optional<ReplyMap> reply = ReplyMap::Parse(text);
-    if (!reply) {
-        LogRequestNone();
-        TrackEvent("请求红包开关失败1", ReplyPrefix(text));
-        RetryChainStep("SendQueryBanRequest", [this] { SendQueryBanRequest(); });
-        return;
-    }
+    std::optional<ReplyMap> reply = OpenChainReply("请求红包开关", text, "请求红包开关失败1",
+                                                   "SendQueryBanRequest", [this] { SendQueryBanRequest(); });
+    if (!reply) return;
     ChainReplyReadable();
     ReplyMap::Handle("RedPacketData ban query", *reply, [this](const ReplyMap& r) {
         if (!r.Has("result")) return;
@@ -286,15 +293,10 @@ void RedPacketData::InitLogin(bool isPopUpdate) {
 }
 
 void RedPacketData::OnLoginReply(const std::string& text, bool isPopUpdate) {
-    LogReply("请求登录红包返回", text);
     _isSendLogin = false;
-    std::optional<ReplyMap> reply = ReplyMap::Parse(text);
-    if (!reply) {
-        LogRequestNone();
-        TrackEvent("请求登录红包失败1", ReplyPrefix(text));
-        RetryChainStep("ReInitLogin", [this] { ReInitLogin(); });
-        return;
-    }
+    std::optional<ReplyMap> reply = OpenChainReply("请求登录红包返回", text, "请求登录红包失败1",
+                                                   "ReInitLogin", [this] { ReInitLogin(); });
+    if (!reply) return;
     ChainReplyReadable();
     ReplyMap::Handle("RedPacketData login", *reply, [this, isPopUpdate](const ReplyMap& r) {
         if (!r.Has("result")) return;
@@ -351,13 +353,7 @@ void RedPacketData::SendHeartBbeatRequest() {
 }
 
 void RedPacketData::OnHeartBeatReply(const std::string& text) {
-    PrintReply("jsonString:", text);
-    std::optional<ReplyMap> reply = ReplyMap::Parse(text);
-    if (!reply) {
-        LogRequestNone();
-        return;
-    }
-    ReplyMap::Handle("RedPacketData heartbeat", *reply, [this](const ReplyMap& r) {
+    HandleReply("jsonString:", text, "RedPacketData heartbeat", [this](const ReplyMap& r) {
         if (!r.Has("result")) return;
         if (r.Text("result") != "success") {
             engine::Log::Info("loginFailed");
@@ -378,13 +374,7 @@ void RedPacketData::SendGetdAnnouncement() {
 }
 
 void RedPacketData::OnAnnouncementReply(const std::string& text) {
-    PrintReply("jsonString:", text);
-    std::optional<ReplyMap> reply = ReplyMap::Parse(text);
-    if (!reply) {
-        LogRequestNone();
-        return;
-    }
-    ReplyMap::Handle("RedPacketData notice list", *reply, [this](const ReplyMap& r) {
+    HandleReply("jsonString:", text, "RedPacketData notice list", [this](const ReplyMap& r) {
         if (!r.Has("result")) return;
         const std::string result = r.Text("result");
         if (result == "error") {
@@ -408,13 +398,7 @@ void RedPacketData::SendGetVersionUpdate() {
 }
 
 void RedPacketData::OnVersionUpdateReply(const std::string& text) {
-    PrintReply("jsonString:", text);
-    std::optional<ReplyMap> reply = ReplyMap::Parse(text);
-    if (!reply) {
-        LogRequestNone();
-        return;
-    }
-    ReplyMap::Handle("RedPacketData version offer", *reply, [](const ReplyMap& r) {
+    HandleReply("jsonString:", text, "RedPacketData version offer", [](const ReplyMap& r) {
         if (!r.Has("result") || r.Text("result") != "success" || !r.Has("isUpdate") || !r.Has("downloadUrl"))
             return;
         const std::string content = r.Text("content");

@@ -137,39 +137,36 @@ bool RedPacketData::PostRequest(const std::string& address, const std::string& b
     return true;
 }
 
-void RedPacketData::HttpRequest(const std::string& url, const std::string& loginJson, ReplyAction successAction,
-                                ReplyAction failAction) {
+void RedPacketData::HttpRequest(const std::string& url, const std::string& loginJson,
+                                ReplyAction successAction, ReplyAction failAction) {
     PostRequest(GetUrl(url), loginJson,
-                [this, successAction = std::move(successAction), failAction = std::move(failAction)](
-                    const std::string& text) {
-                    PrintReply("jsonString:", text);
-                    std::optional<ReplyMap> reply = ReplyMap::Parse(text);
-                    if (!reply) {
-                        LogRequestNone();
-                        if (failAction) failAction(TransportFailure(CauseOf(lastFailureCause)));
-                        return;
-                    }
-                    ReplyMap::Handle("RedPacketData request", *reply, [&](const ReplyMap& r) {
-                        if (!r.Has("result")) return;
-                        if (r.Text("result") == "success") {
-                            if (successAction) successAction(r);
-                        } else if (failAction) {
-                            failAction(r);
-                        }
-                    });
+                [this, successAction = std::move(successAction),
+                 failAction = std::move(failAction)](const std::string& text) {
+                    const bool readable =
+                        HandleReply("jsonString:", text, "RedPacketData request", [&](const ReplyMap& r) {
+                            if (!r.Has("result")) return;
+                            if (r.Text("result") == "success") {
+                                if (successAction) successAction(r);
+                            } else if (failAction) {
+                                failAction(r);
+                            }
+                        });
+                    if (!readable && failAction) failAction(TransportFailure(CauseOf(lastFailureCause)));
                 });
 }
 
 void RedPacketData::PhoneHttpRequest(const std::string& url, const std::string& loginJson,
                                      ReplyAction successAction, ReplyAction failAction) {
     PostRequest(GetUrl(url), loginJson,
-                [this, successAction = std::move(successAction), failAction = std::move(failAction)](
-                    const std::string& text) {
+                [this, successAction = std::move(successAction),
+                 failAction = std::move(failAction)](const std::string& text) {
                     std::optional<ReplyMap> reply = ReplyMap::Parse(text);
                     // Always logged; at error level only when the server did not answer success.
                     const bool success = reply && reply->Has("result") && reply->Text("result") == "success";
-                    if (success) engine::Log::Info("jsonString:" + ReplyPrefix(text));
-                    else engine::Log::Error("jsonString:" + ReplyPrefix(text));
+                    if (success)
+                        engine::Log::Info("jsonString:" + ReplyPrefix(text));
+                    else
+                        engine::Log::Error("jsonString:" + ReplyPrefix(text));
                     if (!reply) {
                         if (failAction) failAction(TransportFailure(CauseOf(lastFailureCause)));
                         return;
