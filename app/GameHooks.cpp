@@ -158,6 +158,7 @@ void InstallGameHooks() {
     InstallDataManagerHooks();
     InstallRedPacketDataHooks();
     InstallServicePopups();
+    InstallSessionOutlet();
     InstallSceneEvents();
     InstallJavaMessages();
     // The profile's count of watched ads: every rewarded video that paid out, ever.

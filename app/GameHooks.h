@@ -5,6 +5,9 @@ void InstallGameHooks();
 // The part of it that lets the services (analytics, the test store, the offer walls) open
 // their popups through the popup layer.
 void InstallServicePopups();
+// The play session's outlet: the HUD, the level popups, the level analytics and the ads it
+// talks to (app/SessionWiring.cpp).
+void InstallSessionOutlet();
 
 // The desktop's demo ads in place of the phone's ad SDKs (when the settings enable them).
 void InstallDemoAds();

@@ -16,7 +16,7 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Physics2D.h"
-#include "ui/PopupManager.h"
+#include "board/SessionOutlet.h"
 
 VEX_REGISTER_COMPONENT(ControlAssistant);
 
@@ -128,7 +128,7 @@ bool ControlAssistant::Gates() const {
     if (!g || !g->isPlaying || PauseControl || !GameMain::CanIWait() || g->isConnectedLollimere || g->isGameResult ||
         !g->isTurnResultEnd || g->moveCount == 0 || g->IsGameSuccess(true) || !g->completeBombCandyFactory)
         return false;
-    if (PopupManager* p = PopupManager::instance.Get(); p && p->CurrentPopup()) return false;
+    if (Ask(sessionOutlet.popups.onTop, false)) return false;
     return Slot::isFirstJellyComplete;
 }
 

@@ -9,8 +9,7 @@
 #include "engine/Log.h"
 #include "engine/PoolManager.h"
 #include "engine/Time.h"
-#include "monetization/OrvikAdManager.h"
-#include "redpacket/FlyResBox.h"
+#include "board/SessionOutlet.h"
 
 engine::Routine SceneGame::OnSceneShow() {
     engine::Time::SetTargetFrameRate(GlobalSetting::LOW_FPS);
@@ -29,7 +28,7 @@ engine::Routine SceneGame::OnSceneShow() {
         engine::Log::Error("SceneGame: no level was chosen");
     }
     co_await engine::NextFrame{};
-    FlyResBox::ShowBox();
+    Tell(sessionOutlet.ads.gameSceneShown);
 }
 
 void SceneGame::OnSceneHideStart() {
@@ -46,4 +45,4 @@ void SceneGame::OnSceneHideEnd() {
         if (engine::GameObject* go = obj->Get()) engine::Object::Destroy(go);
 }
 
-void SceneGame::OnEnable() { OrvikAdManager::HideBannerAd(true); }
+void SceneGame::OnEnable() { Tell(sessionOutlet.ads.gameSceneEnabled); }

@@ -118,6 +118,8 @@ void CPanelGameUI::OnDestroy() {
 
 void CPanelGameUI::PanelUpdate() {
     CPanel::PanelUpdate();
+    // The layout follows the screen: the session centres its next board on today's anchor.
+    if (GameMain* game = GameMain::main.Get()) game->boardOrigin = GetBoardPosition();
     KeepBoardCover();
     if (oldScore >= targetScore) return;
     const float t = std::clamp(lerpScoreTimeDuration, 0.0f, 1.0f);

@@ -54,12 +54,17 @@ void CollectBlockByGameOver::SetDataForTreasure(int remainCount, int /*targetCou
 
 // ---- popup ----
 
+// The session clears the mark at each level start: one key for both.
+std::string PopupGameOver::OutMoveKey(int gid) { return GameMain::OutMoveKey(gid); }
+
 namespace {
 
 int LevelId() { return MapData::main ? MapData::main->gid : 0; }
 
 PopupType GameOverType(PopupType opened) {
-    if (GameMain* game = GameMain::main.Get()) return game->GetGameOverPoupupType();
+    if (GameMain* game = GameMain::main.Get())
+        return game->GetGameOverPoupupType() == LevelPopup::GameOverCollectInfo ? PopupType::PopupGameOverCollectInfo
+                                                                               : PopupType::PopupGameOver;
     return opened;
 }
 

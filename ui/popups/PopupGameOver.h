@@ -65,7 +65,7 @@ public:
     float tweenValueInTime = 2.0f;
 
     // The persistent key of the video continue of a level: 1 once used in this play.
-    static std::string OutMoveKey(int gid) { return "outmove" + std::to_string(gid); }
+    static std::string OutMoveKey(int gid);
 
     void SoundPlayShow() override;
     // The coin continue.
