@@ -6,6 +6,7 @@
 #include "board/BoardManager.h"
 #include "board/blocks/BlockInterface.h"
 #include "board/GameMain.h"
+#include "board/SessionOutlet.h"
 #include "board/cells/Slot.h"
 #include "board/cells/SlotForChip.h"
 #include "board/chips/Chip.h"
@@ -14,7 +15,6 @@
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "engine/TypeRegistry.h"
-#include "board/SessionOutlet.h"
 
 VEX_REGISTER_COMPONENT(AnimationAssistant);
 

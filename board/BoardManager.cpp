@@ -4,6 +4,7 @@
 
 #include "board/ContentAssistant.h"
 #include "board/GameMain.h"
+#include "board/SessionOutlet.h"
 #include "board/blocks/BlockInterface.h"
 #include "board/cells/RockCandy.h"
 #include "board/cells/Slot.h"
@@ -16,7 +17,6 @@
 #include "engine/PoolManager.h"
 #include "engine/Tween.h"
 #include "engine/TypeRegistry.h"
-#include "board/SessionOutlet.h"
 
 VEX_REGISTER_COMPONENT(BoardManager);
 

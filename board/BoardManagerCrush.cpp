@@ -3,13 +3,13 @@
 
 #include "board/BoardManager.h"
 #include "board/GameMain.h"
+#include "board/SessionOutlet.h"
 #include "board/blocks/BlockInterface.h"
 #include "board/cells/Slot.h"
 #include "board/cells/SlotGravity.h"
 #include "board/cells/Wall.h"
 #include "board/chips/Chip.h"
 #include "engine/Tween.h"
-#include "board/SessionOutlet.h"
 
 bool BoardManager::SlotCrush(int x, int y, bool radius, ScoreType scoreType, bool includeCrushChip,
                              int addScoreBlockCount, int fromCrushId, Side crushDir, bool doPaintJelly, int subId) {

@@ -3,6 +3,7 @@
 #include "board/BoardManager.h"
 #include "board/ContentAssistant.h"
 #include "board/GameMain.h"
+#include "board/SessionOutlet.h"
 #include "board/cells/Slot.h"
 #include "board/cells/SlotGenerator.h"
 #include "board/cells/SlotGravity.h"
@@ -11,7 +12,6 @@
 #include "engine/GameObject.h"
 #include "engine/PoolManager.h"
 #include "engine/Tween.h"
-#include "board/SessionOutlet.h"
 
 namespace {
 int2 Delta() { return MapData::main ? MapData::main->GetDiggingDirectionXYDelta() : int2(0, 0); }

@@ -2,13 +2,13 @@
 // camera glides over while the old cells stay on screen.
 #include "board/BoardManager.h"
 #include "board/GameMain.h"
+#include "board/SessionOutlet.h"
 #include "board/cells/SlotGravity.h"
 #include "core/Utils.h"
 #include "engine/GameObject.h"
 #include "engine/PoolManager.h"
 #include "engine/Tween.h"
 #include "engine/ui/Camera.h"
-#include "board/SessionOutlet.h"
 
 namespace {
 // The board edge a gate stands on.

@@ -7,6 +7,7 @@
 #include "board/BoardManager.h"
 #include "board/ControlAssistant.h"
 #include "board/GameMain.h"
+#include "board/SessionOutlet.h"
 #include "board/cells/Slot.h"
 #include "board/chips/Chip.h"
 #include "board/level/PacketGameLevelData.h"
@@ -15,7 +16,6 @@
 #include "engine/platform/Json.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistry.h"
-#include "board/SessionOutlet.h"
 
 VEX_REGISTER_COMPONENT(BoardReplay);
 

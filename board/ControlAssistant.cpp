@@ -4,6 +4,7 @@
 
 #include "board/AnimationAssistant.h"
 #include "board/GameMain.h"
+#include "board/SessionOutlet.h"
 #include "board/blocks/BlockInterface.h"
 #include "board/cells/Slot.h"
 #include "board/chips/CandyChip.h"
@@ -16,7 +17,6 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Physics2D.h"
-#include "board/SessionOutlet.h"
 
 VEX_REGISTER_COMPONENT(ControlAssistant);
 

@@ -2,6 +2,7 @@
 
 #include "board/BoardManager.h"
 #include "board/GameMain.h"
+#include "board/SessionOutlet.h"
 #include "board/level/MapData.h"
 #include "core/GlobalSetting.h"
 #include "core/SceneControlManager.h"
@@ -9,7 +10,6 @@
 #include "engine/Log.h"
 #include "engine/PoolManager.h"
 #include "engine/Time.h"
-#include "board/SessionOutlet.h"
 
 engine::Routine SceneGame::OnSceneShow() {
     engine::Time::SetTargetFrameRate(GlobalSetting::LOW_FPS);

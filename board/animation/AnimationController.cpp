@@ -4,10 +4,10 @@
 
 #include "board/BoardManager.h"
 #include "board/GameMain.h"
+#include "board/SessionOutlet.h"
 #include "board/blocks/ChocolateJail.h"
 #include "board/blocks/Crow.h"
 #include "core/Utils.h"
-#include "board/SessionOutlet.h"
 #include "engine/Random.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/ParticleSystem.h"

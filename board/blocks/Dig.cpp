@@ -4,6 +4,7 @@
 
 #include "board/BoardManager.h"
 #include "board/GameMain.h"
+#include "board/SessionOutlet.h"
 #include "board/cells/Slot.h"
 #include "board/spawn/SpawnString.h"
 #include "core/SoundSFX.h"
@@ -13,7 +14,6 @@
 #include "engine/TypeRegistry.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/SpriteRenderer.h"
-#include "board/SessionOutlet.h"
 
 VEX_REGISTER_COMPONENT(Dig);
 VEX_REGISTER_COMPONENT(DigBlank);

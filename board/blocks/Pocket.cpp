@@ -1,13 +1,13 @@
 #include "board/blocks/Pocket.h"
 
 #include "board/GameMain.h"
+#include "board/SessionOutlet.h"
 #include "board/cells/Slot.h"
 #include "board/spawn/SpawnString.h"
 #include "core/SoundSFX.h"
 #include "engine/GameObject.h"
 #include "engine/PoolManager.h"
 #include "engine/TypeRegistry.h"
-#include "board/SessionOutlet.h"
 
 VEX_REGISTER_COMPONENT(Pocket);
 

@@ -2,12 +2,12 @@
 
 #include "board/AnimationAssistant.h"
 #include "board/GameMain.h"
+#include "board/SessionOutlet.h"
 #include "board/cells/Slot.h"
 #include "board/spawn/SpawnString.h"
 #include "engine/GameObject.h"
 #include "engine/PoolManager.h"
 #include "engine/TypeRegistry.h"
-#include "board/SessionOutlet.h"
 
 VEX_REGISTER_COMPONENT(BringDownChip);
 VEX_REGISTER_COMPONENT(OreoCracker);
