@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "board/BoardBot.h"
@@ -168,7 +169,7 @@ TEST_F(SessionOutletTest, APlayTellsItsCountersStepsAndResultInOrder) {
 // Nothing around the board: the intro, the continue offer and the clear popup lead on by
 // themselves, and both results are reached.
 TEST_F(SessionOutletTest, WithoutAnOutletALevelStillPlaysToItsResult) {
-    for (const auto& [level, seed, result] : {std::tuple{1, 1, "win"}, std::tuple{33, 3, "loss"}}) {
+    for (const auto& [level, seed, result] : {std::tuple{1, 1, "win"}, std::tuple{57, 3, "loss"}}) {
         TearDown();
         SetUp();
         ASSERT_TRUE(LoadLevels());

@@ -26,7 +26,7 @@
 #include "ui/hud/ButtonBooster.h"
 
 namespace {
-using Kind = BoosterType;
+using BoosterKind = BoosterType;
 
 struct PlayerEvent {
     int type, id, extra, count;
@@ -79,7 +79,7 @@ protected:
             << game->isPlaying << game->isTurnResultEnd << game->animate << game->matching << game->gravity << game->rolling;
     }
     // The booster of a button made from the shipped template.
-    Booster* Button(Kind kind) {
+    Booster* Button(BoosterKind kind) {
         engine::GameObject* go = engine::Instantiate(engine::Resources::LoadTemplate("Prefabs/ButtonBooster"));
         ButtonBooster* button = go ? go->GetComponent<ButtonBooster>() : nullptr;
         if (!button) return nullptr;
@@ -110,7 +110,7 @@ protected:
             if (Chip* c = s->GetChip(); c && !c->destroing) ++n;
         return n;
     }
-    int Stock(Kind k) const { return player->BoosterCount[static_cast<std::size_t>(k)]; }
+    int Stock(BoosterKind k) const { return player->BoosterCount[static_cast<std::size_t>(k)]; }
 
     ControlAssistant* input = nullptr;
     engine::Camera* cam = nullptr;
@@ -123,7 +123,7 @@ private:
 };
 
 TEST_F(BoosterTest, ASecondPressCancelsTheSelectionWithoutSpending) {
-    for (Kind kind : {Kind::Hammer, Kind::CandyPack, Kind::HBomb, Kind::VBomb}) {
+    for (BoosterKind kind : {BoosterKind::Hammer, BoosterKind::CandyPack, BoosterKind::HBomb, BoosterKind::VBomb}) {
         SCOPED_TRACE(booster_rules::MemberName(kind));
         TearDown();
         SetUp();
@@ -134,7 +134,7 @@ TEST_F(BoosterTest, ASecondPressCancelsTheSelectionWithoutSpending) {
         Frames(10);
         EXPECT_TRUE(b->onSelect);
         EXPECT_EQ(engine::Time::targetFrameRate(), GlobalSetting::FPS);
-        EXPECT_EQ(booster_rules::hammerInUse, kind == Kind::Hammer);
+        EXPECT_EQ(booster_rules::hammerInUse, kind == BoosterKind::Hammer);
         Press(b);
         EXPECT_FALSE(b->onSelect);
         EXPECT_FALSE(booster_rules::hammerInUse);
@@ -151,14 +151,14 @@ TEST_F(BoosterTest, ASecondPressCancelsTheSelectionWithoutSpending) {
 
 TEST_F(BoosterTest, ACellBoosterActsOnTheTappedCellSpendsOneAndUsesNoMove) {
     struct Case {
-        Kind kind;
+        BoosterKind kind;
         int x, y;
         int chipsLeft;
     } cases[] = {
-        {Kind::Hammer, 1, 1, 8},
-        {Kind::HBomb, 0, 1, 6},
-        {Kind::VBomb, 2, 0, 6},
-        {Kind::CandyPack, 1, 1, 0},  // the rings reach every cell of a 3 x 3 board
+        {BoosterKind::Hammer, 1, 1, 8},
+        {BoosterKind::HBomb, 0, 1, 6},
+        {BoosterKind::VBomb, 2, 0, 6},
+        {BoosterKind::CandyPack, 1, 1, 0},  // the rings reach every cell of a 3 x 3 board
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(booster_rules::MemberName(c.kind));
@@ -177,7 +177,7 @@ TEST_F(BoosterTest, ACellBoosterActsOnTheTappedCellSpendsOneAndUsesNoMove) {
         EXPECT_EQ(game->moveCount, moves);
         EXPECT_EQ(Stock(c.kind), 2);
         EXPECT_EQ(events, std::vector<PlayerEvent>{kUsed});
-        EXPECT_EQ(AppEventManager::m_TempBox().listUsedBoosterOrder, std::vector<Kind>{c.kind});
+        EXPECT_EQ(AppEventManager::m_TempBox().listUsedBoosterOrder, std::vector<BoosterKind>{c.kind});
         EXPECT_FALSE(b->onSelect);
         EXPECT_FALSE(booster_rules::hammerInUse);
         EXPECT_TRUE(game->IsUseBooster);
@@ -208,7 +208,7 @@ TEST_F(BoosterTest, TheHammerRefusesABringDownACandyChipAndAnEmptyCellAndStaysSe
             RunFor(0.5);
         }
         const int chips = Chips();
-        Booster* b = Button(Kind::Hammer);
+        Booster* b = Button(BoosterKind::Hammer);
         Press(b);
         Frames(10);
         Tap(c.x, c.y);
@@ -216,19 +216,19 @@ TEST_F(BoosterTest, TheHammerRefusesABringDownACandyChipAndAnEmptyCellAndStaysSe
         EXPECT_TRUE(b->onSelect);
         EXPECT_TRUE(game->isPlaying);
         EXPECT_EQ(Chips(), chips);
-        EXPECT_EQ(Stock(Kind::Hammer), 3);
+        EXPECT_EQ(Stock(BoosterKind::Hammer), 3);
         EXPECT_TRUE(events.empty());
         // The selection goes on: the next tap on a plain chip is taken (top right: nothing falls).
         Tap(2, 2);
         Finish();
         EXPECT_EQ(Chips(), chips - 1);
         EXPECT_EQ(events.size(), 1u);
-        EXPECT_EQ(Stock(Kind::Hammer), 2);
+        EXPECT_EQ(Stock(BoosterKind::Hammer), 2);
     }
 }
 
 TEST_F(BoosterTest, ABringDownChipSurvivesThePackAndTheLines) {
-    for (Kind kind : {Kind::CandyPack, Kind::HBomb, Kind::VBomb}) {
+    for (BoosterKind kind : {BoosterKind::CandyPack, BoosterKind::HBomb, BoosterKind::VBomb}) {
         SCOPED_TRACE(booster_rules::MemberName(kind));
         TearDown();
         SetUp();
@@ -270,7 +270,7 @@ TEST_F(BoosterTest, TheHammerSendsTheWorkingBlockItHitsItsOwnBoosterStep) {
         Start({std::string(c.token) + " N4 N4 N1", "N4 N2 N2 N4", "N2 N4 N1 N2"});
         engine::Ref<BlockInterface> block = S(0, 2)->GetBlock();
         ASSERT_TRUE(block.Get());
-        Booster* b = Button(Kind::Hammer);
+        Booster* b = Button(BoosterKind::Hammer);
         Press(b);
         Frames(10);
         Tap(0, 2);
@@ -288,13 +288,13 @@ TEST_F(BoosterTest, TheStockNeverGoesBelowZero) {
         TearDown();
         SetUp();
         Start(kPlain);
-        Booster* b = Button(Kind::Hammer);
+        Booster* b = Button(BoosterKind::Hammer);
         Press(b);
         Frames(10);
         player->BoosterCount[0] = left;
         Tap(1, 1);
         Finish();
-        EXPECT_EQ(Stock(Kind::Hammer), 0);
+        EXPECT_EQ(Stock(BoosterKind::Hammer), 0);
         EXPECT_TRUE(b->buttonBuy->activeSelf());
         EXPECT_EQ(b->TextBoosterCount->text, "0");
     }
@@ -320,14 +320,14 @@ TEST_F(BoosterTest, TheShuffleIsSpentOnlyWhenItShuffledAndAtZeroStockBuysOneForT
         Start({"N2 N4 N4 N1", "N4 N2 N2 N3", "N2 N4 N1 N5", "N1 N5 N3 N2"});
         player->BoosterCount[2] = c.stock;
         player->coin = c.coins;
-        Booster* b = Button(Kind::Shuffle);
+        Booster* b = Button(BoosterKind::Shuffle);
         game->isLockDrop = c.held;
         const int moves = game->moveCount;
         Press(b);
         RunFor(4.0);
         game->isLockDrop = false;
         Finish();
-        EXPECT_EQ(Stock(Kind::Shuffle), c.stockAfter);
+        EXPECT_EQ(Stock(BoosterKind::Shuffle), c.stockAfter);
         EXPECT_EQ(player->coin, c.coinsAfter);
         EXPECT_EQ(events.size(), c.events);
         EXPECT_EQ(game->moveCount, moves);
@@ -338,7 +338,7 @@ TEST_F(BoosterTest, TheShuffleIsSpentOnlyWhenItShuffledAndAtZeroStockBuysOneForT
 
 TEST_F(BoosterTest, TheUiManagersCancelReachesTheSelectedBooster) {
     Start(kPlain);
-    Booster* b = Button(Kind::HBomb);
+    Booster* b = Button(BoosterKind::HBomb);
     Press(b);
     Frames(10);
     ASSERT_TRUE(b->onSelect);
@@ -383,15 +383,15 @@ TEST_F(BoosterTest, TheBoosterShuffleLosesTheLevelOnlyWhenNoArrangementLeavesAMo
 
 TEST_F(BoosterTest, SpendingTakesOneFromTheSavedStockAndMarksTheSessionsTurn) {
     player->BoosterCount = {1, 0, 2, 0, 0};
-    EXPECT_EQ(booster_rules::Stock(Kind::Hammer), 1);
-    EXPECT_EQ(booster_rules::Spend(Kind::Hammer), 0);
+    EXPECT_EQ(booster_rules::Stock(BoosterKind::Hammer), 1);
+    EXPECT_EQ(booster_rules::Spend(BoosterKind::Hammer), 0);
     EXPECT_TRUE(game->IsUseBooster && game->IsGettingItem);
-    EXPECT_EQ(booster_rules::Spend(Kind::Hammer), 0);  // never below 0
-    EXPECT_EQ(booster_rules::Spend(Kind::Shuffle), 1);
+    EXPECT_EQ(booster_rules::Spend(BoosterKind::Hammer), 0);  // never below 0
+    EXPECT_EQ(booster_rules::Spend(BoosterKind::Shuffle), 1);
     EXPECT_EQ(player->BoosterCount, (std::array<int, 5>{0, 0, 1, 0, 0}));
     // A kind without a stock slot spends nothing.
-    EXPECT_EQ(booster_rules::Spend(Kind::Move5), 0);
-    EXPECT_EQ(booster_rules::Stock(Kind::Move5), 0);
+    EXPECT_EQ(booster_rules::Spend(BoosterKind::Move5), 0);
+    EXPECT_EQ(booster_rules::Stock(BoosterKind::Move5), 0);
     const int before = game->eventCount;
     booster_rules::CountUse();
     EXPECT_EQ(game->eventCount, before + 1);
