@@ -7,6 +7,7 @@
 
 #include "core/LocalizeUtil.h"
 #include "core/PlayerDataManager.h"
+#include "core/ServerDataTable.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "monetization/AppEventSink.h"
 #include "monetization/IAPManager.h"
@@ -347,4 +348,35 @@ TEST_F(PopupPacksTest, HeldCoinLabelsAreLetGoWhenNoCoinFlightCanCome) {
         EXPECT_FALSE(UIManager::holdOnUpdateCoin);
         RunFor(6.0);
     }
+}
+
+TEST_F(PopupPacksTest, ClosingEachPackOpensTheItemStoreOfItsOwnBooster) {
+    for (const BoosterPackInfo& info : BoosterPackTable()) {
+        SCOPED_TRACE(info.name);
+        auto* pack = dynamic_cast<PopupBoosterPack*>(popups->Open(info.popup));
+        ASSERT_NE(pack, nullptr);
+        Frame();
+        pack->OnEventClose();
+        Frame();
+        ASSERT_EQ(popups->CurrentPopupType, PopupType::PopupInGameItemStore);
+        EXPECT_FALSE(popups->IsOpendPopupObject(info.popup)) << "the pack leaves before the store opens";
+        auto* items = dynamic_cast<PopupInGameItemStore*>(popups->CurrentPopup());
+        ASSERT_NE(items, nullptr);
+        const int kind = static_cast<int>(ServerDataTable::GetBoosterTypeFromServerItemIndex(info.booster));
+        EXPECT_EQ(items->TextTitle->GetText(), LocalizeUtil::GetText("BoosterTitle" + std::to_string(kind)));
+        popups->CloseAllPopup(false);
+        Frame();
+    }
+}
+
+TEST_F(PopupPacksTest, WithoutTheStoreHookAClosedPackLeavesNothingOpen) {
+    const auto wired = PopupBoosterPack::openItemStore;
+    PopupBoosterPack::openItemStore = nullptr;
+    auto* pack = dynamic_cast<PopupBoosterPack*>(popups->Open(PopupType::PopupBoosterPackHammer));
+    ASSERT_NE(pack, nullptr);
+    Frame();
+    pack->OnEventClose();
+    Frame();
+    PopupBoosterPack::openItemStore = wired;
+    EXPECT_EQ(popups->CurrentPopupType, PopupType::PopupNone);
 }
