@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameHooks.h"
 #include "core/LocalizeUtil.h"
 #include "core/PlayerDataManager.h"
 #include "core/ServerDataTable.h"
@@ -17,6 +18,7 @@
 #include "monetization/SubscribeWindow.h"
 #include "sdk/StoreSdk.h"
 #include "tests/ui/UiFixture.h"
+#include "ui/KitHooks.h"
 #include "ui/hud/PopupInGameItemStore.h"
 
 using S = IAPManager::StoreProductType;
@@ -36,6 +38,8 @@ protected:
                                "$1.99", 1.99, "USD", true, false});
         sdk::StoreSdk::Install(store);
         SubscribeWindow::startTimeSync = [] {};
+        // A closed booster pack leads to the item store through the app's wiring.
+        InstallKitHooks();
         profile = PlayerDataManager::Instance();
         IAPManager::Instance();
         Frame();
@@ -43,6 +47,8 @@ protected:
     }
     void TearDown() override {
         SubscribeWindow::startTimeSync = nullptr;
+        kitHooks = KitHooks{};
+        PopupBoosterPack::openItemStore = nullptr;
         sdk::StoreSdk::Install(nullptr);
         UiTest::TearDown();
     }

@@ -8,7 +8,7 @@
 
 #include "engine/Application.h"
 #include "tests/ui/ViewLayerFixture.h"
-#include "ui/KitHooks.h"
+#include "tests/ui/KitHooksGuard.h"
 #include "ui/views/UIMessageTip.h"
 
 VEX_REGISTER_COMPONENT(ProbeView);
@@ -301,13 +301,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, TallScreenTest,
                          ::testing::Values(std::make_pair(720, 1280), std::make_pair(720, 1440), std::make_pair(720, 1512),
                                            std::make_pair(720, 1600)));
 
-namespace {
-// The kit's hooks, put back however a test ends.
-struct KitHooksGuard {
-    KitHooks saved = kitHooks;
-    ~KitHooksGuard() { kitHooks = saved; }
-};
-}  // namespace
+namespace {}  // namespace
 
 TEST_F(ViewLayerTest, OpeningAViewHidesTheNativeAdExceptForTheTwoGainViews) {
     // Probes for the two gain views, which ship no template of their own.

@@ -10,7 +10,7 @@
 #include "redpacket/LevelRedData.h"
 #include "redpacket/PrizeCenterMgr.h"
 #include "tests/core/RewardSessionFixture.h"
-#include "ui/KitHooks.h"
+#include "tests/ui/KitHooksGuard.h"
 
 class ViewPollsTest : public RewardSessionTest {};
 
@@ -186,12 +186,6 @@ TEST_F(ViewPollRepliesTest, CollectDataFillsThePrizeCentreAndSaysWhetherItRuns) 
     ASSERT_EQ(store.GetPrizeTypeList().size(), 2u);
     EXPECT_EQ(store.GetPrizeTypeList()[1].typeId, 1) << "in the reply's order";
 }
-
-// The kit's hooks, put back however a test ends.
-struct KitHooksGuard {
-    KitHooks saved = kitHooks;
-    ~KitHooksGuard() { kitHooks = saved; }
-};
 
 // With the kit's hooks empty the layer runs on its own: the entry opens, the polls run, and
 // none of the requests of the layers above it goes out.
