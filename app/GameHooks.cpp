@@ -26,7 +26,7 @@
 #include "monetization/WechatManager.h"
 #include "redpacket/ButtonRedPacket.h"
 #include "sdk/JavaBridge.h"
-#include "redpacket/FunctionLimitData.h"
+#include "monetization/FunctionLimitData.h"
 #include "ui/BannerManager.h"
 #include "ui/hud/CPanelGameUI.h"
 #include "ui/PopupManager.h"
@@ -159,6 +159,7 @@ void InstallGameHooks() {
     InstallRedPacketDataHooks();
     InstallServicePopups();
     InstallSessionOutlet();
+    InstallKitHooks();
     InstallSceneEvents();
     InstallJavaMessages();
     // The profile's count of watched ads: every rewarded video that paid out, ever.

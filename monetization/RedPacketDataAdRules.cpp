@@ -12,7 +12,7 @@
 #include "monetization/AppsflyerMgr.h"
 #include "monetization/GoogleNativeManager.h"
 #include "monetization/OrvikAdManager.h"
-#include "redpacket/FunctionLimitData.h"
+#include "monetization/FunctionLimitData.h"
 #include "ui/ViewContoller.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "core/RedPacketData.h"
 #include "core/ReplyMap.h"
 #include "engine/Log.h"
-#include "redpacket/FunctionLimitData.h"
+#include "monetization/FunctionLimitData.h"
 #include "redpacket/LevelRedData.h"
 #include "redpacket/PrizeCenterMgr.h"
 

@@ -12,7 +12,6 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/SoundManager.h"
 #include "monetization/FacebookManager.h"
 #include "monetization/LocalPush.h"
@@ -32,12 +31,9 @@ void UIOptionButton::OnPressMainButton() {
     if (popup) popup->SetPopup(optionMenuType);
 }
 
-bool PopupSetting::IsLocalPushEnabled() { return engine::PlayerPrefs::GetInt(LOCAL_PUSH_ENABLED, 0) == 1; }
+bool PopupSetting::IsLocalPushEnabled() { return LocalPush::IsLocalPushEnabled(); }
 
-void PopupSetting::SwitchOnLocalPush(bool flag) {
-    engine::PlayerPrefs::SetInt(LOCAL_PUSH_ENABLED, flag ? 1 : 0);
-    engine::PlayerPrefs::Save();
-}
+void PopupSetting::SwitchOnLocalPush(bool flag) { LocalPush::SwitchOnLocalPush(flag); }
 
 std::string PopupSetting::ShownDeviceId(const std::string& id) {
     return id.size() <= kShownDeviceIdChars ? id : id.substr(id.size() - kShownDeviceIdChars);

@@ -25,7 +25,6 @@ public:
 
 class PopupSetting : public Popup {
 public:
-    static constexpr const char* LOCAL_PUSH_ENABLED = "LOCAL_PUSH_ENABLED";
     // The device id is the reward-server login: only its tail is shown.
     static constexpr size_t kShownDeviceIdChars = 6;
 
@@ -43,6 +42,7 @@ public:
     std::string lastCopyText;
 
     void SetPopup(UIOptionButton::OptionMenuType type);
+    // The switch LocalPush keeps.
     static bool IsLocalPushEnabled();
     static void SwitchOnLocalPush(bool flag);
     static std::string ShownDeviceId(const std::string& id);

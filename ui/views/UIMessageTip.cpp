@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "monetization/OrvikAdManager.h"
 #include "redpacket/CommutilMethod.h"
-#include "redpacket/FunctionLimitData.h"
+#include "monetization/FunctionLimitData.h"
 
 VEX_REGISTER_COMPONENT(UIMessageTip);
 

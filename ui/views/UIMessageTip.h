@@ -33,7 +33,7 @@ public:
     void ShowMessage(const std::string& title, const std::string& content, int font = kDefaultFont,
                      const std::string& tip = "");
     void BtnOkClick();
-    void UpdateTime(int interval);
+    void UpdateTime(int interval) override;
 
     template <class F>
     static void DescribeFields(F& f) {

@@ -1,6 +1,6 @@
 #pragma once
 // The reward server's limits for the reward features, with defaults until its replies fill
-// them.
+// them: the ad rules' reply sets most of them, the level-prize replies the level-up times.
 #include <map>
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "redpacket/FunctionLimitData.h"
+#include "monetization/FunctionLimitData.h"
 
 std::unique_ptr<std::map<std::string, int, std::less<>>> FunctionLimitData::adpWatchCountLimitDic;
 
