@@ -18,6 +18,7 @@
 #include "monetization/DemoAds.h"
 #include "monetization/DemoStore.h"
 #include "monetization/FacebookManager.h"
+#include "monetization/IAPManager.h"
 #include "monetization/LocalPush.h"
 #include "monetization/LogReporterToParse.h"
 #include "monetization/OrvikAdManager.h"
@@ -28,11 +29,11 @@
 #include "sdk/JavaBridge.h"
 #include "monetization/FunctionLimitData.h"
 #include "ui/BannerManager.h"
-#include "ui/hud/CPanelGameUI.h"
+#include "screens/hud/CPanelGameUI.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
 #include "ui/ViewContoller.h"
-#include "ui/popups/PopupRewardItems.h"
+#include "screens/popups/PopupRewardItems.h"
 
 namespace {
 
@@ -164,6 +165,7 @@ void InstallGameHooks() {
     InstallJavaMessages();
     // The profile's count of watched ads: every rewarded video that paid out, ever.
     AppEventManager::watchedAdCount = [] { return engine::PlayerPrefs::GetInt(AppsflyerMgr::WatchAdCountKey, 0); };
+    IAPManager::subscriptionRestored = [] { SubscribeWindow::SynTimeLegal(); };
     ReqPacketBase::hooks.accessToken = [] { return FacebookManager::fbAccessToken; };
     MarketVersionChecker::hooks.openUpdateBanner = [] { BannerManager::Instance()->Open(BannerType::BannerUpdate); };
     XMLStringManager::hooks.showLoading = [] { UIManager::Instance()->ShowLoading(); };

@@ -9,8 +9,8 @@
 #include "redpacket/LevelRedData.h"
 #include "ui/KitHooks.h"
 #include "ui/PopupManager.h"
-#include "ui/hud/CPanelGameUI.h"
-#include "ui/hud/PopupInGameItemStore.h"
+#include "screens/hud/CPanelGameUI.h"
+#include "screens/hud/PopupInGameItemStore.h"
 
 namespace {
 

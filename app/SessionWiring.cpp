@@ -19,10 +19,10 @@
 #include "ui/PopupManager.h"
 #include "ui/ScoreEffect.h"
 #include "ui/UIManager.h"
-#include "ui/hud/CPanelGameUI.h"
-#include "ui/hud/InGameUIOrientation.h"
-#include "ui/popups/PopupGameStart.h"
-#include "ui/popups/PopupLiteTutorial.h"
+#include "screens/hud/CPanelGameUI.h"
+#include "screens/hud/InGameUIOrientation.h"
+#include "screens/popups/PopupGameStart.h"
+#include "screens/popups/PopupLiteTutorial.h"
 
 namespace {
 

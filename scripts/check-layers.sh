@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the #include lines of the project's sources against its layers:
-#   engine (kernel <- platform <- ui) <- sdk, level <- core <- activities <- board <- ui_kit
-#   <- monetization <- redpacket <- ui_screens <- maptool <- gallery <- app
+#   engine (kernel <- platform <- ui) <- sdk, level <- core <- activities <- board <- ui
+#   <- monetization <- redpacket <- screens <- maptool <- gallery <- app
 #   (bench, like the tests, sits on top: it times the app's own play)
 # A file may include its own layer and the layers below it. A source folder that is not in
 # the table, or an include of a project folder that is not in it, fails the check too, so a
@@ -9,9 +9,9 @@
 # they test.
 #
 #   check-layers.sh [ROOT]     checks the tree at ROOT (default: the repository)
-#   check-layers.sh --self-test  plants upward includes (board into the HUD, the ads into a
-#                                screen) and an unknown folder in a copy of the table's folders
-#                                and expects the check to fail on each
+#   check-layers.sh --self-test  plants upward includes (the board into ui and into the HUD,
+#                                the ads into a screen) and an unknown folder in a copy of the
+#                                table's folders and expects the check to fail on each
 set -u
 
 # Folder (longest match wins) and its layer.
@@ -19,9 +19,9 @@ folders=(
   "engine/platform:engine_platform" "engine/ui:engine_ui" "engine:engine_kernel"
   "sdk:sdk" "board/level:level" "core:core"
   "activities:activities" "board:board"
-  "ui:ui_kit" "ui/components:ui_kit"
+  "ui:ui"
   "monetization:monetization" "redpacket:redpacket"
-  "ui/hud:ui_screens" "ui/lobby:ui_screens" "ui/popups:ui_screens" "ui/views:ui_screens"
+  "screens:screens"
   "maptool:maptool"
   "gallery:gallery"
   "app:app" "tools/reward-server:tools" "tools/sound-render:tools" "tools/level-report:level_tools" "tools/level-generator:level_tools" "bench:bench"
@@ -39,16 +39,16 @@ allowed() {
     core)            ALLOWED="$below" ;;
     activities)      ALLOWED="$below activities" ;;
     board)           ALLOWED="$below activities board" ;;
-    ui_kit)          ALLOWED="$below activities board ui_kit" ;;
-    monetization)    ALLOWED="$below activities board ui_kit monetization" ;;
-    redpacket)       ALLOWED="$below activities board ui_kit monetization redpacket" ;;
-    ui_screens)      ALLOWED="$below activities board ui_kit monetization redpacket ui_screens" ;;
-    maptool)         ALLOWED="$below activities board ui_kit monetization redpacket ui_screens maptool" ;;
-    gallery)         ALLOWED="$below activities board ui_kit monetization redpacket ui_screens maptool gallery" ;;
-    app)             ALLOWED="$below activities board ui_kit monetization redpacket ui_screens maptool gallery app" ;;
+    ui)              ALLOWED="$below activities board ui" ;;
+    monetization)    ALLOWED="$below activities board ui monetization" ;;
+    redpacket)       ALLOWED="$below activities board ui monetization redpacket" ;;
+    screens)         ALLOWED="$below activities board ui monetization redpacket screens" ;;
+    maptool)         ALLOWED="$below activities board ui monetization redpacket screens maptool" ;;
+    gallery)         ALLOWED="$below activities board ui monetization redpacket screens maptool gallery" ;;
+    app)             ALLOWED="$below activities board ui monetization redpacket screens maptool gallery app" ;;
     tools)           ALLOWED="engine_kernel engine_platform tools" ;;
     level_tools)     ALLOWED="engine_kernel engine_platform engine_ui level level_tools" ;;
-    bench)           ALLOWED="$below activities board ui_kit monetization redpacket ui_screens maptool gallery app bench" ;;
+    bench)           ALLOWED="$below activities board ui monetization redpacket screens maptool gallery app bench" ;;
     *)               ALLOWED="" ;;
   esac
 }
@@ -120,14 +120,17 @@ self_test() {
   if check "$tmp" > /dev/null; then echo "check-layers self-test: an upward include passes"; status=1; fi
   rm "$tmp/core/Upward.cpp"
   # Inside the game: the board below the HUD, the ads below the screens that show them.
-  mkdir -p "$tmp/board" "$tmp/ui/hud" "$tmp/monetization"
-  printf '#pragma once\n' > "$tmp/ui/hud/CPanelGameUI.h"
+  mkdir -p "$tmp/board" "$tmp/screens/hud" "$tmp/monetization"
+  printf '#pragma once\n' > "$tmp/screens/hud/CPanelGameUI.h"
   printf '#include "ui/Popup.h"\n' > "$tmp/monetization/Shop.cpp"
-  if ! check "$tmp" > /dev/null; then echo "check-layers self-test: the ads including ui's kit fail"; status=1; fi
-  printf '#include "ui/hud/CPanelGameUI.h"\n' > "$tmp/board/Upward.cpp"
+  if ! check "$tmp" > /dev/null; then echo "check-layers self-test: the ads including ui's popups fail"; status=1; fi
+  printf '#include "screens/hud/CPanelGameUI.h"\n' > "$tmp/board/Upward.cpp"
   if check "$tmp" > /dev/null; then echo "check-layers self-test: the board including the HUD passes"; status=1; fi
   rm "$tmp/board/Upward.cpp"
-  printf '#include "ui/hud/CPanelGameUI.h"\n' > "$tmp/monetization/Upward.cpp"
+  printf '#include "ui/Popup.h"\n' > "$tmp/board/Upward.cpp"
+  if check "$tmp" > /dev/null; then echo "check-layers self-test: the board including ui's popups passes"; status=1; fi
+  rm "$tmp/board/Upward.cpp"
+  printf '#include "screens/hud/CPanelGameUI.h"\n' > "$tmp/monetization/Upward.cpp"
   if check "$tmp" > /dev/null; then echo "check-layers self-test: the ads including a screen passes"; status=1; fi
   rm "$tmp/monetization/Upward.cpp"
   # A second build folder anywhere in the tree is no source folder.
@@ -139,7 +142,7 @@ self_test() {
   mkdir -p "$tmp/newfolder"
   printf '#include "engine/Log.h"\n' > "$tmp/newfolder/Thing.cpp"
   if check "$tmp" > /dev/null; then echo "check-layers self-test: a folder without a layer passes"; status=1; fi
-  [ $status -eq 0 ] && echo "check-layers self-test: upward includes (into the HUD from the board and from the ads too) and unknown folders fail, build folders are skipped"
+  [ $status -eq 0 ] && echo "check-layers self-test: upward includes (into ui and the HUD from the board, into a screen from the ads) and unknown folders fail, build folders are skipped"
   return $status
 }
 

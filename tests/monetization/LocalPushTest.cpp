@@ -11,7 +11,7 @@
 #include "sdk/JavaBridge.h"
 #include "sdk/LocalNotificationSdk.h"
 #include "tests/core/StoreFixture.h"
-#include "ui/popups/PopupSetting.h"
+#include "screens/popups/PopupSetting.h"
 
 namespace {
 

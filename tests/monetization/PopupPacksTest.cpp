@@ -19,7 +19,7 @@
 #include "sdk/StoreSdk.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/KitHooks.h"
-#include "ui/hud/PopupInGameItemStore.h"
+#include "screens/hud/PopupInGameItemStore.h"
 
 using S = IAPManager::StoreProductType;
 using P = AppEventEnums::PurchaseTypeOfPopup;

@@ -18,7 +18,7 @@
 #include "engine/ui/Selectable.h"
 #include "tests/ui/KitHooksGuard.h"
 #include "tests/ui/UiFixture.h"
-#include "ui/popups/PopupRewardItems.h"
+#include "screens/popups/PopupRewardItems.h"
 
 namespace {
 

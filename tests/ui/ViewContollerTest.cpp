@@ -9,7 +9,7 @@
 #include "engine/Application.h"
 #include "tests/ui/ViewLayerFixture.h"
 #include "tests/ui/KitHooksGuard.h"
-#include "ui/views/UIMessageTip.h"
+#include "screens/views/UIMessageTip.h"
 
 VEX_REGISTER_COMPONENT(ProbeView);
 
