@@ -47,8 +47,11 @@
 //    "events": [{"time": 0.6, "name": "Blink"}]}
 // Every key is optional ("name" defaults to the file's name, "loop" to false); "curves" may
 // be given as in a template. A template names clip files in the player's "clipFiles"; they
-// are loaded when it wakes. A missing or malformed file (unknown key, unknown property or
-// ease, keys out of time order or of the wrong size) is one error line and no clip.
+// are loaded when it wakes and replace its clips of the same name. A missing or malformed
+// file (unknown key, unknown property or ease, keys out of time order or of the wrong size)
+// is one error line and no clip. A template's own "clips" take tracks and events in the
+// same form; a fault in them is an error line when the player wakes, and a track of an
+// unknown property or of keys of the wrong size is not played.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -212,6 +212,26 @@ TEST_F(AnimationTest, ClipsComeFromATemplateAndPlayWhenTheObjectIsEnabled) {
     EXPECT_NEAR(go->transform()->localScale().x, 1.0f, 1e-4f);
 }
 
+TEST_F(AnimationTest, ATemplatesOwnClipTakesTracksAndAnUnfitTrackIsOneErrorAndNotPlayed) {
+    std::string error;
+    auto t = Template::Parse(R"({"name": "Cat", "components": [{"type": "Animation", "clip": "idle",
+        "playAutomatically": true, "clips": [{"name": "idle", "loop": true, "tracks": [
+          {"property": "skew", "keys": [{"time": 0, "value": [0]}, {"time": 1, "value": [5]}]},
+          {"property": "scale", "keys": [{"time": 0, "value": [1, 1]}, {"time": 1, "value": [3]}]},
+          {"property": "position.x", "keys": [{"time": 0, "value": [0], "ease": "InQuad"}, {"time": 1, "value": [8]}]}]}]}]})",
+                             "Prefabs/Test", &error);
+    ASSERT_NE(t, nullptr) << error;
+    GameObject* go = Instantiate(t);
+    ASSERT_NE(go, nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("skew"), std::string::npos) << errors[0];
+    Frames(25);  // 0.5 s
+    EXPECT_NEAR(go->transform()->localPosition().x, 2.0f, 1e-3f);
+    // The scale track's second key has one number where the first has two: it is left alone.
+    EXPECT_FLOAT_EQ(go->transform()->localScale().x, 1.0f);
+    EXPECT_EQ(errors.size(), 1u);
+}
+
 // ---- keyframe tracks ------------------------------------------------------------------
 
 // A case's name as a test name: letters and digits, the rest as '_'.
