@@ -157,8 +157,8 @@ void WriteTrack(Transform* target, const TrackTarget& t, const float* value, std
 }
 
 // The names of the events a pass meets between two times: after `from` (at it too when
-// `fromIncluded`) up to `to`. An event past the length is met at the length.
-// Events met together come in the order of their own times.
+// `fromIncluded`) up to `to`, in the order of their times. An event past the length is met
+// at the length.
 void EventsBetween(const AnimationClip& c, float length, float from, bool fromIncluded, float to,
                    std::vector<std::string>& out) {
     std::vector<const ClipEvent*> met;
@@ -351,7 +351,7 @@ void Animation::Awake() {
             if (!IsKnownProperty(b.property))
                 Log::Error("Animation: clip '" + c.name + "' on '" + gameObject()->name() + "' animates '" + b.property +
                            "', which is no animated property; that curve is ignored");
-        // Curves were reported above; a track that does not fit is left unplayed.
+        // Curves were reported above; Apply passes over a track whose keys do not fit it.
         AnimationClip tracksOnly;
         tracksOnly.name = c.name;
         tracksOnly.tracks = c.tracks;

@@ -31,8 +31,9 @@
 // Events: {"time": t, "name": "..."} raise onClipEvent(name) as the play head passes t while
 // the frame advances the clip, once per pass: an event at 0 when a pass starts, one at the
 // length (or past it) when a pass ends, so a loop delivers both at its wrap and a once-clip
-// delivers its end events as it stops, after its last values are written. A handler may
-// stop or play clips or destroy the object; the events left of that step are dropped then.
+// delivers its end events as it stops, after its last values are written. Events met in
+// one step come in the order of their times. A handler may play, stop or replace clips (or
+// destroy the object at once); the events left of that step are dropped then.
 //
 // A clip's length is its `length` when set, else the time of its last key or event.
 //
