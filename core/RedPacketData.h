@@ -446,6 +446,9 @@ public:
     static void ShowRewardedAd(std::function<void()> rewardFinishCall, const std::string& key);
     static void ExchangeUpdateCoin(int charge);
     static void PlaySoundEffect(const std::string& effectClip);
+    // The launcher's list "UnitInfoList" (Config/), read on the first call only; a missing
+    // list is said once and stays empty.
+    static const std::vector<std::map<std::string, std::string>>& UnitInfoList();
     // The last rewarded-video request of ShowRewardedAd.
     static inline std::function<void()> OnCompletedRewardVideo;
     static inline std::string eventKey;

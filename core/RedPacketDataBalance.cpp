@@ -3,7 +3,10 @@
 #include <charconv>
 
 #include "core/Format.h"
+#include "core/NGlobalKeyValue.h"
 #include "core/RedPacketData.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/platform/PlayerPrefs.h"
 
 namespace {
@@ -106,6 +109,17 @@ void RedPacketData::ShowRewardedAd(std::function<void()> rewardFinishCall, const
     eventKey = key;
     // A copy: the call may ask for the next video, which replaces the stored one.
     if (std::function<void()> call = OnCompletedRewardVideo) call();
+}
+
+const std::vector<std::map<std::string, std::string>>& RedPacketData::UnitInfoList() {
+    static const std::vector<NGlobalKeyValue::Entry> list = [] {
+        // Asked first, so that a list the data do not ship is one line and not a resource error.
+        std::vector<NGlobalKeyValue::Entry> read;
+        if (engine::Resources::Exists("Config/UnitInfoList")) read = NGlobalKeyValue::GetXmlData("UnitInfoList");
+        if (read.empty()) engine::Log::Info("RedPacketData: the list Config/UnitInfoList is missing or empty");
+        return read;
+    }();
+    return list;
 }
 
 void RedPacketData::ExchangeUpdateCoin(int charge) {

@@ -75,6 +75,7 @@ void RedPacketData::Awake() {
     EncryptPWD = engine::Settings::GetString("reward.encryptPassword", "");
     if (EncryptPWD.empty()) engine::Log::Error("RedPacketData: the setting reward.encryptPassword is not set");
     ReadRedPacketMode();
+    UnitInfoList();
     Init();
     if (hooks.setDefaultAdsList) hooks.setDefaultAdsList();
     SendGetServerListRequest();
@@ -85,7 +86,8 @@ void RedPacketData::OnDestroy() {
 }
 
 void RedPacketData::ReadRedPacketMode() {
-    const std::string mode = engine::Settings::GetString(RedPacketModeKey, "overseas");
+    const std::optional<engine::Json> value = engine::Settings::Get(RedPacketModeKey);
+    const std::string mode = !value ? "overseas" : value->is_string() ? value->get<std::string>() : value->dump();
     chineseRedPacket_ = mode == "chinese";
     if (mode != "chinese" && mode != "overseas")
         engine::Log::Warning(std::string("RedPacketData: the setting ") + RedPacketModeKey +

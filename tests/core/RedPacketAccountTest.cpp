@@ -67,12 +67,14 @@ TEST_F(RewardSessionTest, TheModeIsReadWhenTheClientStartsAndTheSetterOverridesI
     engine::Settings::Set(RedPacketData::RedPacketModeKey, "chinese");
     RedPacketData::SetChineseRedPacket(false);
     StartClient();
+    Settle();
     EXPECT_TRUE(RedPacketData::IsChineseRedPacket());
     RedPacketData::SetChineseRedPacket(false);
     EXPECT_FALSE(RedPacketData::IsChineseRedPacket());
     // The shipped file runs the overseas mode.
     engine::Settings::Load();
     StartClient();
+    Settle();
     EXPECT_FALSE(RedPacketData::IsChineseRedPacket());
 }
 
@@ -257,6 +259,7 @@ TEST_P(ScoreEventTest, SendsEachMilestoneOnceInAscendingOrder) {
         if (name.rfind("score_", 0) == 0) events.push_back(name + "=" + value);
     };
     RedPacketData* client = StartClient();
+    Settle();
     for (int balance : c.balances) {
         client->score = balance;
         client->ScoreEvent();
@@ -289,6 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RewardSessionTest, TheAccountAnswersFromTheOptionsAndTheBalance) {
     RedPacketData* client = StartClient();
+    Settle();
     client->SetRedpacketData(json::array({{{"type", 1}, {"amount", 1.5}, {"score", 15000}, {"count", 2}, {"adcount", 0}},
                                           {{"type", 11}, {"amount", 0.3}, {"score", 3000}, {"count", 0}, {"adcount", 3}}}));
     client->score = 12345;
@@ -340,4 +344,14 @@ TEST_F(RewardSessionTest, TheHostAnswersNoCoinsAndRunsARewardedVideoAtOnce) {
     EXPECT_EQ(charged, 5);
     EXPECT_EQ(played, "click");
     RedPacketData::ShowRewardedAd(nullptr, "");
+}
+
+TEST_F(RewardSessionTest, TheUnitListIsReadOnce) {
+    const auto* first = &RedPacketData::UnitInfoList();
+    const int lines = LinesWith("Config/UnitInfoList");
+    EXPECT_LE(lines, 1);
+    StartClient();
+    Settle();
+    EXPECT_EQ(&RedPacketData::UnitInfoList(), first);
+    EXPECT_EQ(LinesWith("Config/UnitInfoList"), lines);
 }

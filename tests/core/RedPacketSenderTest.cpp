@@ -103,13 +103,14 @@ TEST_P(RewardSenders, AnEmptyServerMessageShowsNothing) {
 TEST_P(RewardSenders, TwoMaintenanceRepliesShowOneMessage) {
     const SenderCase& c = GetParam();
     RedPacketData* client = LoggedIn();
+    const int before = Count(c.endpoint);
     AnswerOnce(c.endpoint, {{"result", "error"}, {"status", -6}});
     AnswerOnce(c.endpoint, {{"result", "error"}, {"status", -6}});
     // Both in flight before either reply is read.
     c.send(*client);
     c.send(*client);
     Settle();
-    EXPECT_EQ(Count(c.endpoint), 2);
+    EXPECT_EQ(Count(c.endpoint), before + 2);
     EXPECT_EQ(LinesWith(std::string("ViewContoller.CreateView 9 content=") + kMaintenanceText), c.recovers ? 1 : 0);
     EXPECT_EQ(client->WebMaintenanceStatus(), c.recovers);
 }
