@@ -61,10 +61,6 @@ bool IsPlainAuthority(std::string_view authority) {
     return !HostNameOf(authority).empty();
 }
 
-void TrackEvent(const std::string& eventName, const std::string& eventValues) {
-    if (RedPacketData::hooks.trackEvent) RedPacketData::hooks.trackEvent(eventName, eventValues);
-}
-
 }  // namespace
 
 // ---- creation ----
@@ -78,6 +74,8 @@ void RedPacketData::Awake() {
     isPrintLog = engine::Settings::GetBool("reward.isPrintLog", false);
     EncryptPWD = engine::Settings::GetString("reward.encryptPassword", "");
     if (EncryptPWD.empty()) engine::Log::Error("RedPacketData: the setting reward.encryptPassword is not set");
+    ReadRedPacketMode();
+    UnitInfoList();
     Init();
     if (hooks.setDefaultAdsList) hooks.setDefaultAdsList();
     SendGetServerListRequest();
@@ -85,6 +83,15 @@ void RedPacketData::Awake() {
 
 void RedPacketData::OnDestroy() {
     if (Instance.Get() == this) Instance = nullptr;
+}
+
+void RedPacketData::ReadRedPacketMode() {
+    const std::optional<engine::Json> value = engine::Settings::Get(RedPacketModeKey);
+    const std::string mode = !value ? "overseas" : value->is_string() ? value->get<std::string>() : value->dump();
+    chineseRedPacket_ = mode == "chinese";
+    if (mode != "chinese" && mode != "overseas")
+        engine::Log::Warning(std::string("RedPacketData: the setting ") + RedPacketModeKey +
+                             " is neither \"overseas\" nor \"chinese\"; the overseas mode runs");
 }
 
 void RedPacketData::Init() {
@@ -341,30 +348,27 @@ void RedPacketData::OnLoginReply(const std::string& text, bool isPopUpdate) {
         InvokeRepeating("HeartBeat", kHeartBeatFirst, kHeartBeatRate, [this] { HeartBeat(); });
         if (hooks.setActiveButton) hooks.setActiveButton(true);
         if (hooks.sendSignDataRequest) hooks.sendSignDataRequest(*this);
+        // A copy: a call may log in again, and a test may install other calls meanwhile.
+        const std::vector<std::function<void(RedPacketData&)>> after = hooks.afterLogin;
+        for (const auto& call : after)
+            if (call) call(*this);
     });
 }
 
 // ---- heartbeat, notices, version ----
 
 void RedPacketData::SendHeartBbeatRequest() {
-    if (isBanLogin || _bIsWebStatus) return;
-    PostRequest(GetUrl(HeartBeatUrl), BuildCommonJson(AppID, deviceID, sid),
-                [this](const std::string& text) { OnHeartBeatReply(text); });
-}
-
-void RedPacketData::OnHeartBeatReply(const std::string& text) {
-    HandleReply("jsonString:", text, "RedPacketData heartbeat", [this](const ReplyMap& r) {
-        if (!r.Has("result")) return;
-        if (r.Text("result") != "success") {
-            engine::Log::Info("loginFailed");
-            RestartLogin(r);
-            return;
-        }
+    RequestHandlers on;
+    on.handler = "RedPacketData heartbeat";
+    on.recoverEveryFailure = true;
+    on.error = [](const ReplyMap&) { engine::Log::Info("loginFailed"); };
+    on.success = [this](const ReplyMap& r) {
         const bool claimCommission = r.Bool("requestClaimCommissionPrize");
         (void)claimCommission;  // acted on in the Chinese mode only, which is never active
         if (r.Bool("requestGetNoticeList")) SendGetdAnnouncement();
         if (r.Bool("requestUpdateEvent") && hooks.sendGetTaskListRequest) hooks.sendGetTaskListRequest(*this);
-    });
+    };
+    SendRequest(HeartBeatUrl, BuildCommonJson(AppID, deviceID, sid), std::move(on));
 }
 
 void RedPacketData::SendGetdAnnouncement() {
@@ -384,7 +388,7 @@ void RedPacketData::OnAnnouncementReply(const std::string& text) {
         if (result != "success") return;
         if (r.Has("marqueeSpeed")) marqueeSpeed = r.Float("marqueeSpeed");
         if (r.Has("marqueeInterval")) marqueeInterval = r.Int("marqueeInterval");
-        if (r.Has("msgId")) ScoreSessionIndex = r.Int("msgId");
+        // Its "msgId" comes without a balance: taken, it would refuse the balance of that id.
         noticeList.clear();
         engine::Json notices = r.List("noticeList");
         if (!notices.empty() && hooks.filterNotices) notices = hooks.filterNotices(notices);
