@@ -5,7 +5,7 @@
 #include "engine/Random.h"
 #include "monetization/AdDelegateBase.h"
 #include "monetization/WechatManager.h"
-#include "redpacket/FunctionLimitData.h"
+#include "monetization/FunctionLimitData.h"
 
 bool CommutilMethod::GetRedPacketEntry() {
     RedPacketData* data = RedPacketData::Instance.Get();

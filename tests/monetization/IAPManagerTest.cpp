@@ -103,6 +103,7 @@ TEST_F(IAPManagerTest, TheSubscriptionIsOwnedWhileTheStoreHoldsItsReceipt) {
 
 TEST_F(IAPManagerTest, ARestoreTellsTheSubscriptionWindowOnlyWhenItFindsTheSubscription) {
     IAPManager* m = Start();
+    const int restoresAtStart = store->RestoreCalls();
     int told = 0;
     IAPManager::subscriptionRestored = [&] { ++told; };
     m->RestorePurchases();
@@ -116,7 +117,7 @@ TEST_F(IAPManagerTest, ARestoreTellsTheSubscriptionWindowOnlyWhenItFindsTheSubsc
     IAPManager::subscriptionRestored = nullptr;
     m->RestorePurchases();
     Frame();
-    EXPECT_EQ(store->RestoreCalls(), 3);
+    EXPECT_EQ(store->RestoreCalls(), restoresAtStart + 3);
 }
 
 TEST_F(IAPManagerTest, ThePopupsPurchaseGoesToItsCallbackAndFailuresCarryTheReason) {

@@ -13,7 +13,7 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "redpacket/CommutilMethod.h"
-#include "redpacket/FunctionLimitData.h"
+#include "monetization/FunctionLimitData.h"
 #include "redpacket/RankItem.h"
 #include "redpacket/RedPacketConfig.h"
 #include "redpacket/RedPacketLanguage.h"
