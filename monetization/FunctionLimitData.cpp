@@ -1,5 +1,10 @@
 #include "monetization/FunctionLimitData.h"
 
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/Random.h"
+
 std::unique_ptr<std::map<std::string, int, std::less<>>> FunctionLimitData::adpWatchCountLimitDic;
 
 void FunctionLimitData::SetAdWatchCountLimit(const std::map<std::string, int, std::less<>>& limits) {
@@ -10,4 +15,14 @@ int FunctionLimitData::GetPerAdWatchTimes(std::string_view adKey) {
     if (!adpWatchCountLimitDic) return 100000;
     auto it = adpWatchCountLimitDic->find(adKey);
     return it == adpWatchCountLimitDic->end() ? 100000 : it->second;
+}
+
+void FunctionLimitData::SetRedpackSignCooling(int seconds) {
+    RedpackSignCooling = seconds;
+    engine::Log::Error("cooling:" + std::to_string(seconds));
+}
+
+int FunctionLimitData::GetLevelUpRedInterval() {
+    if (MaxLevelUpRedTime <= MinLevelUpRedTime) return MinLevelUpRedTime;
+    return engine::Random::Range(MinLevelUpRedTime, MaxLevelUpRedTime);
 }

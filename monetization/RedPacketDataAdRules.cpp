@@ -23,7 +23,10 @@ void ForgetLimitsOnReset() {
         FunctionLimitData::autoRainScoreRate = -1;
         FunctionLimitData::normalCloseRate = 1;
         FunctionLimitData::adpWatchCountLimitDic.reset();
-        FunctionLimitData::redpackSignCooling = 0;
+        FunctionLimitData::RedpackSignCooling = -1;
+        FunctionLimitData::RedpackDialMaxTimes = -1;
+        FunctionLimitData::MinLevelUpRedTime = 60;
+        FunctionLimitData::MaxLevelUpRedTime = 60;
         FunctionLimitData::AutoSynthesisCooling = 0;
         FunctionLimitData::AutoSynthesisMax = 0;
         FunctionLimitData::SpeedUpCooling = 0;

@@ -2,13 +2,11 @@
 
 #include "core/LocalizeUtil.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/Routine.h"
 #include "engine/TypeRegistry.h"
 #include "engine/ui/Text.h"
 #include "monetization/OrvikAdManager.h"
 #include "redpacket/CommutilMethod.h"
-#include "monetization/FunctionLimitData.h"
 
 VEX_REGISTER_COMPONENT(UIMessageTip);
 
@@ -27,9 +25,7 @@ void UIMessageTip::InitView(ENUM_VIEWS eNUM, const ViewParams& dic) {
 }
 
 void UIMessageTip::ChooseCloseButton() {
-    const bool normal = engine::Random::value() <= FunctionLimitData::normalCloseRate;
-    if (engine::GameObject* b = closeBtn1.Get()) b->SetActive(normal);
-    if (engine::GameObject* b = closeBtn2.Get()) b->SetActive(!normal);
+    CommutilMethod::ShowCloseButton(closeBtn1.Get(), closeBtn2.Get());
 }
 
 void UIMessageTip::ShowMessage(const std::string& title, const std::string& content, int font, const std::string& tip) {

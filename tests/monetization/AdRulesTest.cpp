@@ -117,7 +117,7 @@ TEST_F(AdRulesTest, AFullReplyIsAppliedFieldByField) {
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("IronSourceNativeID"));
     EXPECT_EQ(engine::PlayerPrefs::GetString("AdmobNativeID"), "native-7");
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("AdmobAppkey"));
-    EXPECT_EQ(FunctionLimitData::redpackSignCooling, 60);
+    EXPECT_EQ(FunctionLimitData::RedpackSignCooling, 60);
     EXPECT_EQ(FunctionLimitData::AutoSynthesisCooling, 30);
     EXPECT_EQ(FunctionLimitData::AutoSynthesisMax, 300);
     EXPECT_EQ(FunctionLimitData::SpeedUpCooling, 20);
@@ -155,7 +155,7 @@ TEST_P(AdRulesBrokenFieldTest, StopsAtTheFirstBrokenRequiredField) {
     EXPECT_EQ(RedPacketData::GetAdsShowSort().front(), c.rewardedListApplied ? "Mintergral" : "IronSource");
     EXPECT_EQ(RedPacketData::GetInterstitialShowSort().size(), c.interstitialListApplied ? 2u : 1u);
     EXPECT_FLOAT_EQ(data->interstitialAdRate, 0.4f);
-    EXPECT_EQ(FunctionLimitData::redpackSignCooling, 0);
+    EXPECT_EQ(FunctionLimitData::RedpackSignCooling, -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,7 +178,7 @@ TEST_F(AdRulesTest, BrokenOptionalPartsAfterTheRatesKeepIsLimitCondFalse) {
     Apply(reply);
     EXPECT_FALSE(data->IsLimitCond);
     EXPECT_FLOAT_EQ(data->interstitialAdRate, 0.5f);
-    EXPECT_EQ(FunctionLimitData::redpackSignCooling, 60);
+    EXPECT_EQ(FunctionLimitData::RedpackSignCooling, 60);
     EXPECT_EQ(FunctionLimitData::AutoSynthesisMax, 0);
 }
 

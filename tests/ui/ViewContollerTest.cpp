@@ -19,6 +19,19 @@ using Log = std::vector<std::string>;
 
 }  // namespace
 
+// The probes live in the test folder only: writing one never reaches a shipped template of its
+// name, and the apprentice view keeps having no template.
+TEST_F(ViewLayerTest, TheProbeTemplatesAreFilesOfTheTestFolderNotLinksIntoTheShippedData) {
+    namespace fs = std::filesystem;
+    for (const char* name : {"UIRedRule.json", "UITaskView.json", "WheelLuckyView.json", "UIRedExchange.json",
+                             "UIRedGuide.json"}) {
+        const fs::path p = Folder() / "Prefabs" / name;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(p))) << name;
+    }
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Folder() / "Prefabs" / "UIApprenticeView.json")));
+    EXPECT_TRUE(fs::is_symlink(Folder() / "Prefabs" / "[Canvas]ShopCity.json"));
+}
+
 TEST_F(ViewLayerTest, HooksRunInTheirOrderAndTheShownHookNeverSeesParameters) {
     layer->CreateView(ENUM_VIEWS::RedRuleView, ViewParams{{"name", std::string("first")}});
     EXPECT_EQ(ProbeView::log, (Log{"Awake none", "OnEnable none", "InitView(map) first"}));

@@ -98,6 +98,14 @@ protected:
         return layer->views.empty() ? nullptr : layer->views.back()->GetComponent<T>();
     }
 
+    // The template names the fixture writes over the shipped ones (any file of that stem).
+    static bool IsOverlaid(const std::string& fileName) {
+        for (const char* stem : {"UIRedRule.", "UITaskView.", "WheelLuckyView.", "UIRedExchange.", "UIRedGuide."})
+            if (fileName.rfind(stem, 0) == 0) return true;
+        return false;
+    }
+    const std::filesystem::path& Folder() const { return folder_; }
+
     ViewContoller* layer = nullptr;
     // Every log line since the layer was built.
     std::vector<std::string> lines;
@@ -120,8 +128,13 @@ private:
             if (entry.path().filename() == "Prefabs") continue;
             fs::create_symlink(entry.path(), folder_ / entry.path().filename());
         }
-        for (const auto& entry : fs::directory_iterator(fs::path(shipped_) / "Prefabs"))
-            fs::create_symlink(entry.path(), folder_ / "Prefabs" / entry.path().filename());
+        // The probes are written as files of their own: written through a link, they would
+        // overwrite a shipped template of the same name.
+        for (const auto& entry : fs::directory_iterator(fs::path(shipped_) / "Prefabs")) {
+            const std::string name = entry.path().filename().string();
+            if (IsOverlaid(name) || name.rfind("UIApprenticeView.", 0) == 0) continue;
+            fs::create_symlink(entry.path(), folder_ / "Prefabs" / name);
+        }
         const std::string probe = R"({"rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
                                       "components": [{"type": "ProbeView"}]})";
         Write(folder_ / "Prefabs" / "UIRedRule.json", probe);
