@@ -26,6 +26,8 @@
 #include "monetization/SubscribeWindow.h"
 #include "monetization/WechatManager.h"
 #include "redpacket/ButtonRedPacket.h"
+#include "redpacket/MoneyPopTip.h"
+#include "redpacket/ShopCityLaunch.h"
 #include "sdk/JavaBridge.h"
 #include "monetization/FunctionLimitData.h"
 #include "ui/BannerManager.h"
@@ -77,7 +79,13 @@ void InstallRedPacketDataHooks() {
     h.sendGetTaskListRequest = [](RedPacketData& data) { data.SendGetTaskListRequest(); };
     h.hasChannelData = [] { return AppsFlyerTrackerCallbacks::HasChannelData(); };
     h.getMediaSource = [] { return AppsFlyerTrackerCallbacks::GetMediaSource(); };
-    h.trackEvent = [](const std::string& name, const std::string& values) { AppsflyerMgr::TrackEvent(name, values); };
+    h.trackEvent = [](const std::string& name, const std::string& values) { ShopCityLaunch::TrackEvent(name, values); };
+    h.getPlayerCoins = [] { return ShopCityLaunch::GetPlayerCoins(); };
+    h.exchangeUpdateCoin = [](int charge) { ShopCityLaunch::ExchangeUpdateCoin(charge); };
+    h.playSoundEffect = [](const std::string& clip) { ShopCityLaunch::PlaySoundEffect(clip); };
+    h.showAddMoney = [](int score) { MoneyPopTip::ShowAddMoney(score); };
+    // The activities that start after a login add theirs here; a second install starts over.
+    h.afterLogin.clear();
     h.setWechatUserInfo = [](const std::string& unionId, const std::string& nickname, const std::string& headImgUrl,
                              const std::string& openId) {
         WechatManager::SetUserInfo(unionId, nickname, headImgUrl, openId);

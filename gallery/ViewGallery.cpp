@@ -10,11 +10,11 @@
 #include "gallery/PopupGallery.h"
 #include "ui/ViewContoller.h"
 #include "gallery/LobbyGalleryAccess.h"
+#include "gallery/ViewGallery.h"
 #include "screens/views/CommonWindowManager.h"
 
-namespace {
+namespace viewgallery {
 
-// The layer as the launcher makes it, once.
 ViewContoller* EnsureViewLayer() {
     popupgallery::EnsureUiLayer();
     if (ViewContoller* layer = ViewContoller::_instance.Get()) return layer;
@@ -25,6 +25,12 @@ ViewContoller* EnsureViewLayer() {
     if (ViewContoller* layer = ViewContoller::_instance.Get()) layer->AdjustLayout();
     return ViewContoller::_instance.Get();
 }
+
+}  // namespace viewgallery
+
+namespace {
+
+using viewgallery::EnsureViewLayer;
 
 VEX_GALLERY_ENTRY(ShowMessageWithTip, "view:9", "the message view with a tip line") {
     if (!EnsureViewLayer()) return;

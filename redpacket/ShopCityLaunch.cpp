@@ -2,11 +2,13 @@
 
 #include "activities/BuffTimeMgr.h"
 #include "core/LocalSaveMgr.h"
+#include "core/RedPacketData.h"
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/TypeRegistry.h"
+#include "monetization/AppsflyerMgr.h"
 #include "ui/ViewContoller.h"
 
 VEX_REGISTER_COMPONENT(ShopCityLaunch);
@@ -72,4 +74,12 @@ engine::Routine ShopCityLaunch::StartLoginReward() {
         gameCallback();
     }
     mask(false);
+}
+
+void ShopCityLaunch::TrackEvent(const std::string& eventName, const std::string& eventValues) {
+    AppsflyerMgr::TrackEvent(eventName, eventValues);
+}
+
+void ShopCityLaunch::ShowRewardedAd(std::function<void()> rewardFinishCall, const std::string& eventKey) {
+    RedPacketData::ShowRewardedAd(std::move(rewardFinishCall), eventKey);
 }

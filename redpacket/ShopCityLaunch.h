@@ -6,6 +6,7 @@
 // reward view; otherwise the game callback runs. Losing focus saves the timed buffs; regaining
 // it takes the time away off them.
 #include <functional>
+#include <string>
 
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
@@ -28,6 +29,16 @@ public:
     static void ShowFunctionButton();
     void SetDataback();
     void SetGameBeginCallback(std::function<void()> callback) { gameCallback = std::move(callback); }
+
+    // ---- the host's answers to the reward layer (RedPacketData's hooks point here) ----
+    // The attribution event, as it stands.
+    static void TrackEvent(const std::string& eventName, const std::string& eventValues);
+    // No video is shown: the call and its key are kept (RedPacketData::OnCompletedRewardVideo,
+    // eventKey) and the call runs at once.
+    static void ShowRewardedAd(std::function<void()> rewardFinishCall, const std::string& eventKey);
+    static int GetPlayerCoins() { return 0; }
+    static void ExchangeUpdateCoin(int) {}
+    static void PlaySoundEffect(const std::string&) {}
 
     template <class F>
     static void DescribeFields(F& f) {
