@@ -81,6 +81,9 @@ void InstallRedPacketDataHooks() {
     h.setWechatUserInfo = [](const std::string& unionId, const std::string& nickname, const std::string& headImgUrl,
                              const std::string& openId) {
         WechatManager::SetUserInfo(unionId, nickname, headImgUrl, openId);
+        // From this login on, crash reports name the player.
+        if (RedPacketData* client = RedPacketData::Instance.Get())
+            LogReporterToParse::instance()->SetUserInfo(std::to_string(client->playerId), nickname);
     };
     h.setWechatShareUrl = [](const std::string& shareUrl) { WechatManager::openPublicUrlString = shareUrl; };
     WechatManager::sendBindRequest = [](const std::string& unionId, const std::string& name, const std::string& head,
