@@ -493,11 +493,11 @@ TEST_F(AdManagerTest, ClosingTheCoinShopAsksTheInterstitialGate) {
     OrvikAdManager::isSubscribedOwned = [] { return false; };
 }
 
-// The reward button on the main canvas: its label, and a press that asks for a video with
+// The reward button on the coin bar's canvas: its label, and a press that asks for a video with
 // the empty placement key and the player event.
 TEST_F(AdManagerTest, TheRewardButtonShowsItsCountAndAsksForAVideoWhenPressed) {
     engine::GameObject* go = engine::Instantiate(engine::Resources::LoadTemplate("Prefabs/Ads/RewardButton"),
-                                                 layer->transform());
+                                                 ui->canvasCoin->transform());
     ASSERT_NE(go, nullptr) << Errors();
     Frame();
     auto* label = go->transform()->GetChild(1)->gameObject()->GetComponent<engine::Text>();
