@@ -66,6 +66,40 @@ void InstallDataManagerHooks() {
     };
 }
 
+
+// Handles of this wiring's event handlers, so that installing again replaces them.
+engine::EventHandle g_sceneChanging;
+engine::EventHandle g_sceneChanged;
+
+void InstallSceneEvents() {
+    SceneControlManager::SceneChanging.Remove(g_sceneChanging);
+    SceneControlManager::SceneChanged.Remove(g_sceneChanged);
+    g_sceneChanging = SceneControlManager::SceneChanging.Add([] { PopupManager::Instance()->CloseAllPopup(false); });
+    g_sceneChanged = SceneControlManager::SceneChanged.Add([] {
+        MarqueeController::UpdatePosition();
+        // The services that live for the whole run, from the first scene on.
+        LogReporterToParse::instance();
+        IOSLocalPushManager::Create();
+    });
+}
+
+// Messages the Java side sends to named objects of the game.
+void InstallJavaMessages() {
+    sdk::JavaBridge::SetMessageReceiver([](const std::string& object, const std::string& method,
+                                           const std::string& text) {
+        if (object == IOSLocalPushManager::ObjectName && method == "AuthorizationBack") {
+            IOSLocalPushManager::AuthorizationBack(text);
+        } else if (object == "WechatManager" && WechatManager::Instance.Get()) {
+            if (!WechatManager::Instance.Get()->ReceiveMessage(method, text))
+                engine::Log::Error("WechatManager: no message " + method);
+        } else {
+            engine::Log::Error("JavaBridge: no receiver for " + object + "." + method);
+        }
+    });
+}
+
+}  // namespace
+
 void InstallRedPacketDataHooks() {
     RedPacketDataHooks& h = RedPacketData::hooks;
     h.setDefaultAdsList = [] { RedPacketData::SetDefaultAdsList(); };
@@ -106,39 +140,6 @@ void InstallRedPacketDataHooks() {
             layer->CreateView(ENUM_VIEWS::UpdateVersion, {{"url", url}, {"content", content}});
     };
 }
-
-// Handles of this wiring's event handlers, so that installing again replaces them.
-engine::EventHandle g_sceneChanging;
-engine::EventHandle g_sceneChanged;
-
-void InstallSceneEvents() {
-    SceneControlManager::SceneChanging.Remove(g_sceneChanging);
-    SceneControlManager::SceneChanged.Remove(g_sceneChanged);
-    g_sceneChanging = SceneControlManager::SceneChanging.Add([] { PopupManager::Instance()->CloseAllPopup(false); });
-    g_sceneChanged = SceneControlManager::SceneChanged.Add([] {
-        MarqueeController::UpdatePosition();
-        // The services that live for the whole run, from the first scene on.
-        LogReporterToParse::instance();
-        IOSLocalPushManager::Create();
-    });
-}
-
-// Messages the Java side sends to named objects of the game.
-void InstallJavaMessages() {
-    sdk::JavaBridge::SetMessageReceiver([](const std::string& object, const std::string& method,
-                                           const std::string& text) {
-        if (object == IOSLocalPushManager::ObjectName && method == "AuthorizationBack") {
-            IOSLocalPushManager::AuthorizationBack(text);
-        } else if (object == "WechatManager" && WechatManager::Instance.Get()) {
-            if (!WechatManager::Instance.Get()->ReceiveMessage(method, text))
-                engine::Log::Error("WechatManager: no message " + method);
-        } else {
-            engine::Log::Error("JavaBridge: no receiver for " + object + "." + method);
-        }
-    });
-}
-
-}  // namespace
 
 void InstallServicePopups() {
     ServicePopupHooks& h = servicePopupHooks;

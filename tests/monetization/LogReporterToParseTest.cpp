@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Settings.h"
+#include "monetization/WechatManager.h"
 #include "monetization/LogReporterToParse.h"
 #include "tests/core/StoreFixture.h"
 
@@ -100,7 +101,9 @@ TEST_F(LogReporterTest, TheAccountSetAfterAReportGoesWithTheNextOneOnly) {
 
 TEST_F(LogReporterTest, ALoginReplyNamesThePlayerInTheNextReport) {
     Configured();
-    InstallGameHooks();
+    const RedPacketDataHooks savedHooks = RedPacketData::hooks;
+    const auto savedBind = WechatManager::sendBindRequest;
+    InstallRedPacketDataHooks();
     engine::GameObject* host = engine::GameObject::Create("RedPacketData");
     host->SetActive(false);
     RedPacketData* client = host->AddComponent<RedPacketData>();
@@ -112,6 +115,9 @@ TEST_F(LogReporterTest, ALoginReplyNamesThePlayerInTheNextReport) {
     RedPacketData::hooks.setWechatUserInfo("", "Ann", "", "");
     r->CaptureLog("second", "", CrashLogType::Exception);
     RedPacketData::Instance = nullptr;
+    RedPacketData::hooks = savedHooks;
+    WechatManager::sendBindRequest = savedBind;
+    WechatManager::SetUserInfo("", "", "", "");
     ASSERT_EQ(posts.size(), 2u);
     EXPECT_EQ(posts[0].body["UID"], "");
     EXPECT_EQ(posts[1].body["UID"], "9001");
