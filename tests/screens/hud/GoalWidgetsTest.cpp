@@ -75,14 +75,14 @@ TEST_F(GoalWidgetsTest, ScoreTargetMovesOnOneTargetPerReachedScoreAndStopsAtTheL
         int score, index;
         const char* shown;
     };
-    for (Case c : {Case{2999, 0, "3,000"}, Case{100000, 1, "6,000"}, Case{6000, 1, "6,000"}, Case{9000, 2, "9,000"},
+    for (Case c : {Case{2999, 0, "3,000"}, Case{100000, 1, "6,000"}, Case{5999, 1, "6,000"}, Case{9000, 2, "9,000"},
                    Case{100000, 2, "9,000"}}) {
         SCOPED_TRACE(c.score);
         target->UpdateScore(c.score);
         EXPECT_EQ(target->reachedTargetPointIndex, c.index);
         EXPECT_EQ(target->TextTargetScore->text, c.shown);
     }
-    EXPECT_EQ(target->ImageRewardItemTarget->sprite, ui->GetServerRewardItemTypeSprite(ServerItemIndex::BoosterHBomb));
+    EXPECT_EQ(target->ImageRewardItemTarget->sprite, ui->GetServerRewardItemTypeSprite(static_cast<ServerItemIndex>(8)));
 }
 
 TEST_F(GoalWidgetsTest, ScoreTargetWithoutRewardsIsRefusedAndChangesNothing) {

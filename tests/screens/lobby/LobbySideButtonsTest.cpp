@@ -95,6 +95,7 @@ TEST_F(LobbySideButtonsTest, VipOpensTheVipWindowOnThePopupStack) {
     OpenLobby(12);
     Press("SideLeft/ButtonVip");
     ASSERT_EQ(popups->CurrentPopupType, PopupType::PopopVip) << Errors();
+    Frame();
     SubscribeWindow* window = SubscribeWindow::instance.Get();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(popups->CurrentPopup(), window);
