@@ -250,7 +250,9 @@ TEST_F(UIManagerTest, PlusNotesTheCoinButtonInTheAnalyticsBoxOnlyWhenItOpensASho
         // What the game-over popup leaves when it sends the player to the shop.
         box.coinCategory = AppEventEnums::CoinCategory::Move;
         box.adAccessedBy = AppEventEnums::AdAccessedBy::Coin_Store_Automatic_Popup;
-        if (c.overShop) ASSERT_NE(popups->Open(PopupType::PopupShopCoin), nullptr);
+        if (c.overShop) {
+            ASSERT_NE(popups->Open(PopupType::PopupShopCoin), nullptr);
+        }
         ui->SetCoinCurrencyMenuLayer(true);
         Frames(30);
         Click(Plus()->gameObject());

@@ -405,13 +405,13 @@ TEST_F(BoosterTest, TheSelectedButtonBobsUntilTheSelectionEndsThenRestsAsDrawn) 
         SCOPED_TRACE(byUse ? "used on a cell" : "cancelled");
         Booster* b = Button(BoosterKind::Hammer);
         ASSERT_NE(b, nullptr);
-        auto* anim = b->gameObject()->GetComponent<engine::Animation>();
-        ASSERT_NE(anim, nullptr);
-        ASSERT_NE(anim->GetClip(Booster::SelectedClip), nullptr) << "the clip file did not load";
+        auto* clips = b->gameObject()->GetComponent<engine::Animation>();
+        ASSERT_NE(clips, nullptr);
+        ASSERT_NE(clips->GetClip(Booster::SelectedClip), nullptr) << "the clip file did not load";
         engine::Transform* item = b->transform()->Find("Item");
         ASSERT_NE(item, nullptr);
         Press(b);
-        EXPECT_TRUE(anim->IsPlaying(Booster::SelectedClip));
+        EXPECT_TRUE(clips->IsPlaying(Booster::SelectedClip));
         RunFor(0.3);
         EXPECT_GT(item->localScale().x, 1.05f);
         if (byUse) {
@@ -421,7 +421,7 @@ TEST_F(BoosterTest, TheSelectedButtonBobsUntilTheSelectionEndsThenRestsAsDrawn) 
             Press(b);
         }
         EXPECT_FALSE(b->onSelect);
-        EXPECT_FALSE(anim->IsPlaying(Booster::SelectedClip));
+        EXPECT_FALSE(clips->IsPlaying(Booster::SelectedClip));
         EXPECT_NEAR(item->localScale().x, 1.0f, 1e-4f);
         EXPECT_NEAR(item->localEulerAngles().z, 0.0f, 1e-3f);
         engine::Object::Destroy(b->gameObject());
