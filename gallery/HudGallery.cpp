@@ -149,7 +149,7 @@ VEX_GALLERY_ENTRY(ShowScoreTargetGallery, "hud:scoretarget", "a bonus level's sc
 VEX_GALLERY_ENTRY(ShowTextDepthGallery, "hud:depth", "the digging depth counter, layer 2 of 5, over the board") {
     CPanelGameUI* hud = hudgallery::ShowHud();
     if (engine::GameObject* go = engine::Instantiate(engine::Resources::LoadTemplate("Prefabs/HUD/TextDepth"), nullptr, false)) {
-        go->transform()->SetPosition({0, 330, 0});
+        go->transform()->SetPosition({0, 230, 0});
         if (auto* depth = go->GetComponent<InGameTextDepth>()) depth->SetNumber(2, 5);
     }
     hudgallery::SlideIn(hud);
