@@ -25,6 +25,11 @@ void InstallUIManagerHooks(KitHooks& h) {
         events->SendAppEventPlayerSessionStart(hoursAway, AppEventEnums::SessionStartedAs::Resumed);
         events->SendAppEventPlayerADSource();
     };
+    h.markCoinShopFromButton = [] {
+        AppEventTempBox& box = AppEventManager::m_TempBox();
+        box.coinCategory = AppEventEnums::CoinCategory::Null;
+        box.adAccessedBy = AppEventEnums::AdAccessedBy::Coin_Store_Popup;
+    };
     h.isBoosterSelected = [] {
         CPanelGameUI* hud = CPanelGameUI::Instance.Get();
         return hud && hud->isPlayingBoosterItem;

@@ -14,7 +14,10 @@
 #include "gallery/PopupGallery.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
+#include "screens/hud/InGameTextDepth.h"
+#include "screens/hud/InGameUICollectBlockTreasure.h"
 #include "screens/hud/InGameUIOrientation.h"
+#include "screens/hud/InGameUIScoreTarget.h"
 
 #if __has_include("engine/ui/Gallery.h")
 #include "engine/ui/Gallery.h"
@@ -97,6 +100,17 @@ CPanelGameUI* ShowFlight(float delay) {
 
 namespace hudgallery {
 
+// A goal widget of its own in the HUD's goal row, in place of the three sample goals.
+template <class Widget>
+Widget* ShowGoalWidget(CPanelGameUI* hud, const char* templatePath) {
+    InGameUIOrientationPortrait* layout = hud ? hud->varPortrait.Get() : nullptr;
+    engine::GameObject* row = layout ? layout->ObjCollectParent.Get() : nullptr;
+    if (!row) return nullptr;
+    for (engine::Transform* child : row->transform()->children()) child->gameObject()->SetActive(false);
+    engine::GameObject* go = engine::Instantiate(engine::Resources::LoadTemplate(templatePath), row->transform(), false);
+    return go ? go->GetComponent<Widget>() : nullptr;
+}
+
 void SlideIn(CPanelGameUI* hud) {
     if (hud) hud->ShowUITween();
 }
@@ -114,6 +128,31 @@ VEX_GALLERY_ENTRY(ShowFlightGallery, "hud:flight", "five bought moves flying int
 }
 VEX_GALLERY_ENTRY(ShowStoreGallery, "popup:12", "the in-level booster store, the hammer's packs") {
     hudgallery::ShowStore();
+}
+VEX_GALLERY_ENTRY(ShowTreasureGoalGallery, "hud:treasure", "the digging treasure goal: five chests, two of them found") {
+    CPanelGameUI* hud = hudgallery::ShowHud();
+    if (auto* goal = hudgallery::ShowGoalWidget<InGameUICollectBlockTreasure>(hud, "Prefabs/HUD/CollectBlockTreasure")) {
+        goal->SetData(2, 2, 1);
+        goal->UpdateTargetCount(0, 3);  // the gold chest
+        goal->UpdateTargetCount(1, 1);  // one of the two bronze ones
+    }
+    hudgallery::SlideIn(hud);
+}
+VEX_GALLERY_ENTRY(ShowScoreTargetGallery, "hud:scoretarget", "a bonus level's score target, the first one passed") {
+    CPanelGameUI* hud = hudgallery::ShowHud();
+    if (auto* target = hudgallery::ShowGoalWidget<InGameUIScoreTarget>(hud, "Prefabs/HUD/ScoreTarget")) {
+        target->SetData({3000, 6000, 9000}, {1, 7, 8});
+        target->UpdateScore(4860);
+    }
+    hudgallery::SlideIn(hud);
+}
+VEX_GALLERY_ENTRY(ShowTextDepthGallery, "hud:depth", "the digging depth counter, layer 2 of 5, over the board") {
+    CPanelGameUI* hud = hudgallery::ShowHud();
+    if (engine::GameObject* go = engine::Instantiate(engine::Resources::LoadTemplate("Prefabs/HUD/TextDepth"), nullptr, false)) {
+        go->transform()->SetPosition({0, 230, 0});
+        if (auto* depth = go->GetComponent<InGameTextDepth>()) depth->SetNumber(2, 5);
+    }
+    hudgallery::SlideIn(hud);
 }
 VEX_GALLERY_ENTRY(ShowHudGallery, "hud", "the level HUD: three goals, mid-play, two stars reached") {
     hudgallery::SlideIn(hudgallery::ShowHud());

@@ -50,6 +50,23 @@ VEX_GALLERY_ENTRY(ShowYesNoView, "view:16", "the yes/no confirmation view") {
     layer->CreateView(ENUM_VIEWS::SimpleWindowOkOrNo, ViewParams{{"yesCall", std::function<void()>([] {})}});
 }
 
+// The reward server's update offer: an optional release, and one that this version needs.
+VEX_GALLERY_ENTRY(ShowUpdateOffer, "view:21", "the update offer of a new release, with its download button") {
+    ViewContoller* layer = EnsureViewLayer();
+    if (!layer) return;
+    layer->CreateView(ENUM_VIEWS::UpdateVersion,
+                      ViewParams{{"url", std::string("https://store.example.com/vexmarrow")},
+                                 {"content", std::string("Version 2.4 is here with 40 new levels and a weekly event!")}});
+}
+
+VEX_GALLERY_ENTRY(ShowForcedUpdateOffer, "view:21:forced", "the update offer of a release this version must install") {
+    ViewContoller* layer = EnsureViewLayer();
+    if (!layer) return;
+    layer->CreateView(ENUM_VIEWS::UpdateVersion,
+                      ViewParams{{"url", std::string("https://store.example.com/vexmarrow")},
+                                 {"content", std::string("This version is no longer supported. Update to keep your progress and rewards.")}});
+}
+
 VEX_GALLERY_ENTRY(ShowCoinRewardView, "view:42", "the coin reward view with 150 coins") {
     ViewContoller* layer = EnsureViewLayer();
     if (!layer) return;

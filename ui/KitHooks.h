@@ -18,6 +18,9 @@ struct KitHooks {
     // The app came back after a session's length away (whole hours): the session-start and
     // ad-source analytics events. Empty: nothing is sent.
     std::function<void(int hoursAway)> sendSessionResumed;
+    // The coin bar's "+" is about to open the coin shop: the analytics box notes why (no
+    // coin need, from the coin store button). Empty: nothing.
+    std::function<void()> markCoinShopFromButton;
     // A booster is selected on the game screen (the back key cancels it). Empty: false.
     std::function<bool()> isBoosterSelected;
 

@@ -79,7 +79,6 @@ Popup* PopupManager::Reuse(PopupType type) {
 Popup* PopupManager::Open(PopupType type, bool enableBackCloseButton, Action actionCloseEvent, Action actionEvent,
                           Action actionNegativeEvent, bool holdEventOK, bool holdEventNegative, bool /*isReserve*/,
                           bool enableOverlapPopup, bool disableBackKey, bool enableBlocking) {
-    if (type == PopupType::PopopVip) return nullptr;
     DropDeadTop();
     if (Popup* top = CurrentPopup(); top && type == CurrentPopupType) return top;
 

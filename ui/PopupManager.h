@@ -42,8 +42,8 @@ public:
     bool IsActive = false;
 
     // Opens a popup and returns it; returns the popup already on top when it is of that
-    // type; null for PopopVip, a type without a usable template or a template without a
-    // popup component. `isReserve` is accepted and unused.
+    // type; null for a type without a usable template or a template without a popup
+    // component. `isReserve` is accepted and unused.
     Popup* Open(PopupType type, bool enableBackCloseButton = true, Action actionCloseEvent = nullptr,
                 Action actionEvent = nullptr, Action actionNegativeEvent = nullptr, bool holdEventOK = false,
                 bool holdEventNegative = false, bool isReserve = false, bool enableOverlapPopup = false,

@@ -183,6 +183,7 @@ void UIManager::OnPopupShopCoin(engine::Button* addButton) {
         return;
     }
     if (IsCoinShop(popups->CurrentPopupType)) return;
+    if (kitHooks.markCoinShopFromButton) kitHooks.markCoinShopFromButton();
     PlayerDataManager* profile = PlayerDataManager::instance.Get();
     PopupType shop = profile && profile->EnabledDoubleShopCoin ? PopupType::PopupCoinDoubleShop : PopupType::PopupShopCoin;
     engine::Ref<UIManager> self = this;

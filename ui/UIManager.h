@@ -9,6 +9,7 @@
 // cut it short: input, the bar's order and the coin labels are always given back at its end.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,9 @@ public:
     void HideLoading() {}
     // No notch is detected on the devices this build supports.
     static bool IsNotchScreen() { return false; }
+    // The Android API level from the platform's Java bridge; none when the bridge fails, and
+    // the desktop build has no bridge.
+    static std::optional<int> getSDKInt() { return std::nullopt; }
     // The "+" button: the first button under the coin camera's parent.
     engine::Button* AddCoinButton() const;
 

@@ -17,6 +17,7 @@
 #include "core/ServerDataTable.h"
 #include "core/SoundSFX.h"
 #include "core/Utils.h"
+#include "engine/Animation.h"
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
 #include "engine/Log.h"
@@ -196,6 +197,17 @@ void Booster::UpdateTextBoosterCount() {
 void Booster::ShowSelection(bool on) {
     SetActive(selectEffect, on);
     if (InGameUIBoosterUsingGuide* g = guide.Get()) g->gameObject()->SetActive(on);
+    // The selected button bobs until the selection ends, then rests as drawn.
+    engine::Animation* anim = gameObject()->GetComponent<engine::Animation>();
+    if (!anim || !anim->GetClip(SelectedClip)) return;
+    if (on) {
+        if (!anim->IsPlaying(SelectedClip)) anim->Play(SelectedClip);
+        return;
+    }
+    if (!anim->IsPlaying(SelectedClip)) return;
+    anim->Play(SelectedClip);
+    anim->Sample();  // its first key: the rest pose
+    anim->Stop();
 }
 
 void Booster::ReleasePressedChip() {

@@ -41,6 +41,7 @@ public:
     engine::Ref<InGameUIBoosterUsingGuide> guide;
     engine::Ref<engine::Image> itemImage;
     bool mIsTutorial = false;
+    static constexpr const char* SelectedClip = "BoosterSelected";  // the button's loop while selected
     bool onSelect = false;
     engine::Ref<engine::GameObject> selectEffect;
     engine::Ref<engine::GameObject> selectFail;

@@ -4,6 +4,7 @@
 
 #include "core/GlobalSetting.h"
 #include "core/LocalizeUtil.h"
+#include "core/NetCommonData.h"
 #include "core/PlayerDataManager.h"
 #include "core/ServerDataTable.h"
 #include "core/SoundSFX.h"
@@ -17,6 +18,8 @@
 #include "engine/ui/Canvas.h"
 #include "monetization/AppEventCommonParameters.h"
 #include "monetization/OrvikAdManager.h"
+#include "monetization/TapResearchManager.h"
+#include "monetization/TapjoyManager.h"
 #include "monetization/XQ_main.h"
 #include "redpacket/CommutilMethod.h"
 #include "redpacket/FlyResBox.h"
@@ -61,6 +64,8 @@ void SceneLobby::OnDestroy() {
 void SceneLobby::Start() {
     // The pool lives with the lobby: the map keeps drawing its segments from it.
     if (PrefabGameLoadingPool && !ObjPoolGameLoading) ObjPoolGameLoading = engine::Instantiate(PrefabGameLoadingPool, transform());
+    if (ServerDataTable::Instance()->EnableVantrelCrossPromotion)
+        XQ_main::callAppInfo("Qorvab", "all", NetCommonData::GetStoreMarket());
     if (engine::GameObject* b = btnAchievement.Get()) b->SetActive(false);
     entryWait_ = StartCoroutine([]() -> engine::Routine {
         co_await engine::WaitUntil{[] { return CommutilMethod::GetRedPacketEntry(); }};
@@ -178,9 +183,17 @@ void SceneLobby::OnPressDailySpin() {
     OpenLobbyPopup(static_cast<int>(PopupType::PopupEventDailySpinReward));
 }
 
-// The offer and survey walls show nothing in this build.
-void SceneLobby::FreeBtnClick() { SoundSFX::Play(SFXIndex::ButtonClick); }
-void SceneLobby::FreeBtnClick2() { SoundSFX::Play(SFXIndex::ButtonClick); }
+void SceneLobby::FreeBtnClick() {
+    SoundSFX::Play(SFXIndex::ButtonClick);
+    if (TapjoyManager* wall = TapjoyManager::Instance.Get()) wall->ShowTapjoyPlacement(TapjoyManager::OfferwallPlacementName);
+    else engine::Log::Warning("SceneLobby: the lobby has no offer wall");
+}
+
+void SceneLobby::FreeBtnClick2() {
+    SoundSFX::Play(SFXIndex::ButtonClick);
+    if (TapResearchManager* wall = TapResearchManager::Instance.Get()) wall->ShowTapResearchSurveyWall();
+    else engine::Log::Warning("SceneLobby: the lobby has no survey wall");
+}
 
 // ---- the episode list ----
 

@@ -166,7 +166,6 @@ TEST_F(PopupManagerTest, BlockerFollowsTheStack) {
     popups->Close();
     EXPECT_FALSE(Blocker()->activeSelf());
     EXPECT_EQ(popups->Open(PopupType::PopupNone), nullptr);
-    EXPECT_EQ(popups->Open(PopupType::PopopVip), nullptr);
 }
 
 TEST_F(PopupManagerTest, BlockerTapClosesTheTopUnlessItRefuses) {

@@ -237,6 +237,33 @@ TEST_F(UIManagerTest, PlusOpensTheShopOnceAndComesBackHoweverTheShopLeaves) {
     EXPECT_TRUE(Plus()->interactable);
 }
 
+TEST_F(UIManagerTest, PlusNotesTheCoinButtonInTheAnalyticsBoxOnlyWhenItOpensAShop) {
+    AppEventTempBox& box = AppEventManager::m_TempBox();
+    struct Case {
+        bool overShop;
+        AppEventEnums::CoinCategory category;
+        AppEventEnums::AdAccessedBy accessedBy;
+    };
+    for (Case c : {Case{false, AppEventEnums::CoinCategory::Null, AppEventEnums::AdAccessedBy::Coin_Store_Popup},
+                   Case{true, AppEventEnums::CoinCategory::Move, AppEventEnums::AdAccessedBy::Coin_Store_Automatic_Popup}}) {
+        SCOPED_TRACE(c.overShop);
+        // What the game-over popup leaves when it sends the player to the shop.
+        box.coinCategory = AppEventEnums::CoinCategory::Move;
+        box.adAccessedBy = AppEventEnums::AdAccessedBy::Coin_Store_Automatic_Popup;
+        if (c.overShop) {
+            ASSERT_NE(popups->Open(PopupType::PopupShopCoin), nullptr);
+        }
+        ui->SetCoinCurrencyMenuLayer(true);
+        Frames(30);
+        Click(Plus()->gameObject());
+        EXPECT_EQ(popups->CurrentPopupType, PopupType::PopupShopCoin);
+        EXPECT_EQ(box.coinCategory, c.category);
+        EXPECT_EQ(box.adAccessedBy, c.accessedBy);
+        popups->CloseAllPopup(false);
+        Frame();
+    }
+}
+
 TEST_F(UIManagerTest, PlusOverACoinShopOnlyClicks) {
     for (PopupType shop : {PopupType::PopupShopCoin, PopupType::PopupCoinShop2, PopupType::PopupCoinDoubleShop}) {
         SCOPED_TRACE(static_cast<int>(shop));

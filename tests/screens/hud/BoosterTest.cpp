@@ -13,6 +13,7 @@
 #include "board/blocks/PastryBag.h"
 #include "core/GlobalSetting.h"
 #include "core/PlayerDataManager.h"
+#include "engine/Animation.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Camera.h"
@@ -396,4 +397,34 @@ TEST_F(BoosterTest, SpendingTakesOneFromTheSavedStockAndMarksTheSessionsTurn) {
     booster_rules::CountUse();
     EXPECT_EQ(game->eventCount, before + 1);
     EXPECT_EQ(events, (std::vector<PlayerEvent>{kUsed}));
+}
+
+TEST_F(BoosterTest, TheSelectedButtonBobsUntilTheSelectionEndsThenRestsAsDrawn) {
+    Start(kPlain);
+    for (bool byUse : {false, true}) {
+        SCOPED_TRACE(byUse ? "used on a cell" : "cancelled");
+        Booster* b = Button(BoosterKind::Hammer);
+        ASSERT_NE(b, nullptr);
+        auto* clips = b->gameObject()->GetComponent<engine::Animation>();
+        ASSERT_NE(clips, nullptr);
+        ASSERT_NE(clips->GetClip(Booster::SelectedClip), nullptr) << "the clip file did not load";
+        engine::Transform* item = b->transform()->Find("Item");
+        ASSERT_NE(item, nullptr);
+        Press(b);
+        EXPECT_TRUE(clips->IsPlaying(Booster::SelectedClip));
+        RunFor(0.3);
+        EXPECT_GT(item->localScale().x, 1.05f);
+        if (byUse) {
+            Tap(1, 1);
+            Finish();
+        } else {
+            Press(b);
+        }
+        EXPECT_FALSE(b->onSelect);
+        EXPECT_FALSE(clips->IsPlaying(Booster::SelectedClip));
+        EXPECT_NEAR(item->localScale().x, 1.0f, 1e-4f);
+        EXPECT_NEAR(item->localEulerAngles().z, 0.0f, 1e-3f);
+        engine::Object::Destroy(b->gameObject());
+        Frame();
+    }
 }
