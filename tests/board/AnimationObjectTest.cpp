@@ -38,6 +38,13 @@ protected:
         Frame();
         return obj->GetComponent<T>();
     }
+    // The goal queue of the started level, registered afresh and played by hand only.
+    AnimationController* QueueByHand(CollectBlockType goal) {
+        AnimationController* idle = AnimationController::Instance();
+        idle->StopAllCoroutines();
+        idle->RegistGoalAnimation({goal});
+        return idle;
+    }
     // A rescue figure as the board makes it (art in "Figure"), given its idle parts.
     AnimationGingermanUnderTile* Figure(bool lying) {
         engine::GameObject* obj = engine::GameObject::Create("RescueGingerMan");
@@ -148,8 +155,7 @@ TEST_F(AnimationObjectTest, TheGoalQueueWakesRescueFriendsStaggeredAndTheirSecon
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     EXPECT_FALSE(Clips(a)->isPlaying());
-    AnimationController* idle = AnimationController::Instance();
-    idle->RegistGoalAnimation({CollectBlockType::RescueFriend});
+    AnimationController* idle = QueueByHand(CollectBlockType::RescueFriend);
     ASSERT_EQ(idle->animationQueueGoal[0].first, Idle::RescueFriend);
     const float length = Clips(a)->GetClip(Clips(a)->clip)->Length();
     idle->PlayAnimation(idle->animationQueueGoal[0]);
@@ -200,8 +206,7 @@ TEST_F(AnimationObjectTest, TheGoalQueueFindsTheBoardsRescueFigures) {
     rows[1] = "R R:RB12 R R R:RB21 R R R R";  // one 1x2 standing, one 2x1 lying
     ASSERT_TRUE(Build(rows, GoalTarget::RescueGingerMan));
     ASSERT_EQ(board->ObjRescueGingerMan.size(), 2u);
-    AnimationController* idle = AnimationController::Instance();
-    idle->RegistGoalAnimation({CollectBlockType::RescueGingerMan});
+    AnimationController* idle = QueueByHand(CollectBlockType::RescueGingerMan);
     ASSERT_EQ(idle->animationQueueGoal[0].first, Idle::GingermanUnderTile);
     idle->PlayAnimation(idle->animationQueueGoal[0]);
     RunFor(0.5);
@@ -238,8 +243,7 @@ TEST_F(AnimationObjectTest, AMissingClipFileIsOneErrorAndItsPiecePlaysNothing) {
 // Who wakes is drawn from the controller's own source: the chips that fall next stay the same.
 TEST_F(AnimationObjectTest, WakingGoalPiecesLeavesTheGamesRandomSourceAlone) {
     ASSERT_TRUE(Build({"N1:O1 N2:O1 N3:O1 N4:O1 N1:O1 N2:O1 N3:O1"}));
-    AnimationController* idle = AnimationController::Instance();
-    idle->RegistGoalAnimation({CollectBlockType::ChocolateJail});
+    AnimationController* idle = QueueByHand(CollectBlockType::ChocolateJail);
     engine::Random::InitState(99);
     idle->PlayAnimation(idle->animationQueueGoal[0]);
     const int after = engine::Random::Range(0, 1 << 30);
