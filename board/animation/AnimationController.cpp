@@ -4,11 +4,14 @@
 
 #include "board/BoardManager.h"
 #include "board/GameMain.h"
+#include "board/RescueGingerMan.h"
 #include "board/SessionOutlet.h"
+#include "board/animation/AnimationObjects.h"
 #include "board/blocks/ChocolateJail.h"
 #include "board/blocks/Crow.h"
+#include "board/blocks/RescueFriend.h"
 #include "core/Utils.h"
-#include "engine/Random.h"
+#include "engine/Animation.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/ParticleSystem.h"
 
@@ -103,6 +106,26 @@ std::vector<AnimationObject*> Objects(engine::GameObject* group) {
     for (T* t : group->GetComponentsInChildren<T>(false)) out.push_back(t);
     return out;
 }
+// The rescue figures still waiting on the board, in the order of their keys. The board makes
+// them in code and keeps them apart from the cells, so a figure gets its idle parts the first
+// time the queue looks for it.
+std::vector<AnimationObject*> Figures(BoardManager& board) {
+    std::vector<std::string> keys;
+    for (const auto& [key, obj] : board.ObjRescueGingerMan)
+        if (obj.Get()) keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    std::vector<AnimationObject*> out;
+    for (const std::string& key : keys) {
+        engine::GameObject* obj = board.ObjRescueGingerMan[key].Get();
+        auto* idle = obj->GetComponent<AnimationGingermanUnderTile>();
+        if (!idle) {
+            const RescueGingerMan* figure = obj->GetComponent<RescueGingerMan>();
+            idle = AnimationGingermanUnderTile::Attach(obj, figure && figure->Width() > figure->Height());
+        }
+        out.push_back(idle);
+    }
+    return out;
+}
 }  // namespace
 
 void AnimationController::PlayAnimation(const Entry& pair) {
@@ -115,6 +138,8 @@ void AnimationController::PlayAnimation(const Entry& pair) {
         case IdleAnimationType::Crow: objects = Objects<Crow>(group); break;
         case IdleAnimationType::MagicalCrow: objects = Objects<MagicalCrow>(group); break;
         case IdleAnimationType::ChocolateJail: objects = Objects<ChocolateJail>(group); break;
+        case IdleAnimationType::RescueFriend: objects = Objects<RescueFriend>(group); break;
+        case IdleAnimationType::GingermanUnderTile: objects = Figures(*board); break;
         default: return;
     }
     if (objects.empty()) return;
@@ -126,8 +151,9 @@ void AnimationController::PlayAnimation(const Entry& pair) {
     std::vector<bool> drawn(objects.size(), false);
     size_t count = 0;
     for (int n = 0; n < prop.numOfAniObj && count < objects.size(); ++n) {
-        int index = engine::Random::Range(0, static_cast<int>(objects.size()));
-        while (drawn[static_cast<size_t>(index)]) index = engine::Random::Range(0, static_cast<int>(objects.size()));
+        std::uniform_int_distribution<int> pick(0, static_cast<int>(objects.size()) - 1);
+        int index = pick(wakeDraws_);
+        while (drawn[static_cast<size_t>(index)]) index = pick(wakeDraws_);
         drawn[static_cast<size_t>(index)] = true;
         ++count;
         objects[static_cast<size_t>(index)]->PlayIdleAnimation(pair.first, prop);
@@ -137,10 +163,71 @@ void AnimationController::PlayAnimation(const Entry& pair) {
 void AnimationObject::Start() {
     if (aniType == AnimationController::IdleAnimationType::None) return;
     if (AnimationController::Instance()->IsRegistedLoopAnimation(aniType)) return;
-    if (auto* anim = GetComponent<engine::Animator>()) anim->Play(AnimationController::NoAnimationName);
+    if (auto* anim = GetComponent<engine::Animator>(); anim && anim->HasState(AnimationController::NoAnimationName))
+        anim->Play(AnimationController::NoAnimationName);
+    // A goal kind stands still until the controller wakes it.
+    if (auto* clips = GetComponent<engine::Animation>()) clips->Stop();
     for (auto* ps : GetComponentsInChildren<engine::ParticleSystem>(true)) {
         ps->Stop();
         ps->playOnAwake = false;
         ps->loop = false;
     }
+}
+
+bool AnimationObject::HasIdleAnimator() const {
+    return GetComponent<engine::Animator>() || GetComponent<engine::Animation>();
+}
+
+bool AnimationObject::PlayIdleClip() {
+    engine::Animation* clips = GetComponent<engine::Animation>();
+    // A clip file that did not load was reported when the player woke.
+    if (!clips || clips->clip.empty() || !clips->GetClip(clips->clip)) return false;
+    if (!clips->IsPlaying(clips->clip)) return clips->Play(clips->clip);
+    ++queuedIdle_;
+    if (!idleWaiter_) {
+        idleWaiter_ = true;
+        StartCoroutine([this]() -> engine::Routine {
+            for (;;) {
+                co_await engine::NextFrame{};
+                engine::Animation* c = GetComponent<engine::Animation>();
+                if (!c || queuedIdle_ == 0) break;
+                if (c->IsPlaying(c->clip)) continue;
+                --queuedIdle_;
+                c->Play(c->clip);
+            }
+            queuedIdle_ = 0;
+            idleWaiter_ = false;
+        });
+    }
+    return true;
+}
+
+bool AnimationObject::TriggerIdle() {
+    bool played = false;
+    if (auto* anim = GetComponent<engine::Animator>()) {
+        anim->SetTrigger(AnimationController::IdleAnimationName);
+        played = true;
+    }
+    return PlayIdleClip() || played;
+}
+
+void AnimationObject::StaggeredIdlePlay(const AnimationProperty& prop, std::function<bool()> allow) {
+    if (!HasIdleAnimator()) return;
+    if (prop.numOfAniObj == -1) {
+        if (!allow || allow()) TriggerIdle();
+        return;
+    }
+    // The steps are taken now, so the routine keeps no hold on the queue entry.
+    std::vector<int> steps;
+    for (int i = 0; i < prop.numOfAni; ++i) steps.push_back(++prop.aniCount);
+    StartCoroutine([this, steps, allow = std::move(allow)]() -> engine::Routine {
+        for (int k : steps) {
+            co_await engine::WaitSeconds{AnimationController::AnimationTerm * static_cast<float>(k)};
+            if (!allow || allow()) TriggerIdle();
+        }
+    });
+}
+
+void AnimationObject::PlayParticles() {
+    for (auto* ps : GetComponentsInChildren<engine::ParticleSystem>(true)) ps->Play(false);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Idle plays of the board objects: loop kinds keep their own looping idle; goal kinds are
 // stilled and woken in turn by the controller's goal queue.
+#include <functional>
 #include <map>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -62,9 +64,17 @@ public:
 private:
     engine::Routine ProcessAnimationByQueueOrder(QueueType queuetype);
     engine::Coroutine goalRoutine_;
+    // The draws of who wakes come from a source of their own: an idle must never move the
+    // game's random source, or it would change the chips that fall next.
+    std::mt19937 wakeDraws_{0x1d1e};
 };
 
-// Base of every animated board object (chips and blocks).
+namespace engine {
+class Animation;
+}
+
+// Base of every animated board object (chips and blocks). Its idle shows through an animator
+// (the "SetIdle" trigger) and through a clip player, whose `clip` is the object's idle clip.
 class AnimationObject : public engine::Behaviour {
 public:
     AnimationController::IdleAnimationType aniType = AnimationController::IdleAnimationType::None;
@@ -72,6 +82,24 @@ public:
         (void)type, (void)prop;
     }
 
+    // Whether the object has something to show an idle with: an animator or a clip player.
+    bool HasIdleAnimator() const;
+    // One idle play: the animator's trigger and the clip player's idle clip. A play asked for
+    // while the clip still runs follows when it ends, as a trigger waits for its state to end.
+    // False when there is nothing to play it (no animator, no clip player, or no idle clip).
+    bool TriggerIdle();
+    // The idle clip alone (objects without an animator trigger); false as TriggerIdle.
+    bool PlayIdleClip();
+
 protected:
     void Start() override;
+    // The stagger of a goal-queue wake: `numOfAni` plays, the k-th of the entry 0.1 s x k
+    // late; `allow` is asked at each play. A wake of all objects plays at once.
+    void StaggeredIdlePlay(const AnimationProperty& prop, std::function<bool()> allow = {});
+    // Plays every particle system under the object, children included.
+    void PlayParticles();
+
+private:
+    int queuedIdle_ = 0;
+    bool idleWaiter_ = false;
 };

@@ -17,6 +17,11 @@ void RescueFriend::Initialize() {
     aniType = AnimationController::IdleAnimationType::GingermanUnderTile;
 }
 
+void RescueFriend::PlayIdleAnimation(AnimationController::IdleAnimationType, const AnimationProperty& prop) {
+    // A friend on its way out plays no more idles.
+    if (!destroying) StaggeredIdlePlay(prop);
+}
+
 void RescueFriend::Rescue() {
     if (destroying) return;
     destroying = true;

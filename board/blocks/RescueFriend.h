@@ -10,6 +10,7 @@ public:
     bool CanBeCrushedByNearSlot() const override { return false; }
     void Initialize() override;
     void BlockCrush(int, int) override {}
+    void PlayIdleAnimation(AnimationController::IdleAnimationType type, const AnimationProperty& prop) override;
     void Rescue();
 
 private:
