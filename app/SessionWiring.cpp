@@ -90,15 +90,19 @@ void InstallHud(SessionOutlet::Hud& h) {
     };
     h.backgroundScaledIn = [] {
         CPanelGameUI* hud = Hud();
-        engine::Image* bg = hud ? hud->ImageGameBG.Get() : nullptr;
-        if (!bg) return;
-        engine::Transform* t = bg->transform();
-        const engine::Vector3 own = t->localScale();
-        engine::Tweens::Scale(t, own, 0.8f)
-            .From(engine::Vector3{1.3f * own.x, 1.3f * own.y, own.z})
-            .SetDelay(0.1f)
-            .SetEase(engine::Ease::OutQuad)
-            .SetTarget(bg->gameObject());
+        if (!hud) return;
+        // The board's entry cover is the background drawn again: it settles in with it, or
+        // its edge would show.
+        for (engine::Image* image : {hud->ImageGameBG.Get(), hud->ImageBoardCover.Get()}) {
+            if (!image) continue;
+            engine::Transform* t = image->transform();
+            const engine::Vector3 own = t->localScale();
+            engine::Tweens::Scale(t, own, 0.8f)
+                .From(engine::Vector3{1.3f * own.x, 1.3f * own.y, own.z})
+                .SetDelay(0.1f)
+                .SetEase(engine::Ease::OutQuad)
+                .SetTarget(image->gameObject());
+        }
     };
     h.moveCountChanged = [](int moves) {
         if (CPanelGameUI* hud = Hud()) hud->SetMoveCount(moves);
