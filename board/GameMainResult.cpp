@@ -529,6 +529,7 @@ void GameMain::PopupOpenLose() {
 }
 
 void GameMain::DoGameContinue() {
+    PlayGameBGM();
     waitContinue = false;
     isPlaying = true;
     isGameResult = false;
