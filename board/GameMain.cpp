@@ -175,6 +175,8 @@ void GameMain::ProcessAfterOnMessageStartCompleted() {
 
 engine::Routine GameMain::firstDyanmicBoard(float delayTime) {
     co_await engine::NextFrame{};
+    // The cells stand where the board's logic puts them only once it has grown to its size.
+    while (doingStartCameraTween) co_await engine::NextFrame{};
     if (delayTime > 0) {
         // Play is held off for the delay only: nothing falls while it is off, and the board
         // steps below wait for a resting board.

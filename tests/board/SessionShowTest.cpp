@@ -87,7 +87,9 @@ TEST_F(SessionShowTest, ALevelOpensWithItsModesJingleAndItsMusicFollowsAfterIt) 
 TEST_F(SessionShowTest, TheBoardGrowsFromSevenTenthsOfItsSizeAtTheStart) {
     int backgrounds = 0;
     sessionOutlet.hud.backgroundScaledIn = [&backgrounds] { ++backgrounds; };
-    ASSERT_TRUE(Build({"N1 N2 N3"}));
+    scaleIn = true;
+    session = true;
+    ASSERT_TRUE(Build({"N1 N2 N3 N1 N2 N3"}));
     engine::Transform* root = board->slotGroup->transform();
     EXPECT_TRUE(game->doingStartCameraTween);
     EXPECT_NEAR(root->localScale().x, 0.7f, 1e-4);
@@ -96,10 +98,13 @@ TEST_F(SessionShowTest, TheBoardGrowsFromSevenTenthsOfItsSizeAtTheStart) {
     EXPECT_GT(root->localScale().x, 0.8f);
     EXPECT_LT(root->localScale().x, 1.0f);
     EXPECT_TRUE(game->doingStartCameraTween);
+    EXPECT_TRUE(game->isFirstBoardSetting) << "the play waits for the board's size";
     RunFor(0.5);
     EXPECT_FLOAT_EQ(root->localScale().x, 1.0f);
     EXPECT_FLOAT_EQ(root->localScale().y, 1.0f);
     EXPECT_FALSE(game->doingStartCameraTween);
+    RunFor(1.0);
+    EXPECT_FALSE(game->isFirstBoardSetting);
 }
 
 TEST_F(SessionShowTest, AQuitIsAResultAfterWhichNoWinOpens) {
