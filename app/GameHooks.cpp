@@ -66,43 +66,6 @@ void InstallDataManagerHooks() {
     };
 }
 
-void InstallRedPacketDataHooks() {
-    RedPacketDataHooks& h = RedPacketData::hooks;
-    h.setDefaultAdsList = [] { RedPacketData::SetDefaultAdsList(); };
-    h.redpacketDataChanged = [] {
-        if (ButtonRedPacket* hub = ButtonRedPacket::instance.Get()) hub->UpdatePointThreeBtn();
-    };
-    h.sendLoginEvent = [](RedPacketData& data) { data.SendLoginEvent(); };
-    h.sendSignDataRequest = [](RedPacketData& data) { data.SendSignDataRequest(false); };
-    h.sendGetTaskListRequest = [](RedPacketData& data) { data.SendGetTaskListRequest(); };
-    h.hasChannelData = [] { return AppsFlyerTrackerCallbacks::HasChannelData(); };
-    h.getMediaSource = [] { return AppsFlyerTrackerCallbacks::GetMediaSource(); };
-    h.trackEvent = [](const std::string& name, const std::string& values) { AppsflyerMgr::TrackEvent(name, values); };
-    h.setWechatUserInfo = [](const std::string& unionId, const std::string& nickname, const std::string& headImgUrl,
-                             const std::string& openId) {
-        WechatManager::SetUserInfo(unionId, nickname, headImgUrl, openId);
-    };
-    h.setWechatShareUrl = [](const std::string& shareUrl) { WechatManager::openPublicUrlString = shareUrl; };
-    WechatManager::sendBindRequest = [](const std::string& unionId, const std::string& name, const std::string& head,
-                                        const std::string& openId, std::function<void(bool, int)> done) {
-        if (RedPacketData* client = RedPacketData::Instance.Get())
-            client->SendWechatBindRequest(unionId, name, head, openId, std::move(done));
-        else
-            engine::Log::Error("WechatManager: no reward-server client for the bind");
-    };
-    h.filterNotices = [](const engine::Json& notices) { return ScratchCardData::FilterStratch(notices); };
-    h.setActiveButton = [](bool flag) { ButtonRedPacket::SetActiveButton(flag); };
-    h.showMessageUI = [](const std::string& title, const std::string& content) {
-        ViewContoller::ShowMessageUI(title, content, 30, "", nullptr);
-    };
-    h.stopLoading = [] {
-        if (ViewContoller* layer = ViewContoller::_instance.Get()) layer->StopLoading();
-    };
-    h.showUpdateVersion = [](const std::string& url, const std::string& content) {
-        if (ViewContoller* layer = ViewContoller::_instance.Get())
-            layer->CreateView(ENUM_VIEWS::UpdateVersion, {{"url", url}, {"content", content}});
-    };
-}
 
 // Handles of this wiring's event handlers, so that installing again replaces them.
 engine::EventHandle g_sceneChanging;
@@ -136,6 +99,47 @@ void InstallJavaMessages() {
 }
 
 }  // namespace
+
+void InstallRedPacketDataHooks() {
+    RedPacketDataHooks& h = RedPacketData::hooks;
+    h.setDefaultAdsList = [] { RedPacketData::SetDefaultAdsList(); };
+    h.redpacketDataChanged = [] {
+        if (ButtonRedPacket* hub = ButtonRedPacket::instance.Get()) hub->UpdatePointThreeBtn();
+    };
+    h.sendLoginEvent = [](RedPacketData& data) { data.SendLoginEvent(); };
+    h.sendSignDataRequest = [](RedPacketData& data) { data.SendSignDataRequest(false); };
+    h.sendGetTaskListRequest = [](RedPacketData& data) { data.SendGetTaskListRequest(); };
+    h.hasChannelData = [] { return AppsFlyerTrackerCallbacks::HasChannelData(); };
+    h.getMediaSource = [] { return AppsFlyerTrackerCallbacks::GetMediaSource(); };
+    h.trackEvent = [](const std::string& name, const std::string& values) { AppsflyerMgr::TrackEvent(name, values); };
+    h.setWechatUserInfo = [](const std::string& unionId, const std::string& nickname, const std::string& headImgUrl,
+                             const std::string& openId) {
+        WechatManager::SetUserInfo(unionId, nickname, headImgUrl, openId);
+        // From this login on, crash reports name the player.
+        if (RedPacketData* client = RedPacketData::Instance.Get())
+            LogReporterToParse::instance()->SetUserInfo(std::to_string(client->playerId), nickname);
+    };
+    h.setWechatShareUrl = [](const std::string& shareUrl) { WechatManager::openPublicUrlString = shareUrl; };
+    WechatManager::sendBindRequest = [](const std::string& unionId, const std::string& name, const std::string& head,
+                                        const std::string& openId, std::function<void(bool, int)> done) {
+        if (RedPacketData* client = RedPacketData::Instance.Get())
+            client->SendWechatBindRequest(unionId, name, head, openId, std::move(done));
+        else
+            engine::Log::Error("WechatManager: no reward-server client for the bind");
+    };
+    h.filterNotices = [](const engine::Json& notices) { return ScratchCardData::FilterStratch(notices); };
+    h.setActiveButton = [](bool flag) { ButtonRedPacket::SetActiveButton(flag); };
+    h.showMessageUI = [](const std::string& title, const std::string& content) {
+        ViewContoller::ShowMessageUI(title, content, 30, "", nullptr);
+    };
+    h.stopLoading = [] {
+        if (ViewContoller* layer = ViewContoller::_instance.Get()) layer->StopLoading();
+    };
+    h.showUpdateVersion = [](const std::string& url, const std::string& content) {
+        if (ViewContoller* layer = ViewContoller::_instance.Get())
+            layer->CreateView(ENUM_VIEWS::UpdateVersion, {{"url", url}, {"content", content}});
+    };
+}
 
 void InstallServicePopups() {
     ServicePopupHooks& h = servicePopupHooks;

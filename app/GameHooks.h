@@ -5,6 +5,8 @@ void InstallGameHooks();
 // The part of it that lets the services (analytics, the test store, the offer walls) open
 // their popups through the popup layer.
 void InstallServicePopups();
+// The part of it that fills the reward-server client's hooks.
+void InstallRedPacketDataHooks();
 // The play session's outlet: the HUD, the level popups, the level analytics and the ads it
 // talks to (app/SessionWiring.cpp).
 void InstallSessionOutlet();

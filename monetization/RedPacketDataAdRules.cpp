@@ -53,7 +53,7 @@ void RedPacketData::SetDefaultAdsList() {
     ForgetLimitsOnReset();
     _adsShowSortList = {OrvikAdManager::AdsName_Ironsource};
     _bannerShowSortList = {OrvikAdManager::AdsName_Ironsource};
-    _nativeShowSortList = {"Admob"};
+    _nativeShowSortList = {GameAdsChannel::Admob};
     _interstitialShowSortList = {OrvikAdManager::AdsName_Ironsource};
 }
 
