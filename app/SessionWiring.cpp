@@ -2,19 +2,25 @@
 // ads and the red-packet box: each hook does what the session did before it had an outlet.
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "app/GameHooks.h"
+#include "core/DeviceID.h"
 #include "board/GameMain.h"
 #include "board/SessionOutlet.h"
 #include "board/level/MapData.h"
 #include "board/spawn/SpawnString.h"
 #include "engine/Log.h"
+#include "engine/Tween.h"
+#include "engine/ui/Image.h"
 #include "monetization/AppEventManager.h"
+#include "monetization/LocalPush.h"
 #include "monetization/LevelAnalytics.h"
 #include "monetization/OrvikAdManager.h"
 #include "monetization/PopupPacks.h"
+#include "redpacket/CommutilMethod.h"
 #include "redpacket/FlyResBox.h"
 #include "ui/PopupManager.h"
 #include "ui/ScoreEffect.h"
@@ -22,6 +28,7 @@
 #include "screens/hud/CPanelGameUI.h"
 #include "screens/hud/InGameUIOrientation.h"
 #include "screens/popups/PopupGameStart.h"
+#include "screens/popups/PopupSetting.h"
 #include "screens/popups/PopupLiteTutorial.h"
 
 namespace {
@@ -81,6 +88,22 @@ void InstallHud(SessionOutlet::Hud& h) {
             hud->ShowUITween();
         }
     };
+    h.backgroundScaledIn = [] {
+        CPanelGameUI* hud = Hud();
+        if (!hud) return;
+        // The board's entry cover is the background drawn again: it settles in with it, or
+        // its edge would show.
+        for (engine::Image* image : {hud->ImageGameBG.Get(), hud->ImageBoardCover.Get()}) {
+            if (!image) continue;
+            engine::Transform* t = image->transform();
+            const engine::Vector3 own = t->localScale();
+            engine::Tweens::Scale(t, own, 0.8f)
+                .From(engine::Vector3{1.3f * own.x, 1.3f * own.y, own.z})
+                .SetDelay(0.1f)
+                .SetEase(engine::Ease::OutQuad)
+                .SetTarget(image->gameObject());
+        }
+    };
     h.moveCountChanged = [](int moves) {
         if (CPanelGameUI* hud = Hud()) hud->SetMoveCount(moves);
     };
@@ -128,10 +151,17 @@ void InstallHud(SessionOutlet::Hud& h) {
     h.cancelBooster = [] {
         if (UIManager* ui = UIManager::instance.Get()) ui->CancelBooster();
     };
+    h.hideUI = [] {
+        if (CPanelGameUI* hud = Hud()) hud->HideUITween();
+    };
     h.hideCoinMenu = [] {
         if (UIManager* ui = UIManager::instance.Get()) ui->HideCoinCurrentMenuLayer();
     };
     h.goalCounterPosition = [](CollectBlockType goal) { return CPanelGameUI::GetCollectObjectGameCameraPosition(goal); };
+    h.portraitLayout = [] {
+        CPanelGameUI* hud = Hud();
+        return !hud || hud->IsOrientationPortrait;
+    };
     h.shownGoals = [] {
         std::vector<CollectBlockType> goals;
         if (CPanelGameUI* hud = Hud())
@@ -171,6 +201,16 @@ void InstallAnalytics(SessionOutlet::Analytics& h) {
     h.playBegan = [](const GameMain& game) { LevelAnalytics::PlayBegins(game); };
     h.moveUsed = [] { LevelAnalytics::MoveUsed(); };
     h.unmatchedSwap = [] { LevelAnalytics::UnmatchedSwap(); };
+    h.specialMadeByMove = [](Powerup kind) {
+        AppEventTempBox& box = AppEventManager::m_TempBox();
+        switch (kind) {
+            case Powerup::ColorHBomb:
+            case Powerup::ColorVBomb: ++box.howManyMakeBlock4x1; break;
+            case Powerup::SimpleBomb: ++box.howManyMakeBlock3x3; break;
+            case Powerup::RainbowBomb: ++box.howManyMakeBlock5x1; break;
+            default: break;
+        }
+    };
     h.levelWon = [](const GameMain& game) { LevelAnalytics::LevelWon(game); };
     h.levelLost = [](const GameMain& game) { LevelAnalytics::LevelLost(game); };
     h.levelQuit = [](const GameMain& game, bool retry) { LevelAnalytics::LevelQuit(game, retry); };
@@ -187,6 +227,28 @@ void InstallAds(SessionOutlet::Ads& h) {
     h.gameSceneShown = [] { FlyResBox::ShowBox(); };
 }
 
+void InstallPrompts(SessionOutlet::Prompts& h) {
+    h.redPacketOpen = [] { return CommutilMethod::GetRedPacketEntry(); };
+    h.pushOn = [] { return LocalPush::IsLocalPushEnabled() && IOSLocalPushManager::isDevicePushEnabled; };
+    h.askYesNo = [](const std::string& title, const std::string& message, std::function<void(bool)> answer) {
+        // The box answers once; a close after an answer is no second one.
+        auto once = std::make_shared<std::function<void(bool)>>(std::move(answer));
+        auto reply = [once](bool yes) {
+            if (!*once) return;
+            auto a = std::move(*once);
+            *once = nullptr;
+            a(yes);
+        };
+        return PopupManager::Instance()->OpenCommonPopup(PopupType::PopupCommonYesNo, title, message,
+                                                         [reply] { reply(false); }, [reply] { reply(true); },
+                                                         [reply] { reply(false); }) != nullptr;
+    };
+    h.switchOnPush = [] {
+        PopupSetting::SwitchOnLocalPush(true);
+        if (!IOSLocalPushManager::isDevicePushEnabled) DeviceID::OpenPushSetting();
+    };
+}
+
 }  // namespace
 
 void InstallSessionOutlet() {
@@ -195,4 +257,5 @@ void InstallSessionOutlet() {
     InstallPopups(o.popups);
     InstallAnalytics(o.analytics);
     InstallAds(o.ads);
+    InstallPrompts(o.prompts);
 }

@@ -91,8 +91,8 @@ engine::Routine AnimationAssistant::SwapTwoItemRoutine(engine::Ref<Chip> ra, eng
     }
     a->transform()->SetPosition(posB);
     if (!mix) b->transform()->SetPosition(posA);
-    a->movementID = g->GetMovementID();
-    b->movementID = g->GetMovementID();
+    // One id for the pair: a special either chip makes counts as the move's own.
+    a->movementID = b->movementID = g->GetMovementID();
 
     if (mix) {
         const auto [first, second] = MixColours(*a, *b);
@@ -134,8 +134,9 @@ engine::Routine AnimationAssistant::SwapTwoItemRoutine(engine::Ref<Chip> ra, eng
         }
         if (a) a->transform()->SetPosition(posA);
         if (b) b->transform()->SetPosition(posB);
-        if (a) a->movementID = g->GetMovementID();
-        if (b) b->movementID = g->GetMovementID();
+        const int back = g->GetMovementID();
+        if (a) a->movementID = back;
+        if (b) b->movementID = back;
         if (b) slotB->slot->SetChip(b);
         if (a) slotA->slot->SetChip(a);
         --move;
@@ -168,8 +169,7 @@ void AnimationAssistant::SwapTwoItemNow(Chip* a, Chip* b) {
     Slot* sb = hb ? hb->slot.Get() : nullptr;
     if (!sa || !sb || sa->block || sb->block) return;
     if (GameMain* g = GameMain::main.Get()) {
-        a->movementID = g->GetMovementID();
-        b->movementID = g->GetMovementID();
+        a->movementID = b->movementID = g->GetMovementID();
     }
     sb->SetChip(a);
     sa->SetChip(b);

@@ -42,8 +42,9 @@ void BoardBot::Update() {
     if (Ask(sessionOutlet.popups.closeTop, false)) return;
     ControlAssistant* input = ControlAssistant::main.Get();
     BoardManager* board = BoardManager::main.Get();
+    // A player sees the board only once it has grown to its size (the goals intro covers it).
     if (!input || !board || !g->isPlaying || g->isGameResult || !g->isTurnResultEnd || g->moveCount <= 0 ||
-        !GameMain::CanIWait() || g->IsGameSuccess(true))
+        !GameMain::CanIWait() || g->IsGameSuccess(true) || g->doingStartCameraTween)
         return;
     if (!g->ChooseHint() || !g->bestMove) {
         // No swap makes a match, yet a candy chip that can roll keeps the board from being

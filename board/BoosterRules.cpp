@@ -48,6 +48,7 @@ int Spend(BoosterType type) {
     if (GameMain* g = GameMain::main.Get()) {
         g->IsGettingItem = true;
         g->IsUseBooster = true;
+        g->CountUsedBooster(type);
     }
     engine::Time::SetTargetFrameRate(GlobalSetting::LOW_FPS);
     PlayerDataManager* player = PlayerDataManager::Instance();

@@ -126,7 +126,8 @@ void ControlAssistant::CheckCantSwapOfDesktop() {
 bool ControlAssistant::Gates() const {
     GameMain* g = GameMain::main.Get();
     if (!g || !g->isPlaying || PauseControl || !GameMain::CanIWait() || g->isConnectedLollimere || g->isGameResult ||
-        !g->isTurnResultEnd || g->moveCount == 0 || g->IsGameSuccess(true) || !g->completeBombCandyFactory)
+        !g->isTurnResultEnd || g->moveCount == 0 || g->IsGameSuccess(true) || !g->completeBombCandyFactory ||
+        g->doingStartCameraTween)
         return false;
     if (Ask(sessionOutlet.popups.onTop, false)) return false;
     return Slot::isFirstJellyComplete;

@@ -4,6 +4,7 @@
 
 #include "board/AnimationAssistant.h"
 #include "board/BoardManager.h"
+#include "board/ContentAssistant.h"
 #include "board/blocks/BlockInterface.h"
 #include "board/cells/Slot.h"
 #include "board/chips/Chip.h"
@@ -13,11 +14,15 @@
 #include "core/SceneControlManager.h"
 #include "core/SoundSFX.h"
 #include "engine/Log.h"
+#include "engine/Object.h"
 #include "engine/PoolManager.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistry.h"
+#include "core/NetRequest.h"
 #include "core/ServerDataTable.h"
+#include "engine/Tween.h"
+#include "engine/platform/SoundManager.h"
 #include "board/spawn/SpawnString.h"
 #include "engine/platform/PlayerPrefs.h"
 
@@ -69,6 +74,12 @@ void GameMain::StartProto(std::shared_ptr<MapData> mapData) {
     StartSession();
     Tell(sessionOutlet.hud.levelShown, *MapData::main);
     engine::PlayerPrefs::SetInt(OutMoveKey(MapData::main->gid), 0);
+    // The goal jingle plays over silence; the level's music follows once it has ended.
+    engine::SoundManager::StopMusic();
+    const GoalStartSound start = GoalStartSoundOf(MapData::main->target);
+    if (start.sound) SoundSFX::Play(*start.sound);
+    StartCoroutine("SoundConnectDelay", [this, d = start.musicAfter] { return SoundConnectDelay(d); });
+    ScaleInBoard();
     // A popup that cannot open runs its close action itself, so the play still begins.
     engine::Ref<GameMain> self = this;
     LevelPopupRequest intro;
@@ -83,13 +94,57 @@ void GameMain::StartProto(std::shared_ptr<MapData> mapData) {
     if (sessionOutlet.popups.open(intro)) engine::Log::Info("GameMain: the goals intro opens");
 }
 
+GameMain::GoalStartSound GameMain::GoalStartSoundOf(GoalTarget target) {
+    switch (target) {
+        case GoalTarget::Score: return {SFXIndex::GameStartGoalTargetNormal, 3.6f};
+        case GoalTarget::BringDown: return {SFXIndex::GameStartGoalTargetBringDown, 3.6f};
+        case GoalTarget::Lollimere: return {SFXIndex::GameStartGoalTargetLollimere, 3.6f};
+        case GoalTarget::RescueVS: return {SFXIndex::GameStartGoalTargetVS, 4.366f};
+        case GoalTarget::RescueGingerMan: return {SFXIndex::GameStartGoalTargetGingerman, 4.366f};
+        case GoalTarget::Jelly: return {SFXIndex::GameStartGoalTargetJelly, 2.7f};
+        case GoalTarget::Digging: return {SFXIndex::GameStartGoalTargetDigging, 2.7f};
+        default: return {std::nullopt, 0.0f};
+    }
+}
+
+engine::Routine GameMain::SoundConnectDelay(float delay) {
+    if (delay > 0) co_await engine::WaitSeconds{delay};
+    PlayGameBGM();
+}
+
+void GameMain::PlayGameBGM() { engine::SoundManager::PlayMusic("BGM"); }
+
+void GameMain::ScaleInBoard() {
+    BoardManager* board = BoardManager::main.Get();
+    engine::GameObject* root = board ? board->slotGroup.Get() : nullptr;
+    if (!root) return;
+    doingStartCameraTween = true;
+    engine::Transform* t = root->transform();
+    const engine::Vector3 own = t->localScale();
+    engine::Ref<GameMain> self = this;
+    engine::Tweens::Scale(t, own, 0.8f)
+        .From(engine::Vector3{0.7f * own.x, 0.7f * own.y, own.z})
+        .SetDelay(0.1f)
+        .SetEase(engine::Ease::OutQuad)
+        .SetTarget(root)
+        .OnComplete([self] {
+            if (GameMain* g = self.Get()) g->doingStartCameraTween = false;
+        })
+        .OnKill([self] {
+            if (GameMain* g = self.Get()) g->doingStartCameraTween = false;
+        });
+    Tell(sessionOutlet.hud.backgroundScaledIn);
+}
+
 void GameMain::OnMessageStartCompleted() {
     Tell(sessionOutlet.hud.boosterCountsChanged);
     ProcessAfterOnMessageStartCompleted();
 }
 
 void GameMain::CompleteGameStart() {
-    if (MapData::main) engine::PlayerPrefs::SetInt(OutMoveKey(MapData::main->gid), 0);
+    if (!MapData::main) return;
+    engine::PlayerPrefs::SetInt(OutMoveKey(MapData::main->gid), 0);
+    NetRequestLevelClearRateLog::RequestLevelStart(MapData::main->gid);
 }
 
 void GameMain::ProcessAfterOnMessageStartCompleted() {
@@ -120,6 +175,8 @@ void GameMain::ProcessAfterOnMessageStartCompleted() {
 
 engine::Routine GameMain::firstDyanmicBoard(float delayTime) {
     co_await engine::NextFrame{};
+    // The cells stand where the board's logic puts them only once it has grown to its size.
+    while (doingStartCameraTween) co_await engine::NextFrame{};
     if (delayTime > 0) {
         // Play is held off for the delay only: nothing falls while it is off, and the board
         // steps below wait for a resting board.
@@ -139,10 +196,18 @@ engine::Routine GameMain::firstDyanmicBoard(float delayTime) {
 }
 
 engine::Routine GameMain::playWithBuffItems(int buffID, int rewardCount) {
-    (void)rewardCount;
     co_await Utils::WaitFor([] { return CanIWait(); }, 0.1f);
     BoardManager* board = BoardManager::main.Get();
     if (!board) co_return;
+    // Plain chips free of a block that holds a chip: a special placed there would be caught.
+    std::vector<Slot*> cells;
+    for (Slot* s : board->AllSlots()) {
+        Chip* c = s->GetChip();
+        BlockInterface* b = s->GetBlock();
+        if (c && c->chipType == ChipType::SimpleChip && (!b || !MapData::IsBlockTypeIncludingChip(b->blockType)))
+            cells.push_back(s);
+    }
+    if (cells.empty()) co_return;
     Powerup kind = Powerup::None;
     switch (buffID) {
         case 2: kind = Powerup::CandyChip; break;
@@ -150,18 +215,19 @@ engine::Routine GameMain::playWithBuffItems(int buffID, int rewardCount) {
         case 4: kind = Powerup::ColorVBomb; break;
         case 5: kind = Powerup::SimpleBomb; break;
         case 6: kind = Powerup::RainbowBomb; break;
+        case 12:
+            // Bought moves; without a counter to fly to they are granted at once.
+            if (!Ask(sessionOutlet.hud.flyBoughtMoves, false, rewardCount, std::nullopt)) IncreaseMoveCount(rewardCount);
+            co_return;
         default: co_return;
     }
-    std::vector<Slot*> cells;
-    for (Slot* s : board->AllSlots()) {
-        Chip* c = s->GetChip();
-        BlockInterface* b = s->GetBlock();
-        if (c && c->chipType == ChipType::SimpleChip && !b) cells.push_back(s);
-    }
-    if (cells.empty()) co_return;
     Slot* s = cells[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(cells.size())))];
-    board->AddPowerup(s->x, s->y, kind, -1);
+    const int x = s->x, y = s->y;
+    board->AddPowerup(x, y, kind, -1);
     SoundSFX::Play(SFXIndex::MakeDailyRewardBuffItem);
+    if (ContentAssistant* content = ContentAssistant::main.Get())
+        if (engine::GameObject* glow = content->GetItem("Eff_DB_booster", board->GetSlotPosition(x, y)))
+            engine::Object::Destroy(glow, 2.0f);
     co_await engine::WaitSeconds{1.0f};
 }
 

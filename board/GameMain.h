@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SFXIndex.h"
 #include "core/model/BoosterType.h"
 #include "board/MatchColourGrid.h"
 #include "board/SessionOutlet.h"
@@ -21,6 +22,7 @@
 #include "engine/Ref.h"
 #include "engine/Resources.h"
 #include "engine/Routine.h"
+#include "engine/platform/SoundManager.h"
 
 namespace engine {
 class Camera;
@@ -99,6 +101,10 @@ struct TurnState {
     bool reachedTheTarget = false;
     std::array<int, static_cast<size_t>(CollectBlockType::Max)> countOfEachTargetCount{};
     std::array<int, static_cast<size_t>(CollectBlockType::Max)> countOfEachTargetCountPreValue{};
+
+    // Boosters used in this play, by BoosterType (the first five kinds).
+    std::array<int, 5> UsedBoosterCountForSync{};
+    std::array<int, 5> UsedBoosterCount{};
 
     bool isBonusTime = false;
     bool isPlaying = false;
@@ -194,6 +200,16 @@ public:
     engine::Vector3 boardOrigin{};
     engine::Routine firstDyanmicBoard(float delayTime);
     engine::Routine playWithBuffItems(int buffID, int rewardCount);
+    // The jingle a level of this mode opens with, and when the level's music follows it.
+    struct GoalStartSound {
+        std::optional<SFXIndex> sound;
+        float musicAfter = 0;
+    };
+    static GoalStartSound GoalStartSoundOf(GoalTarget target);
+    engine::Routine SoundConnectDelay(float delay);
+    static void PlayGameBGM();
+    // True while the board's scale-in at the level start runs.
+    bool doingStartCameraTween = false;
     // True after a level was refused at its start.
     bool refused = false;
 
@@ -248,6 +264,8 @@ public:
     engine::Routine DoBreedingSlime();
     // End of a turn's board steps: full candy factories spread.
     engine::Routine DoMatchEndProcess();
+    // The board has a step to run once a turn's matches end: candy factories or digging.
+    static bool HasMatchEndStep();
     engine::Routine DoBombCandyFactory();
     // Wakes every number chocolate of that number.
     void ActiveNumberChocolate(int inOrder);
@@ -280,6 +298,13 @@ public:
     bool IsGettingItem = false;
     // Ends a booster's turn: no move is used, only the common board steps run.
     void TurnEndAfterUsingBooster(BoosterType boosterType);
+    // One more use of a booster in this play (the five kinds of the stock only).
+    void CountUsedBooster(BoosterType kind) {
+        const int i = static_cast<int>(kind);
+        if (i < 0 || i >= static_cast<int>(UsedBoosterCount.size())) return;
+        ++UsedBoosterCount[static_cast<size_t>(i)];
+        ++UsedBoosterCountForSync[static_cast<size_t>(i)];
+    }
     engine::Routine waitPlayResultAfterUsingBooster(bool firstMove);
     // A booster used on a cell without its button (scripted plays): the action, the spending
     // bookkeeping and the booster turn. `used` is false when the booster could not act.
@@ -351,6 +376,9 @@ public:
     void ResultGameLose(GameFailResultReason reason);
     void DoGameContinue();
     engine::Routine ProcessSweetFestival();
+    // The festival's closing sound, stopped when the player leaves the result.
+    engine::SoundHandle endSound;
+    void StopEndSound();
     void PopupOpenWin();
     void PopupOpenLose();
     // The collect-info offer for a collect level with 2 or more pieces still to collect.
@@ -359,6 +387,10 @@ public:
     // The clear popup's close (back to the lobby) and OK (the next level).
     void OnEventWinPopupClose();
     void OnEventWinPopupNext();
+    // Leaves the won board for the next level (the lobby past the last one).
+    void ContinueNextMapLevel();
+    // The app's page in the store, to write a review on.
+    static void OpenStoreReview();
     // The HUD's exit button and the back key: the quit popup.
     void OnPressButtonExit();
     // The quit popup's quit and retry.
@@ -377,6 +409,8 @@ protected:
 
 private:
     void RefuseLevel();
+    // The board grows from 0.7 of its size at the level start, the background settles in.
+    void ScaleInBoard();
     // Ends the play without a result (quit or retry): popups closed, routines stopped.
     void ForceQuitProgress();
     static void LoadLevelScene(int level);

@@ -149,7 +149,9 @@ void GameMain::MatchSolution(const Solution& solution) {
         DecreaseCollectMakeSpecialBlock(special.goal, pos, special.kind == Powerup::RainbowBomb ? 0 : color);
         list.erase(std::remove(list.begin(), list.end(), place), list.end());
         SoundSFX::PlayCap(SFXIndex::Fusion);
-        (void)placeMovement;
+        // Counted only when the player's own latest swap made it, not a cascade.
+        if (placeMovement == lastMovementId && currentTurn == VSTurn::Player)
+            Tell(sessionOutlet.analytics.specialMadeByMove, special.kind);
     }
     for (Slot* s : list) {
         if (!made) {

@@ -378,9 +378,10 @@ engine::Routine GameMain::ShuffleBooster(bool* shuffled) {
 
 namespace {
 // The player's side of a used booster, once it has acted.
-void SpentBooster(GameMain& g) {
+void SpentBooster(GameMain& g, BoosterType kind) {
     g.IsGettingItem = true;
     g.IsUseBooster = true;
+    g.CountUsedBooster(kind);
     engine::Time::SetTargetFrameRate(GlobalSetting::LOW_FPS);
     g.EventCounter();
 }
@@ -395,7 +396,7 @@ engine::Routine GameMain::UseBoosterAt(BoosterType kind, int x, int y, bool* use
         bool shuffled = false;
         co_await ShuffleBooster(&shuffled);
         if (!shuffled) co_return;
-        SpentBooster(*this);
+        SpentBooster(*this, kind);
         if (used) *used = true;
         co_return;
     }
@@ -428,7 +429,7 @@ engine::Routine GameMain::UseBoosterAt(BoosterType kind, int x, int y, bool* use
                                  " cannot be used on a cell");
             co_return;
     }
-    SpentBooster(*this);
+    SpentBooster(*this, kind);
     isPlaying = true;
     if (used) *used = true;
     TurnEndAfterUsingBooster(kind);

@@ -20,7 +20,15 @@
 #include "engine/PoolManager.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
+#include "engine/ui/SpriteRenderer.h"
+#include "core/Utils.h"
+#include "core/LocalizeUtil.h"
+#include "core/NetRequest.h"
+#include "engine/Application.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/Settings.h"
 #include "core/ServerDataTable.h"
+#include "engine/platform/SoundManager.h"
 
 namespace {
 // Opens a result popup; a popup that cannot be opened runs its close action at once, so a
@@ -93,9 +101,28 @@ float GameMain::CalculateThrowingTime(const engine::Vector3& startPos, const eng
     return throwFlyingTime * std::cbrt(cells);
 }
 
+namespace {
+void WhiteSprites(engine::GameObject* item) {
+    for (auto* r : item->GetComponentsInChildren<engine::SpriteRenderer>(true)) r->SetColor(engine::Color::white());
+}
+
+// Back to its pool looking as it was taken, or destroyed when it has none.
+void RemoveThrowCollectItem(engine::GameObject* o) {
+    engine::Tweens::Kill(o);
+    // A pooled piece comes back as a board piece, drawn with the board.
+    GameMain::PutOnEffectLayer(o, false);
+    if (engine::PoolManager::IsSpawned(o)) {
+        o->transform()->SetLocalScale({1, 1, 1});
+        WhiteSprites(o);
+        engine::PoolManager::Despawn(o);
+    } else if (!engine::PoolManager::PoolOf(o)) {
+        engine::Object::Destroy(o);
+    }
+}
+}  // namespace
+
 void GameMain::ThrowCollectItem(engine::GameObject* item, CollectBlockType type, float startDelay,
                                 const engine::Vector3& from) {
-    (void)startDelay;
     ++throwingCollectItemCount;
     // On the effect camera's layer: the piece lands on a goal icon of the HUD.
     PutOnEffectLayer(item);
@@ -114,19 +141,35 @@ void GameMain::ThrowCollectItem(engine::GameObject* item, CollectBlockType type,
             throwingIntervalCount = 0;
         });
         const float moveDelay = throwingIntervalTime * static_cast<float>(n);
-        if (item) engine::Tweens::Move(item->transform(), target, d).SetDelay(moveDelay).SetEase(engine::Ease::InOutCubic);
-        wait = d + moveDelay;
+        if (type != CollectBlockType::PocketCandy) SoundSFX::PlayCapDelay(this, d, SFXIndex::CollectGet);
+        // The piece fades just before it reaches the icon, a little earlier over the tall HUD.
+        const float h = Ask(sessionOutlet.hud.portraitLayout, true) ? 0.3f : 0.2f;
+        wait = std::max(0.0f, d + moveDelay - h);
+        if (item) {
+            WhiteSprites(item);
+            engine::Transform* t = item->transform();
+            engine::Tweens::Move(t, target, d).SetDelay(moveDelay).SetEase(engine::Ease::InOutCubic).SetTarget(item);
+            for (auto* r : item->GetComponentsInChildren<engine::SpriteRenderer>(true))
+                engine::Tweens::Fade(r, 0.0f, 0.1f).SetDelay(wait).SetTarget(item);
+            const bool colour = static_cast<int>(type) >= 0 && static_cast<int>(type) <= 5;
+            if (!colour) {
+                const engine::Vector3 b = t->localScale();
+                const float last = type == CollectBlockType::RescueGingerMan ? 0.1f : 0.5f;
+                engine::Tweens::Scale(t, b * 1.18f, d / 2).SetDelay(startDelay).SetTarget(item);
+                engine::Tweens::Scale(t, last, d / 2).SetDelay(d / 2 + startDelay).SetTarget(item);
+            }
+            if (type == CollectBlockType::Crow || type == CollectBlockType::MagicalCrow)
+                StartCoroutine([ref, d] { return Utils::LookAtTarget(ref, d); });
+        }
     }
     StartCoroutine([this, ref, type, collect, wait]() -> engine::Routine {
         co_await engine::WaitSeconds{wait};
         --throwingCollectItemCount;
-        if (engine::GameObject* o = ref.Get()) {
-            // A pooled piece comes back as a board piece, drawn with the board.
-            PutOnEffectLayer(o, false);
-            if (engine::PoolManager::IsSpawned(o)) engine::PoolManager::Despawn(o);
-            else if (!engine::PoolManager::PoolOf(o)) engine::Object::Destroy(o);
-        }
         if (collect) DecreaseCollect(type, false);
+        if (!ref.Get()) co_return;
+        // The counter has its piece; the piece itself goes once its fade has played.
+        if (collect) co_await engine::WaitSeconds{0.1f};
+        if (engine::GameObject* o = ref.Get()) RemoveThrowCollectItem(o);
     });
 }
 
@@ -172,8 +215,13 @@ bool GameMain::IsCurrentLevel() const {
 
 void GameMain::ResultGameWin() {
     if (isGameResult) return;
+    if (MapData::main) NetRequestLevelClearRateLog::RequestLevelClear(MapData::main->gid);
+    // A booster being aimed would act on the festival's board.
+    Tell(sessionOutlet.hud.cancelBooster);
+    engine::SoundManager::StopMusic();
     isPlaying = false;
     isGameResult = true;
+    Tell(sessionOutlet.hud.hideUI);
     failReason = GameFailResultReason::Clear;
     if (IsCurrentLevel()) PlayerDataManager::instance->lastLevelStreakFailCount = 0;
     SoundSFX::Play(SFXIndex::SweetFestivalFireworks);
@@ -212,6 +260,14 @@ engine::Routine GameMain::ProcessSweetFestival() {
         PopupOpenWin();
         co_return;
     }
+    // Nothing to fire and no move to spend: no party, no loop.
+    engine::SoundHandle loopSound;
+    bool party = false;
+    if (!fire.empty() || moveCount > 0) {
+        co_await ShowTextEffect(SpawnStringEffectType::TextEffectSweetParty);
+        loopSound = SoundSFX::Play(SFXIndex::SweetFestivalLoop, true);
+        party = true;
+    }
     for (int stepCount = 0;; ++stepCount) {
         while (!CanIWait()) co_await engine::NextFrame{};
         gather();
@@ -248,7 +304,11 @@ engine::Routine GameMain::ProcessSweetFestival() {
         if (!fired || (fire.empty() && moveCount <= 0)) break;
         co_await engine::WaitSeconds{0.4f};
     }
-    SoundSFX::Play(SFXIndex::SweetFestivalEnd);
+    if (party) {
+        if (loopSound) loopSound->Stop();
+        const bool hard = MapData::main && MapData::IsHardLevel(MapData::main->gid);
+        endSound = SoundSFX::Play(hard ? SFXIndex::HardLevelEnd : SFXIndex::SweetFestivalEnd);
+    }
     while (!CanIWait()) co_await engine::NextFrame{};
     co_await engine::WaitSeconds{0.4f};
     engine::Time::SetTargetFrameRate(GlobalSetting::LOW_FPS);
@@ -290,9 +350,68 @@ void GameMain::OpenClearPopup() {
     if (OpenOrClose(std::move(clear)) && MapData::main) engine::Log::Info("GameMain: the clear popup opens");
 }
 
-void GameMain::OnEventWinPopupClose() { GoToLobby(); }
+void GameMain::StopEndSound() {
+    if (endSound) endSound->Stop();
+    endSound.reset();
+}
+
+void GameMain::OnEventWinPopupClose() {
+    StopEndSound();
+    GoToLobby();
+}
 
 void GameMain::OnEventWinPopupNext() {
+    engine::Log::Info("GameMain.OnEventWinPopupNext");
+    StopEndSound();
+    const int level = MapData::main ? MapData::main->gid : 0;
+    const bool redPacket = Ask(sessionOutlet.prompts.redPacketOpen, false);
+    engine::Ref<GameMain> self = this;
+    auto next = [self] {
+        if (GameMain* g = self.Get()) g->ContinueNextMapLevel();
+    };
+    if (level >= 10 && engine::PlayerPrefs::GetInt("Rating") == 0 && redPacket) {
+        const bool asked = Ask(sessionOutlet.prompts.askYesNo, false, LocalizeUtil::GetText("rate_title"),
+                               LocalizeUtil::GetText("rate_content"), [next](bool yes) {
+                                   if (yes) {
+                                       engine::PlayerPrefs::SetInt("Rating", 1);
+                                       if (PlayerDataManager* p = PlayerDataManager::instance.Get()) p->IncreaseCoin(100);
+                                   }
+                                   next();
+                                   if (yes) OpenStoreReview();
+                               });
+        if (!asked) ContinueNextMapLevel();
+        return;
+    }
+    if (level >= 7 && engine::PlayerPrefs::GetInt("IS_PUSH_EVER_TIP") == 0 &&
+        !Ask(sessionOutlet.prompts.pushOn, true) && redPacket) {
+        engine::PlayerPrefs::SetInt("IS_PUSH_EVER_TIP", 1);
+        const bool asked = Ask(sessionOutlet.prompts.askYesNo, false, LocalizeUtil::GetText("push_title"),
+                               LocalizeUtil::GetText("push_content"), [next](bool yes) {
+                                   if (yes) Tell(sessionOutlet.prompts.switchOnPush);
+                                   next();
+                               });
+        if (!asked) ContinueNextMapLevel();
+        return;
+    }
+    ContinueNextMapLevel();
+}
+
+void GameMain::OpenStoreReview() {
+    const std::string& platform = engine::Application::platformName();
+    if (platform == "IPhonePlayer" || platform == "iOS") {
+        const std::string id = engine::Settings::GetString("device.iosAppId");
+        if (id.empty()) {
+            engine::Log::Warning("GameMain: no iOS app id in the settings; no review page opens");
+            return;
+        }
+        engine::Application::OpenURL("https://apps.apple.com/app/id" + id + "?action=write-review");
+        return;
+    }
+    const std::string app = engine::Settings::GetString("device.appId");
+    if (!app.empty()) engine::Application::OpenURL("market://details?id=" + app);
+}
+
+void GameMain::ContinueNextMapLevel() {
     const int next = MapData::main ? MapData::main->gid + 1 : 0;
     // Past the last level, or a level that does not load: back to the map.
     if (next <= 0 || ServerDataTable::IsLockedLevel(next)) {
@@ -345,6 +464,8 @@ void GameMain::OnPressButtonExit() {
 void GameMain::ForceQuitProgress() {
     StopSession();
     isPlaying = false;
+    // A quit is a result too: a win or loss test still under way must not open a second one.
+    isGameResult = true;
     outOfGame = true;
     waitContinue = false;
     Tell(sessionOutlet.popups.closeAll);
@@ -408,6 +529,7 @@ void GameMain::PopupOpenLose() {
 }
 
 void GameMain::DoGameContinue() {
+    PlayGameBGM();
     waitContinue = false;
     isPlaying = true;
     isGameResult = false;

@@ -132,10 +132,15 @@ engine::Routine GameMain::waitDynamicBoard(bool firstMove, float delayTime) {
         BoardManager* board = BoardManager::main.Get();
         if (board && !board->listPastryBag.empty()) co_await DoShotPastryBag();
         if ((board = BoardManager::main.Get()) && !board->listSlime.empty()) co_await DoBreedingSlime();
-        const bool digging = MapData::main && MapData::main->target == GoalTarget::Digging;
-        if ((board = BoardManager::main.Get()) && (!board->listCandyFactory.empty() || digging)) co_await DoMatchEndProcess();
+        if (HasMatchEndStep()) co_await DoMatchEndProcess();
     }
     EventCounter();
+}
+
+bool GameMain::HasMatchEndStep() {
+    BoardManager* board = BoardManager::main.Get();
+    const bool digging = MapData::main && MapData::main->target == GoalTarget::Digging;
+    return board && (!board->listCandyFactory.empty() || digging);
 }
 
 engine::Routine GameMain::waitDynamicBoardCommon(bool moveBoardForce) {
@@ -232,6 +237,9 @@ engine::Routine GameMain::waitPlayResultAfterUsingBooster(bool firstMove) {
         co_await engine::NextFrame{};
         co_await Utils::WaitFor([] { return CanIWait(); }, 0.1f);
         co_await waitDynamicBoardCommon(firstMove);
+        // A factory the booster filled spreads now, and the earth it cleared scrolls, as
+        // after a swipe, not one turn late.
+        if (!isGameResult && HasMatchEndStep()) co_await DoMatchEndProcess();
     }
     isTurnResultEnd = true;
     if (sessionOutlet.hud.stepEnded) sessionOutlet.hud.stepEnded(IsGameSuccess(true), true);

@@ -5,6 +5,7 @@
 // value, so a board runs headless with none of them.
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,8 @@ struct SessionOutlet {
     struct Hud {
         // A level starts: the counters, goals and stars are laid out for it, then slide in.
         std::function<void(const MapData& level)> levelShown;
+        // The play screen's background settles in with the board's scale-in.
+        std::function<void()> backgroundScaledIn;
         std::function<void(int moves)> moveCountChanged;
         std::function<void(int score)> scoreChanged;
         // A goal's counter reads count (-1 for the connect goal's tick when nothing is left).
@@ -62,8 +65,12 @@ struct SessionOutlet {
         // A booster being aimed is put back; the coin bar over the board goes.
         std::function<void()> cancelBooster;
         std::function<void()> hideCoinMenu;
+        // The HUD slides out (a win).
+        std::function<void()> hideUI;
         // Where a goal's counter stands, in the effect camera's world ({} without a HUD).
         std::function<engine::Vector3(CollectBlockType goal)> goalCounterPosition;
+        // The HUD is laid out for a portrait screen (true without a HUD).
+        std::function<bool()> portraitLayout;
         // The goals the HUD shows, in its order (none without a HUD).
         std::function<std::vector<CollectBlockType>()> shownGoals;
     } hud;
@@ -82,12 +89,28 @@ struct SessionOutlet {
         std::function<bool()> closeTop;
     } popups;
 
+    // The questions after a win: a rating, and notifications.
+    struct Prompts {
+        // The red-packet feature is open to this player.
+        std::function<bool()> redPacketOpen;
+        // Local notifications are switched on in the settings and allowed by the device.
+        std::function<bool()> pushOn;
+        // A yes/no box with these texts; answer runs once (false for no or a close). False
+        // when no box opened.
+        std::function<bool(const std::string& title, const std::string& message, std::function<void(bool)> answer)>
+            askYesNo;
+        // Switches local notifications on, and opens the device's settings when it refuses them.
+        std::function<void()> switchOnPush;
+    } prompts;
+
     // The level analytics.
     struct Analytics {
         std::function<void(int gid)> levelStarted;
         std::function<void(const GameMain& game)> playBegan;
         std::function<void()> moveUsed;
         std::function<void()> unmatchedSwap;
+        // The player's swap itself made this special (not a cascade after it).
+        std::function<void(Powerup kind)> specialMadeByMove;
         std::function<void(const GameMain& game)> levelWon;
         std::function<void(const GameMain& game)> levelLost;
         std::function<void(const GameMain& game, bool retry)> levelQuit;

@@ -120,6 +120,19 @@ void Booster::Caching() {
         if (CPanelGameUI* hud = Hud()) guide = hud->boosterGuide;
 }
 
+void Booster::SetLockImage() {
+    UIManager* ui = UIManager::instance.Get();
+    std::shared_ptr<const engine::Sprite> lock = ui ? ui->GetLockSprite() : nullptr;
+    if (!lock) return;
+    Caching();
+    if (engine::GameObject* frame = frameBgObj.Get())
+        if (auto* image = frame->GetComponent<engine::Image>()) image->color = {1, 1, 1, 0.76f};
+    if (engine::Image* item = itemImage.Get()) {
+        item->sprite = lock;
+        item->transform()->SetLocalScale({1, 1, 1});
+    }
+}
+
 void Booster::BaseForceStart() {
     Caching();
     if (engine::Image* item = itemImage.Get()) {

@@ -50,7 +50,8 @@ public:
 
     virtual void Caching();
     virtual void ForceStart();
-    virtual void SetLockImage() {}
+    // A locked button: its frame dims and the picture is the UI manager's lock.
+    virtual void SetLockImage();
     virtual void UseBooster(bool isTutorial);
     virtual void CancelBooster();
     virtual void UpdateTextBoosterCount();

@@ -27,6 +27,7 @@
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/Tween.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "tests/engine/EngineFixture.h"
@@ -124,11 +125,18 @@ protected:
             return false;
         }
         game->StartProto(std::make_shared<MapData>(level.take()));
+        // The board's scale-in at the start is the show of a level, not its play: done at once
+        // unless a test looks at it.
+        if (!scaleIn) SkipScaleIn();
         // Without a session the board stands still: nothing resolves a match by itself.
         if (!session) game->StopSession();
         return board->slotGroup.Get() != nullptr;
     }
 
+    // Ends the board's scale-in of the level start at once.
+    void SkipScaleIn() const {
+        if (board->slotGroup) engine::Tweens::Kill(board->slotGroup.Get(), true);
+    }
     static void Frame(double dt = 1.0 / 50.0) { engine::Engine::RunFrame(dt); }
     static void Frames(int n) { engine::Engine::RunFrames(n, 1.0 / 50.0); }
     static void RunFor(double seconds) { engine::Engine::RunFor(seconds, 50.0); }
@@ -156,6 +164,8 @@ public:
     AnimationAssistant* anim = nullptr;
     // Build starts the play routines (solutions, hint, play) only when set.
     bool session = false;
+    // Build leaves the board's scale-in running.
+    bool scaleIn = false;
     // Moves and goals ("N1:3,,O1:5") of the next Build.
     int levelMoves = 20;
     std::string collect;

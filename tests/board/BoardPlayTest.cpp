@@ -253,8 +253,9 @@ TEST_F(PlayTest, GoalPiecesOfOneFrameFlyStaggered) {
     EXPECT_EQ(game->countOfEachTargetCountPreValue[0], 2);
     Frame();
     EXPECT_EQ(game->throwingIntervalCount, 0);
-    // No HUD: the goal counters stand at the world's origin.
-    const float d = GameMain::CalculateThrowingTime(from, engine::Vector3{});
+    // No HUD: the goal counters stand at the world's origin. Each counts as it starts to fade,
+    // 0.3 s before it lands.
+    const float d = GameMain::CalculateThrowingTime(from, engine::Vector3{}) - 0.3f;
     RunFor(d + 0.05);
     EXPECT_EQ(game->countOfEachTargetCount[0], 4);
     RunFor(0.2);

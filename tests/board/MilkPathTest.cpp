@@ -43,6 +43,7 @@ protected:
             return false;
         }
         game->StartProto(std::make_shared<MapData>(level.take()));
+        SkipScaleIn();
         game->StopSession();
         game->isPlaying = true;
         return board->slotGroup.Get() != nullptr;

@@ -36,6 +36,7 @@ protected:
         auto data = std::make_shared<MapData>(level.take());
         for (const auto& [cell, id] : entries) data->CurrentMapBoardData().teleport(cell.first, cell.second) = id;
         game->StartProto(data);
+        SkipScaleIn();
         game->StopSession();
         return board->slotGroup.Get() != nullptr;
     }

@@ -17,7 +17,9 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
+#include "engine/Resources.h"
 #include "engine/ui/Text.h"
 #include "monetization/AppEventManager.h"
 #include "tests/board/BoardFixture.h"
@@ -259,9 +261,12 @@ TEST_F(BoosterTest, TheHammerSendsTheWorkingBlockItHitsItsOwnBoosterStep) {
     } cases[] = {
         {"pastry bag", "O6:O6.0.1", [](BlockInterface* b) { return dynamic_cast<PastryBag*>(b)->isCrushed; }},
         {"slime", "O9", [](BlockInterface* b) { return dynamic_cast<GreenSlimeParent*>(b)->isCrushed; }},
-        // The spread has begun; it throws its drops at the next turn's end.
+        // The spread has begun, or already thrown its drops in the booster's own turn.
         {"candy factory", "O3.1",
-         [](BlockInterface* b) { return !dynamic_cast<CandyFactory*>(b)->completeBombCandyFactory; }},
+         [](BlockInterface* b) {
+             auto* f = dynamic_cast<CandyFactory*>(b);
+             return !f->completeBombCandyFactory || f->lastSpreadDrops > 0;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -427,4 +432,27 @@ TEST_F(BoosterTest, TheSelectedButtonBobsUntilTheSelectionEndsThenRestsAsDrawn) 
         engine::Object::Destroy(b->gameObject());
         Frame();
     }
+}
+
+TEST_F(BoosterTest, ALockedButtonDimsItsFrameAndShowsTheLock) {
+    Booster* b = Button(BoosterKind::Hammer);
+    ASSERT_NE(b, nullptr);
+    engine::Image* item = b->itemImage.Get();
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(b->frameBgObj.Get(), nullptr);
+    auto* frame = b->frameBgObj->GetComponent<engine::Image>();
+    ASSERT_NE(frame, nullptr);
+    const auto picture = item->sprite;
+    const engine::Color frameColour = frame->color;
+    // Without a lock sprite nothing changes.
+    b->SetLockImage();
+    EXPECT_EQ(item->sprite, picture);
+    EXPECT_EQ(frame->color.a, frameColour.a);
+    UIManager::instance->sprLock = engine::Resources::LoadSprite("Art/UI/Icons/lock");
+    ASSERT_NE(UIManager::instance->sprLock, nullptr);
+    b->SetLockImage();
+    EXPECT_EQ(item->sprite, UIManager::instance->sprLock);
+    EXPECT_FLOAT_EQ(item->transform()->localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(frame->color.r, 1.0f);
+    EXPECT_FLOAT_EQ(frame->color.a, 0.76f);
 }
