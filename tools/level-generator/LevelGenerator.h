@@ -54,6 +54,9 @@ using Calibration = std::map<int, CalibrationEntry>;
 struct Tables {
     nlohmann::ordered_json levels = nlohmann::ordered_json::array();
     nlohmann::ordered_json maps = nlohmann::ordered_json::array();
+    // Per level {"gid", "features"}: the features the generator put on its boards, for the
+    // check that the built boards show each of them.
+    nlohmann::ordered_json plan = nlohmann::ordered_json::array();
 };
 
 // Feature names a plan may use, and whether each sets a level's goal kind.

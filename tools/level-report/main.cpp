@@ -169,14 +169,22 @@ int Report(Options& o) {
     auto plays = Play(o, dataDir, s.levels, error);
     if (!plays) return Fail(error);
 
+    const std::string tablesDir = o.tables.empty() ? s.data + "/table" : o.tables;
+    if (!ReadTutorials(tablesDir + "/MapData", s.table, error)) return Fail(error);
+    auto boards = ReadLevelBoards(tablesDir + "/MapData", error);
+    if (!boards) return Fail(error);
     const std::vector<LevelSummary> levels = Summarize(*plays, s.table);
     const std::string tablePath = outDir + "/levels.txt", plotPath = outDir + "/levels.png";
+    const std::string varietyPath = outDir + "/variety.txt";
     if (!engine::Files::WriteText(tablePath, FormatTable(levels))) return Fail("cannot write " + tablePath);
+    const std::string variety = FormatVarietyTable(levels, *boards);
+    if (!engine::Files::WriteText(varietyPath, variety)) return Fail("cannot write " + varietyPath);
     if (!WritePng(DrawPlot(levels), plotPath, error)) return Fail(error);
 
     const std::vector<Verdict> verdicts = CheckBands(levels);
     std::printf("%s", FormatVerdicts(verdicts).c_str());
-    std::printf("table: %s\nplot:  %s\n", tablePath.c_str(), plotPath.c_str());
+    std::printf("%s", variety.c_str());
+    std::printf("table: %s\nvariety: %s\nplot:  %s\n", tablePath.c_str(), varietyPath.c_str(), plotPath.c_str());
     std::printf("%zu plays of %zu levels over %d bot processes in %.1f s\n", plays->size(), levels.size(), o.jobs,
                 SecondsSince(start));
     return AllHold(verdicts) ? 0 : 1;
