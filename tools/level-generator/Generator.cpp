@@ -2,6 +2,7 @@
 // introduced so far, a board shape, the features' cells, goals sized on the episode's curve.
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 #include "board/level/PacketGameLevelData.h"
 #include "board/level/PacketGameMapData.h"
@@ -951,6 +952,66 @@ std::string Signature(const Json& maps) {
 
 }  // namespace
 
+bool ScaleFreeGoals(MapData& level, int percent) {
+    // Cells a jelly goal may grow onto: open, free of blocks and rails, below the column's top
+    // and off the top row, as the jelly feature places them. Taken in a fixed scattered order.
+    struct Cell {
+        int key, board, x, y;
+    };
+    std::vector<Cell> plain, jelly;
+    int paintable = 0;
+    for (int i = 0; i < level.SubMapCount(); ++i) {
+        MapBoardData& b = *level.listBoardData[i];
+        for (int x = 0; x < b.width; ++x) {
+            int top = -1;
+            for (int y = b.height - 1; y >= 0 && top < 0; --y)
+                if (b.slots(x, y)) top = y;
+            for (int y = 0; y < b.height; ++y) {
+                if (!b.GetSlot(x, y) || b.rail(x, y)) continue;
+                ++paintable;
+                const Cell c{(x * 73 + y * 151 + i * 37 + level.gid * 31) % 97, i, x, y};
+                if (b.jellyTile(x, y))
+                    jelly.push_back(c);
+                else if (b.blocks(x, y) == IBlockType::None && y < top && y <= 7)
+                    plain.push_back(c);
+            }
+        }
+    }
+    const auto byKey = [](const Cell& a, const Cell& b) {
+        return std::tie(a.key, a.board, a.x, a.y) < std::tie(b.key, b.board, b.x, b.y);
+    };
+    std::sort(plain.begin(), plain.end(), byKey);
+    std::sort(jelly.begin(), jelly.end(), byKey);
+    bool any = false;
+    for (MapDataCollectBlock& c : level.collectBlocks) {
+        if (c.blockType.empty() || c.count <= 0) continue;
+        const std::string& code = c.blockType;
+        const bool colour = code.size() == 2 && code[0] == 'N' && code[1] >= '1' && code[1] <= '6';
+        const bool special = code == "N0H" || code == "N0V" || code == "N0B" || code == "N0W";
+        const bool paint = code == "J" && level.target == GoalTarget::Jelly;
+        if (!colour && !special && !paint) continue;
+        any = true;
+        int scaled = std::min(std::max(1, (c.count * percent + 50) / 100), MapDataCollectBlock::MaxGoalCount);
+        if (paint) {
+            // The goal is the jelly on the boards: jelly grows or shrinks with it, within three
+            // eighths of the cells a match can paint as the jelly feature keeps it.
+            const int have = static_cast<int>(jelly.size());
+            scaled = std::min(scaled, std::max(have, paintable * 3 / 8));
+            for (int k = have; k < scaled && k - have < static_cast<int>(plain.size()); ++k) {
+                const Cell& p = plain[k - have];
+                level.listBoardData[p.board]->jellyTile(p.x, p.y) = true;
+            }
+            for (int k = have; k > scaled; --k) {
+                const Cell& p = jelly[have - k];
+                level.listBoardData[p.board]->jellyTile(p.x, p.y) = false;
+            }
+            scaled = std::min(scaled, have + static_cast<int>(plain.size()));
+        }
+        c.count = scaled;
+    }
+    return any;
+}
+
 LevelResult<Tables> Generate(const Plan& plan, const std::map<int, MapData>& fixed, const Calibration& calibration,
                              const GenerateOptions& options) {
     using R = LevelResult<Tables>;
@@ -958,6 +1019,9 @@ LevelResult<Tables> Generate(const Plan& plan, const std::map<int, MapData>& fix
     std::map<std::string, int> cycle;
     std::set<std::string> boards;
     std::vector<std::vector<std::string>> recentKinds;  // goal kinds of the levels so far
+    // Levels to take a colour goal once all are drawn: gid -> (colours, count), and the level.
+    std::map<int, std::pair<int, int>> colourLater;
+    std::map<int, MapData> later;
     const int perEpisode = plan.levelsPerEpisode;
     for (const EpisodePlan& ep : plan.episodes) {
         std::vector<std::string> pool = ep.reuse;
@@ -991,6 +1055,7 @@ LevelResult<Tables> Generate(const Plan& plan, const std::map<int, MapData>& fix
                 if (auto c = calibration.find(gid); c != calibration.end()) {
                     copy.moveCount = copy.orgMoveCount = c->second.moveCount;
                     copy.scorePoint = {c->second.starPoints[0], c->second.starPoints[1], c->second.starPoints[2]};
+                    if (c->second.goalPercent != 100) ScaleFreeGoals(copy, c->second.goalPercent);
                 }
                 std::vector<std::string> kinds = GoalKinds(copy);
                 bool runs = false;
@@ -1084,6 +1149,14 @@ LevelResult<Tables> Generate(const Plan& plan, const std::map<int, MapData>& fix
                 if (auto c = calibration.find(gid); c != calibration.end()) {
                     level.moveCount = level.orgMoveCount = c->second.moveCount;
                     level.scorePoint = {c->second.starPoints[0], c->second.starPoints[1], c->second.starPoints[2]};
+                    // A level whose goals the board fixes takes a colour goal instead (of a
+                    // colour level's size at that percent), once the whole tables show where it
+                    // keeps goal kinds from running.
+                    colourLater.erase(gid);
+                    if (c->second.goalPercent != 100 && !ScaleFreeGoals(level, c->second.goalPercent) &&
+                        c->second.goalPercent > 100)
+                        colourLater[gid] = {ep.colours, 2 * (ep.goalMin + (ep.goalMax - ep.goalMin) * order.t / 100) *
+                                                            c->second.goalPercent / 100};
                 }
                 std::vector<std::string> kinds = GoalKinds(level);
                 bool runs = false;
@@ -1110,6 +1183,9 @@ LevelResult<Tables> Generate(const Plan& plan, const std::map<int, MapData>& fix
                     pending.erase(std::remove(pending.begin(), pending.end(), f), pending.end());
                     if (!Contains(pool, f)) pool.push_back(f);
                 }
+                if (colourLater.count(gid)) {
+                    if (auto copy = CopyLevel(level)) later.emplace(gid, copy.take());
+                }
                 done = true;
             }
             if (!done) return R::Fail("level " + std::to_string(gid) + ": no board passed its checks");
@@ -1117,6 +1193,30 @@ LevelResult<Tables> Generate(const Plan& plan, const std::map<int, MapData>& fix
             out.plan.push_back(planJson);
             for (const Json& m : mapsJson) out.maps.push_back(m);
         }
+    }
+    // The colour goals, where the goal kinds run no fourth level with them. Only the level's
+    // record changes: the levels drawn after it drew with its own goals.
+    for (auto& [gid, level] : later) {
+        const auto [colours, count] = colourLater.at(gid);
+        const auto with = [&](int g) {
+            if (g < 1 || g > static_cast<int>(recentKinds.size())) return false;
+            return g == gid || Contains(recentKinds[g - 1], std::string("colour"));
+        };
+        bool runs = false;
+        for (int first = gid - 3; first <= gid; ++first)
+            runs = runs || (with(first) && with(first + 1) && with(first + 2) && with(first + 3));
+        if (runs || count <= 0) continue;
+        auto slot = std::find_if(level.collectBlocks.begin(), level.collectBlocks.end(),
+                                 [](const MapDataCollectBlock& c) { return c.blockType.empty() || c.count <= 0; });
+        if (slot == level.collectBlocks.end()) continue;
+        *slot = MapDataCollectBlock("N" + std::to_string(1 + gid % colours), std::max(6, count));
+        auto written = WriteLevel(level);
+        if (!written) {
+            if (options.notes) options.notes->push_back("level " + std::to_string(gid) + " keeps its goals: " + written.error());
+            continue;
+        }
+        out.levels[gid - 1] = written.value().first;
+        recentKinds[gid - 1] = GoalKinds(level);
     }
     // Tables that break a rule are never written.
     const std::vector<std::string> problems = CheckTables(plan, out);

@@ -334,6 +334,110 @@ TEST_F(LevelGeneratorTest, CalibrationSetsMovesAndStarsOfItsLevels) {
     EXPECT_FALSE(bad);
 }
 
+// Goals by code for each level of an output.
+std::map<int, std::map<std::string, int>> GoalsByLevel(const Output& o) {
+    std::map<int, std::map<std::string, int>> out;
+    for (const Json& l : Json::parse(o.levels)) {
+        std::stringstream list(l["collect_data"].get<std::string>());
+        std::string item;
+        while (std::getline(list, item, ','))
+            if (!item.empty())  // a goal slot left empty between two
+                out[l["gid"].get<int>()][item.substr(0, item.find(':'))] = std::stoi(item.substr(item.find(':') + 1));
+    }
+    return out;
+}
+
+bool IsColourCode(const std::string& code) { return code.size() == 2 && code[0] == 'N' && code[1] >= '1' && code[1] <= '6'; }
+
+// A calibrated goal percent scales the goals the board leaves free: colours, specials to make
+// and jelly (whose cells grow with it); a level whose goals the board fixes takes a colour goal
+// instead. Nothing else changes, on that level or on any other.
+TEST_F(LevelGeneratorTest, CalibrationScalesTheFreeGoalsOfItsLevels) {
+    const levelgen::Plan plan = FirstEpisodes(2);
+    const Output plain = Generated(plan, TreeFixed(), {}, 1);
+    const auto plainGoals = GoalsByLevel(plain);
+    // From the second episode (drawn levels): a colour level, a jelly level, a crow level.
+    int colourLevel = 0, jellyLevel = 0;
+    std::vector<int> crowLevels;
+    for (const auto& [gid, goals] : plainGoals) {
+        if (gid <= 20) continue;
+        bool allColour = true, free = false;
+        for (const auto& [code, n] : goals) {
+            allColour = allColour && IsColourCode(code);
+            free = free || IsColourCode(code) || code == "J" || code.rfind("N0", 0) == 0;
+        }
+        if (allColour && !colourLevel) colourLevel = gid;
+        if (goals.count("J") && goals.size() == 1 && !jellyLevel) jellyLevel = gid;
+        if (!free && goals.count("O4")) crowLevels.push_back(gid);
+    }
+    ASSERT_TRUE(colourLevel && jellyLevel && !crowLevels.empty());
+
+    levelgen::Calibration calibration;
+    const auto plainRow = [&](int gid) { return Json::parse(plain.levels)[gid - 1]; };
+    const auto entry = [&](int gid, int percent) {
+        const Json row = plainRow(gid);
+        calibration[gid] = {row["move_count"].get<int>(),
+                            {row["star_point_1"].get<int>(), row["star_point_2"].get<int>(), row["star_point_3"].get<int>()},
+                            percent};
+    };
+    entry(colourLevel, 150);
+    entry(jellyLevel, 150);
+    for (int gid : crowLevels) entry(gid, 200);
+    const Output out = Generated(plan, TreeFixed(), calibration, 1);
+    const auto goals = GoalsByLevel(out);
+
+    for (const auto& [code, n] : plainGoals.at(colourLevel))
+        EXPECT_EQ(goals.at(colourLevel).at(code), (n * 150 + 50) / 100) << code;
+    EXPECT_GT(goals.at(jellyLevel).at("J"), plainGoals.at(jellyLevel).at("J"));
+    int coloured = 0;
+    for (int gid : crowLevels) {
+        std::map<std::string, int> added = goals.at(gid);
+        for (const auto& [code, n] : plainGoals.at(gid)) {
+            EXPECT_EQ(added[code], n) << "level " << gid << " keeps its " << code;
+            added.erase(code);
+        }
+        if (added.empty()) continue;  // a colour goal here would run a fourth colour level
+        ++coloured;
+        ASSERT_EQ(added.size(), 1u) << "level " << gid;
+        EXPECT_TRUE(IsColourCode(added.begin()->first)) << added.begin()->first;
+    }
+    EXPECT_GT(coloured, 0);
+
+    // The boards change only where the jelly grew; every other level is as it was.
+    const auto outMaps = RowsByLevel(out, false), plainMaps = RowsByLevel(plain, false);
+    const auto outRows = RowsByLevel(out), plainRows = RowsByLevel(plain);
+    for (const auto& [gid, row] : plainRows) {
+        if (gid == jellyLevel) {
+            EXPECT_NE(outMaps.at(gid), plainMaps.at(gid));
+            continue;
+        }
+        EXPECT_EQ(outMaps.at(gid), plainMaps.at(gid)) << "level " << gid;
+        if (!calibration.count(gid)) {
+            EXPECT_EQ(outRows.at(gid), row) << "level " << gid;
+        }
+    }
+
+    // Halved, a colour goal halves.
+    calibration.clear();
+    entry(colourLevel, 50);
+    for (const auto& [code, n] : plainGoals.at(colourLevel))
+        EXPECT_EQ(GoalsByLevel(Generated(plan, TreeFixed(), calibration, 1)).at(colourLevel).at(code), (n * 50 + 50) / 100);
+}
+
+TEST_F(LevelGeneratorTest, AGoalPercentOutsideItsRangeIsRefused) {
+    for (const char* percent : {"49", "401", "\"more\""}) {
+        const std::string text = std::string(R"({"levels": [{"gid": 3, "move_count": 20, "star_points": [5, 6, 9], "goal_percent": )") +
+                                 percent + "}]}";
+        auto bad = levelgen::ReadCalibration(Json::parse(text));
+        ASSERT_FALSE(bad) << percent;
+        EXPECT_NE(bad.error().find("level 3"), std::string::npos) << bad.error();
+    }
+    auto good = levelgen::ReadCalibration(
+        Json::parse(R"({"levels": [{"gid": 3, "move_count": 20, "star_points": [5, 6, 9], "goal_percent": 150}]})"));
+    ASSERT_TRUE(good) << good.error();
+    EXPECT_EQ(good.value().at(3).goalPercent, 150);
+}
+
 TEST_F(LevelGeneratorTest, FixedLevelsStandAtTheirNumberAndFaultyOnesAreReplaced) {
     const Json fixedJson = TreeFixed();
     const Output& out = TreeOutput();

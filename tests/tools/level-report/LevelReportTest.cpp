@@ -480,6 +480,73 @@ TEST(CalibrationFileTest, WritesTheAgreedFormat) {
     EXPECT_EQ(j["levels"][1]["gid"], 2);
 }
 
+struct GoalCase {
+    const char* name;
+    int percent;
+    bool tutorial;
+    int wins;
+    int medianWinMoves;
+    int next;
+};
+
+class GoalPercentTest : public ::testing::TestWithParam<GoalCase> {};
+
+TEST_P(GoalPercentTest, RaisesQuickLevelsAndLowersLevelsNeverWon) {
+    const GoalCase& c = GetParam();
+    EXPECT_EQ(NextGoalPercent(c.percent, c.tutorial, c.wins, c.medianWinMoves), c.next);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GoalPercentTest,
+    ::testing::Values(GoalCase{"FiveMovesStand", 100, false, 10, 5, 100},
+                      GoalCase{"FourMovesRaiseByHalf", 100, false, 10, 4, 150},
+                      GoalCase{"RaisedAgainFromTheLastRaise", 150, false, 3, 2, 225},
+                      GoalCase{"ATutorialStands", 100, true, 10, 2, 100},
+                      GoalCase{"NeverWonLowersByAQuarter", 100, false, 0, 0, 75},
+                      GoalCase{"ARaiseTakenBackWhenNeverWon", 225, false, 0, 0, 168},
+                      GoalCase{"NeverBelowHalf", 60, false, 0, 0, kMinGoalPercent},
+                      GoalCase{"NeverAboveFourTimes", 300, false, 5, 1, kMaxGoalPercent}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(StarredWinRateTest, CountsTheWinsThatReachStarOne) {
+    EXPECT_DOUBLE_EQ(StarredWinRate(10, {}), 0.0);
+    EXPECT_DOUBLE_EQ(StarredWinRate(0, {5}), 0.0);
+    // Up to ten wins star 1 is the lowest winning score: every win counts.
+    EXPECT_DOUBLE_EQ(StarredWinRate(8, {300, 100, 200, 400}), 0.5);
+    // Of twenty wins the two lowest fall below star 1 (the 10th percentile, nearest rank).
+    std::vector<int> scores;
+    for (int i = 1; i <= 20; ++i) scores.push_back(i * 100);
+    EXPECT_DOUBLE_EQ(StarredWinRate(20, scores), 19.0 / 20);
+}
+
+TEST(CalibrationFileTest, FreesTheStarsOfThePlayedLevelsOnly) {
+    const std::string table =
+        "[{\"gid\": 1, \"move_count\": 20, \"star_point_1\": 900, \"star_point_2\": 1800, \"star_point_3\": 2700},"
+        " {\"gid\": 2, \"move_count\": 25, \"star_point_1\": 500, \"star_point_2\": 1000, \"star_point_3\": 1500}]";
+    std::string out, error;
+    ASSERT_TRUE(ReplaceMoveCounts(table, {{2, 30}}, out, error, true)) << error;
+    auto rows = nlohmann::json::parse(out);
+    EXPECT_EQ(rows[0]["star_point_1"], 900);
+    EXPECT_EQ(rows[1]["move_count"], 30);
+    EXPECT_EQ(rows[1]["star_point_1"], 1);
+    EXPECT_EQ(rows[1]["star_point_2"], 2);
+    EXPECT_EQ(rows[1]["star_point_3"], 3);
+}
+
+TEST(CalibrationFileTest, GoalPercentsGoBothWays) {
+    const std::string text = CalibrationJson({{4, 20, {800, 1600, 2400}, 150}, {5, 22, {1, 2, 3}, 100}});
+    auto j = nlohmann::json::parse(text);
+    EXPECT_EQ(j["levels"][0]["goal_percent"], 150);
+    EXPECT_FALSE(j["levels"][1].contains("goal_percent")) << "the plan's goals need no entry";
+    std::map<int, int> percents;
+    std::string error;
+    ASSERT_TRUE(ReadGoalPercents(text, percents, error)) << error;
+    EXPECT_EQ(percents, (std::map<int, int>{{4, 150}}));
+    EXPECT_FALSE(ReadGoalPercents("[]", percents, error));
+    EXPECT_FALSE(ReadGoalPercents(R"({"levels": [{"gid": 1, "goal_percent": "more"}]})", percents, error));
+    EXPECT_NE(error.find("level 1"), std::string::npos) << error;
+}
+
 // ---- the data folder and the bot processes ----
 
 class RunnerTest : public ::testing::Test {
