@@ -31,7 +31,10 @@ struct Census {
 int Goal(const MapData& level, const std::string& prefix) {
     int n = 0;
     for (const MapDataCollectBlock& g : level.collectBlocks)
-        if (!g.blockType.empty() && g.blockType.rfind(prefix, 0) == 0) n += g.count;
+        // the code itself or one of its variants ("O13.3"), never a longer code ("O13" is no "O1")
+        if (!g.blockType.empty() && g.blockType.rfind(prefix, 0) == 0 &&
+            (g.blockType.size() == prefix.size() || g.blockType[prefix.size()] == '.'))
+            n += g.count;
     return n;
 }
 

@@ -520,14 +520,22 @@ void Safe(Build& g) {
 }
 
 void Moving(Build& g) {
-    // The slide shape leaves a hole at the bottom middle; a part of three by two slides into it.
+    // The slide shape leaves a hole at the bottom, three cells wide, that a part of its size
+    // beside it slides into and back out of: the hole in the middle, on the left or on the
+    // right, one or two rows high.
     if (std::string(g.shape->name) != "slide") return;
-    const bool left = g.Turn("moving", 2) == 0;
-    const int sx = left ? 0 : 6;
-    for (int x = sx; x < sx + 3; ++x)
-        for (int y = 0; y < 2; ++y) g.taken(x, y) = true;
-    for (int x = sx; x < sx + 3; ++x) g.stack[x] = 9;
-    g.b->listMovingSlot.emplace_back(sx, 1, 3, 1, 3, 2);
+    struct Layout {
+        int hole, part, rows;
+    };
+    static const Layout kLayouts[] = {{3, 0, 2}, {3, 6, 2}, {0, 3, 2}, {6, 3, 2}, {3, 0, 1}, {3, 6, 1}};
+    const Layout& l = kLayouts[g.Turn("moving", 6)];
+    for (int x = 0; x < g.b->width; ++x)
+        for (int y = 0; y < 2; ++y) g.b->slots(x, y) = y >= l.rows || x < l.hole || x >= l.hole + 3;
+    for (int x = l.part; x < l.part + 3; ++x) {
+        for (int y = 0; y < l.rows; ++y) g.taken(x, y) = true;
+        g.stack[x] = 9;
+    }
+    g.b->listMovingSlot.emplace_back(l.part, l.rows - 1, l.hole, l.rows - 1, 3, l.rows);
 }
 
 void Rotation(Build& g) {
@@ -834,17 +842,24 @@ LevelResult<MapData> BuildLevel(int gid, const EpisodePlan& ep, const LevelOrder
     if (order.hard) g.goal = g.goal * 3 / 2;
     std::string shapeName = order.shape;
     if (Contains(order.board, "moving")) shapeName = "slide";
-    if (NeedsSolidBottom(order.primary) && !ShapeByName(shapeName).solidBottom) shapeName = "full";
+    // The boards with a solid bottom and every column unbroken from its top, in turn, for the
+    // levels that need one.
+    static const char* const kSolid[] = {"full", "low", "vase", "tower"};
+    const auto solid = [&] { return std::string(kSolid[g.Turn("solid", 4)]); };
+    const auto unbroken = [](const std::string& s) {
+        return s == "full" || s == "stairs" || s == "low" || s == "vase" || s == "tower";
+    };
+    if (NeedsSolidBottom(order.primary) && !ShapeByName(shapeName).solidBottom) shapeName = solid();
     // Objects to bring down wait in tunnels and in short columns until the few shown at once
     // are all stuck: those levels keep to boards whose columns run unbroken from the top.
-    if ((order.primary == "bringdown" || order.primary == "cracker") && shapeName != "full" && shapeName != "stairs")
-        shapeName = "full";
+    if ((order.primary == "bringdown" || order.primary == "cracker") && !unbroken(shapeName)) shapeName = solid();
+    // The milk path's gates and the digging grounds are laid out on the whole board.
     if (order.primary == "dig" || order.primary == "milk") shapeName = "full";
     // Drinks and number chocolates stand on the bottom row and want matches beside them: not
     // in the narrow arms of a board.
     bool setPlaces = IsSetPlaceGoal(order.primary);
     for (const std::string& f : order.secondary) setPlaces = setPlaces || IsSetPlaceGoal(f);
-    if (setPlaces && !ShapeByName(shapeName).solidBottom) shapeName = "full";
+    if (setPlaces && !ShapeByName(shapeName).solidBottom) shapeName = solid();
     g.shape = &ShapeByName(shapeName);
     ApplyShape(*g.b, *g.shape, 1 + g.Turn("tunnel", 6));
     // A hard level drops more colours than its episode (one more unless its plan says): with
@@ -857,8 +872,10 @@ LevelResult<MapData> BuildLevel(int gid, const EpisodePlan& ep, const LevelOrder
     if (falling == 6) g.b->dropBlockProb = {17, 17, 17, 17, 16, 16};
 
     // Parts that claim cells first, then the mode, then goals and the rest.
+    // (the moving part first: it cuts the board's hole)
+    if (Contains(order.board, "moving")) ApplyFeature(g, "moving");
     for (const std::string& f : order.board)
-        if (f == "moving" || f == "rotation" || f == "rails") ApplyFeature(g, f);
+        if (f == "rotation" || f == "rails") ApplyFeature(g, f);
     if (order.primary == "dig") {
         Dig(g);
         g.planned.push_back("dig");
@@ -1130,6 +1147,15 @@ LevelResult<Tables> Generate(const Plan& plan, const std::map<int, MapData>& fix
                                 !(IsSetPlaceGoal(order.primary) && IsSetPlaceGoal(p)))
                                 second.push_back(p);
                         if (!second.empty()) order.secondary.push_back(second[rng.Below(static_cast<int>(second.size()))]);
+                        // Later episodes combine three kinds of goal pieces now and then.
+                        if (!order.secondary.empty() && ep.episode >= 10 &&
+                            rng.Percent(15 + order.t / 4 + ep.episode / 2)) {
+                            std::vector<std::string> third;
+                            for (const std::string& p : second)
+                                if (p != order.secondary[0] && !(IsSetPlaceGoal(order.secondary[0]) && IsSetPlaceGoal(p)))
+                                    third.push_back(p);
+                            if (!third.empty()) order.secondary.push_back(third[rng.Below(static_cast<int>(third.size()))]);
+                        }
                     }
                     const int extras = (order.t >= 30 ? 1 : 0) + (order.t >= 70 ? 1 : 0) + (rng.Percent(40) ? 1 : 0);
                     for (int k = 0; k < extras && !boardPool.empty(); ++k) {

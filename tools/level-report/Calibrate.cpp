@@ -70,11 +70,11 @@ double StarredWinRate(int plays, const std::vector<int>& winScores) {
     return static_cast<double>(starred) / plays;
 }
 
-int NextGoalPercent(int percent, bool tutorial, int wins, int medianWinMoves) {
+int NextGoalPercent(int percent, bool tutorial, int wins, int medianWinMoves, bool easyAtFewest) {
     int next = percent;
     if (wins == 0)
         next = percent * 3 / 4;
-    else if (!tutorial && medianWinMoves < kMinMedianWinMoves)
+    else if (!tutorial && (medianWinMoves < kMinMedianWinMoves || easyAtFewest))
         next = percent * 3 / 2;
     return std::clamp(next, kMinGoalPercent, kMaxGoalPercent);
 }

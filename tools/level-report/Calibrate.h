@@ -43,10 +43,11 @@ double StarredWinRate(int plays, const std::vector<int>& winScores);
 
 // A level's free goals for the next tables, as a percent of the plan's: raised by half for a
 // level after the tutorials that its wins take fewer than kMinMedianWinMoves moves at the
-// median, lowered by a quarter for one never won; within kMinGoalPercent to kMaxGoalPercent.
+// median, or that is won too often even with the fewest moves (`easyAtFewest`); lowered by a
+// quarter for one never won; within kMinGoalPercent to kMaxGoalPercent.
 constexpr int kMinGoalPercent = 50;
 constexpr int kMaxGoalPercent = 400;
-int NextGoalPercent(int percent, bool tutorial, int wins, int medianWinMoves);
+int NextGoalPercent(int percent, bool tutorial, int wins, int medianWinMoves, bool easyAtFewest = false);
 
 // Takes one measurement of `search.moves` (win rate and winning scores) and picks the next
 // count, or settles.

@@ -266,7 +266,8 @@ int Calibrate(Options& o) {
         best.winMoves = m.bestWinMoves;
         const int wins = static_cast<int>(m.bestWinScores.size());
         const int was = goalPercents.count(gid) ? goalPercents[gid] : 100;
-        e.goalPercent = NextGoalPercent(was, info.tutorial, wins, MedianWinMoves(best));
+        const bool easyAtFewest = m.bestMoves == kMinMoves && m.tooEasy == kMinMoves && m.bestMiss > 0;
+        e.goalPercent = NextGoalPercent(was, info.tutorial, wins, MedianWinMoves(best), easyAtFewest);
         // Never won: the most moves measured, star 1 within reach of its lost plays.
         if (!stars) {
             e.moveCount = m.mostMoves;

@@ -185,6 +185,58 @@ TEST_F(LevelGeneratorTest, LevelsVary) {
         }
 }
 
+// Boards vary past the first episodes: the levels that need a solid bottom row and unbroken
+// columns take several such shapes, moving parts slide in several layouts (each from cells
+// into a hole beside it), and later episodes combine three kinds of goal pieces.
+TEST_F(LevelGeneratorTest, BoardsPartsAndCombinationsVary) {
+    Install(TreeOutput());
+    std::set<std::string> solidShapes;
+    int fullBoards = 0, boards = 0, threeKinds = 0;
+    std::set<std::string> layouts;
+    for (int gid = 1; gid <= 700; ++gid) {
+        auto level = MapData::Load(gid);
+        ASSERT_TRUE(level) << gid;
+        const MapData& l = level.value();
+        for (const auto& b : l.listBoardData) {
+            ++boards;
+            const std::string mask = SlotMask(*b);
+            fullBoards += mask == std::string(81, '#');
+            for (const MapDataMovingSlot& m : b->listMovingSlot) {
+                layouts.insert(m.GetJsonFormat().value());
+                for (int x = 0; x < m.width; ++x)
+                    for (int y = 0; y < m.height; ++y) {
+                        EXPECT_TRUE(b->GetSlot(m.startX + x, m.startY - y)) << "level " << gid << ": the part's cell";
+                        EXPECT_FALSE(b->GetSlot(m.targetX + x, m.targetY - y)) << "level " << gid << ": the hole's cell";
+                    }
+            }
+        }
+        std::set<std::string> pieces;
+        for (const std::string& k : levelgen::GoalKinds(l))
+            if (k != "colour" && k != "special") pieces.insert(k);
+        threeKinds += gid > 200 && pieces.size() >= 3;
+        const bool objects = l.target == GoalTarget::BringDown || l.target == GoalTarget::CollectCracker;
+        bool setPlaces = false;
+        for (const MapDataCollectBlock& c : l.collectBlocks)
+            setPlaces = setPlaces || c.blockType.rfind("O11", 0) == 0 || c.blockType.rfind("O13", 0) == 0;
+        if (!objects && !setPlaces) continue;
+        const MapBoardData& b = *l.listBoardData[0];
+        const std::string mask = SlotMask(b);
+        solidShapes.insert(mask);
+        EXPECT_EQ(mask.substr(0, 9), std::string(9, '#')) << "level " << gid << " has a gap in its bottom row";
+        if (!objects) continue;
+        for (int x = 0; x < 9; ++x) {
+            int y = 0;
+            while (y < 9 && b.GetSlot(x, y)) ++y;
+            while (y < 9 && !b.GetSlot(x, y)) ++y;
+            EXPECT_EQ(y, 9) << "level " << gid << ": column " << x << " is broken";
+        }
+    }
+    EXPECT_GE(solidShapes.size(), 4u);
+    EXPECT_GE(layouts.size(), 4u);
+    EXPECT_GT(threeKinds, 0);
+    EXPECT_LT(fullBoards * 2, boards) << fullBoards << " of " << boards << " boards are full";
+}
+
 // A hard level is harder by its board, not only by its moves: more colours fall on the board
 // it opens on than on the other levels of its episode (up to six), while its goals keep to the
 // episode's colours. (The fixed levels keep their own colours.)

@@ -496,6 +496,12 @@ TEST_P(GoalPercentTest, RaisesQuickLevelsAndLowersLevelsNeverWon) {
     EXPECT_EQ(NextGoalPercent(c.percent, c.tutorial, c.wins, c.medianWinMoves), c.next);
 }
 
+TEST(GoalPercentTest, ALevelTooEasyWithTheFewestMovesTakesMoreGoals) {
+    EXPECT_EQ(NextGoalPercent(100, false, 18, 9, true), 150);
+    EXPECT_EQ(NextGoalPercent(100, true, 18, 9, true), 100);
+    EXPECT_EQ(NextGoalPercent(100, false, 18, 9, false), 100);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, GoalPercentTest,
     ::testing::Values(GoalCase{"FiveMovesStand", 100, false, 10, 5, 100},
