@@ -29,54 +29,41 @@ void RedPacketData::SendLoginEvent() {
 }
 
 void RedPacketData::SendPlayerEventRequest(int targetType, int finshCountID, int targetExtra, int finishCount) {
-    if (isBanLogin || _bIsWebStatus) return;
-    PostRequest(GetUrl(EventUrl),
+    RequestHandlers on;
+    on.handler = "RedPacketData player event";
+    on.success = [this, targetType, finshCountID](const ReplyMap& r) {
+        if (targetType == kFinishCount && finshCountID == kLoginCount) {
+            TakeBalance(r.Int("score"), r.Int("msgId"));
+        } else {
+            UpdateScore(r.Int("score"), r.Int("msgId"),
+                        r.Has("changeScoreList") ? r.List("changeScoreList") : engine::Json::array(),
+                        targetType == kFinishCount);
+        }
+        if (r.Has("redpacketList")) SetRedpacketData(r.List("redpacketList"));
+        if (r.Has("taskList")) {
+            taskLisk.clear();
+            SetTaskList(r.List("taskList"));
+        }
+        if (r.Has("ticket")) _intPlayerTicket = r.Int("ticket");
+    };
+    SendRequest(EventUrl,
                 BuildPlayerEventJson(AppID, deviceID, sid, targetType, finshCountID, targetExtra, finishCount),
-                [this, targetType, finshCountID](const std::string& text) {
-                    HandleReply("jsonString:", text, "RedPacketData player event", [&](const ReplyMap& r) {
-                        if (!r.Has("result")) return;
-                        const std::string result = r.Text("result");
-                        if (result == "error") {
-                            RestartLogin(r);
-                            return;
-                        }
-                        if (result != "success") return;
-                        if (targetType == kFinishCount && finshCountID == kLoginCount) {
-                            score = r.Int("score");
-                            ScoreSessionIndex = r.Int("msgId");
-                            ScoreEvent();
-                        } else {
-                            UpdateScore(r.Int("score"), r.Int("msgId"),
-                                        r.Has("changeScoreList") ? r.List("changeScoreList") : engine::Json::array(),
-                                        targetType == kFinishCount);
-                        }
-                        if (r.Has("redpacketList")) SetRedpacketData(r.List("redpacketList"));
-                        if (r.Has("taskList")) {
-                            taskLisk.clear();
-                            SetTaskList(r.List("taskList"));
-                        }
-                        if (r.Has("ticket")) _intPlayerTicket = r.Int("ticket");
-                    });
-                });
+                std::move(on));
 }
 
 void RedPacketData::SendGetTaskListRequest() {
-    if (isBanLogin || _bIsWebStatus) return;
-    PostRequest(GetUrl(UpdateEventUrl), BuildCommonJson(AppID, deviceID, sid), [this](const std::string& text) {
-        HandleReply("jsonString:", text, "RedPacketData task list", [this](const ReplyMap& r) {
-            if (!r.Has("result")) return;
-            if (r.Text("result") != "success") {
-                RestartLogin(r);
-                return;
-            }
-            UpdateScore(r.Int("score"), r.Int("msgId"),
-                        r.Has("changeScoreList") ? r.List("changeScoreList") : engine::Json::array(), true);
-            if (r.Has("taskList")) {
-                taskLisk.clear();
-                SetTaskList(r.List("taskList"));
-            }
-        });
-    });
+    RequestHandlers on;
+    on.handler = "RedPacketData task list";
+    on.recoverEveryFailure = true;
+    on.success = [this](const ReplyMap& r) {
+        UpdateScore(r.Int("score"), r.Int("msgId"),
+                    r.Has("changeScoreList") ? r.List("changeScoreList") : engine::Json::array(), true);
+        if (r.Has("taskList")) {
+            taskLisk.clear();
+            SetTaskList(r.List("taskList"));
+        }
+    };
+    SendRequest(UpdateEventUrl, BuildCommonJson(AppID, deviceID, sid), std::move(on));
 }
 
 void RedPacketData::SetTaskList(const engine::Json& taskData) {
@@ -109,17 +96,12 @@ void RedPacketData::SetTaskList(const engine::Json& taskData) {
 }
 
 void RedPacketData::SendSignDataRequest(bool /*bIsUpdate*/) {
-    if (isBanLogin || _bIsWebStatus) return;
-    PostRequest(GetUrl(SignDataUrl), BuildCommonJson(AppID, deviceID, sid), [this](const std::string& text) {
-        HandleReply("请求签到数据 jsonString:", text, "RedPacketData sign-in data", [this](const ReplyMap& r) {
-            if (!r.Has("result")) return;
-            const std::string result = r.Text("result");
-            if (result == "error") {
-                engine::Log::Info("QueryBan Error");
-                RestartLogin(r);
-            } else if (result == "success" && r.Has("signList")) {
-                SignRefresh.Raise();
-            }
-        });
-    });
+    RequestHandlers on;
+    on.prefix = "请求签到数据 jsonString:";
+    on.handler = "RedPacketData sign-in data";
+    on.error = [](const ReplyMap&) { engine::Log::Info("QueryBan Error"); };
+    on.success = [this](const ReplyMap& r) {
+        if (r.Has("signList")) SignRefresh.Raise();
+    };
+    SendRequest(SignDataUrl, BuildCommonJson(AppID, deviceID, sid), std::move(on));
 }

@@ -19,11 +19,11 @@
 #include "maptool/SceneLevelTestToolStart.h"
 #include "maptool/SceneMapTool.h"
 #include "redpacket/FlyResBox.h"
-#include "ui/lobby/GameDataLoadManager.h"
+#include "screens/lobby/GameDataLoadManager.h"
 #include "ui/MessageManager.h"
 #include "ui/PopupManager.h"
-#include "ui/lobby/SceneFirstLoad.h"
-#include "ui/lobby/SceneLobby.h"
+#include "screens/lobby/SceneFirstLoad.h"
+#include "screens/lobby/SceneLobby.h"
 #include "ui/UIManager.h"
 
 namespace {

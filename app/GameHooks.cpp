@@ -18,6 +18,7 @@
 #include "monetization/DemoAds.h"
 #include "monetization/DemoStore.h"
 #include "monetization/FacebookManager.h"
+#include "monetization/IAPManager.h"
 #include "monetization/LocalPush.h"
 #include "monetization/LogReporterToParse.h"
 #include "monetization/OrvikAdManager.h"
@@ -26,13 +27,13 @@
 #include "monetization/WechatManager.h"
 #include "redpacket/ButtonRedPacket.h"
 #include "sdk/JavaBridge.h"
-#include "redpacket/FunctionLimitData.h"
+#include "monetization/FunctionLimitData.h"
 #include "ui/BannerManager.h"
-#include "ui/hud/CPanelGameUI.h"
+#include "screens/hud/CPanelGameUI.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
 #include "ui/ViewContoller.h"
-#include "ui/popups/PopupRewardItems.h"
+#include "screens/popups/PopupRewardItems.h"
 
 namespace {
 
@@ -65,42 +66,6 @@ void InstallDataManagerHooks() {
     };
 }
 
-void InstallRedPacketDataHooks() {
-    RedPacketDataHooks& h = RedPacketData::hooks;
-    h.setDefaultAdsList = [] { RedPacketData::SetDefaultAdsList(); };
-    h.scoreEvent = [](RedPacketData& data) { data.ScoreEvent(); };
-    h.setRedpacketData = [](RedPacketData& data, const engine::Json& list) { data.SetRedpacketData(list); };
-    h.sendLoginEvent = [](RedPacketData& data) { data.SendLoginEvent(); };
-    h.sendSignDataRequest = [](RedPacketData& data) { data.SendSignDataRequest(false); };
-    h.sendGetTaskListRequest = [](RedPacketData& data) { data.SendGetTaskListRequest(); };
-    h.hasChannelData = [] { return AppsFlyerTrackerCallbacks::HasChannelData(); };
-    h.getMediaSource = [] { return AppsFlyerTrackerCallbacks::GetMediaSource(); };
-    h.trackEvent = [](const std::string& name, const std::string& values) { AppsflyerMgr::TrackEvent(name, values); };
-    h.setWechatUserInfo = [](const std::string& unionId, const std::string& nickname, const std::string& headImgUrl,
-                             const std::string& openId) {
-        WechatManager::SetUserInfo(unionId, nickname, headImgUrl, openId);
-    };
-    h.setWechatShareUrl = [](const std::string& shareUrl) { WechatManager::openPublicUrlString = shareUrl; };
-    WechatManager::sendBindRequest = [](const std::string& unionId, const std::string& name, const std::string& head,
-                                        const std::string& openId, std::function<void(bool, int)> done) {
-        if (RedPacketData* client = RedPacketData::Instance.Get())
-            client->SendWechatBindRequest(unionId, name, head, openId, std::move(done));
-        else
-            engine::Log::Error("WechatManager: no reward-server client for the bind");
-    };
-    h.filterNotices = [](const engine::Json& notices) { return ScratchCardData::FilterStratch(notices); };
-    h.setActiveButton = [](bool flag) { ButtonRedPacket::SetActiveButton(flag); };
-    h.showMessageUI = [](const std::string& title, const std::string& content) {
-        ViewContoller::ShowMessageUI(title, content, 30, "", nullptr);
-    };
-    h.stopLoading = [] {
-        if (ViewContoller* layer = ViewContoller::_instance.Get()) layer->StopLoading();
-    };
-    h.showUpdateVersion = [](const std::string& url, const std::string& content) {
-        if (ViewContoller* layer = ViewContoller::_instance.Get())
-            layer->CreateView(ENUM_VIEWS::UpdateVersion, {{"url", url}, {"content", content}});
-    };
-}
 
 // Handles of this wiring's event handlers, so that installing again replaces them.
 engine::EventHandle g_sceneChanging;
@@ -135,6 +100,47 @@ void InstallJavaMessages() {
 
 }  // namespace
 
+void InstallRedPacketDataHooks() {
+    RedPacketDataHooks& h = RedPacketData::hooks;
+    h.setDefaultAdsList = [] { RedPacketData::SetDefaultAdsList(); };
+    h.redpacketDataChanged = [] {
+        if (ButtonRedPacket* hub = ButtonRedPacket::instance.Get()) hub->UpdatePointThreeBtn();
+    };
+    h.sendLoginEvent = [](RedPacketData& data) { data.SendLoginEvent(); };
+    h.sendSignDataRequest = [](RedPacketData& data) { data.SendSignDataRequest(false); };
+    h.sendGetTaskListRequest = [](RedPacketData& data) { data.SendGetTaskListRequest(); };
+    h.hasChannelData = [] { return AppsFlyerTrackerCallbacks::HasChannelData(); };
+    h.getMediaSource = [] { return AppsFlyerTrackerCallbacks::GetMediaSource(); };
+    h.trackEvent = [](const std::string& name, const std::string& values) { AppsflyerMgr::TrackEvent(name, values); };
+    h.setWechatUserInfo = [](const std::string& unionId, const std::string& nickname, const std::string& headImgUrl,
+                             const std::string& openId) {
+        WechatManager::SetUserInfo(unionId, nickname, headImgUrl, openId);
+        // From this login on, crash reports name the player.
+        if (RedPacketData* client = RedPacketData::Instance.Get())
+            LogReporterToParse::instance()->SetUserInfo(std::to_string(client->playerId), nickname);
+    };
+    h.setWechatShareUrl = [](const std::string& shareUrl) { WechatManager::openPublicUrlString = shareUrl; };
+    WechatManager::sendBindRequest = [](const std::string& unionId, const std::string& name, const std::string& head,
+                                        const std::string& openId, std::function<void(bool, int)> done) {
+        if (RedPacketData* client = RedPacketData::Instance.Get())
+            client->SendWechatBindRequest(unionId, name, head, openId, std::move(done));
+        else
+            engine::Log::Error("WechatManager: no reward-server client for the bind");
+    };
+    h.filterNotices = [](const engine::Json& notices) { return ScratchCardData::FilterStratch(notices); };
+    h.setActiveButton = [](bool flag) { ButtonRedPacket::SetActiveButton(flag); };
+    h.showMessageUI = [](const std::string& title, const std::string& content) {
+        ViewContoller::ShowMessageUI(title, content, 30, "", nullptr);
+    };
+    h.stopLoading = [] {
+        if (ViewContoller* layer = ViewContoller::_instance.Get()) layer->StopLoading();
+    };
+    h.showUpdateVersion = [](const std::string& url, const std::string& content) {
+        if (ViewContoller* layer = ViewContoller::_instance.Get())
+            layer->CreateView(ENUM_VIEWS::UpdateVersion, {{"url", url}, {"content", content}});
+    };
+}
+
 void InstallServicePopups() {
     ServicePopupHooks& h = servicePopupHooks;
     h.askYesNo = [](const std::string& title, const std::string& message, std::function<void(bool)> answer) {
@@ -157,10 +163,13 @@ void InstallGameHooks() {
     InstallDataManagerHooks();
     InstallRedPacketDataHooks();
     InstallServicePopups();
+    InstallSessionOutlet();
+    InstallKitHooks();
     InstallSceneEvents();
     InstallJavaMessages();
     // The profile's count of watched ads: every rewarded video that paid out, ever.
     AppEventManager::watchedAdCount = [] { return engine::PlayerPrefs::GetInt(AppsflyerMgr::WatchAdCountKey, 0); };
+    IAPManager::subscriptionRestored = [] { SubscribeWindow::SynTimeLegal(); };
     ReqPacketBase::hooks.accessToken = [] { return FacebookManager::fbAccessToken; };
     MarketVersionChecker::hooks.openUpdateBanner = [] { BannerManager::Instance()->Open(BannerType::BannerUpdate); };
     XMLStringManager::hooks.showLoading = [] { UIManager::Instance()->ShowLoading(); };

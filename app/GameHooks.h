@@ -5,6 +5,14 @@ void InstallGameHooks();
 // The part of it that lets the services (analytics, the test store, the offer walls) open
 // their popups through the popup layer.
 void InstallServicePopups();
+// The part of it that fills the reward-server client's hooks.
+void InstallRedPacketDataHooks();
+// The play session's outlet: the HUD, the level popups, the level analytics and the ads it
+// talks to (app/SessionWiring.cpp).
+void InstallSessionOutlet();
+// The part of it that gives the UI kit (the UI manager, the view layer) and the shops what
+// they ask of the layers above them (app/KitWiring.cpp).
+void InstallKitHooks();
 
 // The desktop's demo ads in place of the phone's ad SDKs (when the settings enable them).
 void InstallDemoAds();

@@ -20,7 +20,7 @@
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/platform/Device.h"
-#include "ui/hud/CPanelGameUI.h"
+#include "screens/hud/CPanelGameUI.h"
 #include "ui/ScoreEffect.h"
 
 namespace {

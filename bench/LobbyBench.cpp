@@ -17,8 +17,8 @@
 #include "engine/platform/Device.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRuntime.h"
-#include "ui/lobby/LobbyManager.h"
-#include "ui/lobby/SceneLobby.h"
+#include "screens/lobby/LobbyManager.h"
+#include "screens/lobby/SceneLobby.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "board/BoardManager.h"
 #include "board/blocks/BlockInterface.h"
 #include "board/GameMain.h"
+#include "board/SessionOutlet.h"
 #include "board/cells/Slot.h"
 #include "board/cells/SlotForChip.h"
 #include "board/chips/Chip.h"
@@ -14,8 +15,6 @@
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "engine/TypeRegistry.h"
-#include "monetization/LevelAnalytics.h"
-#include "ui/PopupManager.h"
 
 VEX_REGISTER_COMPONENT(AnimationAssistant);
 
@@ -44,7 +43,7 @@ bool AnimationAssistant::PassGates(Chip* a, Chip* b) const {
     if (!board || !board->boardData || !g) return false;
     if (!GameMain::CanIAnimate()) return false;
     if (!MapData::main || g->moveCount < 1) return false;
-    if (PopupManager* p = PopupManager::instance.Get(); p && p->IsOpenPopupNow()) return false;
+    if (Ask(sessionOutlet.popups.anyOpen, false)) return false;
     return true;
 }
 
@@ -116,7 +115,7 @@ engine::Routine AnimationAssistant::SwapTwoItemRoutine(engine::Ref<Chip> ra, eng
     if (auto s = slotA->MatchAnaliz(false)) n += s->boxCombinationCount + s->count;
     if (auto s = slotB->MatchAnaliz(false)) n += s->boxCombinationCount + s->count;
     if (n == 0 && !forceSwap) {
-        LevelAnalytics::UnmatchedSwap();
+        Tell(sessionOutlet.analytics.unmatchedSwap);
         SoundSFX::Play(SFXIndex::BlockMismatch);
         while (progress > 0) {
             place(-1.0f);

@@ -7,12 +7,12 @@
 #include "board/BoardManager.h"
 #include "board/ControlAssistant.h"
 #include "board/GameMain.h"
+#include "board/SessionOutlet.h"
 #include "board/cells/Slot.h"
 #include "board/chips/Chip.h"
 #include "core/Utils.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistry.h"
-#include "ui/PopupManager.h"
 
 VEX_REGISTER_COMPONENT(BoardBot);
 
@@ -39,11 +39,7 @@ void BoardBot::Update() {
     if (startMoves_ < 0 && MapData::main) startMoves_ = MapData::main->moveCount;
     // Tutorials and the continue offer are closed with their close actions.
     // A player's close, so that the goals intro slides out and starts the play.
-    if (PopupManager* p = PopupManager::instance.Get(); p && p->IsOpenPopupNow()) {
-        if (Popup* top = p->CurrentPopup()) top->OnEventClose();
-        else p->Close();
-        return;
-    }
+    if (Ask(sessionOutlet.popups.closeTop, false)) return;
     ControlAssistant* input = ControlAssistant::main.Get();
     BoardManager* board = BoardManager::main.Get();
     if (!input || !board || !g->isPlaying || g->isGameResult || !g->isTurnResultEnd || g->moveCount <= 0 ||

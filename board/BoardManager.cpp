@@ -4,6 +4,7 @@
 
 #include "board/ContentAssistant.h"
 #include "board/GameMain.h"
+#include "board/SessionOutlet.h"
 #include "board/blocks/BlockInterface.h"
 #include "board/cells/RockCandy.h"
 #include "board/cells/Slot.h"
@@ -16,7 +17,6 @@
 #include "engine/PoolManager.h"
 #include "engine/Tween.h"
 #include "engine/TypeRegistry.h"
-#include "ui/hud/CPanelGameUI.h"
 
 VEX_REGISTER_COMPONENT(BoardManager);
 
@@ -114,7 +114,8 @@ void BoardManager::GenerateSlots() {
     MapBoardData& data = *boardData;
     engine::GameObject* group = engine::GameObject::Create("Slots");
     slotGroup = group;
-    engine::Vector3 origin = CPanelGameUI::GetBoardPosition();
+    GameMain* session = GameMain::main.Get();
+    engine::Vector3 origin = session ? session->boardOrigin : engine::Vector3{};
 
     // Centre the cells that exist: shift by half a cell per column of imbalance.
     int left = 0;

@@ -3,13 +3,13 @@
 
 #include "board/BoardManager.h"
 #include "board/GameMain.h"
+#include "board/SessionOutlet.h"
 #include "board/blocks/BlockInterface.h"
 #include "board/cells/Slot.h"
 #include "board/cells/SlotGravity.h"
 #include "board/cells/Wall.h"
 #include "board/chips/Chip.h"
 #include "engine/Tween.h"
-#include "ui/ScoreEffect.h"
 
 bool BoardManager::SlotCrush(int x, int y, bool radius, ScoreType scoreType, bool includeCrushChip,
                              int addScoreBlockCount, int fromCrushId, Side crushDir, bool doPaintJelly, int subId) {
@@ -70,7 +70,7 @@ void BoardManager::SetScore(int x, int y, ScoreType scoreType, int colorId, int 
     if (addScoreBlockCount > 0) points += addScoreBlockCount * ScoreManager::baseBlockScore;
     if (!g->isBonusTime) points *= std::max(1, g->ComboCount);
     g->AddScore(points);
-    ScoreEffect::SetScoreEffect(points, s->transform()->position(), colorId);
+    Tell(sessionOutlet.hud.scoreShown, points, s->transform()->position(), colorId);
 }
 
 bool BoardManager::BlockCrush(int x, int y, bool radius, int fromCrushId, int subId) {

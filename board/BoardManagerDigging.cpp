@@ -3,6 +3,7 @@
 #include "board/BoardManager.h"
 #include "board/ContentAssistant.h"
 #include "board/GameMain.h"
+#include "board/SessionOutlet.h"
 #include "board/cells/Slot.h"
 #include "board/cells/SlotGenerator.h"
 #include "board/cells/SlotGravity.h"
@@ -11,7 +12,6 @@
 #include "engine/GameObject.h"
 #include "engine/PoolManager.h"
 #include "engine/Tween.h"
-#include "ui/hud/CPanelGameUI.h"
 
 namespace {
 int2 Delta() { return MapData::main ? MapData::main->GetDiggingDirectionXYDelta() : int2(0, 0); }
@@ -73,8 +73,7 @@ engine::Routine BoardManager::ProcessDigMoveNextLine() {
     co_await engine::NextFrame{};
     DigAddUpLineDataIndex();
     if (DigCheckLineDataIndexEnd()) co_return;
-    if (CPanelGameUI* ui = CPanelGameUI::Instance.Get())
-        ui->EnableGameCameraMasking(CPanelGameUI::GameCameraMaskingType::Digging);
+    Tell(sessionOutlet.hud.cameraMask, SessionMask::Digging);
     co_await ProcessDigBoard();
     GameMain* g = GameMain::main.Get();
     if (g && g->CheckDiggingCondition()) co_await ProcessDigMoveNextLine();
@@ -103,7 +102,7 @@ engine::Routine BoardManager::ProcessDigBoard() {
     }
     GameMain* g = GameMain::main.Get();
     co_await engine::WaitSeconds{g ? g->movingSlotTime : MOVING_SLOT_TIME};
-    if (CPanelGameUI* ui = CPanelGameUI::Instance.Get()) ui->DisableGameCameraMasking();
+    Tell(sessionOutlet.hud.cameraUnmask);
     isProcessDigBoard = false;
 }
 

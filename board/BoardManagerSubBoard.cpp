@@ -2,13 +2,13 @@
 // camera glides over while the old cells stay on screen.
 #include "board/BoardManager.h"
 #include "board/GameMain.h"
+#include "board/SessionOutlet.h"
 #include "board/cells/SlotGravity.h"
 #include "core/Utils.h"
 #include "engine/GameObject.h"
 #include "engine/PoolManager.h"
 #include "engine/Tween.h"
 #include "engine/ui/Camera.h"
-#include "ui/hud/CPanelGameUI.h"
 
 namespace {
 // The board edge a gate stands on.
@@ -37,8 +37,7 @@ engine::Routine BoardManager::MoveNextMap() {
     GameMain* g = GameMain::main.Get();
     if (g) g->IsMovingNextMap = true;
     co_await engine::WaitSeconds{0.75f};
-    CPanelGameUI* ui = CPanelGameUI::Instance.Get();
-    if (ui) ui->EnableGameCameraMasking(CPanelGameUI::GameCameraMaskingType::Lollimere);
+    Tell(sessionOutlet.hud.cameraMask, SessionMask::Lollimere);
     if (engine::GameObject* group = slotGroup.Get())
         for (SlotGravity* gravityPart : group->GetComponentsInChildren<SlotGravity>(true)) Destroy(gravityPart);
     oldSlotGroup = slotGroup;
@@ -84,6 +83,6 @@ engine::Routine BoardManager::MoveNextMap() {
     if (engine::GameObject* old = oldSlotGroup.Get()) Destroy(old);
     oldSlotGroup = nullptr;
     if (engine::GameObject* figures = oldRescue.Get()) Destroy(figures);
-    if ((ui = CPanelGameUI::Instance.Get())) ui->DisableGameCameraMasking();
+    Tell(sessionOutlet.hud.cameraUnmask);
     if ((g = GameMain::main.Get())) g->IsMovingNextMap = false;
 }

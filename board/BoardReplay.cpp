@@ -7,6 +7,7 @@
 #include "board/BoardManager.h"
 #include "board/ControlAssistant.h"
 #include "board/GameMain.h"
+#include "board/SessionOutlet.h"
 #include "board/cells/Slot.h"
 #include "board/chips/Chip.h"
 #include "board/level/PacketGameLevelData.h"
@@ -15,7 +16,6 @@
 #include "engine/platform/Json.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistry.h"
-#include "ui/PopupManager.h"
 
 VEX_REGISTER_COMPONENT(BoardReplay);
 
@@ -153,9 +153,7 @@ void BoardReplay::Update() {
     }
     // The level-start message and tutorials are closed; a continue offer is declined.
     // Closed as a player closes them, so the goals intro runs its action and starts the play.
-    if (PopupManager* p = PopupManager::instance.Get(); p && p->IsOpenPopupNow()) {
-        if (Popup* top = p->CurrentPopup()) top->OnEventClose();
-        else p->Close();
+    if (Ask(sessionOutlet.popups.closeTop, false)) {
         rest_ = 0;
         return;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The rules of the in-game boosters that the play session owns: what a kind is called in the
 // stores, the player's stock of it, when play may take one, and the spending of one. The
-// buttons of the HUD's booster bar (ui/hud/Booster.h) select a booster, act through
+// buttons of the HUD's booster bar (screens/hud/Booster.h) select a booster, act through
 // booster_action and spend through these.
 #include <functional>
 

@@ -4,6 +4,7 @@
 
 #include "board/AnimationAssistant.h"
 #include "board/GameMain.h"
+#include "board/SessionOutlet.h"
 #include "board/blocks/BlockInterface.h"
 #include "board/cells/Slot.h"
 #include "board/chips/CandyChip.h"
@@ -16,7 +17,6 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Physics2D.h"
-#include "ui/PopupManager.h"
 
 VEX_REGISTER_COMPONENT(ControlAssistant);
 
@@ -128,7 +128,7 @@ bool ControlAssistant::Gates() const {
     if (!g || !g->isPlaying || PauseControl || !GameMain::CanIWait() || g->isConnectedLollimere || g->isGameResult ||
         !g->isTurnResultEnd || g->moveCount == 0 || g->IsGameSuccess(true) || !g->completeBombCandyFactory)
         return false;
-    if (PopupManager* p = PopupManager::instance.Get(); p && p->CurrentPopup()) return false;
+    if (Ask(sessionOutlet.popups.onTop, false)) return false;
     return Slot::isFirstJellyComplete;
 }
 

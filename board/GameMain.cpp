@@ -20,12 +20,6 @@
 #include "core/ServerDataTable.h"
 #include "board/spawn/SpawnString.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "monetization/LevelAnalytics.h"
-#include "ui/hud/CPanelGameUI.h"
-#include "ui/PopupManager.h"
-#include "ui/hud/InGameUIOrientation.h"
-#include "ui/popups/PopupGameOver.h"
-#include "ui/popups/PopupLiteTutorial.h"
 
 VEX_REGISTER_COMPONENT(GameMain);
 
@@ -67,40 +61,35 @@ void GameMain::StartProto(std::shared_ptr<MapData> mapData) {
     MapData::main->currentBoardDataIndex = 0;
     MapData::main->currentLineDataIndex = 0;
     engine::Log::Info("GameMain: level " + std::to_string(MapData::main->gid) + " starts");
-    LevelAnalytics::LevelStarted(MapData::main->gid);
-    LevelAnalytics::LevelSetUp(MapData::main->gid);
+    Tell(sessionOutlet.analytics.levelStarted, MapData::main->gid);
     BoardManager* board = BoardManager::main.Get();
     if (!board) return;
     board->StartBoard();
     isFirstBoardSetting = true;
     StartSession();
-    if (CPanelGameUI* hud = CPanelGameUI::Instance.Get()) {
-        hud->Reset(0, MapData::main->moveCount, MapData::main->scorePoint, MapData::main->collectBlocks, MapData::main->gid);
-        hud->ShowUITween();
-    }
-    engine::PlayerPrefs::SetInt(PopupGameOver::OutMoveKey(MapData::main->gid), 0);
+    Tell(sessionOutlet.hud.levelShown, *MapData::main);
+    engine::PlayerPrefs::SetInt(OutMoveKey(MapData::main->gid), 0);
     // A popup that cannot open runs its close action itself, so the play still begins.
-    PopupManager* popups = PopupManager::instance.Get();
-    if (!popups) {
-        OnMessageStartCompleted();
+    engine::Ref<GameMain> self = this;
+    LevelPopupRequest intro;
+    intro.kind = LevelPopup::MessageStart;
+    intro.close = [self] {
+        if (GameMain* g = self.Get()) g->OnMessageStartCompleted();
+    };
+    if (!sessionOutlet.popups.open) {
+        intro.close();
         return;
     }
-    engine::Ref<GameMain> self = this;
-    popups->Open(PopupType::PopupGameMessageStart, true,
-                 [self] {
-                     if (GameMain* g = self.Get()) g->OnMessageStartCompleted();
-                 },
-                 nullptr, nullptr, false, false, false, false, false, false);
-    engine::Log::Info("GameMain: the goals intro opens");
+    if (sessionOutlet.popups.open(intro)) engine::Log::Info("GameMain: the goals intro opens");
 }
 
 void GameMain::OnMessageStartCompleted() {
-    if (CPanelGameUI* ui = CPanelGameUI::Instance.Get()) ui->UpdateTextBoosterCount();
+    Tell(sessionOutlet.hud.boosterCountsChanged);
     ProcessAfterOnMessageStartCompleted();
 }
 
 void GameMain::CompleteGameStart() {
-    if (MapData::main) engine::PlayerPrefs::SetInt(PopupGameOver::OutMoveKey(MapData::main->gid), 0);
+    if (MapData::main) engine::PlayerPrefs::SetInt(OutMoveKey(MapData::main->gid), 0);
 }
 
 void GameMain::ProcessAfterOnMessageStartCompleted() {
@@ -116,15 +105,16 @@ void GameMain::ProcessAfterOnMessageStartCompleted() {
     }
     StartCoroutine("firstDyanmicBoard", [this, delay] { return firstDyanmicBoard(delay); });
     const int tutorial = MapData::main ? ServerDataTable::Instance()->GetTutorialIndex(MapData::main->gid) : -1;
-    if (PopupManager* popups = PopupManager::instance.Get(); popups && tutorial != -1) {
-        Popup* popup = popups->Open(PopupType::PopupLiteTutorial, false);
-        if (auto* lite = dynamic_cast<PopupLiteTutorial*>(popup)) lite->SetData(tutorial);
+    if (tutorial != -1) {
+        LevelPopupRequest card;
+        card.kind = LevelPopup::LiteTutorial;
+        card.tutorial = tutorial;
+        Tell(sessionOutlet.popups.open, card);
     }
     if (rewardMove3ByADStart) {
         rewardMove3ByADStart = false;
-        CPanelGameUI* ui = CPanelGameUI::Instance.Get();
-        if (ui && ui->varPortrait.Get()) ui->ThrowPurchasedItemEffect(SpawnStringEffectType::SuccessBuyMove, 3);
-        else IncreaseMoveCount(3);
+        // No counter to fly to: the moves are granted at once.
+        if (!Ask(sessionOutlet.hud.flyBoughtMoves, false, 3, std::nullopt)) IncreaseMoveCount(3);
     }
 }
 

@@ -5,10 +5,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/model/BoosterType.h"
 #include "board/MatchColourGrid.h"
+#include "board/SessionOutlet.h"
 #include "board/level/BoardPosition.h"
 #include "board/level/LevelCodes.h"
 #include "board/level/MapDataMovingSlot.h"
@@ -19,7 +21,6 @@
 #include "engine/Ref.h"
 #include "engine/Resources.h"
 #include "engine/Routine.h"
-#include "ui/PopupType.h"
 
 namespace engine {
 class Camera;
@@ -186,6 +187,11 @@ public:
     static void CompleteGameStart();
     // Set by the clear popup's video: the next level starts with 3 extra moves.
     static inline bool rewardMove3ByADStart = false;
+    // The profile key that marks a level's video continue as used.
+    static std::string OutMoveKey(int gid) { return "outmove" + std::to_string(gid); }
+    // Where the HUD leaves room for the board, in the game camera's world: the HUD hands it
+    // over as it lays itself out, and the board centres its cells on it ({} without a HUD).
+    engine::Vector3 boardOrigin{};
     engine::Routine firstDyanmicBoard(float delayTime);
     engine::Routine playWithBuffItems(int buffID, int rewardCount);
     // True after a level was refused at its start.
@@ -347,8 +353,8 @@ public:
     engine::Routine ProcessSweetFestival();
     void PopupOpenWin();
     void PopupOpenLose();
-    // 42 for a collect level with 2 or more pieces still to collect, else 7.
-    PopupType GetGameOverPoupupType() const;
+    // The collect-info offer for a collect level with 2 or more pieces still to collect.
+    LevelPopup GetGameOverPoupupType() const;
     void OpenClearPopup();
     // The clear popup's close (back to the lobby) and OK (the next level).
     void OnEventWinPopupClose();

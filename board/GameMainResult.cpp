@@ -20,28 +20,18 @@
 #include "engine/PoolManager.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
-#include "monetization/AppEventManager.h"
-#include "monetization/LevelAnalytics.h"
-#include "monetization/OrvikAdManager.h"
-#include "monetization/PopupPacks.h"
-#include "ui/hud/CPanelGameUI.h"
 #include "core/ServerDataTable.h"
-#include "ui/PopupManager.h"
-#include "ui/UIManager.h"
-#include "ui/popups/PopupGameStart.h"
 
 namespace {
 // Opens a result popup; a popup that cannot be opened runs its close action at once, so a
-// result always leads somewhere.
-// (the popup layer runs it on the next frame; without a layer it runs here). Returns the
-// popup, null when none opened.
-Popup* OpenOrClose(PopupType type, const PopupManager::Action& close, const PopupManager::Action& ok = nullptr) {
-    PopupManager* p = PopupManager::instance.Get();
-    if (!p) {
-        if (close) close();
-        return nullptr;
+// result always leads somewhere (the popup layer runs it on the next frame; without a layer
+// it runs here). True when a popup opened.
+bool OpenOrClose(LevelPopupRequest request) {
+    if (!sessionOutlet.popups.open) {
+        if (request.close) request.close();
+        return false;
     }
-    return p->Open(type, true, close, ok);
+    return sessionOutlet.popups.open(request);
 }
 
 size_t Index(CollectBlockType t) { return static_cast<size_t>(t); }
@@ -111,7 +101,7 @@ void GameMain::ThrowCollectItem(engine::GameObject* item, CollectBlockType type,
     PutOnEffectLayer(item);
     engine::Ref<engine::GameObject> ref = item;
     const engine::Vector3 start = item ? item->transform()->position() : from;
-    const engine::Vector3 target = CPanelGameUI::GetCollectObjectGameCameraPosition(type);
+    const engine::Vector3 target = Ask(sessionOutlet.hud.goalCounterPosition, engine::Vector3{}, type);
     const float d = CalculateThrowingTime(start, target);
     bool collect = true;
     float wait = d;
@@ -147,13 +137,12 @@ void GameMain::DecreaseCollect(CollectBlockType type, bool countPrevValue) {
     if (type == CollectBlockType::RescueFriend)
         if (BoardManager* board = BoardManager::main.Get(); board && board->remainRescueFriendInBoard > 0)
             --board->remainRescueFriendInBoard;
-    CPanelGameUI* ui = CPanelGameUI::Instance.Get();
     if (count > 0) {
         --count;
         AddScore(ScoreManager::GetScoreUnit(ScoreType::CollectItem));
-        if (ui) ui->UpdateCollect(type, count);
-    } else if (type == CollectBlockType::LollimereConnect && ui) {
-        ui->UpdateCollect(type, -1);
+        Tell(sessionOutlet.hud.goalCountChanged, type, count);
+    } else if (type == CollectBlockType::LollimereConnect) {
+        Tell(sessionOutlet.hud.goalCountChanged, type, -1);
     }
 }
 
@@ -194,7 +183,7 @@ void GameMain::ResultGameWin() {
 engine::Routine GameMain::ProcessSweetFestival() {
     engine::Time::SetTargetFrameRate(GlobalSetting::FPS);
     isBonusTime = true;
-    if (PopupManager* p = PopupManager::instance.Get()) p->CloseAllPopup();
+    Tell(sessionOutlet.popups.closeAll);
     remainMoveCount = moveCount;
     static constexpr Powerup order[3] = {Powerup::ColorHBomb, Powerup::ColorVBomb, Powerup::SimpleBomb};
     int createIndex = 0;
@@ -233,7 +222,7 @@ engine::Routine GameMain::ProcessSweetFestival() {
             Slot* s = ref.Get();
             if (!s) continue;
             --moveCount;
-            if (CPanelGameUI* ui = CPanelGameUI::Instance.Get()) ui->SetMoveCount(moveCount);
+            Tell(sessionOutlet.hud.moveCountChanged, moveCount);
             AddScore(ScoreManager::GetScoreUnit(ScoreType::RemainMove));
             SoundSFX::PlayCap(SFXIndex::Fusion);
             BoardManager::main->AddPowerup(s->x, s->y, order[createIndex], -1);
@@ -268,7 +257,7 @@ engine::Routine GameMain::ProcessSweetFestival() {
 
 void GameMain::PopupOpenWin() {
     isBonusTime = false;
-    LevelAnalytics::LevelWon(*this);
+    Tell(sessionOutlet.analytics.levelWon, *this);
     if (PlayerDataManager* p = PlayerDataManager::instance.Get(); p && MapData::main) {
         // Reports the cleared level itself; no second level event here.
         p->UpdateLevelScore(MapData::main->gid, Score, std::max(1, StarPoint()));
@@ -279,7 +268,7 @@ void GameMain::PopupOpenWin() {
     // A purchase offer may come first; its close leads on to the clear popup.
     PlayerDataManager* player = PlayerDataManager::instance.Get();
     engine::Ref<GameMain> self = this;
-    if (player && OpenPurchaseOfferAfterWin(player->CurrentLevelNo, player->lastPlayedLevel, [self] {
+    if (player && Ask(sessionOutlet.ads.offerAfterWin, false, player->CurrentLevelNo, player->lastPlayedLevel, [self] {
             if (GameMain* g = self.Get()) g->OpenClearPopup();
         }))
         return;
@@ -287,21 +276,18 @@ void GameMain::PopupOpenWin() {
 }
 
 void GameMain::OpenClearPopup() {
-    AppEventManager::m_TempBox().adAccessedBy = AppEventEnums::AdAccessedBy::GameStart_Automatic_Popup;
     engine::Ref<GameMain> self = this;
-    Popup* popup = OpenOrClose(
-        PopupType::PopupGameStart,
-        [self] {
-            if (GameMain* g = self.Get()) g->OnEventWinPopupClose();
-        },
-        [self] {
-            if (GameMain* g = self.Get()) g->OnEventWinPopupNext();
-        });
-    auto* clear = dynamic_cast<PopupGameStart*>(popup);
-    if (!clear || !MapData::main) return;
-    engine::Log::Info("GameMain: the clear popup opens");
-    clear->SetPopupLevelSuccess(Score, MapData::main->gid, MapData::main->target, std::max(1, StarPoint()), false,
-                                PopupGameStart::PoupGameStartType::GameResult);
+    LevelPopupRequest clear;
+    clear.kind = LevelPopup::GameStartResult;
+    clear.close = [self] {
+        if (GameMain* g = self.Get()) g->OnEventWinPopupClose();
+    };
+    clear.ok = [self] {
+        if (GameMain* g = self.Get()) g->OnEventWinPopupNext();
+    };
+    clear.score = Score;
+    clear.stars = std::max(1, StarPoint());
+    if (OpenOrClose(std::move(clear)) && MapData::main) engine::Log::Info("GameMain: the clear popup opens");
 }
 
 void GameMain::OnEventWinPopupClose() { GoToLobby(); }
@@ -312,16 +298,16 @@ void GameMain::OnEventWinPopupNext() {
     if (next <= 0 || ServerDataTable::IsLockedLevel(next)) {
         GoToLobby();
     } else {
-        LevelAnalytics::LevelLeft(MapData::main->gid);
+        Tell(sessionOutlet.analytics.levelLeft, MapData::main->gid);
         LoadLevelScene(next);
     }
-    LevelAnalytics::NextLevelInterstitial();
+    Tell(sessionOutlet.analytics.nextLevelChosen);
 }
 
 void GameMain::GoToLobby() {
     CompleteGameStart();
-    if (MapData::main) LevelAnalytics::LevelLeft(MapData::main->gid);
-    if (PopupManager* p = PopupManager::instance.Get()) p->CloseAllPopup(false);
+    if (MapData::main) Tell(sessionOutlet.analytics.levelLeft, MapData::main->gid);
+    Tell(sessionOutlet.popups.closeAll);
     SceneControlManager* scenes = SceneControlManager::instance.Get();
     if (scenes && scenes->CurrentSceneType == SceneType::Game) scenes->LoadScene(SceneType::Lobby, SceneChangeEffect::Color);
 }
@@ -335,7 +321,7 @@ void GameMain::LoadLevelScene(int level) {
     }
     if (PlayerDataManager* p = PlayerDataManager::instance.Get()) p->lastPlayedLevel = level;
     MapData::main = std::make_shared<MapData>(loaded.take());
-    if (PopupManager* p = PopupManager::instance.Get()) p->CloseAllPopup(false);
+    Tell(sessionOutlet.popups.closeAll);
     if (SceneControlManager* scenes = SceneControlManager::instance.Get();
         scenes && scenes->CurrentSceneType == SceneType::Game) {
         // The same scene type loads afresh only once the current one is dropped.
@@ -348,10 +334,12 @@ void GameMain::LoadLevelScene(int level) {
 void GameMain::OnPressButtonExit() {
     SoundSFX::Play(SFXIndex::ButtonClick);
     engine::Ref<GameMain> self = this;
-    if (PopupManager* p = PopupManager::instance.Get())
-        p->Open(PopupType::PopupGameQuit, true, nullptr, [self] {
-            if (GameMain* g = self.Get()) g->OnEventExitYes();
-        });
+    LevelPopupRequest quit;
+    quit.kind = LevelPopup::Quit;
+    quit.ok = [self] {
+        if (GameMain* g = self.Get()) g->OnEventExitYes();
+    };
+    Tell(sessionOutlet.popups.open, quit);
 }
 
 void GameMain::ForceQuitProgress() {
@@ -359,23 +347,23 @@ void GameMain::ForceQuitProgress() {
     isPlaying = false;
     outOfGame = true;
     waitContinue = false;
-    if (PopupManager* p = PopupManager::instance.Get()) p->CloseAllPopup(false);
+    Tell(sessionOutlet.popups.closeAll);
 }
 
 void GameMain::OnEventExitYes() {
-    OrvikAdManager::ShowInterstitialAdProb(false);
+    Tell(sessionOutlet.ads.interstitialChance);
     ForceQuitProgress();
-    LevelAnalytics::LevelQuit(*this, false);
+    Tell(sessionOutlet.analytics.levelQuit, *this, false);
     GoToLobby();
 }
 
 void GameMain::OnEventGameRetry() {
     const int level = MapData::main ? MapData::main->gid : 0;
     // The retry asks, and so does the quit it goes through.
-    OrvikAdManager::ShowInterstitialAdProb(false);
-    OrvikAdManager::ShowInterstitialAdProb(false);
+    Tell(sessionOutlet.ads.interstitialChance);
+    Tell(sessionOutlet.ads.interstitialChance);
     ForceQuitProgress();
-    LevelAnalytics::LevelQuit(*this, true);
+    Tell(sessionOutlet.analytics.levelQuit, *this, true);
     LoadLevelScene(level);
 }
 
@@ -391,18 +379,21 @@ void GameMain::ResultGameLose(GameFailResultReason reason) {
         PopupOpenLose();
         return;
     }
-    if (UIManager* ui = UIManager::instance.Get()) ui->CancelBooster();
+    Tell(sessionOutlet.hud.cancelBooster);
     engine::Ref<GameMain> self = this;
     engine::Log::Info("GameMain: the continue offer opens");
-    OpenOrClose(GetGameOverPoupupType(), [self] {
+    LevelPopupRequest offer;
+    offer.kind = GetGameOverPoupupType();
+    offer.close = [self] {
         if (GameMain* g = self.Get()) g->PopupOpenLose();
-    });
+    };
+    OpenOrClose(std::move(offer));
 }
 
-PopupType GameMain::GetGameOverPoupupType() const {
+LevelPopup GameMain::GetGameOverPoupupType() const {
     int left = 0;
     for (int c : countOfEachTargetCount) left += c;
-    return isCollectMode && left >= 2 ? PopupType::PopupGameOverCollectInfo : PopupType::PopupGameOver;
+    return isCollectMode && left >= 2 ? LevelPopup::GameOverCollectInfo : LevelPopup::GameOver;
 }
 
 void GameMain::PopupOpenLose() {
@@ -410,10 +401,10 @@ void GameMain::PopupOpenLose() {
     outOfGame = true;
     ++resultCount;
     if (onResult) onResult(false);
-    if (UIManager* ui = UIManager::instance.Get()) ui->HideCoinCurrentMenuLayer();
-    LevelAnalytics::LevelLost(*this);
+    Tell(sessionOutlet.hud.hideCoinMenu);
+    Tell(sessionOutlet.analytics.levelLost, *this);
     GoToLobby();
-    OrvikAdManager::ShowInterstitialAdProb(false);
+    Tell(sessionOutlet.ads.interstitialChance);
 }
 
 void GameMain::DoGameContinue() {

@@ -18,8 +18,6 @@
 #include "engine/PoolManager.h"
 #include "engine/Time.h"
 #include "engine/ui/Camera.h"
-#include "monetization/LevelAnalytics.h"
-#include "ui/hud/CPanelGameUI.h"
 
 bool GameMain::CanIWait() {
     GameMain* g = main.Get();
@@ -65,12 +63,12 @@ bool GameMain::CanMoveBoard() {
 
 void GameMain::IncreaseMoveCount(int count) {
     moveCount += count;
-    if (CPanelGameUI* ui = CPanelGameUI::Instance.Get()) ui->SetMoveCount(moveCount);
+    Tell(sessionOutlet.hud.moveCountChanged, moveCount);
 }
 
 void GameMain::AddScore(int points) {
     Score += points;
-    if (CPanelGameUI* ui = CPanelGameUI::Instance.Get()) ui->SetTargetScore(Score);
+    Tell(sessionOutlet.hud.scoreChanged, Score);
 }
 
 void GameMain::StartSession() {
@@ -93,11 +91,7 @@ void GameMain::TurnStart() {
     engine::Time::SetTargetFrameRate(GlobalSetting::FPS);
     ComboCount = 0;
     GemCrushCount = 0;
-    if (CPanelGameUI* ui = CPanelGameUI::Instance.Get()) {
-        ++ui->removeGemCount;
-        // A trace of the turn count, not a fault: info level, so the error log holds faults only.
-        engine::Log::Info("TurnStart()" + std::to_string(ui->removeGemCount));
-    }
+    Tell(sessionOutlet.hud.turnStarted);
     if (BoardManager* board = BoardManager::main.Get()) {
         if (board->boardData) {
             for (MapDataMovingSlot& part : board->boardData->listMovingSlot) part.TurnStartGamePlay();
@@ -112,7 +106,7 @@ void GameMain::TurnEnd(bool passToBossTurn) {
     bestMove.reset();
     isTurnResultEnd = false;
     IncreaseMoveCount(-1);
-    LevelAnalytics::MoveUsed();
+    Tell(sessionOutlet.analytics.moveUsed);
     StartCoroutine([this] { return waitPlayResult(); });
 }
 
@@ -125,7 +119,8 @@ engine::Routine GameMain::waitPlayResult() {
     }
     engine::Time::SetTargetFrameRate(GlobalSetting::LOW_FPS);
     isTurnResultEnd = true;
-    if (CPanelGameUI* ui = CPanelGameUI::Instance.Get()) ui->StepEnd(IsGameSuccess(true));
+    // Asked only when someone listens: the success check records whether the goals are met.
+    if (sessionOutlet.hud.stepEnded) sessionOutlet.hud.stepEnded(IsGameSuccess(true), false);
 }
 
 engine::Routine GameMain::waitDynamicBoard(bool firstMove, float delayTime) {
@@ -160,7 +155,7 @@ engine::Routine GameMain::waitDynamicBoardCommon(bool moveBoardForce) {
 
 engine::Routine GameMain::GamePlaySession() {
     SetupGoals();
-    LevelAnalytics::PlayBegins(*this);
+    Tell(sessionOutlet.analytics.playBegan, *this);
     ActiveNumberChocolate(1);
     // The goal pieces on the board idle a few at a time while the player thinks.
     AnimationController* idle = AnimationController::Instance();
@@ -239,7 +234,7 @@ engine::Routine GameMain::waitPlayResultAfterUsingBooster(bool firstMove) {
         co_await waitDynamicBoardCommon(firstMove);
     }
     isTurnResultEnd = true;
-    if (CPanelGameUI* ui = CPanelGameUI::Instance.Get()) ui->StartCoroutine([ui, won = IsGameSuccess(true)] { return ui->ShowStepScoreEffect(won); });
+    if (sessionOutlet.hud.stepEnded) sessionOutlet.hud.stepEnded(IsGameSuccess(true), true);
     EventCounter();
     TurnStart();
     // The turn that follows waits for a swipe: the frame rate stays at rest's.

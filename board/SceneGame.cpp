@@ -2,6 +2,7 @@
 
 #include "board/BoardManager.h"
 #include "board/GameMain.h"
+#include "board/SessionOutlet.h"
 #include "board/level/MapData.h"
 #include "core/GlobalSetting.h"
 #include "core/SceneControlManager.h"
@@ -9,8 +10,6 @@
 #include "engine/Log.h"
 #include "engine/PoolManager.h"
 #include "engine/Time.h"
-#include "monetization/OrvikAdManager.h"
-#include "redpacket/FlyResBox.h"
 
 engine::Routine SceneGame::OnSceneShow() {
     engine::Time::SetTargetFrameRate(GlobalSetting::LOW_FPS);
@@ -29,7 +28,7 @@ engine::Routine SceneGame::OnSceneShow() {
         engine::Log::Error("SceneGame: no level was chosen");
     }
     co_await engine::NextFrame{};
-    FlyResBox::ShowBox();
+    Tell(sessionOutlet.ads.gameSceneShown);
 }
 
 void SceneGame::OnSceneHideStart() {
@@ -46,4 +45,4 @@ void SceneGame::OnSceneHideEnd() {
         if (engine::GameObject* go = obj->Get()) engine::Object::Destroy(go);
 }
 
-void SceneGame::OnEnable() { OrvikAdManager::HideBannerAd(true); }
+void SceneGame::OnEnable() { Tell(sessionOutlet.ads.gameSceneEnabled); }

@@ -52,10 +52,8 @@ struct RedPacketDataHooks {
     // ---- request groups ----
     // RedPacketData.SetDefaultAdsList, when the client wakes.
     std::function<void()> setDefaultAdsList;
-    // RedPacketData.ScoreEvent, once a login reply set the points.
-    std::function<void(RedPacketData&)> scoreEvent;
-    // RedPacketData.SetRedpacketData with a login reply's "redpacketList".
-    std::function<void(RedPacketData&, const engine::Json& list)> setRedpacketData;
+    // The withdrawal options changed (SetRedpacketData): the red-packet hub redraws its buttons.
+    std::function<void()> redpacketDataChanged;
     // RedPacketData.SendLoginEvent, at once after a login reply.
     std::function<void(RedPacketData&)> sendLoginEvent;
     // RedPacketData.SendSignDataRequest(false), at the end of a login reply.
@@ -84,6 +82,32 @@ struct RedPacketDataHooks {
     std::function<void()> stopLoading;
     // The version-update view with the download link and its text.
     std::function<void(const std::string& url, const std::string& content)> showUpdateVersion;
+    // MoneyPopTip.ShowAddMoney: the points a reply added, while the red-packet entry is open.
+    std::function<void(int score)> showAddMoney;
+    // What starts once a login reply has been taken, in order, beside the sign-in request;
+    // the activities that hang on a login add theirs here (core never names them).
+    std::vector<std::function<void(RedPacketData&)>> afterLogin;
+
+    // ---- the host's answers (the red-packet launcher's) ----
+    // Unset: no coins (0), no coin label to update, no sound.
+    std::function<int()> getPlayerCoins;
+    std::function<void(int charge)> exchangeUpdateCoin;
+    std::function<void(const std::string& effectClip)> playSoundEffect;
+};
+
+// What a gated economy or activity request does with its reply (SendRequest).
+struct RequestHandlers {
+    // "result" "success".
+    std::function<void(const ReplyMap&)> success;
+    // "result" "error", before the shared recovery.
+    std::function<void(const ReplyMap&)> error;
+    // Every reply that parses, before anything else.
+    std::function<void(const ReplyMap&)> readable;
+    // The print switch's prefix of the reply text, and the handler's name in the log.
+    std::string prefix = "jsonString:";
+    std::string handler = "RedPacketData request";
+    // Every result but "success" goes to the recovery, not "error" alone.
+    bool recoverEveryFailure = false;
 };
 
 class RedPacketData : public engine::Behaviour {
@@ -307,13 +331,24 @@ public:
     bool MoneyRequestsOpen() const { return isLogin && GetRedPacketEntry() && !rewardOffline; }
     bool GetIsBanLogin() const { return isBanLogin; }
     bool WebMaintenanceStatus() const { return _bIsWebStatus; }
-    static bool IsChineseRedPacket() { return false; }
+    // The reward layer's mode: the setting reward.redPacketMode, "overseas" (the default) or
+    // "chinese", read when the client starts; SetChineseRedPacket for tests and the gallery.
+    static bool IsChineseRedPacket() { return chineseRedPacket_; }
+    static void SetChineseRedPacket(bool chinese) { chineseRedPacket_ = chinese; }
+    // Reads the setting; an unknown value runs the overseas mode, with one log line.
+    static void ReadRedPacketMode();
+    static constexpr const char* RedPacketModeKey = "reward.redPacketMode";
 
     // The inline sender's path: enciphers the body, POSTs it as "data" to the address and
     // hands the reply text (or "error") to onReply while the client exists. False, with one
     // log line, when the body cannot be enciphered.
     bool PostRequest(const std::string& address, const std::string& body,
                      std::function<void(const std::string&)> onReply);
+    // The one shape of a gated request: nothing at all while BanSendHttp; the body posted to
+    // the endpoint template; the reply printed and parsed ("Http Request None" when it does
+    // not); no "result": ignored; "success" to its handler; "error" to its handler and then
+    // RestartLogin; any other result ignored. False when nothing was sent.
+    bool SendRequest(std::string_view urlFormat, const std::string& body, RequestHandlers handlers);
     // Reply logging: LogReply always, PrintReply only with the print switch on; both redact.
     void LogReply(std::string_view prefix, std::string_view text) const;
     void PrintReply(std::string_view prefix, std::string_view text) const;
@@ -381,7 +416,42 @@ public:
     // ---- cash economy (redpacket/) ----
     void ScoreEvent();
     void SetRedpacketData(const engine::Json& list);
+    // The balance guard: a balance with a greater "msgId" is taken; the first positive entry
+    // of list is returned (-1 without one) and, with isflag while the entry is open, popped up.
     int UpdateScore(int newAp, int index, const engine::Json& list, bool isflag);
+    // A reply that sets the balance (the login event, a withdrawal): taken when its "msgId" is
+    // at least the stored one, so a late reply never lowers it. True when taken.
+    bool TakeBalance(int newScore, int msgId);
+
+    // ---- the account ----
+    int GetAP() const { return score; }
+    float GetRMB() const { return GetRMB(score); }
+    static float GetRMB(int points) { return static_cast<float>(points) / 10000.0f; }
+    int GetInitScore() const { return initScore; }
+    const std::vector<RecordItem>& GetRecordList() const { return recordList; }
+    const std::map<int, ModelRedPacketItem>& GetRedpacketData() const { return redpacketData; }
+    // The option of that id, or null.
+    const ModelRedPacketItem* GetRedPacketData(int type) const;
+    bool IsRedpacketDataContainKey(int type) const { return redpacketData.count(type) > 0; }
+    // The option exists and the balance covers its points.
+    bool CheckAPIsEnough(int type) const;
+    // The Chinese exchange views stop here.
+    static bool CheckExchangeCondition() { return false; }
+    static std::string GetCharge() { return ""; }
+    static int GetPlayerCoins();
+
+    // ---- the host's hooks ----
+    static void TrackEvent(const std::string& eventName, const std::string& eventValues);
+    // No video is shown: the call and its key are kept and the call runs at once.
+    static void ShowRewardedAd(std::function<void()> rewardFinishCall, const std::string& key);
+    static void ExchangeUpdateCoin(int charge);
+    static void PlaySoundEffect(const std::string& effectClip);
+    // The launcher's list "UnitInfoList" (Config/), read on the first call only; a missing
+    // list is said once and stays empty.
+    static const std::vector<std::map<std::string, std::string>>& UnitInfoList();
+    // The last rewarded-video request of ShowRewardedAd.
+    static inline std::function<void()> OnCompletedRewardVideo;
+    static inline std::string eventKey;
 
     // ---- activities (activities/) ----
     static void SendPlayerEvent(int targetType, int finshCountID, int targetExtra, int finishCount);
@@ -412,13 +482,14 @@ private:
     void OnServerListReply(const std::string& text);
     void OnQueryBanReply(const std::string& text);
     void OnLoginReply(const std::string& text, bool isPopUpdate);
-    void OnHeartBeatReply(const std::string& text);
     void OnAnnouncementReply(const std::string& text);
     void OnVersionUpdateReply(const std::string& text);
     // One more unreadable reply of the start-up chain: the step again in 10 s, four times in
     // a row; after that the reward layer is offline (said once) and the step is tried again
     // with a growing delay. `cause` says why (else the transport's cause).
     void RetryChainStep(const std::string& name, std::function<void()> step, const std::string& cause = "");
+    std::optional<ReplyMap> OpenChainReply(std::string_view prefix, std::string_view text, const std::string& failEvent,
+                                           const std::string& step, std::function<void()> retry);
     // A readable reply of the start-up chain: the failure run ends.
     void ChainReplyReadable();
     // Every request's transport outcome, before its handler runs ("" when the reply came
@@ -429,4 +500,6 @@ private:
     void ComeBack();
     // While offline after the login: a heartbeat on the growing delay.
     void ProbeWhileOffline();
+
+    static inline bool chineseRedPacket_ = false;
 };

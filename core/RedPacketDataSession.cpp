@@ -61,10 +61,6 @@ bool IsPlainAuthority(std::string_view authority) {
     return !HostNameOf(authority).empty();
 }
 
-void TrackEvent(const std::string& eventName, const std::string& eventValues) {
-    if (RedPacketData::hooks.trackEvent) RedPacketData::hooks.trackEvent(eventName, eventValues);
-}
-
 }  // namespace
 
 // ---- creation ----
@@ -78,6 +74,8 @@ void RedPacketData::Awake() {
     isPrintLog = engine::Settings::GetBool("reward.isPrintLog", false);
     EncryptPWD = engine::Settings::GetString("reward.encryptPassword", "");
     if (EncryptPWD.empty()) engine::Log::Error("RedPacketData: the setting reward.encryptPassword is not set");
+    ReadRedPacketMode();
+    UnitInfoList();
     Init();
     if (hooks.setDefaultAdsList) hooks.setDefaultAdsList();
     SendGetServerListRequest();
@@ -85,6 +83,15 @@ void RedPacketData::Awake() {
 
 void RedPacketData::OnDestroy() {
     if (Instance.Get() == this) Instance = nullptr;
+}
+
+void RedPacketData::ReadRedPacketMode() {
+    const std::optional<engine::Json> value = engine::Settings::Get(RedPacketModeKey);
+    const std::string mode = !value ? "overseas" : value->is_string() ? value->get<std::string>() : value->dump();
+    chineseRedPacket_ = mode == "chinese";
+    if (mode != "chinese" && mode != "overseas")
+        engine::Log::Warning(std::string("RedPacketData: the setting ") + RedPacketModeKey +
+                             " is neither \"overseas\" nor \"chinese\"; the overseas mode runs");
 }
 
 void RedPacketData::Init() {
@@ -197,23 +204,35 @@ void RedPacketData::SendGetServerListRequest() {
                 [this](const std::string& text) { OnServerListReply(text); });
 }
 
-void RedPacketData::OnServerListReply(const std::string& text) {
-    LogReply("服务器列表 jsonString:", text);
+// A reply of the login chain: logged, then read; an unreadable one is reported under failEvent
+// and its step is tried again.
+std::optional<ReplyMap> RedPacketData::OpenChainReply(std::string_view prefix, std::string_view text,
+                                                      const std::string& failEvent, const std::string& step,
+                                                      std::function<void()> retry) {
+    LogReply(prefix, text);
     std::optional<ReplyMap> reply = ReplyMap::Parse(text);
     if (!reply) {
         LogRequestNone();
-        TrackEvent("请求服务器列表失败1", ReplyPrefix(text));
-        RetryChainStep("SendGetServerListRequest", [this] { SendGetServerListRequest(); });
-        return;
+        TrackEvent(failEvent, ReplyPrefix(text));
+        RetryChainStep(step, std::move(retry));
     }
+    return reply;
+}
+
+void RedPacketData::OnServerListReply(const std::string& text) {
+    std::optional<ReplyMap> reply =
+        OpenChainReply("服务器列表 jsonString:", text, "请求服务器列表失败1", "SendGetServerListRequest",
+                       [this] { SendGetServerListRequest(); });
+    if (!reply) return;
     ReplyMap::Handle("RedPacketData server list", *reply, [this](const ReplyMap& r) {
         const bool success = r.Has("result") && r.Text("result") == "success";
         // Without a list there is no URL prefix for the requests that follow.
         const auto list = r.Raw().find("serverList");
         if (success && (list == r.Raw().end() || !list->is_array() || list->empty())) {
             engine::Log::Error("RedPacketData: the server list reply holds no server; it is asked again");
-            RetryChainStep("SendGetServerListRequest", [this] { SendGetServerListRequest(); },
-                           "the server list reply holds no server");
+            RetryChainStep(
+                "SendGetServerListRequest", [this] { SendGetServerListRequest(); },
+                "the server list reply holds no server");
             return;
         }
         ChainReplyReadable();
@@ -248,14 +267,9 @@ void RedPacketData::SendQueryBanRequest() {
 }
 
 void RedPacketData::OnQueryBanReply(const std::string& text) {
-    LogReply("请求红包开关", text);
-    std::optional<ReplyMap> reply = ReplyMap::Parse(text);
-    if (!reply) {
-        LogRequestNone();
-        TrackEvent("请求红包开关失败1", ReplyPrefix(text));
-        RetryChainStep("SendQueryBanRequest", [this] { SendQueryBanRequest(); });
-        return;
-    }
+    std::optional<ReplyMap> reply = OpenChainReply("请求红包开关", text, "请求红包开关失败1",
+                                                   "SendQueryBanRequest", [this] { SendQueryBanRequest(); });
+    if (!reply) return;
     ChainReplyReadable();
     ReplyMap::Handle("RedPacketData ban query", *reply, [this](const ReplyMap& r) {
         if (!r.Has("result")) return;
@@ -286,15 +300,10 @@ void RedPacketData::InitLogin(bool isPopUpdate) {
 }
 
 void RedPacketData::OnLoginReply(const std::string& text, bool isPopUpdate) {
-    LogReply("请求登录红包返回", text);
     _isSendLogin = false;
-    std::optional<ReplyMap> reply = ReplyMap::Parse(text);
-    if (!reply) {
-        LogRequestNone();
-        TrackEvent("请求登录红包失败1", ReplyPrefix(text));
-        RetryChainStep("ReInitLogin", [this] { ReInitLogin(); });
-        return;
-    }
+    std::optional<ReplyMap> reply = OpenChainReply("请求登录红包返回", text, "请求登录红包失败1",
+                                                   "ReInitLogin", [this] { ReInitLogin(); });
+    if (!reply) return;
     ChainReplyReadable();
     ReplyMap::Handle("RedPacketData login", *reply, [this, isPopUpdate](const ReplyMap& r) {
         if (!r.Has("result")) return;
@@ -314,9 +323,9 @@ void RedPacketData::OnLoginReply(const std::string& text, bool isPopUpdate) {
         playerId = r.Int("playerId");
         score = r.Int("score");
         ScoreSessionIndex = r.Int("msgId");
-        if (hooks.scoreEvent) hooks.scoreEvent(*this);
+        ScoreEvent();
         playerExchangeTimes = r.Int("redeemCount");
-        if (r.Has("redpacketList") && hooks.setRedpacketData) hooks.setRedpacketData(*this, r.List("redpacketList"));
+        if (r.Has("redpacketList")) SetRedpacketData(r.List("redpacketList"));
         // Sent before the pending invocations are cancelled below, so it is never dropped.
         if (hooks.sendLoginEvent) hooks.sendLoginEvent(*this);
         initScore = r.Int("initScore");
@@ -339,36 +348,27 @@ void RedPacketData::OnLoginReply(const std::string& text, bool isPopUpdate) {
         InvokeRepeating("HeartBeat", kHeartBeatFirst, kHeartBeatRate, [this] { HeartBeat(); });
         if (hooks.setActiveButton) hooks.setActiveButton(true);
         if (hooks.sendSignDataRequest) hooks.sendSignDataRequest(*this);
+        // A copy: a call may log in again, and a test may install other calls meanwhile.
+        const std::vector<std::function<void(RedPacketData&)>> after = hooks.afterLogin;
+        for (const auto& call : after)
+            if (call) call(*this);
     });
 }
 
 // ---- heartbeat, notices, version ----
 
 void RedPacketData::SendHeartBbeatRequest() {
-    if (isBanLogin || _bIsWebStatus) return;
-    PostRequest(GetUrl(HeartBeatUrl), BuildCommonJson(AppID, deviceID, sid),
-                [this](const std::string& text) { OnHeartBeatReply(text); });
-}
-
-void RedPacketData::OnHeartBeatReply(const std::string& text) {
-    PrintReply("jsonString:", text);
-    std::optional<ReplyMap> reply = ReplyMap::Parse(text);
-    if (!reply) {
-        LogRequestNone();
-        return;
-    }
-    ReplyMap::Handle("RedPacketData heartbeat", *reply, [this](const ReplyMap& r) {
-        if (!r.Has("result")) return;
-        if (r.Text("result") != "success") {
-            engine::Log::Info("loginFailed");
-            RestartLogin(r);
-            return;
-        }
+    RequestHandlers on;
+    on.handler = "RedPacketData heartbeat";
+    on.recoverEveryFailure = true;
+    on.error = [](const ReplyMap&) { engine::Log::Info("loginFailed"); };
+    on.success = [this](const ReplyMap& r) {
         const bool claimCommission = r.Bool("requestClaimCommissionPrize");
         (void)claimCommission;  // acted on in the Chinese mode only, which is never active
         if (r.Bool("requestGetNoticeList")) SendGetdAnnouncement();
         if (r.Bool("requestUpdateEvent") && hooks.sendGetTaskListRequest) hooks.sendGetTaskListRequest(*this);
-    });
+    };
+    SendRequest(HeartBeatUrl, BuildCommonJson(AppID, deviceID, sid), std::move(on));
 }
 
 void RedPacketData::SendGetdAnnouncement() {
@@ -378,13 +378,7 @@ void RedPacketData::SendGetdAnnouncement() {
 }
 
 void RedPacketData::OnAnnouncementReply(const std::string& text) {
-    PrintReply("jsonString:", text);
-    std::optional<ReplyMap> reply = ReplyMap::Parse(text);
-    if (!reply) {
-        LogRequestNone();
-        return;
-    }
-    ReplyMap::Handle("RedPacketData notice list", *reply, [this](const ReplyMap& r) {
+    HandleReply("jsonString:", text, "RedPacketData notice list", [this](const ReplyMap& r) {
         if (!r.Has("result")) return;
         const std::string result = r.Text("result");
         if (result == "error") {
@@ -394,7 +388,7 @@ void RedPacketData::OnAnnouncementReply(const std::string& text) {
         if (result != "success") return;
         if (r.Has("marqueeSpeed")) marqueeSpeed = r.Float("marqueeSpeed");
         if (r.Has("marqueeInterval")) marqueeInterval = r.Int("marqueeInterval");
-        if (r.Has("msgId")) ScoreSessionIndex = r.Int("msgId");
+        // Its "msgId" comes without a balance: taken, it would refuse the balance of that id.
         noticeList.clear();
         engine::Json notices = r.List("noticeList");
         if (!notices.empty() && hooks.filterNotices) notices = hooks.filterNotices(notices);
@@ -408,13 +402,7 @@ void RedPacketData::SendGetVersionUpdate() {
 }
 
 void RedPacketData::OnVersionUpdateReply(const std::string& text) {
-    PrintReply("jsonString:", text);
-    std::optional<ReplyMap> reply = ReplyMap::Parse(text);
-    if (!reply) {
-        LogRequestNone();
-        return;
-    }
-    ReplyMap::Handle("RedPacketData version offer", *reply, [](const ReplyMap& r) {
+    HandleReply("jsonString:", text, "RedPacketData version offer", [](const ReplyMap& r) {
         if (!r.Has("result") || r.Text("result") != "success" || !r.Has("isUpdate") || !r.Has("downloadUrl"))
             return;
         const std::string content = r.Text("content");

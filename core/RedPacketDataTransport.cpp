@@ -137,39 +137,53 @@ bool RedPacketData::PostRequest(const std::string& address, const std::string& b
     return true;
 }
 
-void RedPacketData::HttpRequest(const std::string& url, const std::string& loginJson, ReplyAction successAction,
-                                ReplyAction failAction) {
+bool RedPacketData::SendRequest(std::string_view urlFormat, const std::string& body, RequestHandlers handlers) {
+    if (BanSendHttp()) return false;
+    return PostRequest(GetUrl(urlFormat), body, [this, on = std::move(handlers)](const std::string& text) {
+        HandleReply(on.prefix, text, on.handler, [&](const ReplyMap& r) {
+            if (on.readable) on.readable(r);
+            if (!r.Has("result")) return;
+            const std::string result = r.Text("result");
+            if (result == "success") {
+                if (on.success) on.success(r);
+            } else if (result == "error" || on.recoverEveryFailure) {
+                if (on.error) on.error(r);
+                RestartLogin(r);
+            }
+        });
+    });
+}
+
+void RedPacketData::HttpRequest(const std::string& url, const std::string& loginJson,
+                                ReplyAction successAction, ReplyAction failAction) {
     PostRequest(GetUrl(url), loginJson,
-                [this, successAction = std::move(successAction), failAction = std::move(failAction)](
-                    const std::string& text) {
-                    PrintReply("jsonString:", text);
-                    std::optional<ReplyMap> reply = ReplyMap::Parse(text);
-                    if (!reply) {
-                        LogRequestNone();
-                        if (failAction) failAction(TransportFailure(CauseOf(lastFailureCause)));
-                        return;
-                    }
-                    ReplyMap::Handle("RedPacketData request", *reply, [&](const ReplyMap& r) {
-                        if (!r.Has("result")) return;
-                        if (r.Text("result") == "success") {
-                            if (successAction) successAction(r);
-                        } else if (failAction) {
-                            failAction(r);
-                        }
-                    });
+                [this, successAction = std::move(successAction),
+                 failAction = std::move(failAction)](const std::string& text) {
+                    const bool readable =
+                        HandleReply("jsonString:", text, "RedPacketData request", [&](const ReplyMap& r) {
+                            if (!r.Has("result")) return;
+                            if (r.Text("result") == "success") {
+                                if (successAction) successAction(r);
+                            } else if (failAction) {
+                                failAction(r);
+                            }
+                        });
+                    if (!readable && failAction) failAction(TransportFailure(CauseOf(lastFailureCause)));
                 });
 }
 
 void RedPacketData::PhoneHttpRequest(const std::string& url, const std::string& loginJson,
                                      ReplyAction successAction, ReplyAction failAction) {
     PostRequest(GetUrl(url), loginJson,
-                [this, successAction = std::move(successAction), failAction = std::move(failAction)](
-                    const std::string& text) {
+                [this, successAction = std::move(successAction),
+                 failAction = std::move(failAction)](const std::string& text) {
                     std::optional<ReplyMap> reply = ReplyMap::Parse(text);
                     // Always logged; at error level only when the server did not answer success.
                     const bool success = reply && reply->Has("result") && reply->Text("result") == "success";
-                    if (success) engine::Log::Info("jsonString:" + ReplyPrefix(text));
-                    else engine::Log::Error("jsonString:" + ReplyPrefix(text));
+                    if (success)
+                        engine::Log::Info("jsonString:" + ReplyPrefix(text));
+                    else
+                        engine::Log::Error("jsonString:" + ReplyPrefix(text));
                     if (!reply) {
                         if (failAction) failAction(TransportFailure(CauseOf(lastFailureCause)));
                         return;

@@ -1,9 +1,9 @@
 // Gallery entry of the booster guide: the level HUD with the hammer selected.
-#include "ui/hud/Booster.h"
+#include "screens/hud/Booster.h"
 #include "core/PlayerDataManager.h"
-#include "ui/hud/CPanelGameUI.h"
+#include "screens/hud/CPanelGameUI.h"
 #include "gallery/HudGallery.h"
-#include "ui/hud/InGameUIOrientation.h"
+#include "screens/hud/InGameUIOrientation.h"
 
 #if __has_include("engine/ui/Gallery.h")
 #include "engine/ui/Gallery.h"

@@ -14,7 +14,7 @@
 #include "gallery/PopupGallery.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
-#include "ui/hud/InGameUIOrientation.h"
+#include "screens/hud/InGameUIOrientation.h"
 
 #if __has_include("engine/ui/Gallery.h")
 #include "engine/ui/Gallery.h"

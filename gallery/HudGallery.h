@@ -1,7 +1,7 @@
 #pragma once
 // Sample states of the in-level HUD for the screen gallery and the layout checks.
-#include "ui/hud/CPanelGameUI.h"
-#include "ui/hud/PopupInGameItemStore.h"
+#include "screens/hud/CPanelGameUI.h"
+#include "screens/hud/PopupInGameItemStore.h"
 
 namespace hudgallery {
 

@@ -8,11 +8,11 @@
 #include "engine/platform/DateTime.h"
 #include "engine/platform/EncryptedPrefs.h"
 #include "engine/ui/Gallery.h"
-#include "ui/lobby/SceneLobby.h"
+#include "screens/lobby/SceneLobby.h"
 #include "ui/UIManager.h"
 #include "gallery/LobbyGalleryAccess.h"
 #include "monetization/DemoAds.h"
-#include "ui/lobby/UIEpisodeItemList.h"
+#include "screens/lobby/UIEpisodeItemList.h"
 
 namespace lobbygallery {
 

@@ -3,8 +3,8 @@
 // and the lobby shown at it.
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
-#include "ui/lobby/SceneLobby.h"
-#include "ui/lobby/UIEpisodeItemList.h"
+#include "screens/lobby/SceneLobby.h"
+#include "screens/lobby/UIEpisodeItemList.h"
 
 namespace lobbygallery {
 

@@ -10,7 +10,7 @@
 #include "gallery/PopupGallery.h"
 #include "ui/ViewContoller.h"
 #include "gallery/LobbyGalleryAccess.h"
-#include "ui/views/CommonWindowManager.h"
+#include "screens/views/CommonWindowManager.h"
 
 namespace {
 

@@ -10,12 +10,13 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
+#include "monetization/GameAdsChannel.h"
 #include "sdk/NativeAdSdk.h"
 
 class GoogleNativeManager : public engine::Behaviour {
 public:
     static inline engine::Ref<GoogleNativeManager> instance;
-    static constexpr const char* SourceKey = "Admob";
+    static constexpr const char* SourceKey = GameAdsChannel::Admob;
 
     bool unifiedNativeAdLoaded = false;
     std::shared_ptr<const sdk::NativeAd> nativeAd;

@@ -9,7 +9,6 @@
 #include "engine/platform/DateTime.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "monetization/PurchasePacks.h"
-#include "monetization/SubscribeWindow.h"
 
 using engine::PlayerPrefs;
 
@@ -115,7 +114,8 @@ void IAPManager::RestorePurchases() {
         return;
     }
     sdk::StoreSdk::Current().RestoreTransactions([](bool) {
-        if (IAPManager* m = IAPManager::instance.Get(); m && m->isSubscribedOwned()) SubscribeWindow::SynTimeLegal();
+        if (IAPManager* m = IAPManager::instance.Get(); m && m->isSubscribedOwned() && subscriptionRestored)
+            subscriptionRestored();
     });
 }
 

@@ -45,6 +45,9 @@ public:
     };
     // The id of a product index; none past the table (the seasonal pack has no product).
     static std::optional<std::string> ProductId(int storeIdIndex);
+    // A restore found the subscription: the subscription window checks its day again. The
+    // window sits above the store, so app/ fills this; empty, a restore only restores.
+    static inline std::function<void()> subscriptionRestored;
     // The index of a product id, -1 for an id of no product.
     static int ProductIndex(const std::string& productId);
 

@@ -11,7 +11,13 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "sdk/JavaBridge.h"
 #include "sdk/LocalNotificationSdk.h"
-#include "ui/popups/PopupSetting.h"
+
+bool LocalPush::IsLocalPushEnabled() { return engine::PlayerPrefs::GetInt(LOCAL_PUSH_ENABLED, 0) == 1; }
+
+void LocalPush::SwitchOnLocalPush(bool flag) {
+    engine::PlayerPrefs::SetInt(LOCAL_PUSH_ENABLED, flag ? 1 : 0);
+    engine::PlayerPrefs::Save();
+}
 
 IOSLocalPushManager* IOSLocalPushManager::Create() {
     if (IOSLocalPushManager* m = mInstance.Get()) return m;
@@ -35,7 +41,7 @@ void IOSLocalPushManager::Awake() {
 
 void IOSLocalPushManager::OnApplicationPause(bool paused) {
     if (paused) {
-        if (isDevicePushEnabled && PopupSetting::IsLocalPushEnabled()) CreatePushMessage();
+        if (isDevicePushEnabled && LocalPush::IsLocalPushEnabled()) CreatePushMessage();
         return;
     }
     CleanNotification();
@@ -46,7 +52,7 @@ void IOSLocalPushManager::AuthorizationBack(const std::string& value) {
     isDevicePushEnabled = value == "1";
     if (engine::PlayerPrefs::GetInt(FirstInstallKey, 0) == 0) {
         engine::PlayerPrefs::SetInt(FirstInstallKey, 1);
-        PopupSetting::SwitchOnLocalPush(isDevicePushEnabled);
+        LocalPush::SwitchOnLocalPush(isDevicePushEnabled);
     }
 }
 

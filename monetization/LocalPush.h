@@ -1,5 +1,6 @@
 #pragma once
-// Local notifications. LocalPush is the empty facade the UI manager calls. IOSLocalPushManager
+// Local notifications. LocalPush is the empty facade the UI manager calls; it also keeps the
+// game's own notification switch (the settings popup's check box), off until set. IOSLocalPushManager
 // (the Android manager despite its name) schedules the four daily reminders (09:00, 13:00,
 // 19:00, 22:00 local time, repeating daily, texts "push_tip1".."push_tip5" in a random order)
 // through the notification plugin when the app pauses, if the device and the game's setting
@@ -13,6 +14,11 @@
 
 class LocalPush {
 public:
+    static constexpr const char* LOCAL_PUSH_ENABLED = "LOCAL_PUSH_ENABLED";
+    static bool IsLocalPushEnabled();
+    // Stores the switch and saves the preferences at once.
+    static void SwitchOnLocalPush(bool flag);
+
     static inline bool isInit = false;
     static inline std::vector<int> ID;
     static void Init() {}

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/GlobalSetting.h"
+#include "core/PlayerDataManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -44,6 +45,7 @@ void LogReporterToParse::Awake() {
     utsname u{};
     const bool named = uname(&u) == 0;
     logJson.AppName = engine::Device::AppId();
+    logJson.DeviceUniqueKey = PlayerDataManager::GetDeviceID();
     logJson.AppVersion = GlobalSetting::ConfigData.AppVersion;
     logJson.Device = named ? u.machine : "Unknown";
     logJson.OS = named ? std::string(u.sysname) + " " + u.release : "Unknown";
@@ -63,8 +65,12 @@ void LogReporterToParse::OnDestroy() {
     listener_ = -1;
 }
 
-void LogReporterToParse::SetUserInfo(const std::string&, const std::string&) {}
-void LogReporterToParse::SetUserInfo_Guest(const std::string&) {}
+void LogReporterToParse::SetUserInfo(const std::string& UID, const std::string& userName) {
+    logJson.UID = UID;
+    logJson.UserName = userName;
+}
+
+void LogReporterToParse::SetUserInfo_Guest(const std::string& CCID) { logJson.CCID = CCID; }
 
 void LogReporterToParse::CaptureLog(const std::string& condition, const std::string& stacktrace, CrashLogType type) {
     if (type != CrashLogType::Exception) return;
@@ -86,9 +92,13 @@ void LogReporterToParse::SendDebugToServer() {
     engine::Json doc = engine::Json::object();
     doc["AppName"] = logJson.AppName;
     doc["AppVersion"] = logJson.AppVersion;
+    doc["CCID"] = logJson.CCID;
     doc["Device"] = logJson.Device;
+    doc["DeviceUniqueKey"] = logJson.DeviceUniqueKey;
     doc["ExceptionLog"] = logJson.ExceptionLog;
     doc["OS"] = logJson.OS;
+    doc["UID"] = logJson.UID;
+    doc["UserName"] = logJson.UserName;
     // Broken UTF-8 in a log text is replaced rather than failing the report.
     const std::string body = doc.dump(-1, ' ', false, engine::Json::error_handler_t::replace);
     ++sentCount_;

@@ -5,8 +5,8 @@
 // empty by default, so nothing is sent until a build names a backend; the keys go only into
 // the two request headers. Reports are throttled ("crashLog.maxReports" per
 // "crashLog.windowSeconds" of unscaled time) and an exception already reported in this run
-// is not reported again. The record carries only what identifies the fault: the app, its
-// version, the device model, the system and the exception text (UTF-8).
+// is not reported again. The record carries the app, its version, the device model and id,
+// the system, the player's account (set after a login) and the exception text (UTF-8).
 #include <deque>
 #include <functional>
 #include <map>
@@ -19,9 +19,13 @@
 struct LogJson {
     std::string AppName;
     std::string AppVersion;
+    std::string CCID;
     std::string Device;
+    std::string DeviceUniqueKey;
     std::string ExceptionLog;
     std::string OS;
+    std::string UID;
+    std::string UserName;
 };
 
 enum class CrashLogType { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
@@ -44,7 +48,7 @@ public:
     LogJson logJson;
     std::string postURL;  // empty: nothing is sent
 
-    // Kept for the callers of the account; the account is not part of a report.
+    // The account the next reports carry; earlier reports are not sent again.
     void SetUserInfo(const std::string& UID, const std::string& userName);
     void SetUserInfo_Guest(const std::string& CCID);
 

@@ -141,15 +141,12 @@ void OrvikAdManager::RequestRewarded(const std::string& placement, bool record) 
     adsFinishListerner = nullptr;
     AppsflyerMgr::TrackEvent(placement, "1");
 
-    // Budget, ban and maintenance come before anything is shown, the substitute included:
-    // a video that could not pay is not played.
     RedPacketData* client = Client();
-    if (client && (!client->IsCanWatchAds() || client->WebMaintenanceStatus())) {
-        pending_ = {};
-        ShowMessage("NoVideoDes", 30);
-        return;
-    }
-    if (engine::Random::value() < (client ? client->advInterstitialRate : 0.3f) && !ReadyInterstitial(true).empty()) {
+    const bool canWatch = !client || (client->IsCanWatchAds() && !client->WebMaintenanceStatus());
+    // The substitute pays like a video, so it waits for the budget too; and it is taken only
+    // when the interstitial order can show one, or the press would show nothing at all.
+    if (canWatch && engine::Random::value() < (client ? client->advInterstitialRate : 0.3f) &&
+        !ReadyInterstitial(true).empty()) {
         ShowInterstitialAd(true);
         return;
     }
@@ -166,12 +163,21 @@ void OrvikAdManager::RequestRewarded(const std::string& placement, bool record) 
         } else if (count == 2 && engine::PlayerPrefs::GetInt("NoAd2", 0) == 1) {
             AppsflyerMgr::TrackEvent("首次观看就失败3", "1");
         }
+    }
+    // Budget spent, watching banned or the server in maintenance (its report would be lost).
+    if (!canWatch) {
+        pending_ = {};
+        ShowMessage("NoVideoDes", 30);
+        return;
+    }
+    if (!ready) {
         NoVideoReady();
         return;
     }
     const std::string shown = ShowFirstRewarded();
     if (shown.empty()) {
-        // Ready by the SDK's word but in no listed source: nothing plays.
+        // Ready by the SDK's word but in no listed source: nothing plays, so the music stays
+        // on and no shown video is counted.
         NoVideoReady();
         return;
     }
@@ -231,10 +237,7 @@ void OrvikAdManager::CompleteRewarded(const std::string& source) {
     Request request = std::move(pending_);
     pending_ = {};
     RedPacketData* client = Client();
-    if (client && (client->isBanWatchAds || client->WebMaintenanceStatus())) {
-        engine::Log::Info("OrvikAdManager: watching is banned or the server is in maintenance; nothing is paid");
-        return;
-    }
+    // A video the request let start is paid, even when a ban arrives while it plays.
     if (request.callback) request.callback();
     AppsflyerMgr::TrackWatchAd();
     AchievementMgr::UpdateAchieveProgress(AchievementEnum::WatchAds, 1, true);

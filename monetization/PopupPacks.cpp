@@ -15,7 +15,6 @@
 #include "monetization/SubscribeWindow.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
-#include "ui/hud/PopupInGameItemStore.h"
 
 using Step = AppEventEnums::PurchaseReachedStep;
 using PopupKind = AppEventEnums::PurchaseTypeOfPopup;
@@ -199,9 +198,7 @@ void PopupBoosterPack::OnEventClose() {
         SendAppEventPurchaseFunnel(PlayerDataManager::Instance()->Coin(), purchaseReachedStep);
     UIManager::Instance()->SetCoinCurrencyMenuLayer(false);
     // After a purchase too: the kind's store follows.
-    Popup* store = PopupManager::Instance()->Open(PopupType::PopupInGameItemStore);
-    if (auto* items = dynamic_cast<PopupInGameItemStore*>(store))
-        items->SetPopup(ServerDataTable::GetBoosterTypeFromServerItemIndex(Info().booster), false);
+    if (openItemStore) openItemStore(ServerDataTable::GetBoosterTypeFromServerItemIndex(Info().booster));
 }
 
 // ---- starter pack ----

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/model/BoosterType.h"
 #include "engine/Ref.h"
 #include "engine/TypeRegistry.h"
 #include "engine/ui/Image.h"
@@ -31,6 +32,10 @@ public:
 
     // The watched-video control: its label shows "(watched/needed)" for the pack's product.
     engine::Ref<engine::Text> adCount;
+
+    // Opens the in-level store of the booster as the pack closes; app/ fills it with the
+    // screens' store. Empty: no store follows.
+    static inline std::function<void(BoosterType)> openItemStore;
 
     const BoosterPackInfo& Info() const;
     void OnPressButtonBuy();

@@ -12,7 +12,7 @@
 #include "monetization/AppsflyerMgr.h"
 #include "monetization/GoogleNativeManager.h"
 #include "monetization/OrvikAdManager.h"
-#include "redpacket/FunctionLimitData.h"
+#include "monetization/FunctionLimitData.h"
 #include "ui/ViewContoller.h"
 
 namespace {
@@ -53,7 +53,7 @@ void RedPacketData::SetDefaultAdsList() {
     ForgetLimitsOnReset();
     _adsShowSortList = {OrvikAdManager::AdsName_Ironsource};
     _bannerShowSortList = {OrvikAdManager::AdsName_Ironsource};
-    _nativeShowSortList = {"Admob"};
+    _nativeShowSortList = {GameAdsChannel::Admob};
     _interstitialShowSortList = {OrvikAdManager::AdsName_Ironsource};
 }
 

@@ -61,8 +61,15 @@ bool TapjoyManager::isTapjoyConnect() {
 
 bool TapjoyManager::IsContentReady(const std::string& placementName) {
     if (!isTapjoyConnect()) return false;
-    if (placementName != OfferwallPlacementName || !OfferwallPlacement) return false;
+    if (!GetPlacement(placementName)) return false;
     return sdk::OfferWallSdk::Current().IsContentReady(placementName);
+}
+
+std::optional<std::string> TapjoyManager::GetPlacement(const std::string& placementName) const {
+    // The launch, close, main-menu, pause and level-up placements are looked up by name but
+    // never created.
+    if (placementName == OfferwallPlacementName && OfferwallPlacement) return placementName;
+    return std::nullopt;
 }
 
 void TapjoyManager::ShowTapjoyPlacement(const std::string& /*placementName*/) {

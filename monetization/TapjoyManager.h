@@ -4,6 +4,7 @@
 // currency: every balance of 1 or more is spent whole, and each spend reply credits the
 // amount that spend asked for (earned by Tapjoy) and shows it in the reward popup. One spend
 // is outstanding at a time, so a balance reported twice is not credited twice.
+#include <optional>
 #include <string>
 
 #include "engine/Behaviour.h"
@@ -26,6 +27,9 @@ public:
 
     void ShowTapjoyPlacement(const std::string& placementName);
     bool IsContentReady(const std::string& placementName);
+    // The placement of that name, if it was created (only the offer wall's ever is); none for
+    // other names.
+    std::optional<std::string> GetPlacement(const std::string& placementName) const;
     bool isTapjoyConnect();
     void GetCurrencyBalance();
     void CreateTapjoyPlacement();

@@ -3,56 +3,21 @@
 #include "core/RedPacketData.h"
 #include "core/ReplyMap.h"
 #include "engine/Log.h"
-#include "redpacket/FunctionLimitData.h"
+#include "monetization/FunctionLimitData.h"
 #include "redpacket/LevelRedData.h"
 #include "redpacket/PrizeCenterMgr.h"
 
-namespace {
-
-void OnLevelPrizeReply(RedPacketData& data, const std::string& text) {
-    data.HandleReply("请求红包数据 jsonString:", text, "RedPacketData level prizes", [&data](const ReplyMap& r) {
-        if (!r.Has("result")) return;
-        const std::string result = r.Text("result");
-        if (result == "error") {
-            engine::Log::Info("QueryBan Error");
-            data.RestartLogin(r);
-            return;
-        }
-        if (result != "success") return;
+void RedPacketData::SendGetLevePrizeRequest(int type) {
+    RequestHandlers on;
+    on.prefix = "请求红包数据 jsonString:";
+    on.handler = "RedPacketData level prizes";
+    on.error = [](const ReplyMap&) { engine::Log::Info("QueryBan Error"); };
+    on.success = [](const ReplyMap& r) {
         if (r.Has("prizeList")) LevelRedData::UpdateLevelRedData(r.List("prizeList"));
         if (r.Has("minAppearInterval")) FunctionLimitData::MinLevelUpRedTime = r.Int("minAppearInterval");
         if (r.Has("maxAppearInterval")) FunctionLimitData::MaxLevelUpRedTime = r.Int("maxAppearInterval");
-    });
-}
-
-void OnRecordListReply(RedPacketData& data, const std::string& text) {
-    data.HandleReply("提现记录 jsonString:", text, "RedPacketData withdrawal records", [&data](const ReplyMap& r) {
-        // Emptied whatever the reply says: a failed reply leaves no stale records behind.
-        data.recordList.clear();
-        if (!r.Has("result")) return;
-        const std::string result = r.Text("result");
-        if (result == "error") {
-            data.RestartLogin(r);
-            return;
-        }
-        if (result != "success") return;
-        for (const auto& item : r.List("recordList")) {
-            ReplyMap e(item);
-            RecordItem record;
-            if (e.Has("payTime")) record.time = e.Text("payTime");
-            if (e.Has("amount")) record.amount = e.Float("amount");
-            if (e.Has("resultCode")) record.resultCode = e.Text("resultCode");
-            data.recordList.push_back(record);
-        }
-    });
-}
-
-}  // namespace
-
-void RedPacketData::SendGetLevePrizeRequest(int type) {
-    if (BanSendHttp()) return;
-    PostRequest(GetUrl(GetLevePrizeUrl), BuildLoginJson(engine::Json{{"type", type}}),
-                [this](const std::string& text) { OnLevelPrizeReply(*this, text); });
+    };
+    SendRequest(GetLevePrizeUrl, BuildLoginJson(engine::Json{{"type", type}}), std::move(on));
 }
 
 void RedPacketData::SendGetPieceColloectDataRequest() {
@@ -62,7 +27,20 @@ void RedPacketData::SendGetPieceColloectDataRequest() {
 }
 
 void RedPacketData::SendGetExchangeRecordListRequest() {
-    if (BanSendHttp()) return;
-    PostRequest(GetUrl(GetRecordListUrl), BuildCommonJson(AppID, deviceID, sid),
-                [this](const std::string& text) { OnRecordListReply(*this, text); });
+    RequestHandlers on;
+    on.prefix = "提现记录 jsonString:";
+    on.handler = "RedPacketData withdrawal records";
+    // Emptied whatever the reply says: a failed reply leaves no stale records behind.
+    on.readable = [this](const ReplyMap&) { recordList.clear(); };
+    on.success = [this](const ReplyMap& r) {
+        for (const auto& item : r.List("recordList")) {
+            ReplyMap e(item);
+            RecordItem record;
+            if (e.Has("payTime")) record.time = e.Text("payTime");
+            if (e.Has("amount")) record.amount = e.Float("amount");
+            if (e.Has("resultCode")) record.resultCode = e.Text("resultCode");
+            recordList.push_back(record);
+        }
+    };
+    SendRequest(GetRecordListUrl, BuildCommonJson(AppID, deviceID, sid), std::move(on));
 }

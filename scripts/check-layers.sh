@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the #include lines of the project's sources against its layers:
-#   engine (kernel <- platform <- ui) <- sdk, level <- core <- game <- gallery <- app
+#   engine (kernel <- platform <- ui) <- sdk, level <- core <- activities <- board <- ui
+#   <- monetization <- redpacket <- screens <- maptool <- gallery <- app
 #   (bench, like the tests, sits on top: it times the app's own play)
 # A file may include its own layer and the layers below it. A source folder that is not in
 # the table, or an include of a project folder that is not in it, fails the check too, so a
@@ -8,34 +9,46 @@
 # they test.
 #
 #   check-layers.sh [ROOT]     checks the tree at ROOT (default: the repository)
-#   check-layers.sh --self-test  plants an upward include and an unknown folder in a copy of
-#                                the table's folders and expects the check to fail on each
+#   check-layers.sh --self-test  plants upward includes (the board into ui and into the HUD,
+#                                the ads into a screen) and an unknown folder in a copy of the
+#                                table's folders and expects the check to fail on each
 set -u
 
 # Folder (longest match wins) and its layer.
 folders=(
   "engine/platform:engine_platform" "engine/ui:engine_ui" "engine:engine_kernel"
   "sdk:sdk" "board/level:level" "core:core"
-  "board:game" "ui:game" "monetization:game" "redpacket:game" "activities:game" "maptool:game"
+  "activities:activities" "board:board"
+  "ui:ui"
+  "monetization:monetization" "redpacket:redpacket"
+  "screens:screens"
+  "maptool:maptool"
   "gallery:gallery"
-  "app:app" "tools/reward-server:tools" "tools/sound-render:tools" "tools/level-report:level_tools" "tools/level-generator:game" "bench:bench"
+  "app:app" "tools/reward-server:tools" "tools/sound-render:tools" "tools/level-report:level_tools" "tools/level-generator:level_tools" "bench:bench"
 )
 # Layer and the layers it may include, into ALLOWED. The helpers set variables rather than
 # print, so that the check forks no subshell per include line.
 allowed() {
+  local below="engine_kernel engine_platform engine_ui sdk level core"
   case "$1" in
     engine_kernel)   ALLOWED="engine_kernel" ;;
     engine_platform) ALLOWED="engine_kernel engine_platform" ;;
     engine_ui)       ALLOWED="engine_kernel engine_platform engine_ui" ;;
     sdk)             ALLOWED="engine_kernel engine_platform engine_ui sdk" ;;
     level)           ALLOWED="engine_kernel engine_platform engine_ui level" ;;
-    core)            ALLOWED="engine_kernel engine_platform engine_ui sdk level core" ;;
-    game)            ALLOWED="engine_kernel engine_platform engine_ui sdk level core game" ;;
-    gallery)         ALLOWED="engine_kernel engine_platform engine_ui sdk level core game gallery" ;;
-    app)             ALLOWED="engine_kernel engine_platform engine_ui sdk level core game gallery app" ;;
+    core)            ALLOWED="$below" ;;
+    activities)      ALLOWED="$below activities" ;;
+    board)           ALLOWED="$below activities board" ;;
+    ui)              ALLOWED="$below activities board ui" ;;
+    monetization)    ALLOWED="$below activities board ui monetization" ;;
+    redpacket)       ALLOWED="$below activities board ui monetization redpacket" ;;
+    screens)         ALLOWED="$below activities board ui monetization redpacket screens" ;;
+    maptool)         ALLOWED="$below activities board ui monetization redpacket screens maptool" ;;
+    gallery)         ALLOWED="$below activities board ui monetization redpacket screens maptool gallery" ;;
+    app)             ALLOWED="$below activities board ui monetization redpacket screens maptool gallery app" ;;
     tools)           ALLOWED="engine_kernel engine_platform tools" ;;
     level_tools)     ALLOWED="engine_kernel engine_platform engine_ui level level_tools" ;;
-    bench)           ALLOWED="engine_kernel engine_platform engine_ui sdk level core game gallery app bench" ;;
+    bench)           ALLOWED="$below activities board ui monetization redpacket screens maptool gallery app bench" ;;
     *)               ALLOWED="" ;;
   esac
 }
@@ -106,6 +119,20 @@ self_test() {
   printf '#include "ui/Popup.h"\n' > "$tmp/core/Upward.cpp"
   if check "$tmp" > /dev/null; then echo "check-layers self-test: an upward include passes"; status=1; fi
   rm "$tmp/core/Upward.cpp"
+  # Inside the game: the board below the HUD, the ads below the screens that show them.
+  mkdir -p "$tmp/board" "$tmp/screens/hud" "$tmp/monetization"
+  printf '#pragma once\n' > "$tmp/screens/hud/CPanelGameUI.h"
+  printf '#include "ui/Popup.h"\n' > "$tmp/monetization/Shop.cpp"
+  if ! check "$tmp" > /dev/null; then echo "check-layers self-test: the ads including ui's popups fail"; status=1; fi
+  printf '#include "screens/hud/CPanelGameUI.h"\n' > "$tmp/board/Upward.cpp"
+  if check "$tmp" > /dev/null; then echo "check-layers self-test: the board including the HUD passes"; status=1; fi
+  rm "$tmp/board/Upward.cpp"
+  printf '#include "ui/Popup.h"\n' > "$tmp/board/Upward.cpp"
+  if check "$tmp" > /dev/null; then echo "check-layers self-test: the board including ui's popups passes"; status=1; fi
+  rm "$tmp/board/Upward.cpp"
+  printf '#include "screens/hud/CPanelGameUI.h"\n' > "$tmp/monetization/Upward.cpp"
+  if check "$tmp" > /dev/null; then echo "check-layers self-test: the ads including a screen passes"; status=1; fi
+  rm "$tmp/monetization/Upward.cpp"
   # A second build folder anywhere in the tree is no source folder.
   mkdir -p "$tmp/out/debug/gen"
   : > "$tmp/out/debug/CMakeCache.txt"
@@ -115,7 +142,7 @@ self_test() {
   mkdir -p "$tmp/newfolder"
   printf '#include "engine/Log.h"\n' > "$tmp/newfolder/Thing.cpp"
   if check "$tmp" > /dev/null; then echo "check-layers self-test: a folder without a layer passes"; status=1; fi
-  [ $status -eq 0 ] && echo "check-layers self-test: upward includes and unknown folders fail, build folders are skipped"
+  [ $status -eq 0 ] && echo "check-layers self-test: upward includes (into ui and the HUD from the board, into a screen from the ads) and unknown folders fail, build folders are skipped"
   return $status
 }
 

@@ -33,6 +33,9 @@ public:
     virtual void InitView(ENUM_VIEWS id, const ViewParams& params);
     virtual void InitView(ENUM_VIEWS id);
     virtual void RefreshView() {}
+    // The seconds a view with a countdown shows (ViewContoller::UpdateMessageTime); a view
+    // without one ignores them.
+    virtual void UpdateTime(int /*interval*/) {}
     // Forgets the view in the id map, closes and destroys it and plays the click sound.
     virtual void CloseView();
 

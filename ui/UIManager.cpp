@@ -27,9 +27,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Selectable.h"
-#include "monetization/AppEventManager.h"
-#include "monetization/LocalPush.h"
-#include "ui/hud/CPanelGameUI.h"
+#include "ui/KitHooks.h"
 #include "ui/PopupManager.h"
 #include "ui/ViewContoller.h"
 
@@ -38,6 +36,10 @@ namespace {
 bool IsCoinShop(PopupType type) {
     return type == PopupType::PopupShopCoin || type == PopupType::PopupCoinDoubleShop ||
            type == PopupType::PopupCoinShop2;
+}
+
+void ClearLocalPush() {
+    if (kitHooks.clearLocalPush) kitHooks.clearLocalPush();
 }
 
 void RunCallback(const std::function<void()>& fn) {
@@ -63,8 +65,8 @@ engine::Routine UIManager::StartRoutine() {
     PlayerDataManager* profile = PlayerDataManager::instance.Get();
     ShowDoubleShopCoinAlarm(profile && profile->EnabledDoubleShopCoin);
     co_await engine::WaitSeconds{1.0f};
-    LocalPush::Init();
-    LocalPush::DeleteAllNotifications();
+    if (kitHooks.initLocalPush) kitHooks.initLocalPush();
+    ClearLocalPush();
     UpdateStoreVersionCheck();
 }
 
@@ -110,7 +112,7 @@ void UIManager::OnBackKey() {
     }
     if (scenes->CurrentSceneType == SceneType::Game) {
         // A selected booster takes the back key for its cancel; the quit popup waits for the next.
-        if (CPanelGameUI* hud = CPanelGameUI::Instance.Get(); hud && hud->isPlayingBoosterItem) {
+        if (kitHooks.isBoosterSelected && kitHooks.isBoosterSelected()) {
             CancelBooster();
             return;
         }
@@ -124,8 +126,8 @@ void UIManager::OnApplicationPause(bool paused) {
     if (paused) {
         appPauseLastTime = engine::DateTime::UtcNow();
         IsAppPause = true;
-        AppEventManager::m_TempBox().remotePushAs = AppEventEnums::SessionStartedAs::Resumed;
-        LocalPush::DeleteAllNotifications();
+        if (kitHooks.markSessionResumed) kitHooks.markSessionResumed();
+        ClearLocalPush();
         return;
     }
     if (!IsAppPause) return;
@@ -135,18 +137,16 @@ void UIManager::OnApplicationPause(bool paused) {
     double away = (engine::DateTime::UtcNow() - appPauseLastTime).TotalMinutes();
     if (away >= sessionMinutes) {
         if (PlayerDataManager* profile = PlayerDataManager::instance.Get()) profile->IsFirstSession = false;
-        AppEventManager* events = AppEventManager::Instance();
-        events->SendAppEventPlayerSessionStart(static_cast<int>(away / 60), AppEventEnums::SessionStartedAs::Resumed);
-        events->SendAppEventPlayerADSource();
+        if (kitHooks.sendSessionResumed) kitHooks.sendSessionResumed(static_cast<int>(away / 60));
         PlayerDataManager::SetSessionEndDateTimeString();
     }
     IsAppPause = false;
     NetRequestResume::Request();
-    LocalPush::DeleteAllNotifications();
+    ClearLocalPush();
 }
 
 void UIManager::OnApplicationQuit() {
-    if (!IsAppPause) LocalPush::DeleteAllNotifications();
+    if (!IsAppPause) ClearLocalPush();
     PlayerDataManager::SetSessionEndDateTimeString();
     engine::PlayerPrefs::Save();
 }

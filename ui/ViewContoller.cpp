@@ -12,10 +12,7 @@
 #include "engine/platform/Device.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "monetization/OrvikAdManager.h"
-#include "redpacket/CommutilMethod.h"
-#include "redpacket/LevelRedData.h"
-#include "ui/views/UIMessageTip.h"
+#include "ui/KitHooks.h"
 
 VEX_REGISTER_COMPONENT(ViewContoller);
 
@@ -183,7 +180,8 @@ void ViewContoller::CreateView(ENUM_VIEWS eNUM_VIEW, const ViewParams* dicParam)
     if (dicParam) view->InitView(eNUM_VIEW, *dicParam);
     else view->InitView(eNUM_VIEW);
     if (!viewRef || view->closedByLayer) return;
-    if (eNUM_VIEW != ENUM_VIEWS::GainRedpack && eNUM_VIEW != ENUM_VIEWS::GainScore) OrvikAdManager::HideNativeAd();
+    if (eNUM_VIEW != ENUM_VIEWS::GainRedpack && eNUM_VIEW != ENUM_VIEWS::GainScore && kitHooks.hideNativeAd)
+        kitHooks.hideNativeAd();
     auto& same = dicViews[eNUM_VIEW];
     same.erase(std::remove_if(same.begin(), same.end(), [view](const engine::Ref<UIBaseView>& v) { return !v || v.Get() == view; }),
                same.end());
@@ -256,7 +254,10 @@ void ViewContoller::Initialize() {
 }
 
 engine::Routine ViewContoller::WaitForEntry() {
-    co_await engine::WaitUntil{[] { return CommutilMethod::GetRedPacketEntry(); }};
+    co_await engine::WaitUntil{[] {
+        RedPacketData* data = RedPacketData::Instance.Get();
+        return data && data->GetRedPacketEntry();
+    }};
     if (engine::Transform* bottom = bottomContainer.Get()) {
         if (auto prefab = engine::Resources::LoadTemplate("Prefabs/ScoreCenterManager")) engine::Instantiate(prefab, bottom, false);
     }
@@ -265,22 +266,20 @@ engine::Routine ViewContoller::WaitForEntry() {
     InvokeCondLimitHttp();
     InvokeRepeating("InvokeHttp", kPollSeconds, kPollSeconds, [this] { InvokeHttp(); });
     InvokeRepeating("InvokeCondLimitHttp", kPollSeconds, kPollSeconds, [this] { InvokeCondLimitHttp(); });
-    if (RedPacketData* data = RedPacketData::Instance.Get()) data->SendGetExchangeRecordListRequest();
+    if (RedPacketData* data = RedPacketData::Instance.Get(); data && kitHooks.sendExchangeRecordListRequest)
+        kitHooks.sendExchangeRecordListRequest(*data);
 }
 
 void ViewContoller::InvokeHttp() {
     RedPacketData* data = RedPacketData::Instance.Get();
     if (!data) return;
     if (!data->IsTaskDataRec) data->SendGetTaskListRequest();
-    if (!LevelRedData::IsHaveLevelRedData()) {
-        for (int type : {0, 1, 2}) data->SendGetLevePrizeRequest(type);
-        data->SendGetPieceColloectDataRequest();
-    }
+    if (kitHooks.pollLevelPrizes) kitHooks.pollLevelPrizes(*data);
 }
 
 void ViewContoller::InvokeCondLimitHttp() {
     RedPacketData* data = RedPacketData::Instance.Get();
-    if (data && !data->IsLimitCond) data->SendGetLimitedCondRequest();
+    if (data && !data->IsLimitCond && kitHooks.sendLimitedCondRequest) kitHooks.sendLimitedCondRequest(*data);
 }
 
 void ViewContoller::AdjustLayout() {
@@ -358,7 +357,7 @@ void ViewContoller::ShowMessageUI(const std::string& title, const std::string& c
 }
 
 void ViewContoller::UpdateMessageTime(int interval) {
-    if (auto* message = dynamic_cast<UIMessageTip*>(FindView(ENUM_VIEWS::MessageTip))) message->UpdateTime(interval);
+    if (UIBaseView* message = FindView(ENUM_VIEWS::MessageTip)) message->UpdateTime(interval);
 }
 
 UIBaseView* ViewContoller::FindView(ENUM_VIEWS eNUM) {

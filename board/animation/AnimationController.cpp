@@ -4,11 +4,10 @@
 
 #include "board/BoardManager.h"
 #include "board/GameMain.h"
+#include "board/SessionOutlet.h"
 #include "board/blocks/ChocolateJail.h"
 #include "board/blocks/Crow.h"
 #include "core/Utils.h"
-#include "ui/hud/CPanelGameUI.h"
-#include "ui/hud/InGameUIOrientation.h"
 #include "engine/Random.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/ParticleSystem.h"
@@ -50,11 +49,7 @@ bool AnimationController::IsRegistedLoopAnimation(IdleAnimationType type) const 
 }
 
 void AnimationController::RegistGoalAnimation() {
-    std::vector<CollectBlockType> goals;
-    if (CPanelGameUI* ui = CPanelGameUI::Instance.Get())
-        if (InGameUIOrientationPortrait* layout = ui->varPortrait.Get())
-            for (const auto& [kind, widget] : layout->dicCollectObjs) goals.push_back(kind);
-    RegistGoalAnimation(goals);
+    RegistGoalAnimation(Ask(sessionOutlet.hud.shownGoals, std::vector<CollectBlockType>{}));
 }
 
 void AnimationController::RegistGoalAnimation(const std::vector<CollectBlockType>& goals) {

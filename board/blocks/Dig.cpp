@@ -4,6 +4,7 @@
 
 #include "board/BoardManager.h"
 #include "board/GameMain.h"
+#include "board/SessionOutlet.h"
 #include "board/cells/Slot.h"
 #include "board/spawn/SpawnString.h"
 #include "core/SoundSFX.h"
@@ -13,8 +14,6 @@
 #include "engine/TypeRegistry.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/SpriteRenderer.h"
-#include "ui/hud/CPanelGameUI.h"
-#include "ui/hud/InGameUIOrientation.h"
 
 VEX_REGISTER_COMPONENT(Dig);
 VEX_REGISTER_COMPONENT(DigBlank);
@@ -147,7 +146,7 @@ engine::Routine Dig::BlockCrush_Coroutine() {
         co_await engine::WaitSeconds{0.5f};
         g = GameMain::main.Get();
         if (g) {
-            const engine::Vector3 target = CPanelGameUI::GetCollectObjectGameCameraPosition(goal);
+            const engine::Vector3 target = Ask(sessionOutlet.hud.goalCounterPosition, engine::Vector3{}, goal);
             if (engine::GameObject* trail = PlaceEffect(SpawnStringEffectType::BringDownEffectTrail, at, 0)) {
                 engine::PoolManager::Despawn(trail, GameMain::CalculateThrowingTime(at, target));
                 if (engine::GameObject* c = collect.Get()) {
@@ -169,9 +168,8 @@ engine::Routine Dig::BlockCrush_Coroutine() {
         if ((board = BoardManager::main.Get()))
             board->SlotCrush(x, y, false, ScoreType::CrushItem3x3, false, 0, -1, Side::Null, false, -1);
     } else if (content == Content::FiveMoves && g) {
-        CPanelGameUI* hud = CPanelGameUI::Instance.Get();
-        if (hud && hud->varPortrait.Get()) hud->ThrowPurchasedItemEffectForDigging(SpawnStringEffectType::SuccessBuyMove, 5, at);
-        else g->IncreaseMoveCount(5);  // no HUD to fly to: the moves are granted at once
+        // No HUD to fly to: the moves are granted at once.
+        if (!Ask(sessionOutlet.hud.flyBoughtMoves, false, 5, std::optional<engine::Vector3>(at))) g->IncreaseMoveCount(5);
         g->IsGettingItem = true;
     } else if (content == Content::Column && s && board && board->boardData) {
         Returned(SpawnStringEffect::GetSpawnEffectObjectVBombCrush(0), at, 1.2f);

@@ -1,13 +1,13 @@
 #include "board/blocks/Pocket.h"
 
 #include "board/GameMain.h"
+#include "board/SessionOutlet.h"
 #include "board/cells/Slot.h"
 #include "board/spawn/SpawnString.h"
 #include "core/SoundSFX.h"
 #include "engine/GameObject.h"
 #include "engine/PoolManager.h"
 #include "engine/TypeRegistry.h"
-#include "ui/hud/CPanelGameUI.h"
 
 VEX_REGISTER_COMPONENT(Pocket);
 
@@ -36,7 +36,8 @@ engine::Routine Pocket::ProcessGoalInEffect(Side direction) {
         case Side::Left: PlaceEffect(SpawnStringEffectType::PocketGoalInRight, at, 1.667f); break;
         default: break;
     }
-    const engine::Vector3 target = CPanelGameUI::GetCollectObjectGameCameraPosition(CollectBlockType::PocketCandy);
+    const engine::Vector3 target =
+        Ask(sessionOutlet.hud.goalCounterPosition, engine::Vector3{}, CollectBlockType::PocketCandy);
     SoundSFX::Play(SFXIndex::PocketballGoalIn);
     engine::GameObject* fly = nullptr;
     const std::string name = SpawnStringGamePlaying::Get(SpawnStringGamePlayingType::PocketCollect);

@@ -2,12 +2,12 @@
 
 #include "board/AnimationAssistant.h"
 #include "board/GameMain.h"
+#include "board/SessionOutlet.h"
 #include "board/cells/Slot.h"
 #include "board/spawn/SpawnString.h"
 #include "engine/GameObject.h"
 #include "engine/PoolManager.h"
 #include "engine/TypeRegistry.h"
-#include "ui/hud/CPanelGameUI.h"
 
 VEX_REGISTER_COMPONENT(BringDownChip);
 VEX_REGISTER_COMPONENT(OreoCracker);
@@ -67,7 +67,8 @@ engine::Routine BringDownChip::CollectChip() {
     if (!g) co_return;
     swallow = swallowRef.Get();
     const engine::Vector3 from = swallow ? swallow->transform()->position() : pos;
-    const float t = GameMain::CalculateThrowingTime(from, CPanelGameUI::GetCollectObjectGameCameraPosition(CollectBlockType::BringDown));
+    const float t = GameMain::CalculateThrowingTime(
+        from, Ask(sessionOutlet.hud.goalCounterPosition, engine::Vector3{}, CollectBlockType::BringDown));
     if (swallow)
         if (engine::GameObject* trail = Effect(SpawnStringEffectType::BringDownEffectTrail)) {
             trail->transform()->SetParent(swallow->transform(), false);

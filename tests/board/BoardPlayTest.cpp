@@ -11,9 +11,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/board/BoardFixture.h"
 #include "tests/board/TestBlock.h"
-#include "ui/hud/CPanelGameUI.h"
-#include "ui/Popup.h"
-#include "ui/PopupManager.h"
+#include "board/SessionOutlet.h"
 
 namespace {
 int Played(SFXIndex index) {
@@ -95,17 +93,8 @@ TEST_F(PlayTest, EachSwapGateLeavesTheBoardAsItWas) {
         {"no board data", [](PlayTest& t) { t.board->boardData = nullptr; }, [](PlayTest&) {}, false},
         {"board busy", [](PlayTest& t) { t.game->matching = 1; }, [](PlayTest& t) { t.game->matching = 0; }, false},
         {"no moves", [](PlayTest& t) { t.game->moveCount = 0; }, [](PlayTest&) {}, false},
-        {"popup open",
-         [](PlayTest&) {
-             engine::GameObject* o = engine::GameObject::Create("Popup");
-             PopupManager::Instance()->listOpenedPopupObject.push_back(o->AddComponent<Popup>());
-         },
-         [](PlayTest&) {
-             // The manager goes with its stand-in: a live one would open the next level's goals intro.
-             PopupManager::Instance()->listOpenedPopupObject.clear();
-             engine::Object::DestroyImmediate(PopupManager::Instance()->gameObject());
-         },
-         false},
+        {"popup open", [](PlayTest&) { sessionOutlet.popups.anyOpen = [] { return true; }; },
+         [](PlayTest&) { sessionOutlet.popups.anyOpen = nullptr; }, false},
     };
     for (const Gate& g : gates) {
         ASSERT_TRUE(Build({"N1 N2 N1 N1"})) << g.name;
@@ -264,7 +253,8 @@ TEST_F(PlayTest, GoalPiecesOfOneFrameFlyStaggered) {
     EXPECT_EQ(game->countOfEachTargetCountPreValue[0], 2);
     Frame();
     EXPECT_EQ(game->throwingIntervalCount, 0);
-    const float d = GameMain::CalculateThrowingTime(from, CPanelGameUI::GetCollectObjectGameCameraPosition(CollectBlockType::NormalRed));
+    // No HUD: the goal counters stand at the world's origin.
+    const float d = GameMain::CalculateThrowingTime(from, engine::Vector3{});
     RunFor(d + 0.05);
     EXPECT_EQ(game->countOfEachTargetCount[0], 4);
     RunFor(0.2);

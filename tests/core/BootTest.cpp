@@ -13,8 +13,8 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Camera.h"
 #include "monetization/OrvikAdManager.h"
-#include "ui/lobby/SceneFirstLoad.h"
-#include "ui/lobby/SceneLobby.h"
+#include "screens/lobby/SceneFirstLoad.h"
+#include "screens/lobby/SceneLobby.h"
 
 namespace {
 

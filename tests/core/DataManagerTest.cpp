@@ -3,7 +3,7 @@
 #include "activities/AchievementMgr.h"
 #include "core/model/BuffTimeEnum.h"
 #include "monetization/OrvikAdManager.h"
-#include "redpacket/FunctionLimitData.h"
+#include "monetization/FunctionLimitData.h"
 #include "tests/core/StoreFixture.h"
 
 using engine::DateTime;

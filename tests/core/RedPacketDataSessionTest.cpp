@@ -404,6 +404,7 @@ TEST_F(RewardSessionTest, ASecondLoginRestartsTheHeartbeatScheduleAndKeepsOneClo
 TEST_F(RewardSessionTest, HeartbeatFlagsAskForNoticesAndTasks) {
     ScratchCardData::hourseList.clear();
     RedPacketData* client = LoggedIn();
+    const int msgIdOfTheLogin = client->ScoreSessionIndex;
     Answer("heartbeat.php", {{"result", "success"},
                              {"requestClaimCommissionPrize", "False"},
                              {"requestGetNoticeList", "True"},
@@ -423,7 +424,8 @@ TEST_F(RewardSessionTest, HeartbeatFlagsAskForNoticesAndTasks) {
     EXPECT_EQ(ScratchCardData::hourseList, (std::vector<std::string>{"Bo got a card"}));
     EXPECT_FLOAT_EQ(client->marqueeSpeed, 1.5f);
     EXPECT_EQ(client->marqueeInterval, 60);
-    EXPECT_EQ(client->ScoreSessionIndex, 9);
+    // The notices carry no balance: their "msgId" is not taken.
+    EXPECT_EQ(client->ScoreSessionIndex, msgIdOfTheLogin);
 }
 
 TEST_F(RewardSessionTest, NothingIsSentWhileTheLoginIsBanned) {

@@ -13,7 +13,7 @@
 #include "engine/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "monetization/OrvikAdManager.h"
-#include "ui/lobby/SceneLobby.h"
+#include "screens/lobby/SceneLobby.h"
 
 namespace {
 

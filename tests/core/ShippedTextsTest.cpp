@@ -40,8 +40,8 @@ std::map<std::string, std::string> KeysIn(const std::vector<std::string>& folder
     return keys;
 }
 
-const std::vector<std::string> kSourceFolders = {"core", "board", "ui", "monetization", "redpacket", "activities",
-                                                 "maptool"};
+const std::vector<std::string> kSourceFolders = {"core",         "board",     "ui",         "screens",
+                                                 "monetization", "redpacket", "activities", "maptool"};
 
 class ShippedTextsTest : public StoreTest {
 protected:

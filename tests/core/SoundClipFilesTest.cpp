@@ -19,7 +19,7 @@ namespace {
 std::set<std::string> NamesPlayedInTheSources() {
     std::set<std::string> names;
     const std::regex call(R"re((?:SoundSFX::Play|SoundManager::PlaySFX\w*|PlayCappedSFX|SoundManager::PlayMusic)\(\s*"([^"]+)")re");
-    for (const char* dir : {"core", "board", "ui", "monetization", "redpacket", "activities", "maptool", "app"}) {
+    for (const char* dir : {"core", "board", "ui", "screens", "monetization", "redpacket", "activities", "maptool", "app"}) {
         const std::filesystem::path root = std::filesystem::path(VEX_SOURCE_DIR) / dir;
         if (!std::filesystem::exists(root)) continue;
         for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {

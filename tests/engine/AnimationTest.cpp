@@ -1,6 +1,12 @@
-// The clip player (played by the frame, or sampled by hand) and sending a message by name.
+// The clip player (played by the frame, or sampled by hand), its keyframe tracks, events and
+// clip files, and sending a message by name.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +16,7 @@
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
 #include "engine/RectTransform.h"
+#include "engine/Resources.h"
 #include "engine/SendMessage.h"
 #include "engine/Template.h"
 #include "engine/Time.h"
@@ -26,6 +33,14 @@ public:
     float alpha = 1;
     float GetAlpha() const override { return alpha; }
     void SetAlpha(float a) override { alpha = a; }
+};
+
+// Something with a colour, as a graphic or a sprite renderer has.
+class Tinter : public Behaviour, public ColorAccess {
+public:
+    Color color{1, 1, 1, 0.5f};
+    Color GetColor() const override { return color; }
+    void SetColor(const Color& c) override { color = c; }
 };
 
 class Receiver : public Behaviour {
@@ -196,6 +211,368 @@ TEST_F(AnimationTest, ClipsComeFromATemplateAndPlayWhenTheObjectIsEnabled) {
     Frames(30);
     EXPECT_NEAR(go->transform()->localScale().x, 1.0f, 1e-4f);
 }
+
+TEST_F(AnimationTest, ATemplatesOwnClipTakesTracksAndAnUnfitTrackIsOneErrorAndNotPlayed) {
+    std::string error;
+    auto t = Template::Parse(R"({"name": "Cat", "components": [{"type": "Animation", "clip": "idle",
+        "playAutomatically": true, "clips": [{"name": "idle", "loop": true, "tracks": [
+          {"property": "skew", "keys": [{"time": 0, "value": [0]}, {"time": 1, "value": [5]}]},
+          {"property": "scale", "keys": [{"time": 0, "value": [1, 1]}, {"time": 1, "value": [3]}]},
+          {"property": "position.x", "keys": [{"time": 0, "value": [0], "ease": "InQuad"}, {"time": 1, "value": [8]}]}]}]}]})",
+                             "Prefabs/Test", &error);
+    ASSERT_NE(t, nullptr) << error;
+    GameObject* go = Instantiate(t);
+    ASSERT_NE(go, nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("skew"), std::string::npos) << errors[0];
+    Frames(25);  // 0.5 s
+    EXPECT_NEAR(go->transform()->localPosition().x, 2.0f, 1e-3f);
+    // The scale track's second key has one number where the first has two: it is left alone.
+    EXPECT_FLOAT_EQ(go->transform()->localScale().x, 1.0f);
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+// ---- keyframe tracks ------------------------------------------------------------------
+
+// A case's name as a test name: letters and digits, the rest as '_'.
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& param) {
+    std::string out = param.param.name;
+    for (char& ch : out)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return out;
+}
+
+ClipTrack Track(const std::string& property, std::vector<ClipKey> keys, const std::string& path = "") {
+    return ClipTrack{path, property, std::move(keys)};
+}
+
+struct TrackCase {
+    const char* name;
+    bool ui;  // on a UI object
+    ClipTrack track;
+    float time;
+    std::vector<float> expected;
+    std::function<std::vector<float>(GameObject*)> read;
+};
+
+std::vector<float> LocalPosition(GameObject* go) {
+    const Vector3 p = go->transform()->localPosition();
+    return {p.x, p.y, p.z};
+}
+std::vector<float> AnchoredAndZ(GameObject* go) {
+    const Vector2 a = go->rectTransform()->anchoredPosition();
+    return {a.x, a.y, go->transform()->localPosition().z};
+}
+std::vector<float> LocalScale(GameObject* go) {
+    const Vector3 s = go->transform()->localScale();
+    return {s.x, s.y, s.z};
+}
+std::vector<float> Euler(GameObject* go) {
+    const Vector3 e = go->transform()->localEulerAngles();
+    return {e.x, e.y, e.z};
+}
+std::vector<float> Alpha(GameObject* go) { return {go->GetComponent<Fader>()->alpha}; }
+std::vector<float> Tint(GameObject* go) {
+    const Color c = go->GetComponent<Tinter>()->color;
+    return {c.r, c.g, c.b, c.a};
+}
+
+class AnimationTrackTest : public AnimationTest, public ::testing::WithParamInterface<TrackCase> {};
+
+// Every object starts at position (1, 2, 7), scale 1, rotation (0, 0, 0), alpha 1 and
+// colour (1, 1, 1, 0.5); what a track does not name keeps those.
+TEST_P(AnimationTrackTest, ATrackSampledAtATimeGivesItsEasedValue) {
+    const TrackCase& c = GetParam();
+    GameObject* go = c.ui ? GameObject::CreateUI("Figure") : GameObject::Create("Figure");
+    if (c.ui) go->rectTransform()->SetAnchoredPosition({1, 2});
+    else go->transform()->SetLocalPosition({1, 2, 7});
+    go->AddComponent<Fader>();
+    go->AddComponent<Tinter>();
+    auto* anim = go->AddComponent<Animation>();
+    AnimationClip clip;
+    clip.name = "c";
+    clip.length = 2;
+    clip.tracks.push_back(c.track);
+    std::string error;
+    ASSERT_TRUE(clip.Check(&error)) << error;
+    anim->AddClip(clip);
+    ASSERT_TRUE(anim->Play("c"));
+    AnimationState* s = anim->GetState("c");
+    s->time = c.time;
+    anim->Sample();
+    const std::vector<float> got = c.read(go);
+    ASSERT_EQ(got.size(), c.expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.expected[i], 1e-4f) << c.name << " [" << i << "]";
+    EXPECT_TRUE(errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tracks, AnimationTrackTest,
+    ::testing::Values(
+        TrackCase{"position xy, linear", false, Track("position", {{0, {0, 0}, ""}, {1, {10, 20}, ""}}), 0.25f,
+                  {2.5f, 5, 7}, LocalPosition},
+        TrackCase{"position xyz on a UI object", true, Track("position", {{0, {0, 0, 0}, ""}, {1, {10, 20, 30}, ""}}),
+                  0.5f, {5, 10, 15}, AnchoredAndZ},
+        TrackCase{"position.y, OutQuad", false, Track("position.y", {{0, {0}, "OutQuad"}, {1, {10}, ""}}), 0.5f,
+                  {1, 7.5f, 7}, LocalPosition},
+        TrackCase{"uniform scale, InQuad", false, Track("scale", {{0, {1}, "InQuad"}, {1, {2}, ""}}), 0.5f,
+                  {1.25f, 1.25f, 1.25f}, LocalScale},
+        TrackCase{"scale.x, the second key's ease shapes the second segment", false,
+                  Track("scale.x", {{0, {0}, "InQuad"}, {1, {1}, "InCubic"}, {2, {3}, ""}}), 1.5f, {1.25f, 1, 1},
+                  LocalScale},
+        TrackCase{"rotation z, taken literally past 180", false, Track("rotation", {{0, {0}, ""}, {1, {360}, ""}}),
+                  0.75f, {0, 0, 270}, Euler},
+        TrackCase{"rotation.z backwards, InOutSine", false,
+                  Track("rotation.z", {{0, {0}, "InOutSine"}, {1, {-90}, ""}}), 0.5f, {0, 0, 315}, Euler},
+        TrackCase{"alpha before the first key holds it", false, Track("alpha", {{0.5f, {0.2f}, ""}, {1, {0}, ""}}),
+                  0.1f, {0.2f}, Alpha},
+        TrackCase{"alpha after the last key holds it", false, Track("alpha", {{0, {1}, "OutBack"}, {0.5f, {0.4f}, ""}}),
+                  1.5f, {0.4f}, Alpha},
+        TrackCase{"colour rgb keeps alpha, InCubic", false,
+                  Track("color", {{0, {1, 0, 0}, "InCubic"}, {1, {0, 0, 1}, ""}}), 0.5f, {0.875f, 0, 0.125f, 0.5f}, Tint},
+        TrackCase{"colour rgba", false, Track("color", {{0, {0, 0, 0, 0}, ""}, {1, {1, 1, 1, 1}, ""}}), 0.5f,
+                  {0.5f, 0.5f, 0.5f, 0.5f}, Tint},
+        TrackCase{"two keys at one time step at it", false, Track("position.x", {{0, {0}, ""}, {0.5f, {0}, ""},
+                  {0.5f, {10}, ""}, {1, {10}, ""}}), 0.5f, {10, 2, 7}, LocalPosition}),
+    CaseName<TrackCase>);
+
+class AnimationEventTest : public AnimationTest {
+protected:
+    // Frames of 0.25 s: exact in binary, so the play head lands on the event times.
+    static void Quarter(int n = 1) {
+        for (int i = 0; i < n; ++i) Engine::RunFrame(0.25);
+    }
+};
+
+TEST_F(AnimationEventTest, ALoopRaisesEachEventOncePerPassAlsoAtItsWrap) {
+    GameObject* go = GameObject::Create("Figure");
+    auto* anim = go->AddComponent<Animation>();
+    AnimationClip c;
+    c.name = "idle";
+    c.loop = true;
+    c.tracks.push_back(Track("position.x", {{0, {0}, ""}, {1, {1}, ""}}));
+    c.events = {{1, "end"}, {0, "start"}, {0.5f, "mid"}};
+    anim->AddClip(c);
+    std::vector<std::string> log;
+    anim->onClipEvent.AddListener([&](const std::string& e) { log.push_back(e); });
+    anim->Play("idle");
+    std::vector<std::vector<std::string>> perFrame;
+    for (int i = 0; i < 6; ++i) {
+        Quarter();
+        perFrame.push_back(log);
+        log.clear();
+    }
+    using V = std::vector<std::string>;
+    EXPECT_EQ(perFrame, (std::vector<V>{{"start"}, {"mid"}, {}, {"end", "start"}, {}, {"mid"}}));
+    EXPECT_NEAR(go->transform()->localPosition().x, 0.5f, 1e-5f);
+    EXPECT_TRUE(anim->IsPlaying("idle"));
+
+    // A step longer than the clip runs whole passes, each with its events.
+    anim->GetState("idle")->speed = 7;  // 0.5 on to 2.25: the end of this pass, a whole one, a start
+    Quarter();
+    EXPECT_EQ(log, (V{"end", "start", "mid", "end", "start"}));
+    EXPECT_NEAR(go->transform()->localPosition().x, 0.25f, 1e-5f);
+}
+
+TEST_F(AnimationEventTest, AHandlerThatStopsTheClipDropsTheEventsLeftOfThatStep) {
+    GameObject* go = GameObject::Create("Figure");
+    auto* anim = go->AddComponent<Animation>();
+    AnimationClip c;
+    c.name = "idle";
+    c.loop = true;
+    c.length = 1;
+    c.events = {{1, "end"}, {0, "start"}};
+    anim->AddClip(c);
+    std::vector<std::string> log;
+    anim->onClipEvent.AddListener([&](const std::string& e) {
+        log.push_back(e);
+        if (e == "end") anim->Stop();
+    });
+    anim->Play("idle");
+    Quarter(6);
+    EXPECT_EQ(log, (std::vector<std::string>{"start", "end"}));
+    EXPECT_FALSE(anim->isPlaying());
+}
+
+TEST_F(AnimationEventTest, AOnceClipEndsAtItsLastValuesRaisesItsEndEventsAndStops) {
+    GameObject* go = GameObject::Create("Booster");
+    auto* anim = go->AddComponent<Animation>();
+    AnimationClip c;
+    c.name = "pop";
+    c.length = 1;
+    c.tracks.push_back(Track("scale.x", {{0, {1}, "OutBack"}, {0.8f, {3}, ""}}));
+    c.tracks.push_back(Track("rotation", {{0, {0}, ""}, {1, {90}, ""}}));
+    c.events = {{5, "late"}, {1, "done"}};
+    anim->AddClip(c);
+    std::vector<std::string> log;
+    anim->onClipEvent.AddListener([&](const std::string& e) {
+        // The end pose is written before the end events are raised.
+        log.push_back(e + " " + std::to_string(static_cast<int>(go->transform()->localEulerAngles().z + 0.5f)));
+    });
+    anim->Play("pop");
+    Quarter(3);
+    EXPECT_TRUE(anim->IsPlaying("pop"));
+    EXPECT_TRUE(log.empty());
+    Quarter();
+    EXPECT_FALSE(anim->isPlaying());
+    EXPECT_EQ(log, (std::vector<std::string>{"done 90", "late 90"}));
+    EXPECT_NEAR(go->transform()->localScale().x, 3.0f, 1e-5f);
+    // Stopped: nothing is written or raised any more.
+    go->transform()->SetLocalScale({9, 1, 1});
+    Quarter(4);
+    EXPECT_FLOAT_EQ(go->transform()->localScale().x, 9.0f);
+    EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(AnimationEventTest, TracksFollowChildPathsAndAMissingChildLeavesTheOthersPlaying) {
+    GameObject* root = GameObject::Create("Cat");
+    GameObject* body = GameObject::Create("Body", root->transform());
+    GameObject* eye = GameObject::Create("Eye", body->transform());
+    eye->AddComponent<Tinter>();
+    auto* anim = root->AddComponent<Animation>();
+    AnimationClip c;
+    c.name = "idle";
+    c.tracks.push_back(Track("position.y", {{0, {0}, ""}, {1, {6}, ""}}, "Body"));
+    c.tracks.push_back(Track("color", {{0, {1, 1, 1, 1}, ""}, {1, {0, 0, 0, 1}, ""}}, "Body/Eye"));
+    c.tracks.push_back(Track("scale", {{0, {1}, ""}, {1, {2}, ""}}, "Tail"));
+    c.tracks.push_back(Track("rotation.z", {{0, {0}, ""}, {1, {40}, ""}}));
+    anim->AddClip(c);
+    anim->Play("idle");
+    Quarter(2);
+    EXPECT_NEAR(body->transform()->localPosition().y, 3.0f, 1e-5f);
+    EXPECT_NEAR(eye->GetComponent<Tinter>()->color.g, 0.5f, 1e-5f);
+    EXPECT_NEAR(root->transform()->localEulerAngles().z, 20.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(root->transform()->localPosition().y, 0.0f);
+    EXPECT_FLOAT_EQ(body->transform()->localScale().x, 1.0f);
+    EXPECT_TRUE(errors.empty());
+}
+
+// ---- clip files -----------------------------------------------------------------------
+
+class AnimationClipFileTest : public AnimationTest {
+protected:
+    void SetUp() override {
+        AnimationTest::SetUp();
+        static int counter = 0;
+        root_ = std::filesystem::temp_directory_path() /
+                ("vex_clip_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_);
+        previous_ = Resources::DataFolder();
+        Resources::SetDataFolder(root_.string());
+    }
+    void TearDown() override {
+        Resources::SetDataFolder(previous_);
+        std::filesystem::remove_all(root_);
+        AnimationTest::TearDown();
+    }
+    void Write(const std::string& rel, const std::string& text) {
+        const std::filesystem::path p = root_ / rel;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << text;
+        Resources::ForgetFiles();
+    }
+
+    std::filesystem::path root_;
+    std::string previous_;
+};
+
+constexpr const char* kCatIdle = R"({"loop": true, "length": 1,
+    "tracks": [{"path": "Body", "property": "position.y",
+                "keys": [{"time": 0, "value": [0], "ease": "InOutSine"}, {"time": 0.5, "value": [6], "ease": "InOutSine"},
+                         {"time": 1, "value": [0]}]},
+               {"property": "scale", "keys": [{"time": 0, "value": [1]}, {"time": 1, "value": [2]}]}],
+    "events": [{"time": 0.5, "name": "Blink"}]})";
+
+TEST_F(AnimationClipFileTest, AClipFileBesideTheTemplatesLoadsAndATemplatePlaysItWithItsEventsBound) {
+    Write("Prefabs/Board/CatIdle.clip.json", kCatIdle);
+    auto clip = AnimationClip::Load("Prefabs/Board/CatIdle");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->name, "CatIdle");
+    EXPECT_TRUE(clip->loop);
+    EXPECT_FLOAT_EQ(clip->Length(), 1.0f);
+    ASSERT_EQ(clip->tracks.size(), 2u);
+    EXPECT_EQ(clip->tracks[0].keys[1].ease, "InOutSine");
+
+    std::vector<std::string> log;
+    std::string error;
+    auto t = Template::Parse(R"({"name": "Cat", "components": [
+          {"type": "Animation", "clipFiles": ["Prefabs/Board/CatIdle"], "clip": "CatIdle", "playAutomatically": true,
+           "onClipEvent": [".:Receiver.Ping"]},
+          {"type": "Receiver"}],
+        "children": [{"name": "Body"}]})",
+                             "Prefabs/Board/Cat", &error);
+    ASSERT_NE(t, nullptr) << error;
+    GameObject* go = Instantiate(t);
+    ASSERT_NE(go, nullptr);
+    go->GetComponent<Receiver>()->log = &log;
+    auto* anim = go->GetComponent<Animation>();
+    EXPECT_TRUE(anim->IsPlaying("CatIdle"));
+    Engine::RunFrame(0.25);
+    EXPECT_NEAR(go->transform()->Find("Body")->localPosition().y, 3.0f, 1e-4f);
+    EXPECT_TRUE(log.empty());
+    Engine::RunFrame(0.25);
+    EXPECT_EQ(log, (std::vector<std::string>{"ping Cat"}));
+    EXPECT_NEAR(go->transform()->localScale().y, 1.5f, 1e-5f);
+    EXPECT_TRUE(errors.empty());
+}
+
+struct BadClipCase {
+    const char* name;
+    const char* text;  // null: no file
+    const char* named;  // what the error line names
+};
+
+class BadClipFileTest : public AnimationClipFileTest, public ::testing::WithParamInterface<BadClipCase> {};
+
+TEST_P(BadClipFileTest, IsOneErrorAndNoClipAndAPlayerNamingItKeepsItsOtherClips) {
+    const BadClipCase& c = GetParam();
+    if (c.text) Write("Prefabs/Board/Bad.clip.json", c.text);
+    EXPECT_EQ(AnimationClip::Load("Prefabs/Board/Bad"), nullptr);
+    ASSERT_EQ(errors.size(), 1u) << c.name;
+    EXPECT_NE(errors[0].find("Prefabs/Board/Bad"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(c.named), std::string::npos) << errors[0];
+
+    errors.clear();
+    Write("Prefabs/Board/Good.clip.json", kCatIdle);
+    GameObject* go = GameObject::Create("Cat");
+    go->SetActive(false);  // so that the player wakes with its files named
+    auto* anim = go->AddComponent<Animation>();
+    anim->clipFiles = {"Prefabs/Board/Bad", "Prefabs/Board/Good"};
+    go->SetActive(true);
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(anim->GetClipCount(), 1);
+    EXPECT_TRUE(anim->Play("Good"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadClipFileTest,
+    ::testing::Values(
+        BadClipCase{"missing", nullptr, "missing"},
+        BadClipCase{"not JSON", R"({"loop": tru)", "Bad"},
+        BadClipCase{"unknown key", R"({"loop": true, "speed": 2})", "speed"},
+        BadClipCase{"unknown key in a key", R"({"tracks": [{"property": "alpha", "keys": [{"tim": 0, "value": [1]}]}]})",
+                    "tim"},
+        BadClipCase{"wrong kind", R"({"loop": "yes"})", "loop"},
+        BadClipCase{"unknown property", R"({"tracks": [{"property": "skew", "keys": [{"time": 0, "value": [1]}]}]})",
+                    "skew"},
+        BadClipCase{"unknown axis", R"({"tracks": [{"property": "scale.w", "keys": [{"time": 0, "value": [1]}]}]})",
+                    "scale.w"},
+        BadClipCase{"unknown curve property",
+                    R"({"curves": [{"property": "rotation.z", "curve": [[0, 0], [1, 90]]}]})", "rotation.z"},
+        BadClipCase{"unknown ease",
+                    R"({"tracks": [{"property": "alpha", "keys": [{"time": 0, "value": [1], "ease": "OutWobble"}]}]})",
+                    "OutWobble"},
+        BadClipCase{"too few numbers",
+                    R"({"tracks": [{"property": "position", "keys": [{"time": 0, "value": [1]}]}]})", "position"},
+        BadClipCase{"sizes differ", R"({"tracks": [{"property": "scale", "keys": [{"time": 0, "value": [1]},
+                    {"time": 1, "value": [1, 2]}]}]})", "key 1"},
+        BadClipCase{"out of time order", R"({"tracks": [{"property": "alpha", "keys": [{"time": 1, "value": [1]},
+                    {"time": 0.5, "value": [0]}]}]})", "order"},
+        BadClipCase{"no keys", R"({"tracks": [{"property": "alpha", "keys": []}]})", "no keys"},
+        BadClipCase{"an event without a name", R"({"events": [{"time": 1}]})", "event"}),
+    CaseName<BadClipCase>);
 
 class SendMessageTest : public EngineTest {};
 

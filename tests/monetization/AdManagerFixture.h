@@ -19,7 +19,7 @@
 #include "sdk/SecondAdNetworkSdk.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/ViewContoller.h"
-#include "ui/views/UIMessageTip.h"
+#include "screens/views/UIMessageTip.h"
 
 class AdManagerTest : public UiTest {
 protected:

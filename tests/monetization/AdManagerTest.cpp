@@ -5,6 +5,7 @@
 #include "core/LocalizeUtil.h"
 #include "engine/Time.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/Text.h"
 #include "monetization/PopupShopCoin.h"
 #include "ui/PopupManager.h"
 #include "tests/monetization/AdManagerFixture.h"
@@ -109,19 +110,37 @@ TEST_F(AdManagerTest, ASpentBudgetABanOrMaintenanceShowsNothingNotEvenTheSubstit
     }
     EXPECT_EQ(ads->CountOf("ShowRewardedVideo"), 0);
     EXPECT_EQ(ads->CountOf("ShowInterstitial"), 0);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("ShowRewardedAdCount"), 0);
+    // The requests were still counted, as every request not served by the substitute is.
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("ShowRewardedAdCount"), 3);
+    EXPECT_TRUE(paid.empty());
     EXPECT_FALSE(manager->HasPendingRequest());
 }
 
-TEST_F(AdManagerTest, NothingIsPaidWhenABanOrMaintenanceArrivesDuringTheVideo) {
-    ads->SetRewardedAvailable(true);
-    Request("DialRed");
-    data->_bIsWebStatus = true;
-    ads->FinishRewarded(true);
+TEST_F(AdManagerTest, TheFirstFailuresAreSentBeforeTheBudgetIsAsked) {
+    ads->SetRewardedAvailable(false);
+    data->isBanWatchAds = true;
+    Request("SignRed");
     Frame();
-    EXPECT_TRUE(paid.empty());
-    EXPECT_EQ(data->AdsLeftTimesEveryDay, 0);
-    EXPECT_FALSE(Sent("RewardedAdCompleted"));
+    EXPECT_EQ(EventNames(), (Strings{"SignRed", "首次观看就失败1"}));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("NoAd1"), 1);
+    // The ban's message, not the loading toast.
+    EXPECT_EQ(MessageText(), LocalizeUtil::GetText("NoVideoDes"));
+    EXPECT_FALSE(Sent("ADs_Loading"));
+}
+
+TEST_F(AdManagerTest, AVideoThatStartedIsPaidWhenABanOrMaintenanceArrivesDuringIt) {
+    ads->SetRewardedAvailable(true);
+    for (int why : {0, 1}) {
+        Request("DialRed", false, "video" + std::to_string(why));
+        data->isBanWatchAds = why == 0;
+        data->_bIsWebStatus = why == 1;
+        ads->FinishRewarded(true);
+        Frame();
+        data->isBanWatchAds = false;
+        data->_bIsWebStatus = false;
+    }
+    EXPECT_EQ(paid, (Strings{"video0", "video1"}));
+    EXPECT_EQ(data->AdsLeftTimesEveryDay, 2);
     EXPECT_FLOAT_EQ(engine::SoundManager::MusicVolume(), 1.0f);
 }
 
@@ -472,4 +491,27 @@ TEST_F(AdManagerTest, ClosingTheCoinShopAsksTheInterstitialGate) {
         Frames(2);
     }
     OrvikAdManager::isSubscribedOwned = [] { return false; };
+}
+
+// The reward button on the coin bar's canvas: its label, and a press that asks for a video with
+// the empty placement key and the player event.
+TEST_F(AdManagerTest, TheRewardButtonShowsItsCountAndAsksForAVideoWhenPressed) {
+    engine::GameObject* go = engine::Instantiate(engine::Resources::LoadTemplate("Prefabs/Ads/RewardButton"),
+                                                 ui->canvasCoin->transform());
+    ASSERT_NE(go, nullptr) << Errors();
+    Frame();
+    auto* label = go->transform()->GetChild(1)->gameObject()->GetComponent<engine::Text>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, "+5");
+    ads->SetRewardedAvailable(true);
+    Click(go);
+    EXPECT_EQ(ads->CountOf("ShowRewardedVideo"), 1);
+    ASSERT_FALSE(attribution->Events().empty());
+    EXPECT_EQ(attribution->Events().front().name, "");
+    EXPECT_TRUE(manager->HasPendingRequest());
+    ads->FinishRewarded(true);
+    Frame();
+    EXPECT_FALSE(manager->HasPendingRequest());
+    EXPECT_EQ(manager->adPlaceName, "");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("watchAdsTimes"), 1);
 }

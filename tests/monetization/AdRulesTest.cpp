@@ -8,7 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "redpacket/FunctionLimitData.h"
+#include "monetization/FunctionLimitData.h"
 #include "sdk/AttributionSdk.h"
 #include "tests/core/StoreFixture.h"
 

@@ -5,7 +5,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "monetization/DemoAds.h"
-#include "ui/views/CoinRewardView.h"
+#include "screens/views/CoinRewardView.h"
 #include "tests/monetization/AdManagerFixture.h"
 
 namespace {

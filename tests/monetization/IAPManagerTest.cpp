@@ -101,6 +101,25 @@ TEST_F(IAPManagerTest, TheSubscriptionIsOwnedWhileTheStoreHoldsItsReceipt) {
     EXPECT_TRUE(m->isSubscribedOwned());
 }
 
+TEST_F(IAPManagerTest, ARestoreTellsTheSubscriptionWindowOnlyWhenItFindsTheSubscription) {
+    IAPManager* m = Start();
+    const int restoresAtStart = store->RestoreCalls();
+    int told = 0;
+    IAPManager::subscriptionRestored = [&] { ++told; };
+    m->RestorePurchases();
+    Frame();
+    EXPECT_EQ(told, 0);
+    store->SetReceipt(IAPManager::SubscriptionId, true);
+    m->RestorePurchases();
+    Frame();
+    EXPECT_EQ(told, 1);
+    // Without the window's hook a restore still restores.
+    IAPManager::subscriptionRestored = nullptr;
+    m->RestorePurchases();
+    Frame();
+    EXPECT_EQ(store->RestoreCalls(), restoresAtStart + 3);
+}
+
 TEST_F(IAPManagerTest, ThePopupsPurchaseGoesToItsCallbackAndFailuresCarryTheReason) {
     IAPManager* m = Start();
     std::vector<std::string> calls;

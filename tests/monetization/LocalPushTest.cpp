@@ -11,7 +11,7 @@
 #include "sdk/JavaBridge.h"
 #include "sdk/LocalNotificationSdk.h"
 #include "tests/core/StoreFixture.h"
-#include "ui/popups/PopupSetting.h"
+#include "screens/popups/PopupSetting.h"
 
 namespace {
 
@@ -154,4 +154,23 @@ TEST_F(LocalPushTest, TheJavaPluginGetsTheSixteenValuesInOrder) {
     bridge->SetThrows("com.example.Notify", "SetRepeatingNotification", "ClassNotFoundException");
     manager->CreatePushMessage();
     sdk::JavaBridge::Install(nullptr);
+}
+
+TEST_F(LocalPushTest, TheSwitchIsOneStoredKeyThatIsOffUntilSet) {
+    EXPECT_FALSE(LocalPush::IsLocalPushEnabled()) << "off on a fresh install";
+    struct Case {
+        int stored;
+        bool on;
+    } cases[] = {{1, true}, {0, false}, {2, false}};
+    for (const auto& c : cases) {
+        engine::PlayerPrefs::SetInt("LOCAL_PUSH_ENABLED", c.stored);
+        EXPECT_EQ(LocalPush::IsLocalPushEnabled(), c.on) << c.stored;
+        EXPECT_EQ(PopupSetting::IsLocalPushEnabled(), c.on) << "the popup reads the same switch";
+    }
+    // The popup's switch lands under the same key and outlives the store being reopened.
+    PopupSetting::SwitchOnLocalPush(true);
+    engine::PlayerPrefs::Close();
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("LOCAL_PUSH_ENABLED", 0), 1);
+    LocalPush::SwitchOnLocalPush(false);
+    EXPECT_FALSE(PopupSetting::IsLocalPushEnabled());
 }

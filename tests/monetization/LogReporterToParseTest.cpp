@@ -4,9 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "app/GameHooks.h"
+#include "core/PlayerDataManager.h"
+#include "core/RedPacketData.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Settings.h"
+#include "monetization/WechatManager.h"
 #include "monetization/LogReporterToParse.h"
 #include "tests/core/StoreFixture.h"
 
@@ -71,10 +76,52 @@ TEST_F(LogReporterTest, OnlyExceptionsArePostedEachWithItsOwnText) {
     EXPECT_EQ(posts[1].body["ExceptionLog"], "Exception Exception in Start of 'B': second\n");
     EXPECT_EQ(posts[0].headers.at("X-Parse-Application-Id"), "app-id-setting");
     EXPECT_EQ(posts[0].headers.at("X-Parse-REST-API-Key"), "rest-key-setting");
-    // The record holds what identifies the fault and nothing about the player.
     std::vector<std::string> keys;
     for (const auto& [k, v] : posts[0].body.items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"AppName", "AppVersion", "Device", "ExceptionLog", "OS"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"AppName", "AppVersion", "CCID", "Device", "DeviceUniqueKey",
+                                              "ExceptionLog", "OS", "UID", "UserName"}));
+    EXPECT_EQ(posts[0].body["DeviceUniqueKey"], PlayerDataManager::GetDeviceID());
+    EXPECT_FALSE(PlayerDataManager::GetDeviceID().empty());
+}
+
+TEST_F(LogReporterTest, TheAccountSetAfterAReportGoesWithTheNextOneOnly) {
+    Configured();
+    LogReporterToParse* r = LogReporterToParse::instance();
+    r->CaptureLog("before", "", CrashLogType::Exception);
+    r->SetUserInfo("4242", "Mia");
+    r->SetUserInfo_Guest("guest-77");
+    r->CaptureLog("after", "", CrashLogType::Exception);
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts[0].body["UID"], "");
+    EXPECT_EQ(posts[0].body["UserName"], "");
+    EXPECT_EQ(posts[1].body["UID"], "4242");
+    EXPECT_EQ(posts[1].body["UserName"], "Mia");
+    EXPECT_EQ(posts[1].body["CCID"], "guest-77");
+}
+
+TEST_F(LogReporterTest, ALoginReplyNamesThePlayerInTheNextReport) {
+    Configured();
+    const RedPacketDataHooks savedHooks = RedPacketData::hooks;
+    const auto savedBind = WechatManager::sendBindRequest;
+    InstallRedPacketDataHooks();
+    engine::GameObject* host = engine::GameObject::Create("RedPacketData");
+    host->SetActive(false);
+    RedPacketData* client = host->AddComponent<RedPacketData>();
+    RedPacketData::Instance = client;
+    LogReporterToParse* r = LogReporterToParse::instance();
+    r->CaptureLog("first", "", CrashLogType::Exception);
+    // What the login reply hands on once it has taken the player id.
+    client->playerId = 9001;
+    RedPacketData::hooks.setWechatUserInfo("", "Ann", "", "");
+    r->CaptureLog("second", "", CrashLogType::Exception);
+    RedPacketData::Instance = nullptr;
+    RedPacketData::hooks = savedHooks;
+    WechatManager::sendBindRequest = savedBind;
+    WechatManager::SetUserInfo("", "", "", "");
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts[0].body["UID"], "");
+    EXPECT_EQ(posts[1].body["UID"], "9001");
+    EXPECT_EQ(posts[1].body["UserName"], "Ann");
 }
 
 TEST_F(LogReporterTest, AnExceptionEveryFrameSendsAtMostTheThrottle) {

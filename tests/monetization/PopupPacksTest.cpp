@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/GameHooks.h"
 #include "core/LocalizeUtil.h"
 #include "core/PlayerDataManager.h"
+#include "core/ServerDataTable.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "monetization/AppEventSink.h"
 #include "monetization/IAPManager.h"
@@ -16,7 +18,8 @@
 #include "monetization/SubscribeWindow.h"
 #include "sdk/StoreSdk.h"
 #include "tests/ui/UiFixture.h"
-#include "ui/hud/PopupInGameItemStore.h"
+#include "ui/KitHooks.h"
+#include "screens/hud/PopupInGameItemStore.h"
 
 using S = IAPManager::StoreProductType;
 using P = AppEventEnums::PurchaseTypeOfPopup;
@@ -35,6 +38,8 @@ protected:
                                "$1.99", 1.99, "USD", true, false});
         sdk::StoreSdk::Install(store);
         SubscribeWindow::startTimeSync = [] {};
+        // A closed booster pack leads to the item store through the app's wiring.
+        InstallKitHooks();
         profile = PlayerDataManager::Instance();
         IAPManager::Instance();
         Frame();
@@ -42,6 +47,8 @@ protected:
     }
     void TearDown() override {
         SubscribeWindow::startTimeSync = nullptr;
+        kitHooks = KitHooks{};
+        PopupBoosterPack::openItemStore = nullptr;
         sdk::StoreSdk::Install(nullptr);
         UiTest::TearDown();
     }
@@ -347,4 +354,35 @@ TEST_F(PopupPacksTest, HeldCoinLabelsAreLetGoWhenNoCoinFlightCanCome) {
         EXPECT_FALSE(UIManager::holdOnUpdateCoin);
         RunFor(6.0);
     }
+}
+
+TEST_F(PopupPacksTest, ClosingEachPackOpensTheItemStoreOfItsOwnBooster) {
+    for (const BoosterPackInfo& info : BoosterPackTable()) {
+        SCOPED_TRACE(info.name);
+        auto* pack = dynamic_cast<PopupBoosterPack*>(popups->Open(info.popup));
+        ASSERT_NE(pack, nullptr);
+        Frame();
+        pack->OnEventClose();
+        Frame();
+        ASSERT_EQ(popups->CurrentPopupType, PopupType::PopupInGameItemStore);
+        EXPECT_FALSE(popups->IsOpendPopupObject(info.popup)) << "the pack leaves before the store opens";
+        auto* items = dynamic_cast<PopupInGameItemStore*>(popups->CurrentPopup());
+        ASSERT_NE(items, nullptr);
+        const int kind = static_cast<int>(ServerDataTable::GetBoosterTypeFromServerItemIndex(info.booster));
+        EXPECT_EQ(items->TextTitle->GetText(), LocalizeUtil::GetText("BoosterTitle" + std::to_string(kind)));
+        popups->CloseAllPopup(false);
+        Frame();
+    }
+}
+
+TEST_F(PopupPacksTest, WithoutTheStoreHookAClosedPackLeavesNothingOpen) {
+    const auto wired = PopupBoosterPack::openItemStore;
+    PopupBoosterPack::openItemStore = nullptr;
+    auto* pack = dynamic_cast<PopupBoosterPack*>(popups->Open(PopupType::PopupBoosterPackHammer));
+    ASSERT_NE(pack, nullptr);
+    Frame();
+    pack->OnEventClose();
+    Frame();
+    PopupBoosterPack::openItemStore = wired;
+    EXPECT_EQ(popups->CurrentPopupType, PopupType::PopupNone);
 }

@@ -65,6 +65,18 @@ TEST_F(WallsTest, OfferWallConnectsLazilyAndIsReadyOnlyForItsPlacement) {
     EXPECT_EQ(offer->calls.back(), "ShowContent Offerwall");
 }
 
+TEST_F(WallsTest, OnlyTheOfferWallsPlacementIsFoundAndOnlyOnceConnected) {
+    auto* m = engine::GameObject::Create("Tapjoy")->AddComponent<TapjoyManager>();
+    Frame();
+    EXPECT_FALSE(m->GetPlacement("Offerwall"));  // not connected yet
+    EXPECT_FALSE(m->isTapjoyConnect());
+    offer->DeliverConnect();
+    Frame();
+    EXPECT_EQ(m->GetPlacement("Offerwall"), "Offerwall");
+    for (const char* name : {"App Launch", "App Close", "Main Menu", "Pause", "Level Up", "offerwall", ""})
+        EXPECT_FALSE(m->GetPlacement(name)) << name;
+}
+
 TEST_F(WallsTest, BalanceAndSpendCases) {
     struct Step {
         const char* what;  // "balance", "spend", "fail"

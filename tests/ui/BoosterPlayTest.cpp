@@ -22,11 +22,11 @@
 #include "engine/ui/UiDriver.h"
 #include "engine/ui/UiRuntime.h"
 #include "tests/ui/BootedGameFixture.h"
-#include "ui/hud/CPanelGameUI.h"
+#include "screens/hud/CPanelGameUI.h"
 #include "ui/PopupManager.h"
-#include "ui/hud/Booster.h"
-#include "ui/hud/InGameUIBoosterUsingGuide.h"
-#include "ui/hud/InGameUIOrientation.h"
+#include "screens/hud/Booster.h"
+#include "screens/hud/InGameUIBoosterUsingGuide.h"
+#include "screens/hud/InGameUIOrientation.h"
 
 namespace {
 

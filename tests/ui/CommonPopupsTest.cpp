@@ -20,9 +20,9 @@
 #include "tests/ui/UiFixture.h"
 #include "monetization/ServicePopups.h"
 #include "ui/UIOverlayEffectManager.h"
-#include "ui/popups/PopupCombination.h"
-#include "ui/popups/PopupRewardItems.h"
-#include "ui/popups/PopupSetting.h"
+#include "screens/popups/PopupCombination.h"
+#include "screens/popups/PopupRewardItems.h"
+#include "screens/popups/PopupSetting.h"
 
 namespace {
 

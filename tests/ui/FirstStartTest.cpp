@@ -32,8 +32,8 @@
 #include "sdk/AttributionSdk.h"
 #include "tests/core/BootFixture.h"
 #include "ui/PopupManager.h"
-#include "ui/hud/CPanelGameUI.h"
-#include "ui/hud/InGameUIOrientation.h"
+#include "screens/hud/CPanelGameUI.h"
+#include "screens/hud/InGameUIOrientation.h"
 #include "ui/PopupType.h"
 #include "ui/ViewContoller.h"
 

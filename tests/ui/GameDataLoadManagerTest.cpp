@@ -1,4 +1,4 @@
-#include "ui/lobby/GameDataLoadManager.h"
+#include "screens/lobby/GameDataLoadManager.h"
 
 #include "core/DataEncryption.h"
 #include "core/GlobalSetting.h"

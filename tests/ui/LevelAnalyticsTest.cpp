@@ -31,8 +31,8 @@
 #include "sdk/AdMediationSdk.h"
 #include "tests/ui/BootedGameFixture.h"
 #include "ui/PopupManager.h"
-#include "ui/popups/PopupGameOver.h"
-#include "ui/popups/PopupGameStart.h"
+#include "screens/popups/PopupGameOver.h"
+#include "screens/popups/PopupGameStart.h"
 
 namespace {
 

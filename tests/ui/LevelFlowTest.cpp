@@ -24,7 +24,7 @@
 #include "engine/ui/UiRuntime.h"
 #include "tests/ui/BootedGameFixture.h"
 #include "ui/PopupManager.h"
-#include "ui/popups/PopupGameOver.h"
+#include "screens/popups/PopupGameOver.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include "engine/ui/Image.h"
 #include "monetization/OrvikAdManager.h"
 #include "tests/ui/UiFixture.h"
-#include "ui/popups/PopupGameMessage.h"
-#include "ui/popups/PopupGameOver.h"
-#include "ui/popups/PopupGameQuit.h"
-#include "ui/popups/PopupGameStart.h"
-#include "ui/popups/PopupLiteTutorial.h"
+#include "screens/popups/PopupGameMessage.h"
+#include "screens/popups/PopupGameOver.h"
+#include "screens/popups/PopupGameQuit.h"
+#include "screens/popups/PopupGameStart.h"
+#include "screens/popups/PopupLiteTutorial.h"
 
 namespace {
 

@@ -33,15 +33,15 @@
 #include "engine/ui/UiRuntime.h"
 #include "tests/ui/BootedGameFixture.h"
 #include "board/spawn/SpawnString.h"
-#include "ui/hud/CPanelGameUI.h"
-#include "ui/lobby/LobbyManager.h"
+#include "screens/hud/CPanelGameUI.h"
+#include "screens/lobby/LobbyManager.h"
 #include "ui/PopupManager.h"
-#include "ui/lobby/SceneLobby.h"
+#include "screens/lobby/SceneLobby.h"
 #include "ui/UIManager.h"
 #include "ui/ViewContoller.h"
-#include "ui/lobby/LevelCellView.h"
+#include "screens/lobby/LevelCellView.h"
 #include "gallery/LobbyGalleryAccess.h"
-#include "ui/lobby/LobbyMap.h"
+#include "screens/lobby/LobbyMap.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include "engine/Time.h"
 #include "monetization/PopupShopCoin.h"
 #include "tests/ui/UiFixture.h"
-#include "ui/popups/PopupCombination.h"
-#include "ui/popups/PopupGameMessage.h"
-#include "ui/popups/PopupGameOver.h"
-#include "ui/popups/PopupGameQuit.h"
-#include "ui/popups/PopupGameStart.h"
-#include "ui/popups/PopupLiteTutorial.h"
-#include "ui/popups/PopupRewardItems.h"
-#include "ui/popups/PopupSetting.h"
+#include "screens/popups/PopupCombination.h"
+#include "screens/popups/PopupGameMessage.h"
+#include "screens/popups/PopupGameOver.h"
+#include "screens/popups/PopupGameQuit.h"
+#include "screens/popups/PopupGameStart.h"
+#include "screens/popups/PopupLiteTutorial.h"
+#include "screens/popups/PopupRewardItems.h"
+#include "screens/popups/PopupSetting.h"
 
 namespace {
 

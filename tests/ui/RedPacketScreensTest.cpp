@@ -10,11 +10,11 @@
 #include "monetization/OrvikAdManager.h"
 #include "redpacket/CommutilMethod.h"
 #include "tests/ui/ViewLayerFixture.h"
-#include "ui/views/CoinRewardView.h"
-#include "ui/views/CommonWindowManager.h"
-#include "ui/views/PopTip.h"
-#include "ui/views/SimpleInfoCheckWindow.h"
-#include "ui/views/UIMessageTip.h"
+#include "screens/views/CoinRewardView.h"
+#include "screens/views/CommonWindowManager.h"
+#include "screens/views/PopTip.h"
+#include "screens/views/SimpleInfoCheckWindow.h"
+#include "screens/views/UIMessageTip.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "engine/ui/WindowFrontEnd.h"
 #include "tests/support/ScreenRect.h"
 #include "tests/ui/UiFixture.h"
-#include "tests/ui/lobby/LobbyFixture.h"
+#include "tests/screens/lobby/LobbyFixture.h"
 
 using testsupport::IsInside;
 using testsupport::ScreenRect;

@@ -1,6 +1,7 @@
 // The back key, pause and resume, the coin bar's "+" and the coin flight of the UI manager.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,8 +16,9 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
+#include "tests/ui/KitHooksGuard.h"
 #include "tests/ui/UiFixture.h"
-#include "ui/popups/PopupRewardItems.h"
+#include "screens/popups/PopupRewardItems.h"
 
 namespace {
 
@@ -114,6 +116,33 @@ TEST_F(UIManagerTest, BackKeyInARunningLevelOpensTheQuitPopup) {
     }
 }
 
+TEST_F(UIManagerTest, BackKeyWithABoosterSelectedCancelsItInsteadOfOpeningTheQuitPopup) {
+    KitHooksGuard guard;
+    scenes->CurrentSceneType = SceneType::Game;
+    engine::GameObject::Create("GameMain")->AddComponent<GameMain>();
+    int cancelled = 0;
+    engine::EventHandle h = ui->eventCancelBooster.Add([&] { ++cancelled; });
+    struct Case {
+        const char* name;
+        std::function<bool()> selected;
+        bool cancels;
+    } cases[] = {
+        {"selected", [] { return true; }, true},
+        {"none selected", [] { return false; }, false},
+        {"no game screen wired", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cancelled = 0;
+        kitHooks.isBoosterSelected = c.selected;
+        BackKey();
+        EXPECT_EQ(cancelled, c.cancels ? 1 : 0);
+        EXPECT_EQ(popups->CurrentPopupType == PopupType::PopupGameQuit, !c.cancels);
+        popups->CloseAllPopup(false);
+    }
+    ui->eventCancelBooster.Remove(h);
+}
+
 // ---- pause and resume ----
 
 TEST_F(UIManagerTest, ResumeStartsANewSessionAfterTheSessionTime) {
@@ -158,6 +187,25 @@ TEST_F(UIManagerTest, ResumeStartsANewSessionAfterTheSessionTime) {
         EXPECT_EQ(std::get<int>(*start.Find("PLAYER_TOTAL_ADS_COUNT")), 25);
     }
     AppEventSink::Install(nullptr);
+}
+
+TEST_F(UIManagerTest, WithoutTheKitHooksAResumeStillStartsASessionButSendsNoAnalytics) {
+    KitHooksGuard guard;
+    kitHooks = KitHooks{};
+    auto sink = std::make_shared<CapturingAppEventSink>();
+    AppEventSink::Install(sink);
+    PlayerDataManager* profile = PlayerDataManager::Instance();
+    profile->IsFirstSession = true;
+    engine::PlayerPrefs::DeleteKey("SessionEndDateTime");
+    const int64_t now = engine::DateTime::UtcNow().ToUnixSeconds() * 1000;
+    engine::Application::SetPaused(true);
+    engine::DateTime::SetClock(now + 60 * 60000LL);
+    engine::Application::SetPaused(false);
+    AppEventSink::Install(nullptr);
+    EXPECT_FALSE(ui->IsAppPause);
+    EXPECT_FALSE(profile->IsFirstSession);
+    EXPECT_TRUE(engine::PlayerPrefs::HasKey("SessionEndDateTime"));
+    EXPECT_TRUE(sink->events.empty());
 }
 
 TEST_F(UIManagerTest, QuitStoresTheSessionEnd) {

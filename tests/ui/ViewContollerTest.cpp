@@ -3,9 +3,13 @@
 // screen layout and the message map.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/Application.h"
 #include "tests/ui/ViewLayerFixture.h"
-#include "ui/views/UIMessageTip.h"
+#include "tests/ui/KitHooksGuard.h"
+#include "screens/views/UIMessageTip.h"
 
 VEX_REGISTER_COMPONENT(ProbeView);
 
@@ -296,3 +300,49 @@ TEST_P(TallScreenTest, ContainersShrinkAndMoveDownOnlyAboveTwoToOne) {
 INSTANTIATE_TEST_SUITE_P(Screens, TallScreenTest,
                          ::testing::Values(std::make_pair(720, 1280), std::make_pair(720, 1440), std::make_pair(720, 1512),
                                            std::make_pair(720, 1600)));
+
+namespace {}  // namespace
+
+TEST_F(ViewLayerTest, OpeningAViewHidesTheNativeAdExceptForTheTwoGainViews) {
+    // Probes for the two gain views, which ship no template of their own.
+    namespace fs = std::filesystem;
+    const fs::path prefabs = fs::path(engine::Resources::DataFolder()) / "Prefabs";
+    for (const char* name : {"GainRedpackView.json", "GainScore.json"}) {
+        ASSERT_FALSE(fs::exists(prefabs / name)) << "the test folder's own file, never a shipped one";
+        std::ofstream(prefabs / name) << R"({"components": [{"type": "ProbeView"}]})";
+    }
+    KitHooksGuard guard;
+    int hides = 0;
+    kitHooks.hideNativeAd = [&] { ++hides; };
+    struct Case {
+        ENUM_VIEWS id;
+        int hides;
+    } cases[] = {
+        {ENUM_VIEWS::RedRuleView, 1}, {ENUM_VIEWS::GainRedpack, 0}, {ENUM_VIEWS::GainScore, 0},
+        {ENUM_VIEWS::MessageTip, 1},  {ENUM_VIEWS::APPRENTICE, 0},  // no template: nothing opens
+    };
+    for (const auto& c : cases) {
+        hides = 0;
+        layer->CreateView(c.id);
+        EXPECT_EQ(hides, c.hides) << static_cast<int>(c.id);
+    }
+    EXPECT_TRUE(ViewContoller::IsContainView(ENUM_VIEWS::GainScore));
+}
+
+TEST_F(ViewLayerTest, EmptyKitHooksStillOpenUpdateAndCloseViews) {
+    KitHooksGuard guard;
+    kitHooks = KitHooks{};
+    layer->Initialize();
+    Frames(2);
+    layer->CreateView(ENUM_VIEWS::RedRuleView);
+    ViewContoller::ShowMessageUI("Notice", "Wait a little");
+    auto* message = Top<UIMessageTip>();
+    ASSERT_NE(message, nullptr) << Errors();
+    // The countdown reaches the message through the view base.
+    ViewContoller::UpdateMessageTime(5);
+    EXPECT_EQ(message->_interval, 5);
+    ViewContoller::CloseView(ENUM_VIEWS::MessageTip);
+    Frame();
+    EXPECT_TRUE(ViewContoller::IsContainView(ENUM_VIEWS::RedRuleView));
+    EXPECT_EQ(Top<ProbeView>()->gameObject()->activeSelf(), true);
+}

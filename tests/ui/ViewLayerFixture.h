@@ -13,7 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/TypeRegistry.h"
-#include "redpacket/FunctionLimitData.h"
+#include "monetization/FunctionLimitData.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/ViewContoller.h"
 

@@ -6,10 +6,11 @@
 #include <algorithm>
 
 #include "redpacket/CommutilMethod.h"
-#include "redpacket/FunctionLimitData.h"
+#include "monetization/FunctionLimitData.h"
 #include "redpacket/LevelRedData.h"
 #include "redpacket/PrizeCenterMgr.h"
 #include "tests/core/RewardSessionFixture.h"
+#include "tests/ui/KitHooksGuard.h"
 
 class ViewPollsTest : public RewardSessionTest {};
 
@@ -184,4 +185,25 @@ TEST_F(ViewPollRepliesTest, CollectDataFillsThePrizeCentreAndSaysWhetherItRuns) 
     EXPECT_EQ(store.GetPrizeTypeItem(2).mergeDescr, "Gem");
     ASSERT_EQ(store.GetPrizeTypeList().size(), 2u);
     EXPECT_EQ(store.GetPrizeTypeList()[1].typeId, 1) << "in the reply's order";
+}
+
+// With the kit's hooks empty the layer runs on its own: the entry opens, the polls run, and
+// none of the requests of the layers above it goes out.
+TEST_F(ViewPollRepliesTest, EmptyKitHooksSendNoneOfTheUpperLayersRequests) {
+    KitHooksGuard guard;
+    kitHooks = KitHooks{};
+    RedPacketData* client = Opened();
+    Advance(61);
+    EXPECT_EQ(Count("getlevelprizedata.php"), 0);
+    EXPECT_EQ(Count("getpiececollectdata.php"), 0);
+    EXPECT_EQ(Count("getredeemrecord.php"), 0);
+
+    // The limit-condition poll asks through its hook, and only while the conditions are missing.
+    std::vector<RedPacketData*> asked;
+    kitHooks.sendLimitedCondRequest = [&](RedPacketData& data) { asked.push_back(&data); };
+    client->IsLimitCond = false;
+    ViewContoller::_instance->InvokeCondLimitHttp();
+    client->IsLimitCond = true;
+    ViewContoller::_instance->InvokeCondLimitHttp();
+    EXPECT_EQ(asked, (std::vector<RedPacketData*>{client}));
 }

@@ -1,5 +1,6 @@
 #include "tools/reward-server/Endpoint.h"
 
+#include <cstdlib>
 #include <ctime>
 
 namespace rewardserver {
@@ -11,6 +12,29 @@ Reply Success(nlohmann::json fields) {
         for (auto& [key, value] : fields.items()) body[key] = value;
     }
     return Reply{200, std::move(body)};
+}
+
+std::string RedpacketCountKey(int type) {
+    return "redpacketCount:" + std::to_string(type);
+}
+
+nlohmann::json RedpacketList(const EndpointCall& call, const Player& player) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const RedpacketOption& option : call.settings.redpacketOptions) {
+        int64_t count = option.count;
+        if (std::optional<std::string> stored = call.store.GetValue(player.playerId, RedpacketCountKey(option.type))) {
+            // A stored count the server itself wrote; an unreadable one offers nothing.
+            char* end = nullptr;
+            const long long parsed = std::strtoll(stored->c_str(), &end, 10);
+            count = end && *end == '\0' && !stored->empty() && parsed >= 0 ? parsed : 0;
+        }
+        list.push_back({{"type", option.type},
+                        {"amount", option.amount},
+                        {"score", option.score},
+                        {"count", count},
+                        {"adcount", option.adcount}});
+    }
+    return list;
 }
 
 Reply Failure(int status, std::string retMsg) {

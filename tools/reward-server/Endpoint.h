@@ -55,6 +55,13 @@ inline constexpr size_t kMaxDeviceIdLength = 64;
 // A text member of the request, or nullopt when absent or not a text.
 std::optional<std::string> TextField(const nlohmann::json& body, std::string_view key);
 
+// The withdrawal options as the device sees them ("redpacketList"): the settings' table with
+// each option's count left for this player (player value "redpacketCount:<type>", the
+// setting's count until a withdrawal stores one).
+nlohmann::json RedpacketList(const EndpointCall& call, const Player& player);
+// The player value key of an option's count left.
+std::string RedpacketCountKey(int type);
+
 // The server's date and time as the client reads it, "yyyy-MM-dd HH:mm:ss", in the local
 // time zone of the machine the server runs on (the player's, for the local server).
 std::string ServerTimeText(std::chrono::system_clock::time_point when);

@@ -238,7 +238,17 @@ void RewardServer::Handle(const httplib::Request& req, const httplib::Params& fi
             res.set_content(kGarbageBody, "text/html");
         } else {
             reply = Dispatch(fields, req.method, LastSegment(path), note);
-            SetReply(res, reply);
+            if (const std::string drop = switches_.DropField(LastSegment(path)); !drop.empty() && reply.body.is_object() &&
+                                                                                  reply.body.erase(drop) > 0)
+                note += " (dropped " + LogPath(drop) + ")";
+            if (outcome == TestSwitches::Outcome::ApplyThenFail) {
+                // Carried out and stored; only the reply is lost.
+                note += " (apply-then-fail switch)";
+                res.status = 500;
+                res.set_content("Internal Server Error", "text/plain");
+            } else {
+                SetReply(res, reply);
+            }
         }
     }
     auto ms =

@@ -1,5 +1,6 @@
 #include "tools/reward-server/ServerSettings.h"
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -37,7 +38,35 @@ bool ReadText(const json& root, const std::string& key, std::string& out, std::s
     return true;
 }
 
+// One option of "rewardServer.redpacketList"; false and `error` when it is malformed.
+bool ReadOption(const json& item, RedpacketOption& out, std::string& error) {
+    const char* bad = "setting \"rewardServer.redpacketList\": every entry needs whole numbers \"type\", "
+                      "\"score\" (0 or more), \"count\" (0 or more), a number \"amount\" and an optional whole "
+                      "number \"adcount\"";
+    auto whole = [&](const char* key, bool required, int64_t& value) {
+        auto it = item.find(key);
+        if (it == item.end()) return !required;
+        if (!it->is_number_integer()) return false;
+        value = it->get<int64_t>();
+        return value >= INT32_MIN && value <= INT32_MAX;
+    };
+    int64_t type = 0, score = 0, count = 0, adcount = 0;
+    auto amount = item.is_object() ? item.find("amount") : item.end();
+    if (!item.is_object() || !whole("type", true, type) || !whole("score", true, score) ||
+        !whole("count", true, count) || !whole("adcount", false, adcount) || amount == item.end() ||
+        !amount->is_number() || score < 0 || count < 0) {
+        error = bad;
+        return false;
+    }
+    out = {static_cast<int>(type), amount->get<double>(), score, static_cast<int>(count), static_cast<int>(adcount)};
+    return true;
+}
+
 }  // namespace
+
+std::vector<RedpacketOption> DefaultRedpacketOptions() {
+    return {{1, 100, 1000000, 1, 0}, {2, 200, 2000000, 1, 0}, {3, 300, 3000000, 1, 0}};
+}
 
 std::optional<ServerSettings> ParseServerSettings(const json& settings, std::string& error) {
     ServerSettings s;
@@ -74,6 +103,24 @@ std::optional<ServerSettings> ParseServerSettings(const json& settings, std::str
                 return std::nullopt;
             }
             s.notices.push_back({title->get<std::string>(), content->get<std::string>()});
+        }
+    }
+    if (const json* v = Lookup(settings, "rewardServer.redpacketList"); v && !v->is_null()) {
+        if (!v->is_array()) {
+            error = "setting \"rewardServer.redpacketList\" must be a list";
+            return std::nullopt;
+        }
+        s.redpacketOptions.clear();
+        for (const json& item : *v) {
+            RedpacketOption option;
+            if (!ReadOption(item, option, error)) return std::nullopt;
+            for (const RedpacketOption& seen : s.redpacketOptions) {
+                if (seen.type == option.type) {
+                    error = "setting \"rewardServer.redpacketList\" repeats the type " + std::to_string(option.type);
+                    return std::nullopt;
+                }
+            }
+            s.redpacketOptions.push_back(option);
         }
     }
     return s;

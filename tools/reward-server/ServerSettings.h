@@ -10,6 +10,8 @@
 //   rewardServer.downloadUrl    where the update offer points to
 //   rewardServer.updateContent  text of the update offer
 //   rewardServer.noticeList     marquee notices: list of {"title": text, "content": text}
+//   rewardServer.redpacketList  the withdrawal options: list of {"type", "amount", "score",
+//                               "count", "adcount"}; default the three cash-out amounts
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -23,6 +25,19 @@ struct Notice {
     std::string content;
 };
 
+// One withdrawal option; `count` is how often a device may take it.
+struct RedpacketOption {
+    int type = 0;
+    double amount = 0;
+    int64_t score = 0;
+    int count = 0;
+    int adcount = 0;
+};
+
+// The three cash-out amounts the game ships (1, 2, 3: 100, 200, 300 for 1, 2, 3 million
+// points), each once per device.
+std::vector<RedpacketOption> DefaultRedpacketOptions();
+
 struct ServerSettings {
     std::string encryptPassword;
     std::string adminToken;
@@ -31,6 +46,7 @@ struct ServerSettings {
     std::string downloadUrl;
     std::string updateContent;
     std::vector<Notice> notices;
+    std::vector<RedpacketOption> redpacketOptions = DefaultRedpacketOptions();
 };
 
 // Reads the keys above from a parsed settings object. A missing password or a key of the

@@ -93,6 +93,7 @@ Reply Login(EndpointCall& call) {
         {"headImgUrl", ""},
         {"wxshareUrl", ""},
         {"promptUpdate", UpdateOffered(call)},
+        {"redpacketList", RedpacketList(call, *player)},
     });
 }
 

@@ -33,6 +33,25 @@ void TestSwitches::FailNext(int count) {
     failCount_ = std::max(0, count);
 }
 
+void TestSwitches::ApplyThenFailNext(int count) {
+    std::lock_guard lock(mutex_);
+    applyThenFailCount_ = std::max(0, count);
+}
+
+void TestSwitches::SetDropField(std::string endpoint, std::string field) {
+    std::lock_guard lock(mutex_);
+    if (field.empty())
+        dropFields_.erase(endpoint);
+    else
+        dropFields_[std::move(endpoint)] = std::move(field);
+}
+
+std::string TestSwitches::DropField(std::string_view endpoint) const {
+    std::lock_guard lock(mutex_);
+    auto it = dropFields_.find(endpoint);
+    return it == dropFields_.end() ? std::string() : it->second;
+}
+
 void TestSwitches::GarbageNext(int count) {
     std::lock_guard lock(mutex_);
     garbageCount_ = std::max(0, count);
@@ -90,6 +109,8 @@ void TestSwitches::Reset() {
     watchBan_ = false;
     failCount_ = 0;
     garbageCount_ = 0;
+    applyThenFailCount_ = 0;
+    dropFields_.clear();
     delaySeconds_ = 0;
     maintenance_ = false;
     isWhite_ = false;
@@ -102,6 +123,10 @@ TestSwitches::Outcome TestSwitches::TakeOutcome() {
     if (failCount_ > 0) {
         --failCount_;
         return Outcome::Fail;
+    }
+    if (applyThenFailCount_ > 0) {
+        --applyThenFailCount_;
+        return Outcome::ApplyThenFail;
     }
     if (garbageCount_ > 0) {
         --garbageCount_;
@@ -141,10 +166,21 @@ bool TestSwitches::Apply(std::string_view name, const json& args, std::string& e
         return false;
     }
     bool ok = true;
-    if (name == "failNext" || name == "garbageNext") {
+    if (name == "failNext" || name == "garbageNext" || name == "applyThenFail") {
         int count = 1;
         ok = Arg(args, "count", count);
-        if (ok) name == "failNext" ? FailNext(count) : GarbageNext(count);
+        if (ok) {
+            if (name == "failNext")
+                FailNext(count);
+            else if (name == "garbageNext")
+                GarbageNext(count);
+            else
+                ApplyThenFailNext(count);
+        }
+    } else if (name == "dropField") {
+        std::string endpoint, field;
+        ok = Arg(args, "endpoint", endpoint) && Arg(args, "field", field) && !endpoint.empty();
+        if (ok) SetDropField(std::move(endpoint), std::move(field));
     } else if (name == "delay") {
         double seconds = 0;
         ok = Arg(args, "seconds", seconds);

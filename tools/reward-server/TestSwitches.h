@@ -1,6 +1,7 @@
 #pragma once
 // Switches that let tests drive the client's recovery paths. Set in-process or through the
 // server's loopback test endpoints. All members are safe to call from any thread.
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -12,7 +13,7 @@ namespace rewardserver {
 class TestSwitches {
 public:
     // What happens to one incoming request.
-    enum class Outcome { Normal, Fail, Garbage };
+    enum class Outcome { Normal, Fail, ApplyThenFail, Garbage };
 
     struct LoginError {
         int status = 0;
@@ -21,6 +22,11 @@ public:
 
     // The next `count` requests get HTTP 500 (counted before the garbage replies).
     void FailNext(int count);
+    // The next `count` requests are carried out and stored, and their replies lost as HTTP 500
+    // (counted after the plain failures).
+    void ApplyThenFailNext(int count);
+    // The replies of an endpoint ("event.php") leave out this field; "" sends them whole.
+    void SetDropField(std::string endpoint, std::string field);
     // The next `count` requests get a reply that is no JSON.
     void GarbageNext(int count);
     // Every reply waits this long first (0 = none).
@@ -48,18 +54,24 @@ public:
     bool Ban() const;
     std::optional<LoginError> GetLoginError() const;
     std::string AdRulesDropField() const;
+    // The field the endpoint's replies leave out, "" for none.
+    std::string DropField(std::string_view endpoint) const;
     bool WatchBan() const;
 
     // Applies one named command with JSON arguments, as the test endpoints receive them:
     // "failNext" {"count"}, "garbageNext" {"count"}, "delay" {"seconds"},
     // "maintenance" {"on", "isWhite"}, "ban" {"on"}, "loginError" {"status", "retMsg"}
-    // (status 0 clears it), "adRulesDrop" {"field"}, "watchBan" {"on"}, "reset" {}. False and `error` for an unknown name or bad arguments.
+    // (status 0 clears it), "adRulesDrop" {"field"}, "watchBan" {"on"},
+    // "applyThenFail" {"count"}, "dropField" {"endpoint", "field"} (an empty field clears it),
+    // "reset" {}. False and `error` for an unknown name or bad arguments.
     bool Apply(std::string_view name, const nlohmann::json& args, std::string& error);
 
 private:
     mutable std::mutex mutex_;
     int failCount_ = 0;
     int garbageCount_ = 0;
+    int applyThenFailCount_ = 0;
+    std::map<std::string, std::string, std::less<>> dropFields_;
     double delaySeconds_ = 0;
     bool maintenance_ = false;
     bool isWhite_ = false;
