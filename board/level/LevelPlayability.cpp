@@ -2,7 +2,9 @@
 
 bool LevelPlayability::IsCountedGoal(CollectBlockType type) {
     switch (type) {
-        // Made candy chips are never reported, and pastry bags and chameleons are not built.
+        // Nothing counts these down: no match makes a candy chip, a pastry bag stays on its
+        // cell for the whole level (a hammer leaves its wreck), and a chameleon only changes
+        // colour and is matched as the plain chip it shows.
         case CollectBlockType::MakeCandyChip:
         case CollectBlockType::PastryBag:
         case CollectBlockType::Chameleon: return false;

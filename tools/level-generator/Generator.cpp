@@ -2,6 +2,7 @@
 // introduced so far, a board shape, the features' cells, goals sized on the episode's curve.
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 #include "board/level/PacketGameLevelData.h"
 #include "board/level/PacketGameMapData.h"
@@ -43,14 +44,19 @@ struct Build {
     int t = 0;                          // 0 (easy) .. 100 (hard)
     int colours = 4;
     int goal = 10;
+    int episode = 1;  // blockers grow across the episodes as well as through each one
     Grid<bool> taken{MapData::MaxWidth, MapData::MaxHeight, false};
     std::array<int, MapData::MaxWidth> stack{};
     std::vector<MapDataCollectBlock> goals;
     const Shape* shape = nullptr;
+    // The features whose cells, parts or goals found room on the board: the level's plan.
+    std::vector<std::string> planned;
 
     Build(Random& r, std::map<std::string, int>& c) : rng(r), cycle(c) {}
 
     int Turn(const std::string& key, int n) { return n <= 0 ? 0 : cycle[key]++ % n; }
+    // A blocker count: its share of the goal plus a step every five episodes.
+    int Blockers(int share, int lo, int hi) const { return Clamp(share + (episode - 1) / 5, lo, hi); }
     void Goal(const std::string& code, int count) {
         if (count <= 0 || goals.size() >= static_cast<std::size_t>(MapData::MaxCollect)) return;
         for (MapDataCollectBlock& g : goals)
@@ -146,6 +152,9 @@ struct Build {
 // ---- goal features ----
 
 void ColourGoals(Build& g, int count) {
+    // Cascades clear colours fast: past the first episode a colour goal asks for twice the
+    // episode's goal size, so that no level falls to a few lucky moves.
+    if (g.episode > 1) count *= 2;
     const int n = (g.t > 50 && g.goals.size() < 3) ? 2 : 1;
     for (int i = 0; i < n; ++i) {
         const int colour = 1 + g.Turn("colour", g.colours);
@@ -172,7 +181,7 @@ void Jelly(Build& g) {
 
 void Jail(Build& g) {
     int n = 0;
-    for (auto [x, y] : g.Pick(Clamp(g.goal / 3, 3, 12), 0, 6)) {
+    for (auto [x, y] : g.Pick(g.Blockers(g.goal / 3, 3, 16), 0, 6)) {
         g.b->blocks(x, y) = IBlockType::ChocolateJail;
         g.taken(x, y) = true;
         ++n;
@@ -182,7 +191,7 @@ void Jail(Build& g) {
 
 void Crunky(Build& g) {
     const int hp = 1 + Clamp(g.t / 40, 0, 2);
-    const int n = g.BottomBlocks(Clamp(g.goal / 3, 3, 12), [&](int i) {
+    const int n = g.BottomBlocks(g.Blockers(g.goal / 3, 3, 14), [&](int i) {
         return static_cast<IBlockType>(8 + 1 + (i + hp - 1) % hp);
     });
     g.Goal("O2", n);
@@ -190,7 +199,7 @@ void Crunky(Build& g) {
 
 void Rock(Build& g) {
     int n = 0;
-    for (auto [x, y] : g.Pick(Clamp(g.goal / 3, 4, 14), 0, 6)) {
+    for (auto [x, y] : g.Pick(g.Blockers(g.goal / 3, 4, 18), 0, 6)) {
         g.b->rockCandyTile(x, y) = (g.t >= 50 && (x + y) % 2 == 0) ? 2 : 1;
         g.taken(x, y) = true;  // no jail or other block over it later
         ++n;
@@ -208,7 +217,7 @@ void MakeSpecial(Build& g) {
 }
 
 void Crow(Build& g) {
-    const int crows = g.BottomBlocks(Clamp(2 + g.t / 30, 2, 5), [](int) { return IBlockType::Crow; });
+    const int crows = g.BottomBlocks(g.Blockers(2 + g.t / 30, 2, 6), [](int) { return IBlockType::Crow; });
     g.Goal("O4", crows);
     if (g.t >= 40) g.Goal("O7", g.BottomBlocks(1 + g.t / 70, [](int) { return IBlockType::MagicalCrow; }));
 }
@@ -226,10 +235,9 @@ int LeastUsed(Build& g, const std::string& family, const std::vector<int>& codes
 void Drink(Build& g) {
     // Drinks of the falling colours; a layer takes a match of its colour beside it, so the
     // thicker ones come only late in an episode, one of them a level (each layer wants a
-    // match of its own).
-    // (The six-colour episodes are few: their thick drinks start a little earlier, so that the
-    // sixth colour gets one too.)
-    const int maxHp = (g.t >= 85 || (g.colours == 6 && g.t >= 75)) ? 3 : (g.t >= 50 ? 2 : 1);
+    // match of its own). The five- and six-colour episodes are few: their thick drinks start
+    // a little earlier, so that every colour gets one.
+    const int maxHp = (g.t >= 85 || (g.colours >= 5 && g.t >= 75)) ? 3 : (g.t >= 50 ? 2 : 1);
     const auto codesOf = [&](int lowHp, int highHp) {
         std::vector<int> codes;
         for (int colour = 1; colour <= g.colours; ++colour)
@@ -352,14 +360,23 @@ void MilkWalls(MapBoardData& b, const std::array<int, 3>& layers) {
             if (b.GetSlot(3 + i, y) && b.blocks(3 + i, y) == IBlockType::None) b.rockCandyTile(3 + i, y) = layers[i];
 }
 
+// Gate rows of a path: the bottom row gate to gate, or side gates at several heights (a gate on
+// the bottom row opens downwards, one on a side column sideways).
+const std::array<std::pair<int, int>, 5> kMilkGates = {{{0, 0}, {4, 4}, {2, 6}, {6, 2}, {3, 5}}};
+
+void MilkGates(MapBoardData& b, std::pair<int, int> rows) {
+    b.gateEnterX = 0;
+    b.gateEnterY = rows.first;
+    b.gateExitX = 8;
+    b.gateExitY = rows.second;
+}
+
 void Milk(Build& g) {
     g.level.target = GoalTarget::Lollimere;
-    // The path runs along the bottom row from the left gate to the right one; friends and
-    // cartons stand on it, rock candy holds the milk back until it is cleared.
-    g.b->gateEnterX = 0;
-    g.b->gateEnterY = 0;
-    g.b->gateExitX = 8;
-    g.b->gateExitY = 0;
+    // The path runs from a gate on the left to one on the right; friends and cartons stand
+    // beyond rock candy that holds the milk back until it is cleared.
+    const auto rows = kMilkGates[g.Turn("milkgates", static_cast<int>(kMilkGates.size()))];
+    MilkGates(*g.b, rows);
     // Milk floods every open cell it touches at once, so the friends stand beyond both walls:
     // a friend on the gate's side of them was rescued before the first move.
     int friends = 0;
@@ -381,22 +398,26 @@ void Milk(Build& g) {
             for (int y = 1; y < g.b->height; ++y)
                 if (g.b->GetSlot(x, y) && g.b->blocks(x, y) == IBlockType::None) g.b->rockCandyTile(x, y) = 1;
     for (int x = 0; x < g.b->width; ++x) g.taken(x, 0) = true;
-    g.Goal("O5", friends);
-    // Once the gates connect the path goes on on a second board, and on a third late in an
-    // episode.
-    const int more = 0;  // later boards: see the note above
+    // Once the gates connect the path goes on on a second board, and on a third late in the
+    // game: each later board has its own wall and a friend beyond it.
+    const int more = 1 + (g.episode >= 18 && g.t >= 70 ? 1 : 0);
     for (int i = 0; i < more; ++i) {
         auto next = std::make_unique<MapBoardData>();
         ApplyShape(*next, ShapeByName("full"));
         next->dropBlockProb = g.b->dropBlockProb;
-        next->gateEnterX = 0;
-        next->gateEnterY = 0;
-        next->gateExitX = 8;
-        next->gateExitY = 0;
-        if (g.t >= 40) next->rockCandyTile(2 + 2 * i, 0) = 1;
-        MilkWalls(*next, {1, 1, 1});
+        MilkGates(*next, kMilkGates[g.Turn("milkgates", static_cast<int>(kMilkGates.size()))]);
+        const int fx = 6 + g.Turn("milkfriend", 3);
+        int low = 0;
+        while (low < next->height && !next->slots(fx, low)) ++low;
+        if (low < next->height) {
+            next->blocks(fx, low) = IBlockType::RescueFriend;
+            ++friends;
+        }
+        if (g.t >= 40) next->rockCandyTile(1, 0) = 1;
+        MilkWalls(*next, g.t >= 50 ? std::array<int, 3>{1, 2, 1} : std::array<int, 3>{1, 1, 1});
         g.level.listBoardData.push_back(std::move(next));
     }
+    g.Goal("O5", friends);
 }
 
 void Vs(Build& g) {
@@ -422,8 +443,9 @@ void Factory(Build& g) {
     g.BottomBlocks(1 + g.t / 60, [&](int) { return static_cast<IBlockType>(LeastUsed(g, "factory", codes)); });
 }
 
-// One slime: it spreads, and two of them filled boards until no move was left.
-void Slime(Build& g) { g.BottomBlocks(1, [](int) { return IBlockType::GreenSlime; }); }
+// One slime early on: it spreads, and two of them filled the boards of the first episodes
+// until no move was left; the late, longer levels take a second.
+void Slime(Build& g) { g.BottomBlocks(g.episode >= 16 && g.t >= 50 ? 2 : 1, [](int) { return IBlockType::GreenSlime; }); }
 
 void Walls(Build& g) {
     // A wall across a column holds an object to bring down above it for good: those levels
@@ -451,24 +473,45 @@ void Drops(Build& g) {
 }
 
 void Rails(Build& g) {
-    // A ring of eight cells round a centre, each with its picture.
-    static const int ring[8][2] = {{-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}};
-    static const int images[8] = {7, 8, 1, 2, 3, 4, 5, 6};
-    std::vector<std::pair<int, int>> centres;
-    for (int cx = 1; cx <= 7; ++cx)
-        for (int cy = 2; cy <= 6; ++cy) {
+    // A closed ring round a rectangle of w by h cells (3x3, 4x3, 3x4, 4x4, 5x3), each cell
+    // with the picture of its corner or side.
+    static const std::array<std::pair<int, int>, 5> sizes = {{{3, 3}, {4, 3}, {3, 4}, {4, 4}, {5, 3}}};
+    const auto [w, h] = sizes[g.Turn("railring", static_cast<int>(sizes.size()))];
+    // The ring walked from the top-left corner down the left side, along the bottom, up the
+    // right side and back along the top.
+    std::vector<std::pair<int, int>> ring;
+    for (int k = h - 1; k >= 0; --k) ring.emplace_back(0, k);
+    for (int i = 1; i < w; ++i) ring.emplace_back(i, 0);
+    for (int k = 1; k < h; ++k) ring.emplace_back(w - 1, k);
+    for (int i = w - 2; i >= 1; --i) ring.emplace_back(i, h - 1);
+    const auto image = [&](int i, int k) {
+        const bool left = i == 0, right = i == w - 1, bottom = k == 0, top = k == h - 1;
+        if (left && top) return 7;
+        if (left && bottom) return 1;
+        if (right && bottom) return 3;
+        if (right && top) return 5;
+        if (left) return 8;
+        if (bottom) return 2;
+        if (right) return 4;
+        return 6;
+    };
+    std::vector<std::pair<int, int>> corners;
+    for (int x0 = 0; x0 + w <= g.b->width; ++x0)
+        for (int y0 = 1; y0 + h <= g.b->height - 1; ++y0) {
             bool ok = true;
-            for (auto& r : ring) ok = ok && g.Free(cx + r[0], cy + r[1]) && g.b->rockCandyTile(cx + r[0], cy + r[1]) == 0;
-            if (ok) centres.emplace_back(cx, cy);
+            for (auto [i, k] : ring)
+                ok = ok && g.Free(x0 + i, y0 + k) && g.b->rockCandyTile(x0 + i, y0 + k) == 0 &&
+                     g.b->tunnel(x0 + i, y0 + k) == 0 && !g.b->yarn(x0 + i, y0 + k);
+            if (ok) corners.emplace_back(x0, y0);
         }
-    if (centres.empty()) return;
-    auto [cx, cy] = centres[g.rng.Below(static_cast<int>(centres.size()))];
-    for (int i = 0; i < 8; ++i) {
-        const int x = cx + ring[i][0], y = cy + ring[i][1];
-        const int nx = cx + ring[(i + 1) % 8][0], ny = cy + ring[(i + 1) % 8][1];
-        g.b->SetRailNextPosition(x, y, nx, ny);
-        g.b->railImage(x, y) = images[i];
-        g.taken(x, y) = true;
+    if (corners.empty()) return;
+    auto [x0, y0] = corners[g.rng.Below(static_cast<int>(corners.size()))];
+    for (std::size_t n = 0; n < ring.size(); ++n) {
+        const auto [i, k] = ring[n];
+        const auto [ni, nk] = ring[(n + 1) % ring.size()];
+        g.b->SetRailNextPosition(x0 + i, y0 + k, x0 + ni, y0 + nk);
+        g.b->railImage(x0 + i, y0 + k) = image(i, k);
+        g.taken(x0 + i, y0 + k) = true;
     }
 }
 
@@ -477,14 +520,22 @@ void Safe(Build& g) {
 }
 
 void Moving(Build& g) {
-    // The slide shape leaves a hole at the bottom middle; a part of three by two slides into it.
+    // The slide shape leaves a hole at the bottom, three cells wide, that a part of its size
+    // beside it slides into and back out of: the hole in the middle, on the left or on the
+    // right, one or two rows high.
     if (std::string(g.shape->name) != "slide") return;
-    const bool left = g.Turn("moving", 2) == 0;
-    const int sx = left ? 0 : 6;
-    for (int x = sx; x < sx + 3; ++x)
-        for (int y = 0; y < 2; ++y) g.taken(x, y) = true;
-    for (int x = sx; x < sx + 3; ++x) g.stack[x] = 9;
-    g.b->listMovingSlot.emplace_back(sx, 1, 3, 1, 3, 2);
+    struct Layout {
+        int hole, part, rows;
+    };
+    static const Layout kLayouts[] = {{3, 0, 2}, {3, 6, 2}, {0, 3, 2}, {6, 3, 2}, {3, 0, 1}, {3, 6, 1}};
+    const Layout& l = kLayouts[g.Turn("moving", 6)];
+    for (int x = 0; x < g.b->width; ++x)
+        for (int y = 0; y < 2; ++y) g.b->slots(x, y) = y >= l.rows || x < l.hole || x >= l.hole + 3;
+    for (int x = l.part; x < l.part + 3; ++x) {
+        for (int y = 0; y < l.rows; ++y) g.taken(x, y) = true;
+        g.stack[x] = 9;
+    }
+    g.b->listMovingSlot.emplace_back(l.part, l.rows - 1, l.hole, l.rows - 1, 3, l.rows);
 }
 
 void Rotation(Build& g) {
@@ -507,13 +558,41 @@ void Rotation(Build& g) {
     g.b->AddRotationSlot(grid, cx, cy, size, g.Turn("clockwise", 2) == 0);
 }
 
-void Yarn(Build& g) {
-    auto cells = g.Pick(3 + g.t / 40, 2, 7);
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        auto [x, y] = cells[i];
-        g.b->yarn(x, y) = true;
-        if (i == 0) g.b->clothButton(x, y) = 1 + g.Turn("button", 9);
+// The board threads yarn only along a straight run of yarn cells between two cloth buttons
+// (a button cell is a yarn cell too): a line of free cells, a button at each end. Lines grow
+// through the episode and across the episodes, and turn from rows to columns.
+bool YarnLine(Build& g, int length, bool vertical) {
+    std::vector<std::pair<int, int>> starts;
+    for (int x = 0; x < g.b->width; ++x)
+        for (int y = 1; y < g.b->height - 1; ++y) {
+            bool ok = true;
+            for (int i = 0; i < length && ok; ++i) {
+                const int cx = vertical ? x : x + i, cy = vertical ? y + i : y;
+                ok = cx < g.b->width && cy < g.b->height - 1 && g.Free(cx, cy) && !g.b->jellyTile(cx, cy) &&
+                     g.b->rockCandyTile(cx, cy) == 0 && !g.b->rail(cx, cy) && g.b->tunnel(cx, cy) == 0;
+            }
+            if (ok) starts.emplace_back(x, y);
+        }
+    if (starts.empty()) return false;
+    auto [x, y] = starts[g.rng.Below(static_cast<int>(starts.size()))];
+    for (int i = 0; i < length; ++i) {
+        const int cx = vertical ? x : x + i, cy = vertical ? y + i : y;
+        g.b->yarn(cx, cy) = true;
+        g.taken(cx, cy) = true;
+        if (i == 0 || i == length - 1) g.b->clothButton(cx, cy) = std::min(3, 1 + g.Turn("button", 3) + g.t / 50);  // the board shows 1 to 3
     }
+    return true;
+}
+
+bool Yarn(Build& g) {
+    const int lines = 1 + (g.t >= 60 ? 1 : 0) + (g.episode >= 20 && g.t >= 80 ? 1 : 0);
+    int made = 0;
+    for (int i = 0; i < lines; ++i) {
+        const int length = Clamp(3 + g.t / 35 + g.Turn("yarnlength", 2), 3, 6);
+        const bool vertical = g.Turn("yarnside", 2) == 1;
+        if (YarnLine(g, length, vertical) || YarnLine(g, length, !vertical) || YarnLine(g, 3, vertical)) ++made;
+    }
+    return made > 0;
 }
 
 MapDataDropBlock DropEntry(Build& g) {
@@ -594,7 +673,7 @@ void Empty(Build& g) {
 
 void Reduce(Build& g) { g.level.reducingMoveCount = 1 + g.Turn("reduce", 3); }
 
-void ApplyFeature(Build& g, const std::string& f) {
+void ApplyFeatureOnce(Build& g, const std::string& f) {
     if (f == "colour") ColourGoals(g, g.goal);
     else if (f == "jelly") Jelly(g);
     else if (f == "jail") Jail(g);
@@ -625,6 +704,25 @@ void ApplyFeature(Build& g, const std::string& f) {
     else if (f == "specials") Specials(g);
     else if (f == "empty") Empty(g);
     else if (f == "reduce") Reduce(g);
+}
+
+// What a feature can change: every board's text, the goals, the mode and the move rules.
+std::string Fingerprint(const Build& g) {
+    std::string s = std::to_string(static_cast<int>(g.level.target)) + "|" + std::to_string(g.level.reducingMoveCount) +
+                    "|" + std::to_string(g.level.listBoardData.size());
+    for (const MapDataCollectBlock& c : g.goals) s += "|" + c.blockType + ":" + std::to_string(c.count);
+    for (std::size_t i = 0; i < g.level.listBoardData.size(); ++i)
+        if (auto m = PacketGameMapData::FromBoard(g.level.gid, static_cast<int>(i) + 1, g.level.target,
+                                                  *g.level.listBoardData[i]))
+            s += "#" + m.value().ToJson().dump();
+    return s;
+}
+
+// A feature that found no room leaves the level as it was and stays out of its plan.
+void ApplyFeature(Build& g, const std::string& f) {
+    const std::string before = Fingerprint(g);
+    ApplyFeatureOnce(g, f);
+    if (Fingerprint(g) != before && !Contains(g.planned, f)) g.planned.push_back(f);
 }
 
 // Digging: the first board ends in two rows of ground, the others are ground through, with
@@ -729,8 +827,9 @@ bool IsBottomBlockFeature(const std::string& f) {
 }
 
 LevelResult<MapData> BuildLevel(int gid, const EpisodePlan& ep, const LevelOrder& order, Random& rng,
-                                std::map<std::string, int>& cycle) {
+                                std::map<std::string, int>& cycle, std::vector<std::string>& placed) {
     Build g(rng, cycle);
+    g.episode = ep.episode;
     g.level.gid = gid;
     g.level.listBoardData.clear();
     g.level.listBoardData.push_back(std::make_unique<MapBoardData>());
@@ -743,17 +842,24 @@ LevelResult<MapData> BuildLevel(int gid, const EpisodePlan& ep, const LevelOrder
     if (order.hard) g.goal = g.goal * 3 / 2;
     std::string shapeName = order.shape;
     if (Contains(order.board, "moving")) shapeName = "slide";
-    if (NeedsSolidBottom(order.primary) && !ShapeByName(shapeName).solidBottom) shapeName = "full";
+    // The boards with a solid bottom and every column unbroken from its top, in turn, for the
+    // levels that need one.
+    static const char* const kSolid[] = {"full", "low", "vase", "tower"};
+    const auto solid = [&] { return std::string(kSolid[g.Turn("solid", 4)]); };
+    const auto unbroken = [](const std::string& s) {
+        return s == "full" || s == "stairs" || s == "low" || s == "vase" || s == "tower";
+    };
+    if (NeedsSolidBottom(order.primary) && !ShapeByName(shapeName).solidBottom) shapeName = solid();
     // Objects to bring down wait in tunnels and in short columns until the few shown at once
     // are all stuck: those levels keep to boards whose columns run unbroken from the top.
-    if ((order.primary == "bringdown" || order.primary == "cracker") && shapeName != "full" && shapeName != "stairs")
-        shapeName = "full";
+    if ((order.primary == "bringdown" || order.primary == "cracker") && !unbroken(shapeName)) shapeName = solid();
+    // The milk path's gates and the digging grounds are laid out on the whole board.
     if (order.primary == "dig" || order.primary == "milk") shapeName = "full";
     // Drinks and number chocolates stand on the bottom row and want matches beside them: not
     // in the narrow arms of a board.
     bool setPlaces = IsSetPlaceGoal(order.primary);
     for (const std::string& f : order.secondary) setPlaces = setPlaces || IsSetPlaceGoal(f);
-    if (setPlaces && !ShapeByName(shapeName).solidBottom) shapeName = "full";
+    if (setPlaces && !ShapeByName(shapeName).solidBottom) shapeName = solid();
     g.shape = &ShapeByName(shapeName);
     ApplyShape(*g.b, *g.shape, 1 + g.Turn("tunnel", 6));
     // A hard level drops more colours than its episode (one more unless its plan says): with
@@ -766,17 +872,27 @@ LevelResult<MapData> BuildLevel(int gid, const EpisodePlan& ep, const LevelOrder
     if (falling == 6) g.b->dropBlockProb = {17, 17, 17, 17, 16, 16};
 
     // Parts that claim cells first, then the mode, then goals and the rest.
+    // (the moving part first: it cuts the board's hole)
+    if (Contains(order.board, "moving")) ApplyFeature(g, "moving");
     for (const std::string& f : order.board)
-        if (f == "moving" || f == "rotation" || f == "rails") ApplyFeature(g, f);
-    if (order.primary == "dig") Dig(g);
-    else ApplyFeature(g, order.primary);
+        if (f == "rotation" || f == "rails") ApplyFeature(g, f);
+    if (order.primary == "dig") {
+        Dig(g);
+        g.planned.push_back("dig");
+    } else {
+        ApplyFeature(g, order.primary);
+    }
     for (const std::string& f : order.secondary) ApplyFeature(g, f);
     for (const std::string& f : order.board)
         if (f != "moving" && f != "rotation" && f != "rails") ApplyFeature(g, f);
     // Score levels whose goals did not find room fall back on a colour goal.
     bool anyGoal = false;
     for (const MapDataCollectBlock& c : g.goals) anyGoal = anyGoal || c.count > 0;
-    if (!anyGoal) ColourGoals(g, g.goal);
+    if (!anyGoal) {
+        ColourGoals(g, g.goal);
+        if (!Contains(g.planned, "colour")) g.planned.push_back("colour");
+    }
+    placed = g.planned;
 
     for (std::size_t i = 0; i < g.goals.size() && i < g.level.collectBlocks.size(); ++i)
         g.level.collectBlocks[i] = g.goals[i];
@@ -853,6 +969,66 @@ std::string Signature(const Json& maps) {
 
 }  // namespace
 
+bool ScaleFreeGoals(MapData& level, int percent) {
+    // Cells a jelly goal may grow onto: open, free of blocks and rails, below the column's top
+    // and off the top row, as the jelly feature places them. Taken in a fixed scattered order.
+    struct Cell {
+        int key, board, x, y;
+    };
+    std::vector<Cell> plain, jelly;
+    int paintable = 0;
+    for (int i = 0; i < level.SubMapCount(); ++i) {
+        MapBoardData& b = *level.listBoardData[i];
+        for (int x = 0; x < b.width; ++x) {
+            int top = -1;
+            for (int y = b.height - 1; y >= 0 && top < 0; --y)
+                if (b.slots(x, y)) top = y;
+            for (int y = 0; y < b.height; ++y) {
+                if (!b.GetSlot(x, y) || b.rail(x, y)) continue;
+                ++paintable;
+                const Cell c{(x * 73 + y * 151 + i * 37 + level.gid * 31) % 97, i, x, y};
+                if (b.jellyTile(x, y))
+                    jelly.push_back(c);
+                else if (b.blocks(x, y) == IBlockType::None && y < top && y <= 7)
+                    plain.push_back(c);
+            }
+        }
+    }
+    const auto byKey = [](const Cell& a, const Cell& b) {
+        return std::tie(a.key, a.board, a.x, a.y) < std::tie(b.key, b.board, b.x, b.y);
+    };
+    std::sort(plain.begin(), plain.end(), byKey);
+    std::sort(jelly.begin(), jelly.end(), byKey);
+    bool any = false;
+    for (MapDataCollectBlock& c : level.collectBlocks) {
+        if (c.blockType.empty() || c.count <= 0) continue;
+        const std::string& code = c.blockType;
+        const bool colour = code.size() == 2 && code[0] == 'N' && code[1] >= '1' && code[1] <= '6';
+        const bool special = code == "N0H" || code == "N0V" || code == "N0B" || code == "N0W";
+        const bool paint = code == "J" && level.target == GoalTarget::Jelly;
+        if (!colour && !special && !paint) continue;
+        any = true;
+        int scaled = std::min(std::max(1, (c.count * percent + 50) / 100), MapDataCollectBlock::MaxGoalCount);
+        if (paint) {
+            // The goal is the jelly on the boards: jelly grows or shrinks with it, within three
+            // eighths of the cells a match can paint as the jelly feature keeps it.
+            const int have = static_cast<int>(jelly.size());
+            scaled = std::min(scaled, std::max(have, paintable * 3 / 8));
+            for (int k = have; k < scaled && k - have < static_cast<int>(plain.size()); ++k) {
+                const Cell& p = plain[k - have];
+                level.listBoardData[p.board]->jellyTile(p.x, p.y) = true;
+            }
+            for (int k = have; k > scaled; --k) {
+                const Cell& p = jelly[have - k];
+                level.listBoardData[p.board]->jellyTile(p.x, p.y) = false;
+            }
+            scaled = std::min(scaled, have + static_cast<int>(plain.size()));
+        }
+        c.count = scaled;
+    }
+    return any;
+}
+
 LevelResult<Tables> Generate(const Plan& plan, const std::map<int, MapData>& fixed, const Calibration& calibration,
                              const GenerateOptions& options) {
     using R = LevelResult<Tables>;
@@ -860,6 +1036,9 @@ LevelResult<Tables> Generate(const Plan& plan, const std::map<int, MapData>& fix
     std::map<std::string, int> cycle;
     std::set<std::string> boards;
     std::vector<std::vector<std::string>> recentKinds;  // goal kinds of the levels so far
+    // Levels to take a colour goal once all are drawn: gid -> (colours, count), and the level.
+    std::map<int, std::pair<int, int>> colourLater;
+    std::map<int, MapData> later;
     const int perEpisode = plan.levelsPerEpisode;
     for (const EpisodePlan& ep : plan.episodes) {
         std::vector<std::string> pool = ep.reuse;
@@ -883,6 +1062,8 @@ LevelResult<Tables> Generate(const Plan& plan, const std::map<int, MapData>& fix
                 }
 
             Json levelJson, mapsJson;
+            // A hand-made level names no features: the plan is the generator's.
+            Json planJson = Json{{"gid", gid}, {"features", Json::array()}};
             bool done = false;
             if (auto f = fixed.find(gid); f != fixed.end()) {
                 auto copied = CopyLevel(f->second);
@@ -891,6 +1072,7 @@ LevelResult<Tables> Generate(const Plan& plan, const std::map<int, MapData>& fix
                 if (auto c = calibration.find(gid); c != calibration.end()) {
                     copy.moveCount = copy.orgMoveCount = c->second.moveCount;
                     copy.scorePoint = {c->second.starPoints[0], c->second.starPoints[1], c->second.starPoints[2]};
+                    if (c->second.goalPercent != 100) ScaleFreeGoals(copy, c->second.goalPercent);
                 }
                 std::vector<std::string> kinds = GoalKinds(copy);
                 bool runs = false;
@@ -965,6 +1147,15 @@ LevelResult<Tables> Generate(const Plan& plan, const std::map<int, MapData>& fix
                                 !(IsSetPlaceGoal(order.primary) && IsSetPlaceGoal(p)))
                                 second.push_back(p);
                         if (!second.empty()) order.secondary.push_back(second[rng.Below(static_cast<int>(second.size()))]);
+                        // Later episodes combine three kinds of goal pieces now and then.
+                        if (!order.secondary.empty() && ep.episode >= 10 &&
+                            rng.Percent(15 + order.t / 4 + ep.episode / 2)) {
+                            std::vector<std::string> third;
+                            for (const std::string& p : second)
+                                if (p != order.secondary[0] && !(IsSetPlaceGoal(order.secondary[0]) && IsSetPlaceGoal(p)))
+                                    third.push_back(p);
+                            if (!third.empty()) order.secondary.push_back(third[rng.Below(static_cast<int>(third.size()))]);
+                        }
                     }
                     const int extras = (order.t >= 30 ? 1 : 0) + (order.t >= 70 ? 1 : 0) + (rng.Percent(40) ? 1 : 0);
                     for (int k = 0; k < extras && !boardPool.empty(); ++k) {
@@ -977,12 +1168,21 @@ LevelResult<Tables> Generate(const Plan& plan, const std::map<int, MapData>& fix
                         order.board.push_back(f);
                     }
                 }
-                auto built = BuildLevel(gid, ep, order, rng, cycle);
+                std::vector<std::string> features;
+                auto built = BuildLevel(gid, ep, order, rng, cycle, features);
                 if (!built) return R::Fail(built.error());
                 MapData& level = built.value();
                 if (auto c = calibration.find(gid); c != calibration.end()) {
                     level.moveCount = level.orgMoveCount = c->second.moveCount;
                     level.scorePoint = {c->second.starPoints[0], c->second.starPoints[1], c->second.starPoints[2]};
+                    // A level whose goals the board fixes takes a colour goal instead (of a
+                    // colour level's size at that percent), once the whole tables show where it
+                    // keeps goal kinds from running.
+                    colourLater.erase(gid);
+                    if (c->second.goalPercent != 100 && !ScaleFreeGoals(level, c->second.goalPercent) &&
+                        c->second.goalPercent > 100)
+                        colourLater[gid] = {ep.colours, 2 * (ep.goalMin + (ep.goalMax - ep.goalMin) * order.t / 100) *
+                                                            c->second.goalPercent / 100};
                 }
                 std::vector<std::string> kinds = GoalKinds(level);
                 bool runs = false;
@@ -998,6 +1198,7 @@ LevelResult<Tables> Generate(const Plan& plan, const std::map<int, MapData>& fix
                 boards.insert(sig);
                 levelJson = written.value().first;
                 mapsJson = written.value().second;
+                planJson = Json{{"gid", gid}, {"features", features}};
                 recentKinds.push_back(kinds);
                 lastShape = order.shape;
                 if (order.intro) {
@@ -1008,12 +1209,40 @@ LevelResult<Tables> Generate(const Plan& plan, const std::map<int, MapData>& fix
                     pending.erase(std::remove(pending.begin(), pending.end(), f), pending.end());
                     if (!Contains(pool, f)) pool.push_back(f);
                 }
+                if (colourLater.count(gid)) {
+                    if (auto copy = CopyLevel(level)) later.emplace(gid, copy.take());
+                }
                 done = true;
             }
             if (!done) return R::Fail("level " + std::to_string(gid) + ": no board passed its checks");
             out.levels.push_back(levelJson);
+            out.plan.push_back(planJson);
             for (const Json& m : mapsJson) out.maps.push_back(m);
         }
+    }
+    // The colour goals, where the goal kinds run no fourth level with them. Only the level's
+    // record changes: the levels drawn after it drew with its own goals.
+    for (auto& [gid, level] : later) {
+        const auto [colours, count] = colourLater.at(gid);
+        const auto with = [&](int g) {
+            if (g < 1 || g > static_cast<int>(recentKinds.size())) return false;
+            return g == gid || Contains(recentKinds[g - 1], std::string("colour"));
+        };
+        bool runs = false;
+        for (int first = gid - 3; first <= gid; ++first)
+            runs = runs || (with(first) && with(first + 1) && with(first + 2) && with(first + 3));
+        if (runs || count <= 0) continue;
+        auto slot = std::find_if(level.collectBlocks.begin(), level.collectBlocks.end(),
+                                 [](const MapDataCollectBlock& c) { return c.blockType.empty() || c.count <= 0; });
+        if (slot == level.collectBlocks.end()) continue;
+        *slot = MapDataCollectBlock("N" + std::to_string(1 + gid % colours), std::max(6, count));
+        auto written = WriteLevel(level);
+        if (!written) {
+            if (options.notes) options.notes->push_back("level " + std::to_string(gid) + " keeps its goals: " + written.error());
+            continue;
+        }
+        out.levels[gid - 1] = written.value().first;
+        recentKinds[gid - 1] = GoalKinds(level);
     }
     // Tables that break a rule are never written.
     const std::vector<std::string> problems = CheckTables(plan, out);

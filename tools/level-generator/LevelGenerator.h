@@ -47,13 +47,21 @@ struct Plan {
 struct CalibrationEntry {
     int moveCount = 0;
     int starPoints[3] = {0, 0, 0};
+    // The level's free goals (colours, specials to make, jelly to paint) at this percent of
+    // the plan's: raised for a level the bot wins in a few moves, lowered for one it never wins.
+    int goalPercent = 100;
 };
+constexpr int kMinGoalPercent = 50;
+constexpr int kMaxGoalPercent = 400;
 using Calibration = std::map<int, CalibrationEntry>;
 
 // The two tables as JSON arrays of records, in gid order.
 struct Tables {
     nlohmann::ordered_json levels = nlohmann::ordered_json::array();
     nlohmann::ordered_json maps = nlohmann::ordered_json::array();
+    // Per level {"gid", "features"}: the features the generator put on its boards, for the
+    // check that the built boards show each of them.
+    nlohmann::ordered_json plan = nlohmann::ordered_json::array();
 };
 
 // Feature names a plan may use, and whether each sets a level's goal kind.
@@ -64,6 +72,11 @@ const std::vector<std::string>& ShapeNames();
 
 LevelResult<Plan> ReadPlan(const nlohmann::ordered_json& json);
 LevelResult<Calibration> ReadCalibration(const nlohmann::ordered_json& json);
+// Scales the goals of `level` whose counts the board leaves free (colours, specials to make,
+// jelly to paint) to `percent` of their count; a jelly goal grows or shrinks the jelly on the
+// boards with it, within three eighths of the cells a match can paint. False when the level has
+// no such goal.
+bool ScaleFreeGoals(MapData& level, int percent);
 // A file of {"LevelData": [...], "MapData": [...]}, read into levels by gid.
 LevelResult<std::map<int, MapData>> ReadFixedLevels(const nlohmann::ordered_json& json);
 

@@ -176,6 +176,12 @@ LevelResult<Calibration> ReadCalibration(const Json& json) {
         }
         if (c.starPoints[0] <= 0 || c.starPoints[0] >= c.starPoints[1] || c.starPoints[1] >= c.starPoints[2])
             return R::Fail(where + ": star_points must rise from above 0");
+        if (e.contains("goal_percent")) {
+            if (!Int(e, "goal_percent", c.goalPercent, error, where)) return R::Fail(error);
+            if (c.goalPercent < kMinGoalPercent || c.goalPercent > kMaxGoalPercent)
+                return R::Fail(where + ": goal_percent must lie in " + std::to_string(kMinGoalPercent) + " to " +
+                               std::to_string(kMaxGoalPercent));
+        }
         if (out.count(gid)) return R::Fail(where + ": given twice");
         out[gid] = c;
     }

@@ -6,7 +6,7 @@ execute_process(COMMAND ${GENERATOR} generate --out ${OUT} RESULT_VARIABLE statu
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "level-generator failed (${status}): ${err}")
 endif()
-foreach(table LevelData MapData)
+foreach(table LevelData MapData LevelPlan)
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/${table} ${SOURCE}/data/table/${table}
     RESULT_VARIABLE differs)
   if(NOT differs EQUAL 0)

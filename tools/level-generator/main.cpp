@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(out, ec);
     const std::filesystem::path dir(out);
     if (!WriteFile(dir / "LevelData", levelgen::TableText(tables.value().levels)) ||
-        !WriteFile(dir / "MapData", levelgen::TableText(tables.value().maps)))
+        !WriteFile(dir / "MapData", levelgen::TableText(tables.value().maps)) ||
+        !WriteFile(dir / "LevelPlan", levelgen::TableText(tables.value().plan)))
         return std::fprintf(stderr, "level-generator: cannot write into %s\n", out.c_str()), 1;
     std::printf("level-generator: %zu levels, %zu map records written to %s\n", tables.value().levels.size(),
                 tables.value().maps.size(), out.c_str());

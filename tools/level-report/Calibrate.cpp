@@ -61,6 +61,45 @@ void StepSearch(MoveSearch& s, const Band& band, double winRate, const std::vect
     s.moves = next;
 }
 
+double StarredWinRate(int plays, const std::vector<int>& winScores) {
+    if (plays <= 0) return 0;
+    auto stars = StarPoints(winScores);
+    if (!stars) return 0;
+    int starred = 0;
+    for (int s : winScores) starred += s >= (*stars)[0];
+    return static_cast<double>(starred) / plays;
+}
+
+int NextGoalPercent(int percent, bool tutorial, int wins, int medianWinMoves, bool easyAtFewest) {
+    int next = percent;
+    if (wins == 0)
+        next = percent * 3 / 4;
+    else if (!tutorial && (medianWinMoves < kMinMedianWinMoves || easyAtFewest))
+        next = percent * 3 / 2;
+    return std::clamp(next, kMinGoalPercent, kMaxGoalPercent);
+}
+
+bool ReadGoalPercents(const std::string& text, std::map<int, int>& out, std::string& error) {
+    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+    if (root.is_discarded() || !root.is_object() || !root.contains("levels") || !root["levels"].is_array()) {
+        error = "the calibration file has no \"levels\" list";
+        return false;
+    }
+    for (const auto& e : root["levels"]) {
+        if (!e.is_object() || !e.contains("gid") || !e["gid"].is_number_integer()) {
+            error = "a calibration entry without a gid";
+            return false;
+        }
+        if (!e.contains("goal_percent")) continue;
+        if (!e["goal_percent"].is_number_integer()) {
+            error = "calibration level " + std::to_string(e["gid"].get<int>()) + ": goal_percent is not an integer";
+            return false;
+        }
+        out[e["gid"].get<int>()] = e["goal_percent"].get<int>();
+    }
+    return true;
+}
+
 std::string CalibrationJson(const std::vector<CalibrationEntry>& entries) {
     nlohmann::ordered_json levels = nlohmann::ordered_json::array();
     for (const CalibrationEntry& e : entries) {
@@ -68,6 +107,7 @@ std::string CalibrationJson(const std::vector<CalibrationEntry>& entries) {
         j["gid"] = e.gid;
         j["move_count"] = e.moveCount;
         j["star_points"] = {e.starPoints[0], e.starPoints[1], e.starPoints[2]};
+        if (e.goalPercent != 100) j["goal_percent"] = e.goalPercent;
         levels.push_back(std::move(j));
     }
     nlohmann::ordered_json root;
@@ -76,7 +116,7 @@ std::string CalibrationJson(const std::vector<CalibrationEntry>& entries) {
 }
 
 bool ReplaceMoveCounts(const std::string& levelData, const std::map<int, int>& moves, std::string& out,
-                       std::string& error) {
+                       std::string& error, bool starsFree) {
     nlohmann::ordered_json rows = nlohmann::ordered_json::parse(levelData, nullptr, false);
     if (rows.is_discarded() || !rows.is_array()) {
         error = "the LevelData table is not a JSON array";
@@ -88,7 +128,9 @@ bool ReplaceMoveCounts(const std::string& levelData, const std::map<int, int>& m
             return false;
         }
         auto it = moves.find(row["gid"].get<int>());
-        if (it != moves.end()) row["move_count"] = it->second;
+        if (it == moves.end()) continue;
+        row["move_count"] = it->second;
+        if (starsFree) row["star_point_1"] = 1, row["star_point_2"] = 2, row["star_point_3"] = 3;
     }
     out = rows.dump(1) + "\n";
     return true;

@@ -30,7 +30,24 @@ struct MoveSearch {
     int bestMoves = 0;
     double bestMiss = 2;
     std::vector<int> bestWinScores;
+    std::vector<int> bestWinMoves;
+    // The most moves measured, with the scores of all its plays: a level never won keeps
+    // those moves, and stars its lost plays reached.
+    int mostMoves = 0;
+    std::vector<int> mostMovesScores;
 };
+
+// The share of the plays that are won with star 1 as the won plays set it (the 10th
+// percentile of their scores): the rate the level will have once its stars are set.
+double StarredWinRate(int plays, const std::vector<int>& winScores);
+
+// A level's free goals for the next tables, as a percent of the plan's: raised by half for a
+// level after the tutorials that its wins take fewer than kMinMedianWinMoves moves at the
+// median, or that is won too often even with the fewest moves (`easyAtFewest`); lowered by a
+// quarter for one never won; within kMinGoalPercent to kMaxGoalPercent.
+constexpr int kMinGoalPercent = 50;
+constexpr int kMaxGoalPercent = 400;
+int NextGoalPercent(int percent, bool tutorial, int wins, int medianWinMoves, bool easyAtFewest = false);
 
 // Takes one measurement of `search.moves` (win rate and winning scores) and picks the next
 // count, or settles.
@@ -44,13 +61,19 @@ struct CalibrationEntry {
     int gid = 0;
     int moveCount = 0;
     std::array<int, 3> starPoints{};
+    int goalPercent = 100;
 };
 
-// The calibration file: {"levels": [{"gid", "move_count", "star_points": [1, 2, 3]}, ...]}.
+// The calibration file: {"levels": [{"gid", "move_count", "star_points": [1, 2, 3]}, ...]},
+// "goal_percent" in an entry whose goals are not the plan's.
 std::string CalibrationJson(const std::vector<CalibrationEntry>& entries);
+// The goal percents of a calibration file, by gid (levels without one are left out).
+bool ReadGoalPercents(const std::string& json, std::map<int, int>& out, std::string& error);
 
-// LevelData table text with the move counts replaced for the gids in `moves`.
+// LevelData table text with the move counts replaced for the gids in `moves`; with
+// `starsFree`, their star scores set to 1, 2 and 3 as well, so that every play reaching the
+// goals is a win and its score counts toward the stars.
 bool ReplaceMoveCounts(const std::string& levelData, const std::map<int, int>& moves, std::string& out,
-                       std::string& error);
+                       std::string& error, bool starsFree = false);
 
 }  // namespace levelreport

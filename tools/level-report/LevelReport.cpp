@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
+#include "board/level/MapBoardData.h"
 #include "board/level/PacketGameLevelData.h"
+#include "board/level/PacketGameMapData.h"
 #include "engine/platform/Files.h"
 
 namespace levelreport {
@@ -30,6 +33,7 @@ std::optional<Play> ParseResultLine(const std::string& line, std::string& error)
         return std::nullopt;
     }
     p.result = result->get<std::string>();
+    intOf("moves_used", p.movesUsed);
     return p;
 }
 
@@ -76,6 +80,7 @@ std::vector<LevelSummary> Summarize(const std::vector<Play>& plays, const std::m
             s.movesLeft += p.movesLeft;
             s.stars += p.stars;
             s.winScores.push_back(p.score);
+            if (p.movesUsed > 0) s.winMoves.push_back(p.movesUsed);
         } else if (p.result != "loss") {
             ++s.failures;
         }
@@ -90,6 +95,162 @@ std::vector<LevelSummary> Summarize(const std::vector<Play>& plays, const std::m
         if (it != table.end()) s.info = it->second;
         out.push_back(std::move(s));
     }
+    return out;
+}
+
+namespace {
+
+// The rows of a MapData table file.
+std::optional<std::vector<PacketGameMapData>> ReadMapRows(const std::string& path, std::string& error) {
+    auto text = engine::Files::ReadText(path);
+    if (!text) {
+        error = "cannot read " + path;
+        return std::nullopt;
+    }
+    nlohmann::ordered_json rows = nlohmann::ordered_json::parse(*text, nullptr, false);
+    if (rows.is_discarded() || !rows.is_array()) {
+        error = path + " is not a JSON array";
+        return std::nullopt;
+    }
+    std::vector<PacketGameMapData> out;
+    for (const auto& row : rows) {
+        auto record = PacketGameMapData::FromJson(row);
+        if (!record) {
+            error = path + ": " + record.error();
+            return std::nullopt;
+        }
+        out.push_back(record.take());
+    }
+    return out;
+}
+
+}  // namespace
+
+bool ReadTutorials(const std::string& mapDataPath, std::map<int, LevelInfo>& table, std::string& error) {
+    auto rows = ReadMapRows(mapDataPath, error);
+    if (!rows) return false;
+    for (const PacketGameMapData& r : *rows)
+        if (r.map_param.find("Tutorial") != std::string::npos) table[r.gid].tutorial = true;
+    return true;
+}
+
+std::optional<std::map<int, LevelBoards>> ReadLevelBoards(const std::string& mapDataPath, std::string& error) {
+    auto rows = ReadMapRows(mapDataPath, error);
+    if (!rows) return std::nullopt;
+    std::map<int, LevelBoards> out;
+    for (const PacketGameMapData& r : *rows) {
+        auto board = MapBoardData::Read(r);
+        if (!board) {
+            error = mapDataPath + ": level " + std::to_string(r.gid) + " board " + std::to_string(r.mid) + ": " +
+                    board.error();
+            return std::nullopt;
+        }
+        const MapBoardData& b = board.value();
+        LevelBoards& l = out[r.gid];
+        std::string mask;
+        for (int y = b.height - 1; y >= 0; --y)
+            for (int x = 0; x < b.width; ++x) {
+                mask += b.slots(x, y) ? '#' : '.';
+                const int code = static_cast<int>(b.blocks(x, y));
+                if (b.slots(x, y) && code > 0 &&
+                    std::find(l.blockKinds.begin(), l.blockKinds.end(), code) == l.blockKinds.end())
+                    l.blockKinds.push_back(code);
+            }
+        l.shapes.push_back(mask);
+        l.layouts.push_back(r.board_data + "|" + r.drop + "|" + r.moving + "|" + r.rotation);
+    }
+    return out;
+}
+
+int MedianWinMoves(const LevelSummary& s) {
+    if (s.winMoves.empty()) return 0;
+    std::vector<int> m = s.winMoves;
+    std::sort(m.begin(), m.end());
+    return m[(m.size() - 1) / 2];
+}
+
+bool TooQuick(const LevelSummary& s) {
+    return !s.info.tutorial && !s.winMoves.empty() && MedianWinMoves(s) < kMinMedianWinMoves;
+}
+
+// A block code's family, so that the table counts kinds and not their hit points or colours.
+static const char* BlockFamily(int code) {
+    if (code == 1) return "jail";
+    if (code >= 3 && code <= 8) return "factory";
+    if (code >= 9 && code <= 11) return "crunky";
+    if (code == 15) return "friend";
+    if (code == 16 || code == 17) return "crow";
+    if (code == 18) return "pastry";
+    if (code >= 20 && code <= 35) return "ground";
+    if (code == 36 || code == 37) return "slime";
+    if (code == 39) return "carton";
+    if (code == 40) return "pocket";
+    if (code == 41) return "yarn";
+    if (code >= 42 && code <= 50) return "treasure";
+    if (code >= 51 && code <= 68) return "drink";
+    if (code >= 69 && code <= 75) return "numberchoc";
+    return "other";
+}
+
+std::string FormatVarietyTable(const std::vector<LevelSummary>& levels, const std::map<int, LevelBoards>& boards) {
+    struct Episode {
+        std::set<std::string> modes, kinds, shapes, layouts;
+        std::vector<int> medians;
+        std::vector<int> quick;
+        int levels = 0;
+    };
+    std::map<int, Episode> episodes;
+    std::set<std::string> allModes, allKinds, allShapes;
+    int allQuick = 0, allLevels = 0;
+    for (const LevelSummary& s : levels) {
+        Episode& e = episodes[EpisodeOf(s.level)];
+        ++e.levels;
+        ++allLevels;
+        e.modes.insert(ModeName(s.info.mode));
+        allModes.insert(ModeName(s.info.mode));
+        if (auto it = boards.find(s.level); it != boards.end()) {
+            for (int code : it->second.blockKinds) {
+                e.kinds.insert(BlockFamily(code));
+                allKinds.insert(BlockFamily(code));
+            }
+            for (const std::string& m : it->second.shapes) {
+                e.shapes.insert(m);
+                allShapes.insert(m);
+            }
+            std::string layout;
+            for (const std::string& l : it->second.layouts) layout += l + "#";
+            e.layouts.insert(layout);
+        }
+        if (!s.winMoves.empty()) e.medians.push_back(MedianWinMoves(s));
+        if (TooQuick(s)) {
+            e.quick.push_back(s.level);
+            ++allQuick;
+        }
+    }
+    const auto join = [](const std::set<std::string>& v) {
+        std::string out;
+        for (const std::string& x : v) out += (out.empty() ? "" : ",") + x;
+        return out.empty() ? std::string("-") : out;
+    };
+    std::string out;
+    char line[1024];
+    std::snprintf(line, sizeof line, "%-7s %-44s %-62s %6s %7s %7s  %s\n", "episode", "modes", "block kinds", "shapes",
+                  "layouts", "median", "won in fewer than 5 moves");
+    out += line;
+    for (const auto& [n, e] : episodes) {
+        std::vector<int> m = e.medians;
+        std::sort(m.begin(), m.end());
+        const int median = m.empty() ? 0 : m[(m.size() - 1) / 2];
+        std::string quick;
+        for (int q : e.quick) quick += (quick.empty() ? "" : ",") + std::to_string(q);
+        std::snprintf(line, sizeof line, "%-7d %-44s %-62s %6zu %4zu/%-2d %7d  %s\n", n, join(e.modes).c_str(),
+                      join(e.kinds).c_str(), e.shapes.size(), e.layouts.size(), e.levels, median,
+                      quick.empty() ? "-" : quick.c_str());
+        out += line;
+    }
+    std::snprintf(line, sizeof line, "all     %zu modes, %zu block kinds, %zu board shapes over %d levels; %d after the tutorials won in fewer than %d moves\n",
+                  allModes.size(), allKinds.size(), allShapes.size(), allLevels, allQuick, kMinMedianWinMoves);
+    out += line;
     return out;
 }
 
@@ -227,6 +388,19 @@ std::vector<Verdict> CheckBands(const std::vector<LevelSummary>& levels) {
     clean.ok = failed.empty();
     clean.detail = failed.empty() ? "none" : "refused or hung: level " + LevelList(failed);
     out.push_back(clean);
+
+    Verdict quick;
+    quick.name = "no level after the tutorials won in fewer than 5 moves (median of its wins)";
+    std::vector<int> tooQuick;
+    int measured = 0;
+    for (const LevelSummary& s : levels) {
+        measured += s.winMoves.empty() ? 0 : 1;
+        if (TooQuick(s)) tooQuick.push_back(s.level);
+    }
+    quick.ok = tooQuick.empty();
+    quick.measured = measured > 0;
+    quick.detail = measured == 0 ? "no level won" : tooQuick.empty() ? "none" : "level " + LevelList(tooQuick);
+    out.push_back(quick);
     return out;
 }
 

@@ -21,6 +21,7 @@ struct Play {
     int movesLeft = 0;
     int score = 0;
     int stars = 0;
+    int movesUsed = 0;  // 0 when the line does not say
 };
 
 // Parses one JSON result line; nullopt (and `error`) for anything else.
@@ -33,6 +34,7 @@ struct LevelInfo {
     int moveCount = 0;
     bool hard = false;  // res_level 1 or 3
     int starPoints[3] = {0, 0, 0};
+    bool tutorial = false;  // a board of the level shows a tutorial (MapData's "Tutorial" param)
 };
 
 // Reads a LevelData table file, by gid.
@@ -47,6 +49,7 @@ struct LevelSummary {
     double movesLeft = 0;    // mean over the wins
     double stars = 0;        // mean over the wins
     std::vector<int> winScores;
+    std::vector<int> winMoves;  // moves used by each win
     double WinRate() const { return plays > 0 ? static_cast<double>(wins) / plays : 0.0; }
 };
 
@@ -55,6 +58,28 @@ std::vector<LevelSummary> Summarize(const std::vector<Play>& plays, const std::m
 
 const char* ModeName(int mode);
 inline int EpisodeOf(int level) { return (level - 1) / kLevelsPerEpisode + 1; }
+
+// Marks the tutorial levels of a MapData table file in `table` (false: the file does not read).
+bool ReadTutorials(const std::string& mapDataPath, std::map<int, LevelInfo>& table, std::string& error);
+
+// The bot's median moves of a level's wins (the lower middle of an even count); 0 without wins.
+int MedianWinMoves(const LevelSummary& s);
+// A level after the tutorials whose wins take fewer moves than this, at the median, is too quick.
+constexpr int kMinMedianWinMoves = 5;
+bool TooQuick(const LevelSummary& s);
+
+// What the boards of a level hold, read from the MapData table: its block kinds, the shape of
+// each board (the cells, as a mask) and its layout (the board text and drop lists).
+struct LevelBoards {
+    std::vector<int> blockKinds;
+    std::vector<std::string> shapes, layouts;
+};
+std::optional<std::map<int, LevelBoards>> ReadLevelBoards(const std::string& mapDataPath, std::string& error);
+
+// Per episode: the modes, block kinds, board shapes and distinct layouts of its levels, and
+// the bot's median moves to win and its levels that fall to fewer than kMinMedianWinMoves;
+// a summary line of the whole run closes it.
+std::string FormatVarietyTable(const std::vector<LevelSummary>& levels, const std::map<int, LevelBoards>& boards);
 
 // The text table, one line a level under a header line.
 std::string FormatTable(const std::vector<LevelSummary>& levels);
@@ -68,7 +93,8 @@ struct Verdict {
 
 // The bands of the difficulty curve: episode 1 won at 90 % or more, the last episode (35) at
 // 35-75 %, each hard level below its neighbours, every level won at least once, no play
-// refused or hung.
+// refused or hung; no level after the tutorials won in fewer than kMinMedianWinMoves moves at
+// the median of its wins.
 std::vector<Verdict> CheckBands(const std::vector<LevelSummary>& levels);
 bool AllHold(const std::vector<Verdict>& verdicts);
 std::string FormatVerdicts(const std::vector<Verdict>& verdicts);

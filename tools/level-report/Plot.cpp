@@ -24,6 +24,7 @@ constexpr DrawColor kEpisodeLine{200, 204, 214, 255};
 constexpr DrawColor kWinColour{33, 102, 192, 255};
 constexpr DrawColor kMovesColour{226, 112, 20, 255};
 constexpr DrawColor kHardColour{196, 30, 58, 255};
+constexpr DrawColor kQuickColour{128, 40, 170, 255};
 
 // A line of the given thickness, stamped as small squares along its length.
 void Line(Bitmap& b, float x0, float y0, float x1, float y1, float width, DrawColor c) {
@@ -163,6 +164,8 @@ Bitmap DrawPlot(const std::vector<LevelSummary>& levels) {
         const float x = xOf(s.level);
         if (s.wins > 0)
             b.StampEllipse(x, yOfMoves(s.movesLeft), dot * 0.8f, dot * 0.8f, longRun ? tint(kMovesColour) : kMovesColour);
+        // A level won in fewer than five moves: a violet tick down from the plot's top edge.
+        if (TooQuick(s)) Line(b, x, top, x, top + 14, 2.5f, kQuickColour);
         if (s.info.hard) b.StampEllipse(x, yOfRate(s.WinRate()), dot + 3, dot + 3, kHardColour);
         b.StampEllipse(x, yOfRate(s.WinRate()), dot, dot, longRun && !s.info.hard ? tint(kWinColour) : kWinColour);
     }
@@ -201,21 +204,23 @@ Bitmap DrawPlot(const std::vector<LevelSummary>& levels) {
     // Legend in one row between the title and the plot, so that it hides no point.
     const char* const entries[] = {
         longRun ? "win rate (left axis; dots: levels, line: episodes)" : "win rate (left axis)",
-        "moves left of the wins (right axis)", "hard level"};
+        "moves left of the wins (right axis)", "hard level", "won in fewer than 5 moves"};
     float rowWidth = 0;
     for (const char* e : entries) rowWidth += engine::Fonts::Measure(e, 16) + 62 + 24;
     float lx = (kWidth - rowWidth) / 2;
     const float ly = top - 28;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         if (i == 0) {
             Line(b, lx + 4, ly, lx + 40, ly, 3, kWinColour);
             b.StampEllipse(lx + 22, ly, 5, 5, kWinColour);
         } else if (i == 1) {
             Line(b, lx + 4, ly, lx + 40, ly, 2, kMovesColour);
             b.StampEllipse(lx + 22, ly, 4, 4, kMovesColour);
-        } else {
+        } else if (i == 2) {
             b.StampEllipse(lx + 22, ly, 8, 8, kHardColour);
             b.StampEllipse(lx + 22, ly, 5, 5, kWinColour);
+        } else {
+            Line(b, lx + 22, ly - 8, lx + 22, ly + 6, 2.5f, kQuickColour);
         }
         Text(b, entries[i], lx + 52, ly - 10, 16, kInk);
         lx += engine::Fonts::Measure(entries[i], 16) + 62 + 24;

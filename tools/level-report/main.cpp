@@ -23,14 +23,16 @@ using namespace levelreport;
 
 const char* const kUsage =
     "usage: level-report report    [--plays N] [--jobs J] [--out DIR] [options]\n"
-    "       level-report calibrate [--plays N] [--jobs J] [--out FILE] [--rounds R] [options]\n"
+    "       level-report calibrate [--plays N] [--jobs J] [--out FILE] [--rounds R] [--calibration F] [options]\n"
     "\n"
     "report     plays every level N times (default 20) over J bot processes (default 8) and\n"
     "           writes DIR/levels.txt and DIR/levels.png (default DIR build/level-report);\n"
     "           exits 1 when a band of the difficulty curve fails\n"
     "calibrate  adjusts each level's moves toward its band in up to R rounds (default 4) and\n"
     "           writes moves and star scores to FILE (default\n"
-    "           tools/level-generator/calibration.json)\n"
+    "           tools/level-generator/calibration.json), with each level's goal percent:\n"
+    "           raised for a level won in fewer than 5 moves, lowered for one never won;\n"
+    "           F is the calibration the tables were made with (default: that file)\n"
     "\n"
     "options:\n"
     "  --app PATH     the vexmarrow executable (default: the one next to level-report)\n"
@@ -43,7 +45,7 @@ struct Options {
     int plays = 20;
     int jobs = 8;
     int rounds = 4;
-    std::string out, app, data, tables;
+    std::string out, app, data, tables, calibration;
     int firstLevel = 0, lastLevel = 0;
 };
 
@@ -75,6 +77,7 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
         else if (name == "--jobs") ok = ParseInt(value, o.jobs) && o.jobs >= 1 && o.jobs <= 64;
         else if (name == "--rounds" && o.command == "calibrate") ok = ParseInt(value, o.rounds) && o.rounds >= 1;
         else if (name == "--out") o.out = value;
+        else if (name == "--calibration" && o.command == "calibrate") o.calibration = value;
         else if (name == "--app") o.app = value;
         else if (name == "--data") o.data = value;
         else if (name == "--tables") o.tables = value;
@@ -169,14 +172,22 @@ int Report(Options& o) {
     auto plays = Play(o, dataDir, s.levels, error);
     if (!plays) return Fail(error);
 
+    const std::string tablesDir = o.tables.empty() ? s.data + "/table" : o.tables;
+    if (!ReadTutorials(tablesDir + "/MapData", s.table, error)) return Fail(error);
+    auto boards = ReadLevelBoards(tablesDir + "/MapData", error);
+    if (!boards) return Fail(error);
     const std::vector<LevelSummary> levels = Summarize(*plays, s.table);
     const std::string tablePath = outDir + "/levels.txt", plotPath = outDir + "/levels.png";
+    const std::string varietyPath = outDir + "/variety.txt";
     if (!engine::Files::WriteText(tablePath, FormatTable(levels))) return Fail("cannot write " + tablePath);
+    const std::string variety = FormatVarietyTable(levels, *boards);
+    if (!engine::Files::WriteText(varietyPath, variety)) return Fail("cannot write " + varietyPath);
     if (!WritePng(DrawPlot(levels), plotPath, error)) return Fail(error);
 
     const std::vector<Verdict> verdicts = CheckBands(levels);
     std::printf("%s", FormatVerdicts(verdicts).c_str());
-    std::printf("table: %s\nplot:  %s\n", tablePath.c_str(), plotPath.c_str());
+    std::printf("%s", variety.c_str());
+    std::printf("table: %s\nvariety: %s\nplot:  %s\n", tablePath.c_str(), varietyPath.c_str(), plotPath.c_str());
     std::printf("%zu plays of %zu levels over %d bot processes in %.1f s\n", plays->size(), levels.size(), o.jobs,
                 SecondsSince(start));
     return AllHold(verdicts) ? 0 : 1;
@@ -192,6 +203,17 @@ int Calibrate(Options& o) {
     const std::string tablesDir = o.tables.empty() ? s.data + "/table" : o.tables;
     auto levelData = engine::Files::ReadText(tablesDir + "/LevelData");
     if (!levelData) return Fail("cannot read " + tablesDir + "/LevelData");
+    if (!ReadTutorials(tablesDir + "/MapData", s.table, error)) return Fail(error);
+    // The goal percents the tables were made with carry over.
+    std::map<int, int> goalPercents;
+    const std::string fromPath = o.calibration.empty()
+                                     ? std::string(VEX_SOURCE_DIR) + "/tools/level-generator/calibration.json"
+                                     : o.calibration;
+    if (!o.calibration.empty() || fs::exists(fromPath)) {
+        auto text = engine::Files::ReadText(fromPath);
+        if (!text) return Fail("cannot read " + fromPath);
+        if (!ReadGoalPercents(*text, goalPercents, error)) return Fail(fromPath + ": " + error);
+    }
 
     std::map<int, MoveSearch> searches;
     for (int gid : s.levels) {
@@ -207,16 +229,23 @@ int Calibrate(Options& o) {
         }
         if (open.empty()) break;
         std::string edited;
-        if (!ReplaceMoveCounts(*levelData, moves, edited, error)) return Fail(error);
+        if (!ReplaceMoveCounts(*levelData, moves, edited, error, true)) return Fail(error);
         TempFolder overlay("level-report-calibration");
         if (!overlay.ok() || !MakeDataOverlay(s.data, tablesDir, &edited, overlay.path(), error)) return Fail(error);
         std::fprintf(stderr, "level-report: round %d of %d: %zu levels x %d plays\n", round, o.rounds, open.size(),
                      o.plays);
         auto plays = Play(o, overlay.path(), open, error);
         if (!plays) return Fail(error);
+        std::map<int, std::vector<int>> scores;
+        for (const levelreport::Play& p : *plays) scores[p.level].push_back(p.score);
         for (const LevelSummary& l : Summarize(*plays, s.table)) {
             MoveSearch& m = searches[l.level];
-            StepSearch(m, TargetBand(l.level, s.table[l.level].hard), l.WinRate(), l.winScores);
+            if (m.moves >= m.mostMoves) m.mostMoves = m.moves, m.mostMovesScores = scores[l.level];
+            const int bestBefore = m.bestMoves;
+            const double missBefore = m.bestMiss;
+            StepSearch(m, TargetBand(l.level, s.table[l.level].hard), StarredWinRate(l.plays, l.winScores),
+                       l.winScores);
+            if (m.bestMoves != bestBefore || m.bestMiss != missBefore) m.bestWinMoves = l.winMoves;
             // The last round's measurement is the last: a count it picks is never played.
             if (round == o.rounds) m.settled = true;
         }
@@ -233,13 +262,25 @@ int Calibrate(Options& o) {
         const Band band = TargetBand(gid, info.hard);
         auto stars = StarPoints(m.bestWinScores);
         if (stars) e.starPoints = *stars;
+        LevelSummary best;
+        best.winMoves = m.bestWinMoves;
+        const int wins = static_cast<int>(m.bestWinScores.size());
+        const int was = goalPercents.count(gid) ? goalPercents[gid] : 100;
+        const bool easyAtFewest = m.bestMoves == kMinMoves && m.tooEasy == kMinMoves && m.bestMiss > 0;
+        e.goalPercent = NextGoalPercent(was, info.tutorial, wins, MedianWinMoves(best), easyAtFewest);
+        // Never won: the most moves measured, star 1 within reach of its lost plays.
+        if (!stars) {
+            e.moveCount = m.mostMoves;
+            stars = StarPoints(m.mostMovesScores);
+            if (stars) e.starPoints = *stars;
+        }
         std::printf("%-6d %-4s %3.0f-%3.0f%%   %5d %5d %8.0f%% %s\n", gid, info.hard ? "yes" : "", band.low * 100,
                     band.high * 100, e.moveCount, info.moveCount, m.bestMiss * 100,
                     stars ? (std::to_string(e.starPoints[0]) + "/" + std::to_string(e.starPoints[1]) + "/" +
                              std::to_string(e.starPoints[2]))
                                 .c_str()
-                          : "never won: no entry, the plan's estimate stands");
-        // A level never won measured nothing to calibrate with; the report's verdicts name it.
+                          : "no play");
+        if (e.goalPercent != was) std::printf("%-6d goals %d%% of the plan's (were %d%%)\n", gid, e.goalPercent, was);
         if (stars) entries.push_back(e);
     }
     std::error_code ec;

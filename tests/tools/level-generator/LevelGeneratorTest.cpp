@@ -185,6 +185,58 @@ TEST_F(LevelGeneratorTest, LevelsVary) {
         }
 }
 
+// Boards vary past the first episodes: the levels that need a solid bottom row and unbroken
+// columns take several such shapes, moving parts slide in several layouts (each from cells
+// into a hole beside it), and later episodes combine three kinds of goal pieces.
+TEST_F(LevelGeneratorTest, BoardsPartsAndCombinationsVary) {
+    Install(TreeOutput());
+    std::set<std::string> solidShapes;
+    int fullBoards = 0, boards = 0, threeKinds = 0;
+    std::set<std::string> layouts;
+    for (int gid = 1; gid <= 700; ++gid) {
+        auto level = MapData::Load(gid);
+        ASSERT_TRUE(level) << gid;
+        const MapData& l = level.value();
+        for (const auto& b : l.listBoardData) {
+            ++boards;
+            const std::string mask = SlotMask(*b);
+            fullBoards += mask == std::string(81, '#');
+            for (const MapDataMovingSlot& m : b->listMovingSlot) {
+                layouts.insert(m.GetJsonFormat().value());
+                for (int x = 0; x < m.width; ++x)
+                    for (int y = 0; y < m.height; ++y) {
+                        EXPECT_TRUE(b->GetSlot(m.startX + x, m.startY - y)) << "level " << gid << ": the part's cell";
+                        EXPECT_FALSE(b->GetSlot(m.targetX + x, m.targetY - y)) << "level " << gid << ": the hole's cell";
+                    }
+            }
+        }
+        std::set<std::string> pieces;
+        for (const std::string& k : levelgen::GoalKinds(l))
+            if (k != "colour" && k != "special") pieces.insert(k);
+        threeKinds += gid > 200 && pieces.size() >= 3;
+        const bool objects = l.target == GoalTarget::BringDown || l.target == GoalTarget::CollectCracker;
+        bool setPlaces = false;
+        for (const MapDataCollectBlock& c : l.collectBlocks)
+            setPlaces = setPlaces || c.blockType.rfind("O11", 0) == 0 || c.blockType.rfind("O13", 0) == 0;
+        if (!objects && !setPlaces) continue;
+        const MapBoardData& b = *l.listBoardData[0];
+        const std::string mask = SlotMask(b);
+        solidShapes.insert(mask);
+        EXPECT_EQ(mask.substr(0, 9), std::string(9, '#')) << "level " << gid << " has a gap in its bottom row";
+        if (!objects) continue;
+        for (int x = 0; x < 9; ++x) {
+            int y = 0;
+            while (y < 9 && b.GetSlot(x, y)) ++y;
+            while (y < 9 && !b.GetSlot(x, y)) ++y;
+            EXPECT_EQ(y, 9) << "level " << gid << ": column " << x << " is broken";
+        }
+    }
+    EXPECT_GE(solidShapes.size(), 4u);
+    EXPECT_GE(layouts.size(), 4u);
+    EXPECT_GT(threeKinds, 0);
+    EXPECT_LT(fullBoards * 2, boards) << fullBoards << " of " << boards << " boards are full";
+}
+
 // A hard level is harder by its board, not only by its moves: more colours fall on the board
 // it opens on than on the other levels of its episode (up to six), while its goals keep to the
 // episode's colours. (The fixed levels keep their own colours.)
@@ -332,6 +384,110 @@ TEST_F(LevelGeneratorTest, CalibrationSetsMovesAndStarsOfItsLevels) {
     }
     auto bad = levelgen::ReadCalibration(Json::parse(R"({"levels": [{"gid": 3, "move_count": 20, "star_points": [5, 4, 9]}]})"));
     EXPECT_FALSE(bad);
+}
+
+// Goals by code for each level of an output.
+std::map<int, std::map<std::string, int>> GoalsByLevel(const Output& o) {
+    std::map<int, std::map<std::string, int>> out;
+    for (const Json& l : Json::parse(o.levels)) {
+        std::stringstream list(l["collect_data"].get<std::string>());
+        std::string item;
+        while (std::getline(list, item, ','))
+            if (!item.empty())  // a goal slot left empty between two
+                out[l["gid"].get<int>()][item.substr(0, item.find(':'))] = std::stoi(item.substr(item.find(':') + 1));
+    }
+    return out;
+}
+
+bool IsColourCode(const std::string& code) { return code.size() == 2 && code[0] == 'N' && code[1] >= '1' && code[1] <= '6'; }
+
+// A calibrated goal percent scales the goals the board leaves free: colours, specials to make
+// and jelly (whose cells grow with it); a level whose goals the board fixes takes a colour goal
+// instead. Nothing else changes, on that level or on any other.
+TEST_F(LevelGeneratorTest, CalibrationScalesTheFreeGoalsOfItsLevels) {
+    const levelgen::Plan plan = FirstEpisodes(2);
+    const Output plain = Generated(plan, TreeFixed(), {}, 1);
+    const auto plainGoals = GoalsByLevel(plain);
+    // From the second episode (drawn levels): a colour level, a jelly level, a crow level.
+    int colourLevel = 0, jellyLevel = 0;
+    std::vector<int> crowLevels;
+    for (const auto& [gid, goals] : plainGoals) {
+        if (gid <= 20) continue;
+        bool allColour = true, free = false;
+        for (const auto& [code, n] : goals) {
+            allColour = allColour && IsColourCode(code);
+            free = free || IsColourCode(code) || code == "J" || code.rfind("N0", 0) == 0;
+        }
+        if (allColour && !colourLevel) colourLevel = gid;
+        if (goals.count("J") && goals.size() == 1 && !jellyLevel) jellyLevel = gid;
+        if (!free && goals.count("O4")) crowLevels.push_back(gid);
+    }
+    ASSERT_TRUE(colourLevel && jellyLevel && !crowLevels.empty());
+
+    levelgen::Calibration calibration;
+    const auto plainRow = [&](int gid) { return Json::parse(plain.levels)[gid - 1]; };
+    const auto entry = [&](int gid, int percent) {
+        const Json row = plainRow(gid);
+        calibration[gid] = {row["move_count"].get<int>(),
+                            {row["star_point_1"].get<int>(), row["star_point_2"].get<int>(), row["star_point_3"].get<int>()},
+                            percent};
+    };
+    entry(colourLevel, 150);
+    entry(jellyLevel, 150);
+    for (int gid : crowLevels) entry(gid, 200);
+    const Output out = Generated(plan, TreeFixed(), calibration, 1);
+    const auto goals = GoalsByLevel(out);
+
+    for (const auto& [code, n] : plainGoals.at(colourLevel))
+        EXPECT_EQ(goals.at(colourLevel).at(code), (n * 150 + 50) / 100) << code;
+    EXPECT_GT(goals.at(jellyLevel).at("J"), plainGoals.at(jellyLevel).at("J"));
+    int coloured = 0;
+    for (int gid : crowLevels) {
+        std::map<std::string, int> added = goals.at(gid);
+        for (const auto& [code, n] : plainGoals.at(gid)) {
+            EXPECT_EQ(added[code], n) << "level " << gid << " keeps its " << code;
+            added.erase(code);
+        }
+        if (added.empty()) continue;  // a colour goal here would run a fourth colour level
+        ++coloured;
+        ASSERT_EQ(added.size(), 1u) << "level " << gid;
+        EXPECT_TRUE(IsColourCode(added.begin()->first)) << added.begin()->first;
+    }
+    EXPECT_GT(coloured, 0);
+
+    // The boards change only where the jelly grew; every other level is as it was.
+    const auto outMaps = RowsByLevel(out, false), plainMaps = RowsByLevel(plain, false);
+    const auto outRows = RowsByLevel(out), plainRows = RowsByLevel(plain);
+    for (const auto& [gid, row] : plainRows) {
+        if (gid == jellyLevel) {
+            EXPECT_NE(outMaps.at(gid), plainMaps.at(gid));
+            continue;
+        }
+        EXPECT_EQ(outMaps.at(gid), plainMaps.at(gid)) << "level " << gid;
+        if (!calibration.count(gid)) {
+            EXPECT_EQ(outRows.at(gid), row) << "level " << gid;
+        }
+    }
+
+    // Halved, a colour goal halves.
+    calibration.clear();
+    entry(colourLevel, 50);
+    for (const auto& [code, n] : plainGoals.at(colourLevel))
+        EXPECT_EQ(GoalsByLevel(Generated(plan, TreeFixed(), calibration, 1)).at(colourLevel).at(code), (n * 50 + 50) / 100);
+}
+
+TEST_F(LevelGeneratorTest, AGoalPercentOutsideItsRangeIsRefused) {
+    for (const char* percent : {"49", "401", "\"more\""}) {
+        const std::string text = std::string(R"({"levels": [{"gid": 3, "move_count": 20, "star_points": [5, 6, 9], "goal_percent": )") +
+                                 percent + "}]}";
+        auto bad = levelgen::ReadCalibration(Json::parse(text));
+        ASSERT_FALSE(bad) << percent;
+        EXPECT_NE(bad.error().find("level 3"), std::string::npos) << bad.error();
+    }
+    auto good = levelgen::ReadCalibration(
+        Json::parse(R"({"levels": [{"gid": 3, "move_count": 20, "star_points": [5, 6, 9], "goal_percent": 150}]})"));
+    ASSERT_TRUE(good) << good.error();
+    EXPECT_EQ(good.value().at(3).goalPercent, 150);
 }
 
 TEST_F(LevelGeneratorTest, FixedLevelsStandAtTheirNumberAndFaultyOnesAreReplaced) {

@@ -156,8 +156,10 @@ struct BandCase {
     std::vector<Play> plays;
     std::set<int> hard;
     // The verdicts expected, in the order CheckBands gives them: episode 1, episode 35, hard
-    // levels, every level won, no failed play. 'o' holds, 'x' fails, '-' is not measured.
+    // levels, every level won, no failed play, no level after the tutorials won in fewer than
+    // 5 moves. 'o' holds, 'x' fails, '-' is not measured.
     const char* marks;
+    std::set<int> tutorials = {};
 };
 
 class BandTest : public ::testing::TestWithParam<BandCase> {};
@@ -166,8 +168,9 @@ TEST_P(BandTest, VerdictsFollowTheCurve) {
     const BandCase& c = GetParam();
     std::map<int, LevelInfo> table;
     for (int h : c.hard) table[h].hard = true;
+    for (int t : c.tutorials) table[t].tutorial = true;
     const auto verdicts = CheckBands(Summarize(c.plays, table));
-    ASSERT_EQ(verdicts.size(), 5u);
+    ASSERT_EQ(verdicts.size(), 6u);
     std::string marks;
     for (const Verdict& v : verdicts) marks += !v.measured ? '-' : v.ok ? 'o' : 'x';
     EXPECT_EQ(marks, c.marks) << FormatVerdicts(verdicts);
@@ -179,38 +182,54 @@ std::vector<Play> Join(std::vector<Play> a, const std::vector<Play>& b) {
     return a;
 }
 
+// The full curve below, the wins of one level taking the given moves in turn.
+std::vector<Play> QuickWins(int level, const std::vector<int>& moves);
+
 // Episode 1 at 19 of 20, levels 21-680 at 15, episode 35 (681-700) at 11 of 20.
 std::vector<Play> FullCurve() {
     return MakePlays(1, 700, [](int level) { return level <= 20 ? 19 : level <= 680 ? 15 : 11; });
 }
 
+std::vector<Play> QuickWins(int level, const std::vector<int>& moves) {
+    std::vector<Play> plays = FullCurve();
+    std::size_t k = 0;
+    for (Play& p : plays)
+        if (p.level == level && p.result == "win") p.movesUsed = moves[k++ % moves.size()];
+    return plays;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, BandTest,
     ::testing::Values(
-        BandCase{"AllMet", FullCurve(), {}, "oo-oo"},
+        BandCase{"AllMet", FullCurve(), {}, "oo-ooo"},
         BandCase{"HardLevelBelowNeighbours",
                  MakePlays(1, 700, [](int level) { return level == 50 ? 6 : level <= 20 ? 19 : level <= 680 ? 15 : 11; }),
-                 {50}, "ooooo"},
+                 {50}, "oooooo"},
         BandCase{"HardLevelNotBelowANeighbour",
                  MakePlays(1, 700, [](int level) { return level == 51 ? 6 : level <= 20 ? 19 : level <= 680 ? 15 : 11; }),
-                 {50}, "ooxoo"},
+                 {50}, "ooxooo"},
         BandCase{"HardNeighboursCompareWithTheEasyOnes",
                  MakePlays(1, 700, [](int level) {
                      return level == 50 || level == 51 ? 6 : level <= 20 ? 19 : level <= 680 ? 15 : 11;
                  }),
-                 {50, 51}, "ooooo"},
+                 {50, 51}, "oooooo"},
         BandCase{"EpisodeOneTooHard", MakePlays(1, 700, [](int level) { return level <= 20 ? 17 : 11; }), {},
-                 "xo-oo"},
+                 "xo-ooo"},
         BandCase{"LastEpisodeTooEasy", MakePlays(1, 700, [](int level) { return level <= 20 ? 20 : 16; }), {},
-                 "ox-oo"},
+                 "ox-ooo"},
         BandCase{"LastEpisodeTooHard", MakePlays(1, 700, [](int level) { return level <= 680 ? 20 : 6; }), {},
-                 "ox-oo"},
+                 "ox-ooo"},
         BandCase{"ALevelNeverWon", MakePlays(1, 700, [](int level) { return level == 333 ? 0 : level <= 20 ? 19 : 11; }),
-                 {}, "oo-xo"},
-        BandCase{"ShortRunMeasuresWhatItHas", MakePlays(1, 22, [](int) { return 20; }), {}, "o--oo"},
+                 {}, "oo-xoo"},
+        BandCase{"ShortRunMeasuresWhatItHas", MakePlays(1, 22, [](int) { return 20; }), {}, "o--ooo"},
         BandCase{"ARefusedPlay",
                  Join(MakePlays(1, 3, [](int) { return 20; }), {Play{4, 1, "refused", 0, 0, 0}, Play{4, 2, "win", 3, 900, 1}}),
-                 {}, "o--ox"}),
+                 {}, "o--oxo"},
+        // Wins of level 40 take 3, 4 and 6 moves in turn, 4 at the median: too quick unless a
+        // tutorial; 5 and 5 and 2 have 5 at the median.
+        BandCase{"ALevelWonInFewerThanFiveMoves", QuickWins(40, {3, 4, 6}), {}, "oo-oox"},
+        BandCase{"ATutorialMayBeWonQuickly", QuickWins(4, {1, 2, 9}), {}, "oo-ooo", {4}},
+        BandCase{"FiveMovesAreEnough", QuickWins(40, {5, 5, 2}), {}, "oo-ooo"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(LevelTableTest, RowsShowModeGoalsRateMovesAndStars) {
@@ -234,6 +253,59 @@ TEST(LevelTableTest, MeansOfMovesAndStarsCountOnlyTheWins) {
     EXPECT_DOUBLE_EQ(levels[0].movesLeft, 5.0);
     EXPECT_DOUBLE_EQ(levels[0].stars, 2.0);
     EXPECT_EQ(levels[0].winScores, (std::vector<int>{1001, 1002, 1003, 1004}));
+}
+
+// Two episodes: the variety table counts each episode's modes, block kinds (by family: crunky
+// of any strength is one kind), board shapes and distinct layouts, and names the level after
+// the tutorials whose median win took fewer than 5 moves.
+TEST(VarietyTableTest, CountsKindsShapesAndLayoutsPerEpisodeAndNamesQuickLevels) {
+    std::map<int, LevelInfo> table;
+    table[1] = LevelInfo{0, "N1:10", 20, false, {1, 2, 3}};
+    table[1].tutorial = true;
+    table[2] = LevelInfo{8, "J:5", 20, false, {1, 2, 3}};
+    table[21] = LevelInfo{2, "O5:1", 20, false, {1, 2, 3}};
+    std::vector<Play> plays;
+    for (int level : {1, 2, 21})
+        for (int seed = 1; seed <= 3; ++seed) plays.push_back(Play{level, seed, "win", 5, 100, 1, level == 2 ? 6 : 3});
+    std::map<int, LevelBoards> boards;
+    boards[1] = LevelBoards{{9, 10}, {"full"}, {"a"}};
+    boards[2] = LevelBoards{{1}, {"holes"}, {"b"}};
+    boards[21] = LevelBoards{{15}, {"full", "full"}, {"c", "d"}};
+    const std::string text = FormatVarietyTable(Summarize(plays, table), boards);
+    const auto row = [&](const std::string& start) {
+        const std::size_t at = text.find("\n" + start);
+        return at == std::string::npos ? std::string() : text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+    };
+    const std::string one = row("1 "), two = row("2 ");
+    for (const char* part : {"Jelly,Score", "crunky,jail", " 2 ", "2/2", " 3 "}) EXPECT_NE(one.find(part), std::string::npos) << part << " in " << one;
+    EXPECT_EQ(one.find("crunky,crunky"), std::string::npos) << one;
+    EXPECT_NE(one.find("  -"), std::string::npos) << "the tutorial's quick wins count not: " << one;
+    for (const char* part : {"Lollimere", "friend", " 1 ", "1/1", " 21"}) EXPECT_NE(two.find(part), std::string::npos) << part << " in " << two;
+    EXPECT_NE(text.find("1 after the tutorials won in fewer than 5 moves"), std::string::npos) << text;
+}
+
+TEST(VarietyTableTest, ReadsKindsShapesAndTutorialsFromTheMapTable) {
+    const fs::path dir = fs::temp_directory_path() / ("vex-variety-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string path = (dir / "MapData").string();
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    std::string board;
+    for (int i = 0; i < 81; ++i) board += std::string(i ? "," : "") + (i == 0 ? "R:O9" : i == 1 ? "R:O10" : i == 80 ? "0" : "R");
+    rows.push_back({{"gid", 3}, {"mid", 1}, {"road", "-1-1:-1-1"}, {"board_data", board}, {"moving", ""},
+                    {"rotation", ""}, {"drop_block_prob", "25,25,25,25,0,0"}, {"drop", ""}, {"map_param", "Tutorial:1,1,1,1"}});
+    ASSERT_TRUE(engine::Files::WriteText(path, rows.dump()));
+    std::string error;
+    auto boards = ReadLevelBoards(path, error);
+    ASSERT_TRUE(boards) << error;
+    ASSERT_EQ(boards->count(3), 1u);
+    EXPECT_EQ(boards->at(3).blockKinds, (std::vector<int>{36, 39})) << "the text's O9 and O10: slime and milk carton";
+    ASSERT_EQ(boards->at(3).shapes.size(), 1u);
+    EXPECT_EQ(std::count(boards->at(3).shapes[0].begin(), boards->at(3).shapes[0].end(), '#'), 80);
+    std::map<int, LevelInfo> table;
+    ASSERT_TRUE(ReadTutorials(path, table, error)) << error;
+    EXPECT_TRUE(table[3].tutorial);
+    EXPECT_FALSE(ReadLevelBoards((dir / "none").string(), error));
+    fs::remove_all(dir);
 }
 
 // ---- star scores ----
@@ -406,6 +478,79 @@ TEST(CalibrationFileTest, WritesTheAgreedFormat) {
     ASSERT_EQ(j["levels"].size(), 2u);
     EXPECT_EQ(j["levels"][0], nlohmann::json::parse(R"({"gid": 1, "move_count": 20, "star_points": [800, 1600, 2400]})"));
     EXPECT_EQ(j["levels"][1]["gid"], 2);
+}
+
+struct GoalCase {
+    const char* name;
+    int percent;
+    bool tutorial;
+    int wins;
+    int medianWinMoves;
+    int next;
+};
+
+class GoalPercentTest : public ::testing::TestWithParam<GoalCase> {};
+
+TEST_P(GoalPercentTest, RaisesQuickLevelsAndLowersLevelsNeverWon) {
+    const GoalCase& c = GetParam();
+    EXPECT_EQ(NextGoalPercent(c.percent, c.tutorial, c.wins, c.medianWinMoves), c.next);
+}
+
+TEST(GoalPercentTest, ALevelTooEasyWithTheFewestMovesTakesMoreGoals) {
+    EXPECT_EQ(NextGoalPercent(100, false, 18, 9, true), 150);
+    EXPECT_EQ(NextGoalPercent(100, true, 18, 9, true), 100);
+    EXPECT_EQ(NextGoalPercent(100, false, 18, 9, false), 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GoalPercentTest,
+    ::testing::Values(GoalCase{"FiveMovesStand", 100, false, 10, 5, 100},
+                      GoalCase{"FourMovesRaiseByHalf", 100, false, 10, 4, 150},
+                      GoalCase{"RaisedAgainFromTheLastRaise", 150, false, 3, 2, 225},
+                      GoalCase{"ATutorialStands", 100, true, 10, 2, 100},
+                      GoalCase{"NeverWonLowersByAQuarter", 100, false, 0, 0, 75},
+                      GoalCase{"ARaiseTakenBackWhenNeverWon", 225, false, 0, 0, 168},
+                      GoalCase{"NeverBelowHalf", 60, false, 0, 0, kMinGoalPercent},
+                      GoalCase{"NeverAboveFourTimes", 300, false, 5, 1, kMaxGoalPercent}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(StarredWinRateTest, CountsTheWinsThatReachStarOne) {
+    EXPECT_DOUBLE_EQ(StarredWinRate(10, {}), 0.0);
+    EXPECT_DOUBLE_EQ(StarredWinRate(0, {5}), 0.0);
+    // Up to ten wins star 1 is the lowest winning score: every win counts.
+    EXPECT_DOUBLE_EQ(StarredWinRate(8, {300, 100, 200, 400}), 0.5);
+    // Of twenty wins the two lowest fall below star 1 (the 10th percentile, nearest rank).
+    std::vector<int> scores;
+    for (int i = 1; i <= 20; ++i) scores.push_back(i * 100);
+    EXPECT_DOUBLE_EQ(StarredWinRate(20, scores), 19.0 / 20);
+}
+
+TEST(CalibrationFileTest, FreesTheStarsOfThePlayedLevelsOnly) {
+    const std::string table =
+        "[{\"gid\": 1, \"move_count\": 20, \"star_point_1\": 900, \"star_point_2\": 1800, \"star_point_3\": 2700},"
+        " {\"gid\": 2, \"move_count\": 25, \"star_point_1\": 500, \"star_point_2\": 1000, \"star_point_3\": 1500}]";
+    std::string out, error;
+    ASSERT_TRUE(ReplaceMoveCounts(table, {{2, 30}}, out, error, true)) << error;
+    auto rows = nlohmann::json::parse(out);
+    EXPECT_EQ(rows[0]["star_point_1"], 900);
+    EXPECT_EQ(rows[1]["move_count"], 30);
+    EXPECT_EQ(rows[1]["star_point_1"], 1);
+    EXPECT_EQ(rows[1]["star_point_2"], 2);
+    EXPECT_EQ(rows[1]["star_point_3"], 3);
+}
+
+TEST(CalibrationFileTest, GoalPercentsGoBothWays) {
+    const std::string text = CalibrationJson({{4, 20, {800, 1600, 2400}, 150}, {5, 22, {1, 2, 3}, 100}});
+    auto j = nlohmann::json::parse(text);
+    EXPECT_EQ(j["levels"][0]["goal_percent"], 150);
+    EXPECT_FALSE(j["levels"][1].contains("goal_percent")) << "the plan's goals need no entry";
+    std::map<int, int> percents;
+    std::string error;
+    ASSERT_TRUE(ReadGoalPercents(text, percents, error)) << error;
+    EXPECT_EQ(percents, (std::map<int, int>{{4, 150}}));
+    EXPECT_FALSE(ReadGoalPercents("[]", percents, error));
+    EXPECT_FALSE(ReadGoalPercents(R"({"levels": [{"gid": 1, "goal_percent": "more"}]})", percents, error));
+    EXPECT_NE(error.find("level 1"), std::string::npos) << error;
 }
 
 // ---- the data folder and the bot processes ----
