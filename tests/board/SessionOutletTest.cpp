@@ -108,7 +108,7 @@ TEST_F(SessionOutletTest, APlayTellsItsCountersStepsAndResultInOrder) {
         int level, seed;
         const char* result;
     };
-    for (const Case c : {Case{1, 1, "win"}, Case{33, 3, "loss"}}) {
+    for (const Case c : {Case{1, 1, "win"}, Case{57, 3, "loss"}}) {
         TearDown();
         SetUp();
         ASSERT_TRUE(LoadLevels());
