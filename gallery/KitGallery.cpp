@@ -55,18 +55,22 @@ Text* PlaceText(GameObject* parent, const std::string& text, Vector2 at, Vector2
     return t;
 }
 
-GameObject* BuildKitScreen() {
-    const ServerDataTable* texts = ServerDataTable::Instance();
-    GameObject* canvas = GameObject::CreateUI("KitCanvas");
+GameObject* ScreenCanvas(const char* name, float matchWidthOrHeight) {
+    GameObject* canvas = GameObject::CreateUI(name);
     canvas->AddComponent<Canvas>()->sortingOrder = 50;
     auto* scaler = canvas->AddComponent<CanvasScaler>();
     scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = {640, 1136};
-    scaler->matchWidthOrHeight = 0;
-
+    scaler->matchWidthOrHeight = matchWidthOrHeight;
     Image* bg = PlaceImage(canvas, "Background", "Art/Backgrounds/lobby_gradient", {0, 0}, {0, 0});
     bg->rectTransform()->SetAnchorMin({0, 0});
     bg->rectTransform()->SetAnchorMax({1, 1});
+    return canvas;
+}
+
+GameObject* BuildKitScreen() {
+    const ServerDataTable* texts = ServerDataTable::Instance();
+    GameObject* canvas = ScreenCanvas("KitCanvas");
     PlaceText(canvas, "Vexmarrow", {0, 400}, {600, 120}, 72, Color::white(), kTitleBlue);
 
     Image* panel = PlaceImage(canvas, "Panel", "Art/UI/panel", {0, -20}, {540, 580}, Image::Type::Sliced);

@@ -17,6 +17,9 @@ engine::Image* PlaceImage(engine::GameObject* parent, const char* name, const ch
 // A centred, bold display text with an outline, taking no pointer events.
 engine::Text* PlaceText(engine::GameObject* parent, const std::string& text, engine::Vector2 at, engine::Vector2 size,
                         int fontSize, engine::Color color, engine::Color outline);
+// A gallery screen's canvas (640x1136 reference, matching width at 0 or height at 1) with the
+// lobby's gradient over the whole screen.
+engine::GameObject* ScreenCanvas(const char* name, float matchWidthOrHeight = 0);
 // The starter set's screen on a canvas of its own (the returned object), with the shipped texts.
 engine::GameObject* BuildKitScreen();
 

@@ -61,15 +61,7 @@ VEX_GALLERY_ENTRY(ShowRewardIcons, "kit:rewardicons", "the reward icon table by 
     using kitscreen::PlaceText;
     const Color blue(0.09f, 0.29f, 0.61f, 1);
     const Color red(0.48f, 0.04f, 0.06f, 1);
-    GameObject* canvas = GameObject::CreateUI("RewardIconsCanvas");
-    canvas->AddComponent<Canvas>()->sortingOrder = 50;
-    auto* scaler = canvas->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {640, 1136};
-    scaler->matchWidthOrHeight = 1;
-    Image* bg = PlaceImage(canvas, "Background", "Art/Backgrounds/lobby_gradient", {0, 0}, {0, 0});
-    bg->rectTransform()->SetAnchorMin({0, 0});
-    bg->rectTransform()->SetAnchorMax({1, 1});
+    GameObject* canvas = kitscreen::ScreenCanvas("RewardIconsCanvas", 1);
     PlaceText(canvas, "Reward Icons", {0, 470}, {600, 100}, 56, Color::white(), blue);
 
     Image* panel = PlaceImage(canvas, "Panel", "Art/UI/panel", {0, 90}, {560, 600}, Image::Type::Sliced);

@@ -65,15 +65,7 @@ void PlacePose(GameObject* parent, const FigureRow& row, const AnimationClip& cl
 void BuildFigureScreen() {
     using kitscreen::PlaceImage;
     using kitscreen::PlaceText;
-    GameObject* canvas = GameObject::CreateUI("FigureCanvas");
-    canvas->AddComponent<Canvas>()->sortingOrder = 50;
-    auto* scaler = canvas->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {640, 1136};
-    scaler->matchWidthOrHeight = 0;
-    Image* bg = PlaceImage(canvas, "Background", "Art/Backgrounds/lobby_gradient", {0, 0}, {0, 0});
-    bg->rectTransform()->SetAnchorMin({0, 0});
-    bg->rectTransform()->SetAnchorMax({1, 1});
+    GameObject* canvas = kitscreen::ScreenCanvas("FigureCanvas");
     const Color blue(0.09f, 0.29f, 0.61f, 1);
     PlaceText(canvas, "Board figures", {0, 500}, {600, 90}, 52, Color::white(), blue);
 

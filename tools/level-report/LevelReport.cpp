@@ -37,7 +37,10 @@ std::optional<Play> ParseResultLine(const std::string& line, std::string& error)
     return p;
 }
 
-std::optional<std::map<int, LevelInfo>> ReadLevelTable(const std::string& path, std::string& error) {
+namespace {
+
+// A table file that must hold a JSON array; error says why not.
+std::optional<nlohmann::ordered_json> ReadJsonArray(const std::string& path, std::string& error) {
     auto text = engine::Files::ReadText(path);
     if (!text) {
         error = "cannot read " + path;
@@ -48,6 +51,15 @@ std::optional<std::map<int, LevelInfo>> ReadLevelTable(const std::string& path, 
         error = path + " is not a JSON array";
         return std::nullopt;
     }
+    return rows;
+}
+
+}  // namespace
+
+std::optional<std::map<int, LevelInfo>> ReadLevelTable(const std::string& path, std::string& error) {
+    std::optional<nlohmann::ordered_json> read = ReadJsonArray(path, error);
+    if (!read) return std::nullopt;
+    const nlohmann::ordered_json& rows = *read;
     std::map<int, LevelInfo> out;
     for (const auto& row : rows) {
         auto record = PacketGameLevelData::FromJson(row);
@@ -102,16 +114,9 @@ namespace {
 
 // The rows of a MapData table file.
 std::optional<std::vector<PacketGameMapData>> ReadMapRows(const std::string& path, std::string& error) {
-    auto text = engine::Files::ReadText(path);
-    if (!text) {
-        error = "cannot read " + path;
-        return std::nullopt;
-    }
-    nlohmann::ordered_json rows = nlohmann::ordered_json::parse(*text, nullptr, false);
-    if (rows.is_discarded() || !rows.is_array()) {
-        error = path + " is not a JSON array";
-        return std::nullopt;
-    }
+    std::optional<nlohmann::ordered_json> read = ReadJsonArray(path, error);
+    if (!read) return std::nullopt;
+    const nlohmann::ordered_json& rows = *read;
     std::vector<PacketGameMapData> out;
     for (const auto& row : rows) {
         auto record = PacketGameMapData::FromJson(row);
