@@ -54,9 +54,6 @@ void CollectBlockByGameOver::SetDataForTreasure(int remainCount, int /*targetCou
 
 // ---- popup ----
 
-// The session clears the mark at each level start: one key for both.
-std::string PopupGameOver::OutMoveKey(int gid) { return GameMain::OutMoveKey(gid); }
-
 namespace {
 
 int LevelId() { return MapData::main ? MapData::main->gid : 0; }
@@ -134,7 +131,7 @@ void PopupGameOver::SoundPlayShow() { SoundSFX::Play(SFXIndex::PopupOpenEffectSl
 
 void PopupGameOver::OnEnable() {
     if (engine::GameObject* ad = ObjAdButton.Get())
-        ad->SetActive(engine::PlayerPrefs::GetInt(OutMoveKey(LevelId()), 0) == 0);
+        ad->SetActive(engine::PlayerPrefs::GetInt(GameMain::OutMoveKey(LevelId()), 0) == 0);
     OrvikAdManager::ShowNativeAd();
 }
 
@@ -197,7 +194,7 @@ void PopupGameOver::WatchAd() {
 
 void PopupGameOver::OnRewardedAdCompleted() {
     if (!IsOpenInStack()) return;
-    engine::PlayerPrefs::SetInt(OutMoveKey(LevelId()), 1);
+    engine::PlayerPrefs::SetInt(GameMain::OutMoveKey(LevelId()), 1);
     RecordContinue();
     Continue();
 }

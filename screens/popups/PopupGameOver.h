@@ -64,9 +64,6 @@ public:
     bool tweeningCompleted = false;
     float tweenValueInTime = 2.0f;
 
-    // The persistent key of the video continue of a level: 1 once used in this play.
-    static std::string OutMoveKey(int gid);
-
     void SoundPlayShow() override;
     // The coin continue.
     void OnEventOK() override;
