@@ -60,6 +60,7 @@ void PopupShopCoin::Start() {
     SetViewMainNewUser();
     AppEventManager::Instance()->SendAppEventPurchaseFunnelPopupShown(static_cast<PopupKind>(purchaseTypeOfPopup));
     UIManager::Instance()->SetCoinCurrencyMenuLayer(true);
+    if (ShopType() == CoinShopType::Regular) adCompletedStepReached = AppEventEnums::AdCompletedStepReached::Popup_Opened;
     if (engine::Text* t = title.Get()) t->SetText(LocalizeUtil::GetText("CoinShop"));
     if (engine::Text* t = descirb.Get()) t->SetText(LocalizeUtil::GetText("PurchaseDes"));
     if (engine::Text* t = doubleTitle.Get()) t->SetText(LocalizeUtil::GetText("CoinShopDouble"));

@@ -40,6 +40,7 @@ public:
     int buyingItemListIndex = 0;
     int productType = 0;  // the cell position last pressed
     AppEventEnums::PurchaseReachedStep purchaseReachedStep = AppEventEnums::PurchaseReachedStep::PopupOpened;
+    AppEventEnums::AdCompletedStepReached adCompletedStepReached = AppEventEnums::AdCompletedStepReached::None;
     std::optional<sdk::StorePurchase> purchaseEvent;
 
     CoinShopType ShopType() const { return static_cast<CoinShopType>(coinShopType); }

@@ -257,6 +257,8 @@ TEST_F(ShopClicksTest, EachPacksPurchaseReportsItsFunnelUnderItsOwnPopupType) {
         EXPECT_EQ(TextParam(rate, "PURCHASE_STEP_REACHED"), "3. Purchased");
         EXPECT_EQ(popups->CurrentPopupType, c.afterwards);
         EXPECT_TRUE(store->Unfinished().empty());
+        // The bought items pop in over whatever follows the pack.
+        EXPECT_NE(engine::Object::FindObjectOfType<ShowRewardView>(), nullptr);
     }
 }
 
