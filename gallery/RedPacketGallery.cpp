@@ -59,7 +59,8 @@ VEX_GALLERY_ENTRY(ShowStackedTips, "view:tips", "three money tips shown together
     engine::GameObject::Create("TipsOverLobby")->AddComponent<TipsOverLobby>();
 }
 
-VEX_GALLERY_ENTRY(ShowRewardIcons, "kit:rewardicons", "the reward icon table by id, with the tip plate and its icons") {
+VEX_GALLERY_ENTRY(ShowRewardIcons, "kit:rewardicons",
+                  "the reward icon table by id and the Chinese mode's tip icon, with the tip plate and its icons") {
     using namespace engine;
     using kitscreen::PlaceImage;
     using kitscreen::PlaceText;
@@ -80,6 +81,15 @@ VEX_GALLERY_ENTRY(ShowRewardIcons, "kit:rewardicons", "the reward icon table by 
         icon->preserveAspect = true;
         PlaceText(p, std::to_string(prop.id), {x, y - 74}, {116, 40}, 24, Color::white(), blue);
         ++i;
+    }
+    // The Chinese mode's tip icon, at the end of the grid's last row.
+    {
+        const int slot = i % 4 == 0 ? i : (i / 4) * 4 + 3;
+        const float x = -180.0f + static_cast<float>(slot % 4) * 120.0f;
+        const float y = 205.0f - static_cast<float>(slot / 4) * 170.0f;
+        Image* cn = PlaceImage(p, "IconCn", "Art/RedPacket/Icons/redpacket_icon_redpacket_cn", {x, y}, {84, 98});
+        cn->preserveAspect = true;
+        PlaceText(p, "CN", {x, y - 74}, {116, 40}, 24, Color::white(), blue);
     }
 
     // The tip plate with its two icons, as the tips wear them.
