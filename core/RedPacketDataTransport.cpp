@@ -140,17 +140,19 @@ bool RedPacketData::PostRequest(const std::string& address, const std::string& b
 bool RedPacketData::SendRequest(std::string_view urlFormat, const std::string& body, RequestHandlers handlers) {
     if (BanSendHttp()) return false;
     return PostRequest(GetUrl(urlFormat), body, [this, on = std::move(handlers)](const std::string& text) {
-        HandleReply(on.prefix, text, on.handler, [&](const ReplyMap& r) {
+        const bool readable = HandleReply(on.prefix, text, on.handler, [&](const ReplyMap& r) {
             if (on.readable) on.readable(r);
-            if (!r.Has("result")) return;
+            if (on.readableOnly || !r.Has("result")) return;
             const std::string result = r.Text("result");
             if (result == "success") {
                 if (on.success) on.success(r);
             } else if (result == "error" || on.recoverEveryFailure) {
                 if (on.error) on.error(r);
-                RestartLogin(r);
+                if (on.recover) RestartLogin(r);
             }
         });
+        if (!readable && on.unreadable) on.unreadable();
+        if (on.after) on.after();
     });
 }
 

@@ -1,7 +1,6 @@
-// What the red-packet layer asks for once its feature opens: the level prizes of a type, the
-// prize centre's collect data and the withdrawal records. The local server offers no level
-// prizes, runs no prize centre and pays nothing out, so the answers are empty lists; they
-// still complete the client's polls.
+// What the red-packet layer asks for once its feature opens: the level prizes of a type and
+// the prize centre's collect data. The local server offers no level prizes and runs no prize
+// centre, so the answers are empty lists; they still complete the client's polls.
 #include "tools/reward-server/Endpoints.h"
 
 namespace rewardserver {
@@ -24,14 +23,11 @@ Reply PieceCollectData(EndpointCall&) {
                     {"pieceTypeList", json::array()}});
 }
 
-Reply RedeemRecords(EndpointCall&) { return Success({{"recordList", json::array()}}); }
-
 }  // namespace
 
 void RegisterRedPacketEndpoints(EndpointTable& table) {
     table.Add("getlevelprizedata.php", {.session = true}, LevelPrizes);
     table.Add("getpiececollectdata.php", {.session = true}, PieceCollectData);
-    table.Add("getredeemrecord.php", {.session = true}, RedeemRecords);
 }
 
 }  // namespace rewardserver
