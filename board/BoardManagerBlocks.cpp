@@ -1,14 +1,17 @@
-// Pieces that span several cells: yarn lines, tunnel walls, milk-path gates, the ribbon line
-// walks and the fruit-box drag line.
+// Pieces that span several cells: yarn lines, tunnel walls, rail loops, milk-path gates, the
+// ribbon line walks and the fruit-box drag line.
+#include <algorithm>
 #include <cmath>
 
 #include "board/BoardManager.h"
 #include "board/ContentAssistant.h"
+#include "board/blocks/RailPortal.h"
 #include "board/blocks/Ribbon.h"
 #include "board/blocks/Yarn.h"
 #include "board/cells/Slot.h"
 #include "engine/Instantiate.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 
 namespace {
 ContentAssistant* BlockContent() { return ContentAssistant::main.Get(); }
@@ -137,6 +140,53 @@ void BoardManager::RefreshTunnelWall() {
             default: break;
         }
     }
+}
+
+// ---- rails ----
+
+void BoardManager::SetRailSlot() {
+    listRailStartSlot.clear();
+    if (!boardData) return;
+    MapBoardData& d = *boardData;
+    std::vector<Slot*> visited;
+    auto seen = [&](Slot* s) { return std::find(visited.begin(), visited.end(), s) != visited.end(); };
+    int colour = engine::Random::Range(0, 6);
+    ContentAssistant* content = ContentAssistant::main.Get();
+    auto portal = [&](Slot* cell, std::optional<float> turn) {
+        engine::GameObject* p =
+            content ? content->GetItem("EffPotal" + chipTypesSimple[static_cast<size_t>(colour % 6)]) : nullptr;
+        if (!p) return;
+        p->transform()->SetParent(cell->transform(), false);
+        p->transform()->SetLocalPosition({0, 0, -1});
+        if (turn) p->transform()->SetLocalEulerAngles({0, 0, *turn});
+    };
+    for (int x = 0; x < d.width; ++x)
+        for (int y = 0; y < d.height; ++y) {
+            Slot* start = GetSlot(x, y);
+            if (!start || !d.rail(x, y) || seen(start)) continue;
+            listRailStartSlot.push_back(start);
+            Slot* cur = start;
+            // A loop has at most one step per cell; an open or broken chain ends by itself.
+            for (int guard = 0; cur && guard <= width * height; ++guard) {
+                const BoardPosition* next = d.dicRailNextPosition.Find(BoardPosition(cur->x, cur->y));
+                if (!next) {
+                    visited.erase(std::remove(visited.begin(), visited.end(), start), visited.end());
+                    break;
+                }
+                visited.push_back(cur);
+                cur->isRailRoad = true;
+                Slot* to = GetSlot(next->x, next->y);
+                cur->railNextSlot = to;
+                if (to && RailPortal::IsJump(cur->x, cur->y, to->x, to->y)) {
+                    portal(cur, RailPortal::LeaveTurn(d.railImage(cur->x, cur->y)));
+                    portal(to, RailPortal::ArriveTurn(d.railImage(to->x, to->y)));
+                    ++colour;
+                }
+                // Back at the start, or onto a loop already walked: this walk is done.
+                if (!to || to == start || seen(to)) break;
+                cur = to;
+            }
+        }
 }
 
 // ---- milk-path gates ----

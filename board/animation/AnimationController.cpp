@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "board/BoardManager.h"
 #include "board/GameMain.h"
+#include "board/PieceBoard.h"
 #include "board/RescueGingerMan.h"
 #include "board/SessionOutlet.h"
 #include "board/animation/AnimationObjects.h"
@@ -109,7 +109,7 @@ std::vector<AnimationObject*> Objects(engine::GameObject* group) {
 // The rescue figures still waiting on the board, in the order of their keys. The board makes
 // them in code and keeps them apart from the cells, so a figure gets its idle parts the first
 // time the queue looks for it.
-std::vector<AnimationObject*> Figures(BoardManager& board) {
+std::vector<AnimationObject*> Figures(PieceBoard& board) {
     std::vector<std::string> keys;
     for (const auto& [key, obj] : board.ObjRescueGingerMan)
         if (obj.Get()) keys.push_back(key);
@@ -130,7 +130,7 @@ std::vector<AnimationObject*> Figures(BoardManager& board) {
 
 void AnimationController::PlayAnimation(const Entry& pair) {
     GameMain* g = GameMain::main.Get();
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     engine::GameObject* group = board ? board->slotGroup.Get() : nullptr;
     if ((g && g->isGameResult) || !group) return;
     std::vector<AnimationObject*> objects;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "board/BoardManager.h"
 #include "board/GameMain.h"
+#include "board/PieceBoard.h"
 #include "board/cells/Slot.h"
 #include "board/chips/SimpleChip.h"
 #include "board/spawn/SpawnString.h"
@@ -61,7 +61,7 @@ engine::Routine CandyFactory::SpreadJam(bool isExplode, bool beInterval) {
         a->SetTrigger("ExplodeJam");
     }
     GameMain* g = GameMain::main.Get();
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     if (!g || !board || !board->slotGroup.Get()) {
         // Every way out leaves the factory complete, so the bombing step never waits for ever.
         completeBombCandyFactory = true;
@@ -73,7 +73,7 @@ engine::Routine CandyFactory::SpreadJam(bool isExplode, bool beInterval) {
     Trigger("EndWating");
     if ((g = GameMain::main.Get())) ++g->SpewingCandyFactoryCount;
     std::vector<engine::Ref<Slot>> candidates;
-    if ((board = BoardManager::main.Get()) && board->slotGroup.Get())
+    if ((board = PieceBoard::Main()) && board->slotGroup.Get())
         for (SimpleChip* chip : board->slotGroup->GetComponentsInChildren<SimpleChip>(false)) {
             Slot* s = chip->GetSlot();
             if (chip->id == SpewCandyID || !s || s->GetBlock() || s->isSafeObs) continue;
@@ -125,8 +125,9 @@ engine::Routine CandyFactory::ThrowJamDrop(engine::Ref<Slot> target) {
         PlaceEffect(static_cast<SpawnStringEffectType>(static_cast<int>(SpawnStringEffectType::JamSpreadRed) + SpewCandyID), to, 1.9f);
         SoundSFX::Play(SFXIndex::JamDrop);
         engine::Ref<Chip> old = cell->GetChip();
-        if (BoardManager* board = BoardManager::main.Get())
-            if (Chip* made = board->GetNewSimpleChip(cell->x, cell->y, transform()->position(), SpewCandyID))
+        if (PieceBoard* board = PieceBoard::Main())
+            if (Chip* made = Ask<Chip*>(board->steps.newSimpleChip, nullptr, cell->x, cell->y,
+                                        transform()->position(), SpewCandyID))
                 made->transform()->SetPosition(to);
         // Replaced, not crushed: no score and no goal.
         if (Chip* o = old.Get(); o && o->gameObject()->activeInHierarchy() && o != cell->GetChip()) {

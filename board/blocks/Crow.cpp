@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "board/BoardManager.h"
 #include "board/GameMain.h"
+#include "board/PieceBoard.h"
 #include "board/blocks/ChocolateJail.h"
 #include "board/cells/Slot.h"
 #include "board/ContentAssistant.h"
@@ -57,7 +57,7 @@ void Crow::BlockCrush(int, int) {
                                                  : SpawnStringGamePlayingType::MagicalCrowRemove,
                 transform()->position(), 1.0f);
     if (GameMain* g = GameMain::main.Get()) g->DecreaseCollect(Goal(), true);
-    if (BoardManager* b = BoardManager::main.Get()) std::erase(b->listCrowBlock, engine::Ref<Crow>(this));
+    if (PieceBoard* b = PieceBoard::Main()) std::erase(b->listCrowBlock, engine::Ref<Crow>(this));
     Crush();
     ReleaseSlot();
     Destroy(gameObject());
@@ -109,7 +109,7 @@ engine::Routine MagicalCrow::DoMoveCrow() {
 }
 
 bool MagicalCrow::AttackChip() {
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     ContentAssistant* content = ContentAssistant::main.Get();
     if (!board || !content || destroying) return false;
     std::vector<Slot*> options;

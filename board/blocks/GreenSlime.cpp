@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "board/BoardManager.h"
 #include "board/BoosterRules.h"
 #include "board/ContentAssistant.h"
 #include "board/GameMain.h"
+#include "board/PieceBoard.h"
 #include "board/cells/Slot.h"
 #include "board/cells/SlotGravity.h"
 #include "board/spawn/SpawnString.h"

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "board/BoardManager.h"
 #include "board/BoosterRules.h"
 #include "board/ContentAssistant.h"
 #include "board/GameMain.h"
+#include "board/PieceBoard.h"
 #include "board/blocks/ChocolateJail.h"
 #include "board/cells/Slot.h"
 #include "board/cells/SlotGravity.h"
@@ -86,7 +86,7 @@ engine::Routine PastryBag::ShotChocolate() {
 }
 
 engine::Routine PastryBag::DoShotChocolate() {
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     ContentAssistant* content = ContentAssistant::main.Get();
     if (!board || !board->boardData || !board->slotGroup.Get() || !content) co_return;
     MapBoardData& d = *board->boardData;

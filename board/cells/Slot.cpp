@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "board/BoardManager.h"
 #include "board/ContentAssistant.h"
 #include "board/GameMain.h"
+#include "board/PieceBoard.h"
 #include "board/blocks/BlockInterface.h"
 #include "board/cells/RockCandy.h"
 #include "board/cells/SlotForChip.h"
@@ -39,7 +39,7 @@ void Slot::Awake() {
 
 void Slot::Initialize() {
     if (initialized) return;
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     for (Side s : Utils::allSides) SetNearSlot(s, board ? board->GetNearSlot(x, y, s) : nullptr);
     for (Side s : Utils::straightSides) {
         wallMask_[static_cast<size_t>(s)] = false;
@@ -59,11 +59,11 @@ void Slot::Initialize() {
 }
 
 void Slot::SetPositionByGrid() {
-    if (BoardManager* board = BoardManager::main.Get()) transform()->SetPosition(board->GetSlotPosition(x, y));
+    if (PieceBoard* board = PieceBoard::Main()) transform()->SetPosition(board->GetSlotPosition(x, y));
 }
 
 void Slot::SetSlotBackground(int index) {
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     if (!board || !SlotSpriteRenderer || index < 0 ||
         index >= static_cast<int>(board->SpritesSlotBackground.size()))
         return;
@@ -75,7 +75,7 @@ Chip* Slot::GetChip() const { return holder_ ? holder_->chip.Get() : nullptr; }
 void Slot::SetChip(Chip* c) {
     SlotForChip* holder = holder_;
     if (!holder) return;
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     MapBoardData* data = board ? board->boardData : nullptr;
     bool inGrid = data && data->chips.InRange(x, y);
     if (c) {
@@ -90,7 +90,7 @@ void Slot::SetChip(Chip* c) {
 BlockInterface* Slot::GetBlock() const { return block.Get(); }
 
 void Slot::SetBlock(BlockInterface* b) {
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     MapBoardData* data = board ? board->boardData : nullptr;
     bool inGrid = data && data->blocks.InRange(x, y);
     if (b) {
@@ -252,7 +252,7 @@ void Slot::PaintJellyFirst() {
 engine::Routine Slot::delayPaintJellyFirst() {
     co_await engine::WaitSeconds{1.0f};
     SoundSFX::PlayCap(SFXIndex::JellyMake);
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     engine::GameObject* shot = SpawnStringEffect::GetSpawnEffectObject(SpawnStringEffectType::JamShootPurple);
     engine::Vector3 target = board ? board->GetSlotPosition(x, y) : transform()->position();
     if (shot) {
@@ -307,7 +307,7 @@ Side GateDirection(int gateX, int gateY, int height) {
 void Slot::FillMilk() {
     if (IsFilledSweet || isFillingMilk) return;
     isFillingMilk = true;
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     MapBoardData* data = board ? board->boardData : nullptr;
     std::vector<float> straight, diagonal;
     auto has = [this](Side s) { return std::find(fillingSide.begin(), fillingSide.end(), s) != fillingSide.end(); };
@@ -391,9 +391,9 @@ engine::Routine Slot::FillingMilk() {
     }
     IsFilledSweet = true;
     isFillingMilk = false;
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     if (board && board->boardData && board->boardData->IsExitPosition(x, y))
-        board->StartEffectLollimereGateFillMilk(false);
+        Tell(board->steps.startEffectLollimereGateFillMilk, false);
 }
 
 void Slot::GenerateEmptyLayer() {

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "board/AnimationAssistant.h"
-#include "board/BoardManager.h"
 #include "board/GameMain.h"
+#include "board/PieceBoard.h"
 #include "board/cells/Slot.h"
 #include "board/chips/Chip.h"
 #include "engine/GameObject.h"
@@ -25,7 +25,7 @@ void SlotTeleport::Start() {
 
 void SlotTeleport::Initialize() {
     const int2 p = ConvertIDtoPosition(targetID);
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     target = board ? board->GetSlot(p.x, p.y) : nullptr;
     if (Slot* t = target.Get()) t->teleportTarget = true;
 }

@@ -2,8 +2,8 @@
 
 #include "board/AnimationAssistant.h"
 
-#include "board/BoardManager.h"
 #include "board/GameMain.h"
+#include "board/PieceBoard.h"
 #include "board/level/MapData.h"
 #include "board/blocks/BlockInterface.h"
 #include "board/cells/Slot.h"
@@ -11,8 +11,6 @@
 #include "board/cells/SlotGravity.h"
 #include "board/chips/CandyChip.h"
 #include "board/chips/ChipOnCell.h"
-#include "board/mix/BombMixEffect.h"
-#include "board/mix/RollingCandy.h"
 #include "board/spawn/SpawnString.h"
 #include "core/SoundSFX.h"
 #include "engine/GameObject.h"
@@ -149,26 +147,13 @@ void Chip::DestroyChip(int fromCrushId, Side crushDir, bool ignoreBlockCrush) {
         case ChipType::RainbowBomb: {
             engine::Vector3 pos = transform()->position();
             HideChip(true);
-            if (engine::GameObject* mix = SpawnStringBlock::GetSpawnBlockObject(SpawnStringBlockType::RainbowChipMixEffect)) {
-                mix->transform()->SetPosition(pos);
-                if (auto* m = mix->GetComponent<BombMixEffect>()) {
-                    s->SetChip(m);
-                    m->canMove = false;
-                    // It clears the crushing colour, or the most frequent one for none.
-                    m->id = m->targetId = fromCrushId;
-                    m->subId = -1;
-                    m->StartMixEffect();
-                } else {
-                    // A mix template without its effect only shows its picture a moment.
-                    engine::PoolManager::Despawn(mix, 1.0f);
-                }
-            }
+            if (mixStarts.rainbow) mixStarts.rainbow(s, pos, fromCrushId);
             return;
         }
         case ChipType::CandyChip: {
             if (auto* candy = dynamic_cast<CandyChip*>(this)) candy->CrushCandyChip();
             lastCandyRollDirection = CandyRollDirection(crushDir);
-            SmallCandyMixEffect::RollFrom(s, lastCandyRollDirection);
+            if (mixStarts.candyRoll) mixStarts.candyRoll(s, lastCandyRollDirection);
             return;
         }
         default: break;
@@ -380,7 +365,7 @@ void Chip::RunMakeEffect(SpawnStringBlockType kind, float release, float gone) {
 void Chip::CombineBomb(int toX, int toY) {
     isCombineBomb = true;
     CommonCrush(true);
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     if (board) engine::Tweens::Move(transform(), board->GetSlotPosition(toX, toY), GameMain::BlockDropDelayTime);
     StartCoroutine([this]() -> engine::Routine {
         co_await engine::NextFrame{};

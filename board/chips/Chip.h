@@ -24,6 +24,14 @@ enum class SwapDiagonalType : int { None = 0 };
 
 class Chip : public AnimationObject, public engine::Poolable {
 public:
+    // A crushed rainbow bomb turns into its mix and a crushed candy rolls on. The mixes are
+    // pieces above the chips: they set these when they load (null until then).
+    struct MixStarts {
+        void (*rainbow)(Slot* cell, const engine::Vector3& position, int fromCrushId);
+        void (*candyRoll)(Slot* cell, Side side);
+    };
+    static inline MixStarts mixStarts{};
+
     static constexpr float velocityLimit = 1000.0f;
     static inline const engine::Vector3 dropScale{1.05f, 1.2f, 1.0f};
     static inline const engine::Vector3 baseScale{1, 1, 1};

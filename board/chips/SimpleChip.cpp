@@ -1,7 +1,7 @@
 #include "board/chips/SimpleChip.h"
 
-#include "board/BoardManager.h"
 #include "board/GameMain.h"
+#include "board/PieceBoard.h"
 #include "board/cells/Slot.h"
 #include "board/spawn/SpawnString.h"
 #include "core/SoundSFX.h"
@@ -33,9 +33,10 @@ void SimpleChip::DoDynamic() {
         SoundSFX::PlayCap(SFXIndex::ChameleonChangeColor);
         co_await engine::WaitSeconds{chameleonChangeDelay - 0.4f};
         Slot* s = GetSlot();
-        BoardManager* board = BoardManager::main.Get();
+        PieceBoard* board = PieceBoard::Main();
         if (s && board && board->boardData)
-            board->AddPowerup(s->x, s->y, Powerup::Chameleon, board->boardData->GetRandomChipExceptOneColor(id));
+            Tell(board->steps.addPowerup, s->x, s->y, Powerup::Chameleon,
+                 board->boardData->GetRandomChipExceptOneColor(id));
     });
 }
 

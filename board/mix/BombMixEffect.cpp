@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "board/BoardManager.h"
 #include "board/GameMain.h"
+#include "board/PieceBoard.h"
 #include "board/cells/Slot.h"
 #include "board/cells/SlotForChip.h"
 #include "board/mix/LargeCandyMixEffect.h"
@@ -85,15 +85,16 @@ engine::Routine BombMixEffect::CommonStart(StartState* out) {
 }
 
 bool BombMixEffect::CrushAt(int x, int y, Side dir, bool paint) {
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     if (!board || !board->IsInvalidCoordi(x, y)) return false;
-    board->SlotCrush(x, y, false, ScoreType::ChipCrushByItemBlock, true, 0, id, dir, paint, subId);
+    Tell(board->steps.slotCrush, x, y, false, ScoreType::ChipCrushByItemBlock, true, 0, id, dir, paint,
+         subId);
     return true;
 }
 
 void BombMixEffect::CrushOwnCell(int sx, int sy, bool paint) {
-    if (BoardManager* board = BoardManager::main.Get(); board && board->IsInvalidCoordi(sx, sy))
-        board->SlotCrush(sx, sy, false, ScoreType::None, false, 0, id, Side::Null, paint, subId);
+    if (PieceBoard* board = PieceBoard::Main(); board && board->IsInvalidCoordi(sx, sy))
+        Tell(board->steps.slotCrush, sx, sy, false, ScoreType::None, false, 0, id, Side::Null, paint, subId);
 }
 
 void BombMixEffect::ReleaseCell(Slot* cell) {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <set>
 
-#include "board/BoardManager.h"
 #include "board/GameMain.h"
+#include "board/PieceBoard.h"
 #include "board/blocks/BlockInterface.h"
 #include "board/blocks/CandyFactory.h"
 #include "board/blocks/SpriteDrink.h"
@@ -23,6 +23,28 @@
 #include "engine/ui/SpriteRenderer.h"
 
 VEX_REGISTER_COMPONENT(RainbowChipMixEffect);
+
+namespace {
+// A crushed rainbow bomb becomes the mix that clears a colour.
+void StartRainbowChipMix(Slot* s, const engine::Vector3& pos, int fromCrushId) {
+    if (engine::GameObject* mix =
+            SpawnStringBlock::GetSpawnBlockObject(SpawnStringBlockType::RainbowChipMixEffect)) {
+        mix->transform()->SetPosition(pos);
+        if (auto* m = mix->GetComponent<BombMixEffect>()) {
+            s->SetChip(m);
+            m->canMove = false;
+            // It clears the crushing colour, or the most frequent one for none.
+            m->id = m->targetId = fromCrushId;
+            m->subId = -1;
+            m->StartMixEffect();
+        } else {
+            // A mix template without its effect only shows its picture a moment.
+            engine::PoolManager::Despawn(mix, 1.0f);
+        }
+    }
+}
+[[maybe_unused]] const bool rainbowChipMixHooked = (Chip::mixStarts.rainbow = StartRainbowChipMix, true);
+}  // namespace
 VEX_REGISTER_COMPONENT(RainbowBombMixEffect);
 VEX_REGISTER_COMPONENT(RainbowRainbowMixEffect);
 
@@ -67,7 +89,7 @@ bool RainbowChipMixEffect::IsCandidate(const Chip* c) {
 
 namespace {
 std::vector<Chip*> Pieces() {
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     if (!board || !board->slotGroup) return {};
     return board->slotGroup->GetComponentsInChildren<Chip>(false);
 }
@@ -139,7 +161,7 @@ engine::Routine RainbowChipMixEffect::Run() {
     for (const engine::Ref<Chip>& ref : targets) {
         Chip* c = ref.Get();
         Slot* ts = c && !c->destroing && c->gameObject()->activeInHierarchy() ? c->GetSlot() : nullptr;
-        BoardManager* board = BoardManager::main.Get();
+        PieceBoard* board = PieceBoard::Main();
         if (ts && board) {
             const float dx = static_cast<float>(ts->x - sx), dy = static_cast<float>(ts->y - sy);
             const float d = std::sqrt(dx * dx + dy * dy);
@@ -156,8 +178,8 @@ engine::Routine RainbowChipMixEffect::Run() {
                 engine::PoolManager::Despawn(fx, t);
             }
             SoundSFX::PlayCap(SFXIndex::RainbowBombThrowEffect);
-            board->DelaySlotCrush(t, ts->x, ts->y, true, ScoreType::ChipCrushByItemBlock, true, 0, targetId, Side::Null,
-                                  paint, -1);
+            Tell(board->steps.delaySlotCrush, t, ts->x, ts->y, true, ScoreType::ChipCrushByItemBlock, true, 0,
+                 targetId, Side::Null, paint, -1);
             SoundSFX::Play(SFXIndex::RainbowBombDamagedBlock, false, t);
         }
         co_await engine::WaitSeconds{0.1f};
@@ -196,7 +218,7 @@ engine::Routine RainbowBombMixEffect::Run() {
 
     const bool line = targetBomb == Powerup::ColorHBomb || targetBomb == Powerup::ColorVBomb;
     std::vector<engine::Ref<Slot>> fire;
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     if (board && board->slotGroup)
         for (Chip* c : board->slotGroup->GetComponentsInChildren<Chip>(false)) {
             if (!RainbowChipMixEffect::IsCandidate(c)) continue;
@@ -214,8 +236,8 @@ engine::Routine RainbowBombMixEffect::Run() {
         if (line) kind = engine::Random::Range(0, 2) == 0 ? Powerup::ColorHBomb : Powerup::ColorVBomb;
         Chip* c = ref.Get();
         Slot* s = c && !c->destroing && c->gameObject()->activeInHierarchy() ? c->GetSlot() : nullptr;
-        board = BoardManager::main.Get();
-        if (s && board && board->AddPowerup(s->x, s->y, kind, -1)) {
+        board = PieceBoard::Main();
+        if (s && board && Ask<Chip*>(board->steps.addPowerup, nullptr, s->x, s->y, kind, -1)) {
             fire.emplace_back(s);
             SoundSFX::PlayCap(SFXIndex::Fusion);
         }
@@ -294,12 +316,13 @@ engine::Routine RainbowRainbowMixEffect::Run(Mode mode) {
             for (int y = sy - r; y <= sy + r; ++y) {
                 const int dx = x - sx, dy = y - sy;
                 if (dx * dx + dy * dy > r * r || crushed.count({x, y})) continue;
-                BoardManager* board = BoardManager::main.Get();
+                PieceBoard* board = PieceBoard::Main();
                 Slot* s = board && board->IsInvalidCoordi(x, y) ? board->GetSlot(x, y) : nullptr;
                 if (!s) continue;
                 crushed.insert({x, y});
                 ++ringCells;
-                board->SlotCrush(x, y, false, ScoreType::ChipCrushByItemBlock, true, 0, id, Side::Null, st.paint, -1);
+                Tell(board->steps.slotCrush, x, y, false, ScoreType::ChipCrushByItemBlock, true, 0, id,
+                     Side::Null, st.paint, -1);
                 if (mode == Mode::Mix)
                     if (auto* drink = dynamic_cast<SpriteDrink*>(s->GetBlock())) drink->CrushByForce();
                 if (mode == Mode::Booster) ProcessWorkingBlock(s);

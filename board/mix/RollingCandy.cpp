@@ -1,7 +1,7 @@
 #include "board/mix/RollingCandy.h"
 
-#include "board/BoardManager.h"
 #include "board/GameMain.h"
+#include "board/PieceBoard.h"
 #include "board/blocks/BlockInterface.h"
 #include "board/blocks/Pocket.h"
 #include "board/cells/Slot.h"
@@ -47,6 +47,12 @@ float RollAngle(Side side) {
         default: return 0.0f;
     }
 }
+}  // namespace
+
+namespace {
+// A crushed candy chip rolls on from its cell.
+void StartCandyRoll(Slot* cell, Side side) { SmallCandyMixEffect::RollFrom(cell, side); }
+[[maybe_unused]] const bool candyRollHooked = (Chip::mixStarts.candyRoll = StartCandyRoll, true);
 }  // namespace
 
 SmallCandyMixEffect* SmallCandyMixEffect::RollFrom(Slot* cell, Side side, CandyChip* leaving) {
@@ -118,7 +124,7 @@ engine::Routine SmallCandyMixEffect::WaitCreateMix(Side side, float waitTime) {
 
 void SmallCandyMixEffect::Rolling(Side side) {
     Slot* s = GetSlot();
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     if (s) {
         startSlot = s;
         startSlotX = s->x;
@@ -136,8 +142,8 @@ void SmallCandyMixEffect::Rolling(Side side) {
             if (MapData::main && MapData::main->target == GoalTarget::RescueVS && g && g->currentTurn != VSTurn::Player)
                 s->RockCandyFill();
             else
-                board->SlotCrush(s->x, s->y, false, ScoreType::ChipCrushByItemBlock, true, 0, id, Side::Null,
-                                 IsPaintedJelly, -1);
+                Tell(board->steps.slotCrush, s->x, s->y, false, ScoreType::ChipCrushByItemBlock, true, 0, id,
+                     Side::Null, IsPaintedJelly, -1);
         }
     }
     ParentRemove();
@@ -164,7 +170,7 @@ void SmallCandyMixEffect::Rolling(Side side) {
 }
 
 engine::Routine SmallCandyMixEffect::RollingProcess(Side side) {
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     const int w = board && board->boardData ? board->boardData->width : 0;
     const int h = board && board->boardData ? board->boardData->height : 0;
     int sx = startSlotX, sy = startSlotY;
@@ -191,7 +197,7 @@ engine::Routine SmallCandyMixEffect::RollingProcess(Side side) {
     engine::Ref<Slot> last = startSlot;
     while (sx != tx || sy != ty) {
         const int nx = sx + Step(sx, tx), ny = sy + Step(sy, ty);
-        board = BoardManager::main.Get();
+        board = PieceBoard::Main();
         Slot* c = board ? board->GetSlot(nx, ny) : nullptr;
         if (!c || !c->canBeCrush) break;
         Chip* chip = c->GetChip();
@@ -221,11 +227,11 @@ engine::Routine SmallCandyMixEffect::RollingProcess(Side side) {
             engine::Tweens::Move(roll->transform(), {p.x, p.y, p.z - 1}, RollingMoveDelay).SetEase(engine::Ease::Linear);
         }
         co_await engine::WaitSeconds{RollingMoveDelay};
-        board = BoardManager::main.Get();
+        board = PieceBoard::Main();
         if (Slot* cc = cell.Get(); cc && board) {
             if (cc->IsPaintedJelly) IsPaintedJelly = true;
-            board->SlotCrush(cc->x, cc->y, false, ScoreType::ChipCrushByItemBlock, true, 0, id, Side::Null,
-                             IsPaintedJelly, -1);
+            Tell(board->steps.slotCrush, cc->x, cc->y, false, ScoreType::ChipCrushByItemBlock, true, 0, id,
+                 Side::Null, IsPaintedJelly, -1);
             if (side == cc->GetSideSlotHead()) {
                 cc->PauseGravity(0);
                 listTrampledSlotGravity.emplace_back(cc);
