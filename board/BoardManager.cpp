@@ -17,6 +17,7 @@
 #include "engine/PoolManager.h"
 #include "engine/Tween.h"
 #include "engine/TypeRegistry.h"
+#include "engine/ui/Camera.h"
 
 VEX_REGISTER_COMPONENT(BoardManager);
 
@@ -89,6 +90,12 @@ void BoardManager::Awake() {
         SpritesSlotBackground = {engine::Sprite::Named("Art/Board/cell_light"), engine::Sprite::Named("Art/Board/cell_dark")};
 }
 
+void BoardManager::RestoreCameraHome() {
+    if (!cameraHome) return;
+    if (engine::Camera* cam = engine::Camera::main()) cam->transform()->SetPosition(*cameraHome);
+    cameraHome.reset();
+}
+
 void BoardManager::StartBoard() {
     CurrentMapIndex = 0;
     RestoreCameraHome();
@@ -104,8 +111,8 @@ void BoardManager::CreateBoard() {
     level_ = MapData::main;
     boardData = &MapData::main->CurrentMapBoardData();
     boardData->InitForGamePlay();
-    GameMain::ResetBoard();
-    if (CurrentMapIndex == 0) GameMain::Reset();
+    Tell(sessionSteps.resetBoard);
+    if (CurrentMapIndex == 0) Tell(sessionSteps.reset);
     GenerateSlots();
     GenerateBlocks();
     SetYarnBlocks();

@@ -3,6 +3,7 @@
 // layers, walls and starting chips of the current sub-board, owns the cell table (key
 // y + x * MapData::MaxHeight), makes every chip (the piece factory), and crushes and scores.
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,7 @@ class BlockInterface;
 class CandyChip;
 class Chip;
 class Crow;
+class GameMain;
 class MilkCarton;
 class PastryBag;
 class Ribbon;
@@ -218,6 +220,16 @@ public:
     void RefreshNearSlots();
     void RefreshWall();
     void SetChipPositionNextDownChip(int x, int y);
+
+    // The session's steps that a board build and a crush start; the session sits above the
+    // board and fills them when it wakes.
+    struct SessionSteps {
+        std::function<void()> resetBoard;
+        // A new play: the session's turn state starts afresh (the first sub-board only).
+        std::function<void()> reset;
+        std::function<void(GameMain& session, int points)> addScore;
+    };
+    static inline SessionSteps sessionSteps;
 
 protected:
     void Awake() override;

@@ -19,7 +19,6 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistry.h"
-#include "core/NetRequest.h"
 #include "core/ServerDataTable.h"
 #include "engine/Tween.h"
 #include "engine/platform/SoundManager.h"
@@ -28,11 +27,13 @@
 
 VEX_REGISTER_COMPONENT(GameMain);
 
-void GameMain::PutOnEffectLayer(engine::GameObject* obj, bool on) {
-    if (!obj) return;
-    obj->SetLayer(on ? EffectLayer : 0);
-    for (int i = 0; i < obj->transform()->childCount(); ++i)
-        PutOnEffectLayer(obj->transform()->GetChild(i)->gameObject(), on);
+void GameMain::Awake() {
+    main = this;
+    BoardManager::sessionSteps.resetBoard = &GameMain::ResetBoard;
+    BoardManager::sessionSteps.reset = &GameMain::Reset;
+    BoardManager::sessionSteps.addScore = [](GameMain& g, int points) { g.AddScore(points); };
+    AnimationAssistant::turnSteps.start = [](GameMain& g) { g.TurnStart(); };
+    AnimationAssistant::turnSteps.end = [](GameMain& g, bool passToBossTurn) { g.TurnEnd(passToBossTurn); };
 }
 
 void GameMain::StartProto(int level) {
@@ -112,8 +113,6 @@ engine::Routine GameMain::SoundConnectDelay(float delay) {
     PlayGameBGM();
 }
 
-void GameMain::PlayGameBGM() { engine::SoundManager::PlayMusic("BGM"); }
-
 void GameMain::ScaleInBoard() {
     BoardManager* board = BoardManager::main.Get();
     engine::GameObject* root = board ? board->slotGroup.Get() : nullptr;
@@ -139,12 +138,6 @@ void GameMain::ScaleInBoard() {
 void GameMain::OnMessageStartCompleted() {
     Tell(sessionOutlet.hud.boosterCountsChanged);
     ProcessAfterOnMessageStartCompleted();
-}
-
-void GameMain::CompleteGameStart() {
-    if (!MapData::main) return;
-    engine::PlayerPrefs::SetInt(OutMoveKey(MapData::main->gid), 0);
-    NetRequestLevelClearRateLog::RequestLevelStart(MapData::main->gid);
 }
 
 void GameMain::ProcessAfterOnMessageStartCompleted() {
@@ -242,33 +235,6 @@ void GameMain::Reset() {
     ++g->busyEpoch;
     g->isPlaying = true;
     g->moveCount = MapData::main ? std::max(0, MapData::main->moveCount) : 0;
-}
-
-BoardBusy::BoardBusy(GameMain* game) {
-    if (!game) return;
-    game_ = game;
-    epoch_ = game->busyEpoch;
-    ++game->animate;
-}
-
-BoardBusy::BoardBusy(BoardBusy&& other) noexcept : game_(std::move(other.game_)), epoch_(other.epoch_) {
-    other.game_ = nullptr;
-}
-
-BoardBusy& BoardBusy::operator=(BoardBusy&& other) noexcept {
-    if (this != &other) {
-        Release();
-        game_ = std::move(other.game_);
-        epoch_ = other.epoch_;
-        other.game_ = nullptr;
-    }
-    return *this;
-}
-
-void BoardBusy::Release() {
-    GameMain* g = game_.Get();
-    game_ = nullptr;
-    if (g && g->busyEpoch == epoch_ && g->animate > 0) --g->animate;
 }
 
 void GameMain::ResetBoard() {

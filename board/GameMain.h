@@ -402,7 +402,9 @@ public:
     std::function<void(bool win)> onResult;
 
 protected:
-    void Awake() override { main = this; }
+    // Publishes the session and fills the hooks through which the board and the swap animator
+    // start its steps.
+    void Awake() override;
     void OnDestroy() override {
         if (main.Get() == this) main = nullptr;
     }
