@@ -19,20 +19,9 @@
 #include "engine/Time.h"
 #include "engine/ui/Camera.h"
 
-bool GameMain::CanIWait() {
-    GameMain* g = main.Get();
-    return g && g->animate == 0 && g->matching == 0 && g->gravity == 0 && g->rolling == 0 &&
-           g->fillingMilkEffectCount == 0 && g->throwingMoveEffectCount == 0;
-}
-
 bool GameMain::CanIAnimate() {
     GameMain* g = main.Get();
     return g && g->gravity == 0 && g->matching == 0 && g->rolling == 0;
-}
-
-bool GameMain::CanIMatch() {
-    GameMain* g = main.Get();
-    return g && g->animate == 0 && g->gravity == 0 && g->rolling == 0;
 }
 
 bool GameMain::CanINextTurn() {
@@ -49,11 +38,6 @@ bool GameMain::CanIShuffle() {
 bool GameMain::IsCompletedThrowCollectItem() {
     GameMain* g = main.Get();
     return g && g->throwingCollectItemCount == 0;
-}
-
-bool GameMain::CanISpewCandyFactory() {
-    GameMain* g = main.Get();
-    return g && g->SpewingCandyFactoryCount == 0;
 }
 
 bool GameMain::CanMoveBoard() {

@@ -19,8 +19,8 @@ VEX_REGISTER_COMPONENT(LargeCandyMixEffect);
 
 namespace {
 using Offsets = LargeCandyMixEffect::Offsets;
-int Step(int from, int to) { return to > from ? 1 : (to < from ? -1 : 0); }
-void Release(engine::GameObject* obj) {
+int StepToward(int from, int to) { return to > from ? 1 : (to < from ? -1 : 0); }
+void DespawnIfSpawned(engine::GameObject* obj) {
     if (obj && engine::PoolManager::IsSpawned(obj)) engine::PoolManager::Despawn(obj);
 }
 
@@ -81,7 +81,7 @@ void LargeCandyMixEffect::OnDespawned() {
         for (const auto& ref : listTrampledSlotGravity)
             if (Slot* s = ref.Get()) s->ResumeGravity();
         listTrampledSlotGravity.clear();
-        Release(objRollingCandy.Get());
+        DespawnIfSpawned(objRollingCandy.Get());
         objRollingCandy = {};
         if (rollingSound) rollingSound->Stop();
         rollingSound = {};
@@ -198,8 +198,8 @@ engine::Routine LargeCandyMixEffect::RollingProcess(Side side) {
     SetOrderRollingMoveBlock(side, lead, trail);
     while (!stopRolling && (cx != tx || cy != ty)) {
         const int ox = cx, oy = cy;
-        cx += Step(cx, tx);
-        cy += Step(cy, ty);
+        cx += StepToward(cx, tx);
+        cy += StepToward(cy, ty);
         board = BoardManager::main.Get();
         if (!board) break;
         if (engine::GameObject* roll = objRollingCandy.Get()) {
@@ -238,7 +238,7 @@ void LargeCandyMixEffect::Finish() {
     engine::Vector3 at = transform()->position();
     if (engine::GameObject* roll = objRollingCandy.Get()) {
         at = roll->transform()->position();
-        Release(roll);
+        DespawnIfSpawned(roll);
     }
     objRollingCandy = {};
     SlotGravity::Reshading();
