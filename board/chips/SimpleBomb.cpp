@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "board/BoardManager.h"
-#include "board/GameMain.h"
+#include "board/PieceSession.h"
 #include "board/cells/Slot.h"
 #include "board/spawn/SpawnString.h"
 #include "core/SoundSFX.h"
@@ -94,6 +94,6 @@ engine::Routine SimpleBomb::DestroyChipFunction() {
         }
         board->SlotCrush(sx, sy, false, ScoreType::None, false, 0, color, Side::Null, paintRoot, -1);
     }
-    if (GameMain* g = GameMain::main.Get()) ++g->GemCrushCount;
+    if (PieceSession* g = PieceSession::Current()) ++g->GemCrushCount;
     ReturnToPool();
 }
