@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "board/BoardManager.h"
-#include "board/GameMain.h"
+#include "board/PieceSession.h"
 #include "board/cells/Slot.h"
 #include "board/cells/SlotGravity.h"
 #include "board/spawn/SpawnString.h"
@@ -86,7 +86,7 @@ void LargeCandyMixEffect::OnDespawned() {
         if (rollingSound) rollingSound->Stop();
         rollingSound = {};
         if (raisedRolling_)
-            if (GameMain* g = GameMain::main.Get(); g && g->rolling > 0) --g->rolling;
+            if (PieceSession* g = PieceSession::Current(); g && g->rolling > 0) --g->rolling;
         raisedRolling_ = false;
     }
     BombMixEffect::OnDespawned();
@@ -104,7 +104,7 @@ void LargeCandyMixEffect::Rolling(Side sideDirection, Slot* a, Slot* b) {
     startSlotX = s->x;
     startSlotY = s->y;
     IsPaintedJelly = s->IsPaintedJelly;
-    if (GameMain* g = GameMain::main.Get()) {
+    if (PieceSession* g = PieceSession::Current()) {
         ++g->rolling;
         raisedRolling_ = true;
     }
@@ -246,7 +246,7 @@ void LargeCandyMixEffect::Finish() {
         fx->transform()->SetPosition(at);
         engine::PoolManager::Despawn(fx, 0.6f);
     }
-    GameMain* g = GameMain::main.Get();
+    PieceSession* g = PieceSession::Current();
     if (raisedRolling_ && g && g->rolling > 0) --g->rolling;
     raisedRolling_ = false;
     if (g) g->EventCounter();
