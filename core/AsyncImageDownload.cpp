@@ -66,44 +66,69 @@ std::optional<std::string> AsyncImageDownload::CacheFile(int32_t code) const {
                                      std::string(kCacheFolder) + "/" + std::to_string(code) + ".txt");
 }
 
+namespace {
+
+// Delivers to an image element while it lives.
+AsyncImageDownload::SpriteDone OntoImage(engine::Image* image) {
+    engine::Ref<engine::Image> target(image);
+    return [target](std::shared_ptr<const engine::Sprite> sprite) {
+        if (engine::Image* t = target.Get(); t && sprite) t->sprite = std::move(sprite);
+    };
+}
+
+}  // namespace
+
 void AsyncImageDownload::SetAsyncImage(const std::string& url, engine::Image* image) {
+    GetAsyncSprite(url, OntoImage(image));
+}
+
+void AsyncImageDownload::GetAsyncSprite(const std::string& url, SpriteDone done) {
     if (!IsHttpUrl(url)) {
         engine::Log::Error("AsyncImageDownload: not an http or https picture address: \"" + url.substr(0, 64) + "\"");
+        if (done) done(nullptr);
         return;
     }
     const int32_t key = UrlKey(url);
     if (auto it = m_dicHeadSpr.find(key); it != m_dicHeadSpr.end()) {
-        if (image) image->sprite = it->second;
+        if (done) done(it->second);
         return;
     }
-    engine::Ref<engine::Image> target(image);
     auto file = CacheFile(key);
     if (file && engine::Files::FileExists(*file)) {
-        StartCoroutine([this, url, target, key] { return LoadLocalImage(url, target, key); });
+        StartCoroutine([this, url, done = std::move(done), key]() mutable { return LoadLocalSprite(url, std::move(done), key); });
     } else {
-        StartCoroutine([this, url, target, key] { return DownloadImage(url, target, key); });
+        StartCoroutine([this, url, done = std::move(done), key]() mutable { return DownloadSprite(url, std::move(done), key); });
     }
 }
 
 engine::Routine AsyncImageDownload::DownloadImage(std::string url, engine::Ref<engine::Image> image, int32_t code) {
+    return DownloadSprite(std::move(url), OntoImage(image.Get()), code);
+}
+
+engine::Routine AsyncImageDownload::LoadLocalImage(std::string url, engine::Ref<engine::Image> image, int32_t code) {
+    return LoadLocalSprite(std::move(url), OntoImage(image.Get()), code);
+}
+
+engine::Routine AsyncImageDownload::DownloadSprite(std::string url, SpriteDone done, int32_t code) {
     auto request = engine::WebRequest::Get(url)->Send();
     co_await request;
     auto texture = std::make_shared<engine::Texture2D>();
     if (!request->error().empty() || !texture->LoadImage(request->data())) {
         engine::Log::Info("AsyncImageDownload: no picture from " + url.substr(0, url.find('?')) +
                           (request->error().empty() ? "" : ": " + request->error()));
+        if (done) done(nullptr);
         co_return;
     }
     auto sprite = WholeSprite(texture);
-    if (engine::Image* target = image.Get()) target->sprite = sprite;
     if (auto file = CacheFile(code)) {
         Init();
         engine::Files::WriteBytes(*file, texture->EncodeToPNG());
     }
     m_dicHeadSpr[code] = sprite;
+    if (done) done(sprite);
 }
 
-engine::Routine AsyncImageDownload::LoadLocalImage(std::string url, engine::Ref<engine::Image> image, int32_t code) {
+engine::Routine AsyncImageDownload::LoadLocalSprite(std::string url, SpriteDone done, int32_t code) {
     auto file = CacheFile(code);
     auto bytes = file ? engine::Files::ReadBytes(*file) : std::nullopt;
     auto texture = std::make_shared<engine::Texture2D>();
@@ -111,11 +136,11 @@ engine::Routine AsyncImageDownload::LoadLocalImage(std::string url, engine::Ref<
         engine::Log::Error("AsyncImageDownload: cache file " + std::to_string(code) +
                            ".txt is no picture; it is dropped and the picture downloaded again");
         if (file) engine::Files::Delete(*file);
-        engine::Routine download = DownloadImage(std::move(url), image, code);
+        engine::Routine download = DownloadSprite(std::move(url), std::move(done), code);
         co_await download;
         co_return;
     }
     auto sprite = WholeSprite(texture);
-    if (engine::Image* target = image.Get()) target->sprite = sprite;
     m_dicHeadSpr[code] = sprite;
+    if (done) done(sprite);
 }

@@ -9,6 +9,7 @@
 // fetched. A cache file that is no picture is deleted and the picture downloaded again; a
 // picture that arrives after its image element was destroyed is cached all the same.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,6 +36,10 @@ public:
     // Shows the picture of url on image: at once from memory, otherwise once the file is read
     // or the download is done.
     void SetAsyncImage(const std::string& url, engine::Image* image);
+    // The same for a holder that is no image element: done gets the sprite (at once from
+    // memory, else a frame or more later), or null when no picture could be had.
+    using SpriteDone = std::function<void(std::shared_ptr<const engine::Sprite>)>;
+    void GetAsyncSprite(const std::string& url, SpriteDone done);
 
     // The cache folder, ending in "/".
     std::string path() const;
@@ -43,6 +48,9 @@ public:
 
     engine::Routine DownloadImage(std::string url, engine::Ref<engine::Image> image, int32_t code);
     engine::Routine LoadLocalImage(std::string url, engine::Ref<engine::Image> image, int32_t code);
+
+    engine::Routine DownloadSprite(std::string url, SpriteDone done, int32_t code);
+    engine::Routine LoadLocalSprite(std::string url, SpriteDone done, int32_t code);
 
     static int32_t UrlKey(const std::string& url);
     // The cache file of a key.

@@ -72,7 +72,7 @@ void SubscribeWindow::Start() {
 
 void SubscribeWindow::OnDisable() {
     Popup::OnDisable();
-    // The banner comes back with the ad manager's own showing call once it has one.
+    OrvikAdManager::ShowBannerAd();
     spin_.Kill();
     if (instance.Get() == this) {
         instance = nullptr;

@@ -1,5 +1,6 @@
 #include "screens/lobby/SceneLobby.h"
 
+#include <optional>
 #include <string>
 
 #include "core/GlobalSetting.h"
@@ -16,6 +17,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/SoundManager.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Texture.h"
 #include "monetization/AppEventCommonParameters.h"
 #include "monetization/OrvikAdManager.h"
 #include "monetization/TapResearchManager.h"
@@ -82,6 +84,11 @@ void SceneLobby::OnEnable() {
         achievementRefresh_ = LevelRedData::AddViewRefresh([self = engine::Ref<SceneLobby>(this)] {
             if (SceneLobby* lobby = self.Get()) lobby->RefreshAchievement();
         });
+    // The promotion's pictures arrive some frames after the lobby asked for them.
+    if (!promotionLoaded_)
+        promotionLoaded_ = XQ_main::Loaded().Add([self = engine::Ref<SceneLobby>(this)] {
+            if (SceneLobby* lobby = self.Get()) lobby->RefreshCrossPromotionIcon();
+        });
     OrvikAdManager::ShowBannerAd();
 }
 
@@ -89,6 +96,8 @@ void SceneLobby::OnDisable() {
     FlyResBox::DestoryBox();
     if (achievementRefresh_ != 0) LevelRedData::RemoveViewRefresh(achievementRefresh_);
     achievementRefresh_ = 0;
+    XQ_main::Loaded().Remove(promotionLoaded_);
+    promotionLoaded_ = {};
     OrvikAdManager::HideBannerAd(true);
 }
 
@@ -139,9 +148,11 @@ void SceneLobby::RefreshCrossPromotionIcon() {
     engine::RawImage* icon = ImageVantrelCrossPromotionButtonIcon.Get();
     if (!icon) return;
     engine::Transform* button = icon->transform()->parent();
-    // The cross-promotion client never holds a small icon in this build.
+    std::optional<engine::TextureSprite> picture =
+        XQ_main::XQ_SmallIcon ? engine::Sprites::Find(XQ_main::XQ_SmallIcon.get()) : std::nullopt;
     const bool show = ServerDataTable::Instance()->EnableVantrelCrossPromotion && XQ_main::isCrossPromotionSuceess &&
-                      icon->texture != nullptr;
+                      picture && picture->texture;
+    if (show) icon->texture = picture->texture;
     if (button) button->gameObject()->SetActive(show);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/SceneClass.h"
+#include "engine/Event.h"
 #include "engine/Ref.h"
 #include "engine/RectTransform.h"
 #include "engine/Template.h"
@@ -86,4 +87,5 @@ private:
     engine::Coroutine entryWait_;
     // The subscription to the level-prize table's refresh while the lobby is enabled.
     int achievementRefresh_ = 0;
+    engine::EventHandle promotionLoaded_;
 };

@@ -245,6 +245,40 @@ void PopupGameStart::VideoCompleted2() {
                                                          AppEventEnums::AdAccessedBy::Level_Result_Popup);
 }
 
+void PopupGameStart::SendFunnel(int beforeLife, AdCompletedStepReached step, int rewardType, int rewardCount,
+                                int accessedBy) {
+    AppEventManager::Instance()->SendAppEventAdWatchingFunnel(
+        static_cast<AppEventEnums::AdCompletedStepReached>(step),
+        static_cast<int>((engine::DateTime::Now() - AppEventManager::m_TempBox().PurchaseFunnelStepElapsedTime).TotalSeconds()),
+        beforeLife,
+        PlayerDataManager::Instance()->Coin(), static_cast<AdRewardType>(rewardType), rewardCount,
+        static_cast<AppEventEnums::AdAccessedBy>(accessedBy));
+}
+
+void PopupGameStart::SendAppEventAdWatchingFunnel(int beforeLife, AdCompletedStepReached step) {
+    adCompletedStepReached = step;
+    SendFunnel(beforeLife, step, static_cast<int>(AdRewardType::PlayWithItem), 1,
+               static_cast<int>(AppEventEnums::AdAccessedBy::Levelball_from_Lobby));
+}
+
+void PopupGameStart::SendAppEventAdWatchingFunnelForGuestBonus(int beforeLife, AdCompletedStepReached step) {
+    adCompletedStepReachedForGuestAds = step;
+    SendFunnel(beforeLife, step, static_cast<int>(AdRewardType::GuestBonus), 3,
+               static_cast<int>(AppEventEnums::AdAccessedBy::Guest_GameStartPopup_RankingUI));
+}
+
+void PopupGameStart::SendAppEventAdWatchingFunnelForPreBooster(int beforeLife, AdCompletedStepReached step) {
+    adCompletedStepReached = step;
+    SendFunnel(beforeLife, step, static_cast<int>(AdRewardType::PreBooster), 3,
+               static_cast<int>(AppEventEnums::AdAccessedBy::Levelball_from_Lobby));
+}
+
+void PopupGameStart::SendAppEventAdWatchingFunnelForStar(int beforeLife, AdCompletedStepReached step) {
+    adCompletedStepReached = step;
+    SendFunnel(beforeLife, step, static_cast<int>(AdRewardType::Star), 3,
+               static_cast<int>(AppEventEnums::AdAccessedBy::Level_Result_Popup));
+}
+
 void PopupGameStart::OnEventButtonGamePlay(bool /*forceStart*/) {
     eventClose = nullptr;
     OnEventClose();

@@ -65,6 +65,12 @@ public:
     void OnEventButtonGamePlay(bool forceStart);
     virtual void SetAdCompletedStepReached(AdCompletedStepReached step) { adCompletedStepReached = step; }
     void SetAdCompletedStepReachedForGuestBonus(AdCompletedStepReached step) { adCompletedStepReachedForGuestAds = step; }
+    // The rewarded-ad funnel of this popup: each keeps the step and builds the funnel event
+    // with the seconds since the analytics box's funnel step and the player's coins.
+    virtual void SendAppEventAdWatchingFunnel(int beforeLife, AdCompletedStepReached step);
+    void SendAppEventAdWatchingFunnelForGuestBonus(int beforeLife, AdCompletedStepReached step);
+    void SendAppEventAdWatchingFunnelForPreBooster(int beforeLife, AdCompletedStepReached step);
+    void SendAppEventAdWatchingFunnelForStar(int beforeLife, AdCompletedStepReached step);
 
     engine::Routine ScoreCountUp(int target);
     engine::Routine StarAnimation(float delay, int count);
@@ -103,4 +109,5 @@ private:
     void StopLoopSound();
     void SendLevelCleared(const char* action);
     void StartStars(float delay, int count);
+    void SendFunnel(int beforeLife, AdCompletedStepReached step, int rewardType, int rewardCount, int accessedBy);
 };

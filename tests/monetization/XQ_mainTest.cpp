@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/HttpHelper.h"
 #include "engine/platform/Settings.h"
 #include "monetization/XQ_main.h"
 #include "tests/core/StoreFixture.h"
@@ -54,11 +55,15 @@ TEST_F(XQMainTest, EmptyOrBadRepliesLeaveTheTargetsAlone) {
     }
 }
 
-TEST_F(XQMainTest, TheRequestIsBuiltButNotSent) {
+TEST_F(XQMainTest, TheRequestFieldsAndTheListEndpoint) {
     engine::Settings::Set("crossPromotion.host", "https://xpromo.test");
     EXPECT_EQ(XQ_main::BannerURL(), "https://xpromo.test/mobile_xpromo/list.php");
+    // A plain-http host that is no test host is refused: the fields are built, nothing is sent.
+    engine::Settings::Set("crossPromotion.host", "http://xpromo.test");
     const auto fields = XQ_main::callAppInfo("vexmarrow", "all", "android");
     EXPECT_EQ(fields, (std::map<std::string, std::string>{
                           {"from", "vexmarrow"}, {"display", "all"}, {"platform", "android"}, {"data", "json"}}));
+    EXPECT_FALSE(HttpHelper::IsBusy());
+    EXPECT_FALSE(errors.empty());
     engine::Settings::Set("crossPromotion.host", "");
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <variant>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "engine/Time.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Image.h"
+#include "monetization/AppEventSink.h"
 #include "monetization/OrvikAdManager.h"
 #include "tests/ui/UiFixture.h"
 #include "screens/popups/PopupGameMessage.h"
@@ -591,3 +594,51 @@ TEST_F(ClearPopupTest, StartFormShowsTheGoalTextAndThePlayButton) {
 }
 
 }  // namespace
+
+TEST_F(ClearPopupTest, TheAdFunnelOperationsKeepTheirStepAndNameTheirReward) {
+    using Step = PopupGameStart::AdCompletedStepReached;
+    using Op = void (PopupGameStart::*)(int, Step);
+    struct Case {
+        Op op;
+        bool guest;  // the step goes to the guest-bonus field
+        const char* type;
+        const char* specific;
+        const char* accessedBy;
+    };
+    auto sink = std::make_shared<CapturingAppEventSink>();
+    AppEventSink::Install(sink);
+    PlayerDataManager::Instance()->SetCoin(120);
+    PopupGameStart* clear = OpenClear(100, 1);
+    ASSERT_NE(clear, nullptr);
+    const Case cases[] = {
+        // Only the star reward has texts of its own; the others read "Etc".
+        {&PopupGameStart::SendAppEventAdWatchingFunnel, false, "Etc", "", "Levelball from Lobby"},
+        {&PopupGameStart::SendAppEventAdWatchingFunnelForGuestBonus, true, "Etc", "", "Guest GameStartPopup RankingUI"},
+        {&PopupGameStart::SendAppEventAdWatchingFunnelForPreBooster, false, "Etc", "", "Levelball from Lobby"},
+        {&PopupGameStart::SendAppEventAdWatchingFunnelForStar, false, "Star, Cookie", "Star +1, Cookie +10",
+         "Level Result Popup"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.accessedBy);
+        clear->adCompletedStepReached = clear->adCompletedStepReachedForGuestAds = Step::None;
+        sink->events.clear();
+        (clear->*c.op)(5, Step::Completed);
+        EXPECT_EQ(c.guest ? clear->adCompletedStepReachedForGuestAds : clear->adCompletedStepReached, Step::Completed);
+        EXPECT_EQ(c.guest ? clear->adCompletedStepReached : clear->adCompletedStepReachedForGuestAds, Step::None);
+        const AppEvent* e = sink->Last("REWARD_AD_CONVERSION_RATE_M_7");
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->valueToSum, std::optional<float>(1.0f));
+        auto text = [e](const char* key) {
+            const AppEventValue* v = e->parameters.Find(key);
+            return v && std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : std::string("<none>");
+        };
+        const AppEventValue* coins = e->parameters.Find("PLAYER_COIN_BALANCE_BEFORE_EVENT");
+        ASSERT_NE(coins, nullptr);
+        EXPECT_EQ(std::get<int>(*coins), 120);
+        EXPECT_EQ(text("AD_REWARD_TYPE"), c.type);
+        EXPECT_EQ(text("AD_REWARD_TYPE_SPECIFIC"), c.specific);
+        EXPECT_EQ(text("ACCESSED_BY"), c.accessedBy);
+        EXPECT_EQ(text("AD_COMPLETED_STEP_REACHED"), "3. Completed");
+    }
+    AppEventSink::Install(nullptr);
+}

@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "core/RedPacketData.h"
 #include "core/ServerDataTable.h"
+#include "monetization/OrvikAdManager.h"
 #include "monetization/SubscribeWindow.h"
 #include "monetization/TapResearchManager.h"
 #include "monetization/TapjoyManager.h"
+#include "sdk/AdMediationSdk.h"
 #include "sdk/WallSdk.h"
 #include "tests/screens/lobby/LobbyFixture.h"
 
@@ -108,4 +112,37 @@ TEST_F(LobbySideButtonsTest, VipOpensTheVipWindowOnThePopupStack) {
     Frames(30);
     EXPECT_FALSE(popups->IsOpenPopupNow());
     EXPECT_EQ(SubscribeWindow::instance.Get(), nullptr);
+}
+
+TEST_F(LobbySideButtonsTest, TheLobbyAsksForTheBannerAndTheVipWindowHidesItWhileOpen) {
+    struct Restore {
+        std::vector<std::string> sort = RedPacketData::GetBannerShowSort();
+        ~Restore() {
+            RedPacketData::GetBannerShowSort() = sort;
+            sdk::AdMediationSdk::Install(nullptr);
+        }
+    } restore;
+    auto ads = std::make_shared<sdk::FakeAdMediationSdk>();
+    sdk::AdMediationSdk::Install(ads);
+    RedPacketData::GetBannerShowSort() = {OrvikAdManager::AdsName_Ironsource};
+    OrvikAdManager* manager = engine::GameObject::Create("OrvikAdManager")->AddComponent<OrvikAdManager>();
+    Frames(2);  // started; its banner has loaded
+    ASSERT_TRUE(manager->isIronSourceBannerReady);
+    EXPECT_FALSE(ads->BannerShown());
+
+    OpenLobby(12);
+    EXPECT_TRUE(ads->BannerShown());
+    EXPECT_TRUE(manager->isAllowBanner);
+
+    Press("SideLeft/ButtonVip");
+    Frames(30);
+    ASSERT_NE(SubscribeWindow::instance.Get(), nullptr) << Errors();
+    EXPECT_FALSE(ads->BannerShown());
+    Click(Child(SubscribeWindow::instance.Get(), "ButtonClose"));
+    Frames(30);
+    EXPECT_EQ(SubscribeWindow::instance.Get(), nullptr);
+    EXPECT_TRUE(ads->BannerShown());
+    EXPECT_EQ(manager->curBanner, OrvikAdManager::AdsName_Ironsource);
+
+    engine::Object::DestroyImmediate(manager->gameObject());
 }
