@@ -34,6 +34,30 @@ void GameMain::Awake() {
     BoardManager::sessionSteps.addScore = [](GameMain& g, int points) { g.AddScore(points); };
     AnimationAssistant::turnSteps.start = [](GameMain& g) { g.TurnStart(); };
     AnimationAssistant::turnSteps.end = [](GameMain& g, bool passToBossTurn) { g.TurnEnd(passToBossTurn); };
+    steps.decreaseCollect = [this](CollectBlockType type, bool countPrevValue) { DecreaseCollect(type, countPrevValue); };
+    steps.decreaseCollectCandy = [this](int id, const engine::Vector3& startPos) { DecreaseCollectCandy(id, startPos); };
+    steps.prevThrowCollectItem = [this](CollectBlockType type) { PrevThrowCollectItem(type); };
+    steps.throwCollectItem = [this](engine::GameObject* item, CollectBlockType type, float startDelay,
+                                    const engine::Vector3& from) { ThrowCollectItem(item, type, startDelay, from); };
+    steps.checkRescueGingerMan = [this](int x, int y) { CheckRescueGingerMan(x, y); };
+    steps.increaseMoveCount = [this](int count) { IncreaseMoveCount(count); };
+    steps.activeNumberChocolate = [this](int inOrder) { ActiveNumberChocolate(inOrder); };
+    // Every use of the animator waits on a session at play, so the session wires it; the hooks
+    // ask for the animator each time and do nothing without one.
+    animations.swapTwoItem = [](Chip* a, Chip* b, Side swapDirection) {
+        if (AnimationAssistant* anim = AnimationAssistant::main.Get()) anim->SwapTwoItem(a, b, swapDirection);
+    };
+    animations.swaping = [] {
+        AnimationAssistant* anim = AnimationAssistant::main.Get();
+        return anim && anim->Swaping();
+    };
+    animations.teleportChip = [](Chip* chip, Slot* target) {
+        AnimationAssistant* anim = AnimationAssistant::main.Get();
+        if (!anim) return false;
+        anim->TeleportChip(chip, target);
+        return true;
+    };
+    Publish(this);
 }
 
 void GameMain::StartProto(int level) {

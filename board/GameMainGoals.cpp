@@ -69,11 +69,6 @@ void GameMain::DecreaseCollectMakeSpecialBlock(CollectBlockType type, const engi
     ThrowCollectItem(eff, type, 0.0f, startPos);
 }
 
-float GameMain::CalculateThrowingTime(const engine::Vector3& startPos, const engine::Vector3& targetPos) {
-    const float cells = engine::Vector3::Distance(startPos, targetPos) / BoardManager::slotoffset;
-    return throwFlyingTime * std::cbrt(cells);
-}
-
 namespace {
 void WhiteSprites(engine::GameObject* item) {
     for (auto* r : item->GetComponentsInChildren<engine::SpriteRenderer>(true)) r->SetColor(engine::Color::white());

@@ -16,22 +16,6 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 
-bool GameMain::CanIWait() {
-    GameMain* g = main.Get();
-    return g && g->animate == 0 && g->matching == 0 && g->gravity == 0 && g->rolling == 0 &&
-           g->fillingMilkEffectCount == 0 && g->throwingMoveEffectCount == 0;
-}
-
-bool GameMain::CanIMatch() {
-    GameMain* g = main.Get();
-    return g && g->animate == 0 && g->gravity == 0 && g->rolling == 0;
-}
-
-bool GameMain::CanISpewCandyFactory() {
-    GameMain* g = main.Get();
-    return g && g->SpewingCandyFactoryCount == 0;
-}
-
 void GameMain::StartSession() {
     StopSession();
     if (!MapData::main || MapData::main->target != GoalTarget::Jelly) Slot::isFirstJellyComplete = true;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "board/GameMain.h"
 #include "board/PieceBoard.h"
+#include "board/PieceSession.h"
 #include "board/RescueGingerMan.h"
 #include "board/SessionOutlet.h"
 #include "board/animation/AnimationObjects.h"
@@ -86,7 +86,7 @@ void AnimationController::ProcessAnimation() {
 }
 
 engine::Routine AnimationController::ProcessAnimationByQueueOrder(QueueType queuetype) {
-    co_await Utils::WaitFor([] { return GameMain::CanIWait(); }, 1.0f);
+    co_await Utils::WaitFor([] { return PieceSession::CanIWait(); }, 1.0f);
     for (;;) {
         // Entries are read by index: a HUD reset may refill the queue meanwhile.
         for (size_t i = 0; i < GetQueueByOrder(queuetype).size(); ++i) {
@@ -129,7 +129,7 @@ std::vector<AnimationObject*> Figures(PieceBoard& board) {
 }  // namespace
 
 void AnimationController::PlayAnimation(const Entry& pair) {
-    GameMain* g = GameMain::main.Get();
+    PieceSession* g = PieceSession::Current();
     PieceBoard* board = PieceBoard::Main();
     engine::GameObject* group = board ? board->slotGroup.Get() : nullptr;
     if ((g && g->isGameResult) || !group) return;

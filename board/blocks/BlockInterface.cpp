@@ -1,7 +1,7 @@
 #include "board/blocks/BlockInterface.h"
 
-#include "board/GameMain.h"
 #include "board/PieceBoard.h"
+#include "board/PieceSession.h"
 #include "board/cells/Slot.h"
 #include "board/cells/SlotGravity.h"
 #include "board/spawn/SpawnString.h"
@@ -46,7 +46,7 @@ void BlockInterface::ShowSprites(bool show) {
 }
 
 int BlockInterface::CurrentEventCount() {
-    GameMain* g = GameMain::main.Get();
+    PieceSession* g = PieceSession::Current();
     return g ? g->eventCount : 0;
 }
 

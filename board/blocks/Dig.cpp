@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "board/GameMain.h"
 #include "board/PieceBoard.h"
+#include "board/PieceSession.h"
 #include "board/SessionOutlet.h"
 #include "board/cells/Slot.h"
 #include "board/spawn/SpawnString.h"
@@ -118,7 +118,7 @@ engine::Routine Dig::BlockCrush_Coroutine() {
     co_await engine::NextFrame{};
     Slot* s = slot.Get();
     PieceBoard* board = PieceBoard::Main();
-    GameMain* g = GameMain::main.Get();
+    PieceSession* g = PieceSession::Current();
     const engine::Vector3 at = transform()->position();
     const Content content = ContentOf(blockType);
     if ((content == Content::Candy || content == Content::Treasure) && g) {
@@ -144,11 +144,11 @@ engine::Routine Dig::BlockCrush_Coroutine() {
             if (auto* r = c->GetComponent<engine::SpriteRenderer>(); r && mine) r->sortingOrder = mine->sortingOrder;
         }
         co_await engine::WaitSeconds{0.5f};
-        g = GameMain::main.Get();
+        g = PieceSession::Current();
         if (g) {
             const engine::Vector3 target = Ask(sessionOutlet.hud.goalCounterPosition, engine::Vector3{}, goal);
             if (engine::GameObject* trail = PlaceEffect(SpawnStringEffectType::BringDownEffectTrail, at, 0)) {
-                engine::PoolManager::Despawn(trail, GameMain::CalculateThrowingTime(at, target));
+                engine::PoolManager::Despawn(trail, PieceSession::CalculateThrowingTime(at, target));
                 if (engine::GameObject* c = collect.Get()) {
                     trail->transform()->SetParent(c->transform(), false);
                     trail->transform()->SetLocalPosition({0, 0, 0});
@@ -156,8 +156,8 @@ engine::Routine Dig::BlockCrush_Coroutine() {
                     if (auto* r = c->GetComponent<engine::SpriteRenderer>(); r && tr) r->sortingOrder = tr->sortingOrder;
                 }
             }
-            g->PrevThrowCollectItem(goal);
-            g->ThrowCollectItem(collect.Get(), goal, 0, at);
+            Tell(g->steps.prevThrowCollectItem, goal);
+            Tell(g->steps.throwCollectItem, collect.Get(), goal, 0, at);
         }
     } else if (content == Content::Bomb && s) {
         Returned(SpawnStringEffect::GetSpawnEffectObjectSimpleBombCrush(0), at, 1.0f);
@@ -170,7 +170,7 @@ engine::Routine Dig::BlockCrush_Coroutine() {
                  false, -1);
     } else if (content == Content::FiveMoves && g) {
         // No HUD to fly to: the moves are granted at once.
-        if (!Ask(sessionOutlet.hud.flyBoughtMoves, false, 5, std::optional<engine::Vector3>(at))) g->IncreaseMoveCount(5);
+        if (!Ask(sessionOutlet.hud.flyBoughtMoves, false, 5, std::optional<engine::Vector3>(at))) Tell(g->steps.increaseMoveCount, 5);
         g->IsGettingItem = true;
     } else if (content == Content::Column && s && board && board->boardData) {
         Returned(SpawnStringEffect::GetSpawnEffectObjectVBombCrush(0), at, 1.2f);

@@ -1,7 +1,7 @@
 #include "board/blocks/MilkCarton.h"
 
-#include "board/GameMain.h"
 #include "board/PieceBoard.h"
+#include "board/PieceSession.h"
 #include "board/cells/Slot.h"
 #include "engine/GameObject.h"
 #include "engine/TypeRegistry.h"
@@ -14,7 +14,7 @@ void MilkCarton::Initialize() {
 
 void MilkCarton::BlockCrush(int, int) {
     if (destroying) return;
-    GameMain* g = GameMain::main.Get();
+    PieceSession* g = PieceSession::Current();
     PieceBoard* board = PieceBoard::Main();
     if (!g) return;
     ++g->curOreoMilkHeight;

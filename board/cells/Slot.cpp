@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "board/ContentAssistant.h"
-#include "board/GameMain.h"
 #include "board/PieceBoard.h"
+#include "board/PieceSession.h"
 #include "board/blocks/BlockInterface.h"
 #include "board/cells/RockCandy.h"
 #include "board/cells/SlotForChip.h"
@@ -198,7 +198,7 @@ void Slot::GenerateRockCandy(int level) {
 void Slot::RockCandyCrush() {
     RockCandy* rc = rockCandy.Get();
     if (rc && rc->Crush())
-        if (GameMain* g = GameMain::main.Get()) g->CheckRescueGingerMan(x, y);
+        if (PieceSession* g = PieceSession::Current()) Tell(g->steps.checkRescueGingerMan, x, y);
 }
 
 void Slot::RockCandyRemove() {
@@ -226,7 +226,7 @@ void Slot::PaintJelly(bool decreaseCollect) {
     // Nothing flies to the HUD for jelly, so the announced count drops with the counter: the
     // input and the bot stop once the goal is met, and the session declares the win.
     if (decreaseCollect)
-        if (GameMain* g = GameMain::main.Get()) g->DecreaseCollect(CollectBlockType::Jelly, true);
+        if (PieceSession* g = PieceSession::Current()) Tell(g->steps.decreaseCollect, CollectBlockType::Jelly, true);
     if (engine::GameObject* eff = SpawnStringEffect::GetSpawnEffectObject(SpawnStringEffectType::JellyLayerMake)) {
         for (auto* r : eff->GetComponentsInChildren<engine::SpriteRenderer>(true)) r->sortingLayerName = "Default";
         eff->transform()->SetParent(transform(), false);
@@ -351,7 +351,7 @@ void Slot::FillMilk() {
         if (t->childCount() > 0) t->GetChild(0)->gameObject()->SetActive(false);
     }
     const bool diag = !diagonal.empty();
-    GameMain* g = GameMain::main.Get();
+    PieceSession* g = PieceSession::Current();
     for (float angle : diag ? diagonal : straight) {
         engine::GameObject* eff = SpawnStringEffect::GetSpawnEffectObject(
             diag ? SpawnStringEffectType::FillingSweetMilkDiagonal : SpawnStringEffectType::FillingSweetMilk);
@@ -362,9 +362,9 @@ void Slot::FillMilk() {
         }
         if (g) {
             ++g->fillingMilkEffectCount;
-            engine::Ref<GameMain> session = g;
+            PieceSession::Handle session = g;
             Invoke("InvokeBubbleEffectDespawn", fillingMilkEffectTime, [session] {
-                if (GameMain* m = session.Get(); m && m->fillingMilkEffectCount > 0) --m->fillingMilkEffectCount;
+                if (PieceSession* m = session.Get(); m && m->fillingMilkEffectCount > 0) --m->fillingMilkEffectCount;
             });
         }
     }
@@ -384,7 +384,7 @@ engine::Routine Slot::FillingMilk() {
     ++fillMilkFrameCount;
     co_await engine::WaitSeconds{0.12f};
     if (MilkLayer) {
-        if (GameMain* g = GameMain::main.Get(); g && g->SpriteFilledMilk) MilkLayer->sprite = g->SpriteFilledMilk;
+        if (PieceSession* g = PieceSession::Current(); g && g->SpriteFilledMilk) MilkLayer->sprite = g->SpriteFilledMilk;
         MilkLayer->SetEnabled(true);
         engine::Transform* t = MilkLayer->transform();
         if (t->childCount() > 0) t->GetChild(0)->gameObject()->SetActive(true);

@@ -59,7 +59,7 @@ void SlotForChip::SetChip(Chip* c) {
         data->chips(s->x, s->y) = c->chipType == ChipType::BringDown ? 2 : c->id;
 }
 
-std::unique_ptr<GameMain::Solution> SlotForChip::MatchAnaliz(bool cpuAI) const {
+std::unique_ptr<BoardSolution> SlotForChip::MatchAnaliz(bool cpuAI) const {
     Chip* c = chip.Get();
     Slot* self = cell_ ? cell_ : slot.Get();
     PieceBoard* board = PieceBoard::Main();
@@ -93,7 +93,7 @@ std::unique_ptr<GameMain::Solution> SlotForChip::MatchAnaliz(bool cpuAI) const {
     int H = posH + negH, V = posV + negV;
     if (H < 2 && V < 2) return nullptr;
 
-    auto s = std::make_unique<GameMain::Solution>();
+    auto s = std::make_unique<BoardSolution>();
     s->h = H >= 2;
     s->v = V >= 2;
     s->x = cx;

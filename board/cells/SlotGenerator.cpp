@@ -1,7 +1,7 @@
 #include "board/cells/SlotGenerator.h"
 
-#include "board/GameMain.h"
 #include "board/PieceBoard.h"
+#include "board/PieceSession.h"
 #include "board/blocks/BlockInterface.h"
 #include "board/cells/Slot.h"
 #include "board/cells/SlotForChip.h"
@@ -26,12 +26,12 @@ SlotGenerator::SlotGenerator() {
 }
 
 void SlotGenerator::Generate() {
-    GameMain* g = GameMain::main.Get();
+    PieceSession* g = PieceSession::Current();
     PieceBoard* board = PieceBoard::Main();
     Slot* s = slot.Get();
     if (!g || !board || !board->boardData || !MapData::main || !s || !slotForChip) return;
     g->isJustGenerateChip = false;
-    if (!GameMain::CanIGravity() || s->GetChip() || s->block || s->isPausingGravity) return;
+    if (!PieceSession::CanIGravity() || s->GetChip() || s->block || s->isPausingGravity) return;
     const int x = s->x, y = s->y;
     const engine::Vector3 spawn = s->transform()->position() + vCreateOffset;
     MapData& level = *MapData::main;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "board/GameMain.h"
 #include "board/PieceBoard.h"
+#include "board/PieceSession.h"
 #include "board/blocks/BlockInterface.h"
 #include "board/cells/Slot.h"
 #include "board/cells/SlotForChip.h"
@@ -57,7 +57,7 @@ bool SlotGravity::StillAtRest() const {
 
 bool SlotGravity::GravityReaction() {
     bool moved = false;
-    while (GameMain::CanIGravity()) {
+    while (PieceSession::CanIGravity()) {
         if (StillAtRest()) return moved;
         SlotForChip* holder = holder_ ? holder_ : slotForChip.Get();
         Slot* self = cell_ ? cell_ : slot.Get();

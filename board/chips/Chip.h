@@ -15,7 +15,7 @@
 namespace engine {
 class Animator;
 }
-class GameMain;
+class PieceSession;
 class SlotForChip;
 class Slot;
 enum class SpawnStringBlockType : int;
@@ -141,8 +141,8 @@ protected:
 private:
     // The two moving cases of RunDrop, apart so that a chip at rest runs a short frame:
     // the push back of an impulse, and the fall toward the cell (returns the cell then).
-    void RunImpulse(GameMain* g, Slot* s);
-    Slot* FallTowardCell(GameMain* g, Slot* s);
+    void RunImpulse(PieceSession* g, Slot* s);
+    Slot* FallTowardCell(PieceSession* g, Slot* s);
 
     bool isMatching_ = false;
     OwnTransform own_;

@@ -1,7 +1,7 @@
 #include "board/chips/ColorLineBomb.h"
 
-#include "board/GameMain.h"
 #include "board/PieceBoard.h"
+#include "board/PieceSession.h"
 #include "board/cells/Slot.h"
 #include "board/spawn/SpawnString.h"
 #include "core/SoundSFX.h"
@@ -31,7 +31,7 @@ void ColorLineBomb::ShowCreateEffect() {
     canMove = false;
     engine::Ref<engine::GameObject> effRef = eff;
     StartCoroutine([this, effRef]() -> engine::Routine {
-        co_await engine::WaitSeconds{GameMain::BlockDropDelayTime};
+        co_await engine::WaitSeconds{PieceSession::BlockDropDelayTime};
         canMove = true;
         co_await engine::WaitSeconds{0.3f};
         if (engine::GameObject* e = effRef.Get(); e && engine::PoolManager::IsSpawned(e)) engine::PoolManager::Despawn(e);
@@ -84,5 +84,5 @@ engine::Routine ColorLineBomb::DestroyChipFunction() {
     if (PieceBoard* b = PieceBoard::Main())
         Tell(b->steps.slotCrush, sx, sy, false, ScoreType::None, false, 0, color, Side::Null, paint, -1);
     ReturnToPool();
-    if (GameMain* g = GameMain::main.Get()) ++g->GemCrushCount;
+    if (PieceSession* g = PieceSession::Current()) ++g->GemCrushCount;
 }

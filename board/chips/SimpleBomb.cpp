@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "board/GameMain.h"
 #include "board/PieceBoard.h"
+#include "board/PieceSession.h"
 #include "board/cells/Slot.h"
 #include "board/spawn/SpawnString.h"
 #include "core/SoundSFX.h"
@@ -95,6 +95,6 @@ engine::Routine SimpleBomb::DestroyChipFunction() {
         Tell(board->steps.slotCrush, sx, sy, false, ScoreType::None, false, 0, color, Side::Null, paintRoot,
              -1);
     }
-    if (GameMain* g = GameMain::main.Get()) ++g->GemCrushCount;
+    if (PieceSession* g = PieceSession::Current()) ++g->GemCrushCount;
     ReturnToPool();
 }

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "board/GameMain.h"
 #include "board/PieceBoard.h"
+#include "board/PieceSession.h"
 #include "board/cells/Slot.h"
 #include "board/cells/SlotForChip.h"
 #include "board/mix/LargeCandyMixEffect.h"
@@ -78,7 +78,7 @@ engine::Routine BombMixEffect::CommonStart(StartState* out) {
     Slot* cell = GetSlot();
     transform()->SetPosition(cell->transform()->position());
     SetIsMatching(true);
-    if (GameMain* g = GameMain::main.Get()) g->EventCounter();
+    if (PieceSession* g = PieceSession::Current()) g->EventCounter();
     out->sx = cell->x;
     out->sy = cell->y;
     out->paint = cell->IsPaintedJelly;
@@ -110,7 +110,7 @@ engine::Routine BombMixEffect::EndMix() {
     ReleaseCell(lockSlot.Get());
     ReleaseCell(lockSlotFrom.Get());
     if (!isCandyMix) ParentRemove();
-    if (GameMain* g = GameMain::main.Get()) ++g->GemCrushCount;
+    if (PieceSession* g = PieceSession::Current()) ++g->GemCrushCount;
     ReturnToPool();
 }
 
@@ -137,7 +137,7 @@ void BombMixEffect::Mix(ChipType pa, ChipType pb, SlotForChip* slot, SlotForChip
         if (obj && engine::PoolManager::IsSpawned(obj)) engine::PoolManager::Despawn(obj);
         if (cell) cell->ResumeGravity();
         if (from) from->ResumeGravity();
-        if (GameMain* g = GameMain::main.Get()) ++g->GemCrushCount;
+        if (PieceSession* g = PieceSession::Current()) ++g->GemCrushCount;
         return;
     }
     auto* small = dynamic_cast<SmallCandyMixEffect*>(mix);

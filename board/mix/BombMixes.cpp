@@ -1,7 +1,7 @@
 #include "board/mix/BombMixes.h"
 
-#include "board/GameMain.h"
 #include "board/PieceBoard.h"
+#include "board/PieceSession.h"
 #include "board/cells/Slot.h"
 #include "board/chips/SimpleBomb.h"
 #include "board/spawn/SpawnString.h"

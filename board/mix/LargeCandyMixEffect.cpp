@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "board/GameMain.h"
 #include "board/PieceBoard.h"
+#include "board/PieceSession.h"
 #include "board/cells/Slot.h"
 #include "board/cells/SlotGravity.h"
 #include "board/spawn/SpawnString.h"
@@ -20,7 +20,7 @@ VEX_REGISTER_COMPONENT(LargeCandyMixEffect);
 namespace {
 using Offsets = LargeCandyMixEffect::Offsets;
 int StepToward(int from, int to) { return to > from ? 1 : (to < from ? -1 : 0); }
-void ReleaseEffect(engine::GameObject* obj) {
+void DespawnIfSpawned(engine::GameObject* obj) {
     if (obj && engine::PoolManager::IsSpawned(obj)) engine::PoolManager::Despawn(obj);
 }
 
@@ -81,12 +81,12 @@ void LargeCandyMixEffect::OnDespawned() {
         for (const auto& ref : listTrampledSlotGravity)
             if (Slot* s = ref.Get()) s->ResumeGravity();
         listTrampledSlotGravity.clear();
-        ReleaseEffect(objRollingCandy.Get());
+        DespawnIfSpawned(objRollingCandy.Get());
         objRollingCandy = {};
         if (rollingSound) rollingSound->Stop();
         rollingSound = {};
         if (raisedRolling_)
-            if (GameMain* g = GameMain::main.Get(); g && g->rolling > 0) --g->rolling;
+            if (PieceSession* g = PieceSession::Current(); g && g->rolling > 0) --g->rolling;
         raisedRolling_ = false;
     }
     BombMixEffect::OnDespawned();
@@ -104,7 +104,7 @@ void LargeCandyMixEffect::Rolling(Side sideDirection, Slot* a, Slot* b) {
     startSlotX = s->x;
     startSlotY = s->y;
     IsPaintedJelly = s->IsPaintedJelly;
-    if (GameMain* g = GameMain::main.Get()) {
+    if (PieceSession* g = PieceSession::Current()) {
         ++g->rolling;
         raisedRolling_ = true;
     }
@@ -239,7 +239,7 @@ void LargeCandyMixEffect::Finish() {
     engine::Vector3 at = transform()->position();
     if (engine::GameObject* roll = objRollingCandy.Get()) {
         at = roll->transform()->position();
-        ReleaseEffect(roll);
+        DespawnIfSpawned(roll);
     }
     objRollingCandy = {};
     SlotGravity::Reshading();
@@ -247,7 +247,7 @@ void LargeCandyMixEffect::Finish() {
         fx->transform()->SetPosition(at);
         engine::PoolManager::Despawn(fx, 0.6f);
     }
-    GameMain* g = GameMain::main.Get();
+    PieceSession* g = PieceSession::Current();
     if (raisedRolling_ && g && g->rolling > 0) --g->rolling;
     raisedRolling_ = false;
     if (g) g->EventCounter();

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <set>
 
-#include "board/GameMain.h"
 #include "board/PieceBoard.h"
+#include "board/PieceSession.h"
 #include "board/blocks/BlockInterface.h"
 #include "board/blocks/CandyFactory.h"
 #include "board/blocks/SpriteDrink.h"
@@ -145,7 +145,7 @@ engine::Routine RainbowChipMixEffect::Run() {
     engine::Ref<engine::GameObject> use = PutBlockObject(SpawnStringBlockType::RainbowBombUse, pos);
     // The clear keeps the turn open until it ends.
     SetIsMatching(true);
-    if (GameMain* g = GameMain::main.Get()) {
+    if (PieceSession* g = PieceSession::Current()) {
         g->EventCounter();
         g->isLockDrop = true;
     }
@@ -154,7 +154,7 @@ engine::Routine RainbowChipMixEffect::Run() {
     std::vector<engine::Ref<Chip>> targets;
     for (Chip* c : FindTargets(targetId, false)) targets.emplace_back(c);
     Utils::Shuffle(targets);
-    if (GameMain* g = GameMain::main.Get()) g->EventCounter();
+    if (PieceSession* g = PieceSession::Current()) g->EventCounter();
     engine::SoundHandle loop = SoundSFX::Play(SFXIndex::RainbowBombLoop, true);
     SoundSFX::PlayCap(SFXIndex::RainbowBombStart);
 
@@ -188,7 +188,7 @@ engine::Routine RainbowChipMixEffect::Run() {
     co_await engine::WaitSeconds{1.0f};
     StopSound(loop);
     SoundSFX::PlayCap(SFXIndex::RainbowBombEnd);
-    if (GameMain* g = GameMain::main.Get()) g->isLockDrop = false;
+    if (PieceSession* g = PieceSession::Current()) g->isLockDrop = false;
     if (!isCandyMix) ParentRemove();
     CrushOwnCell(sx, sy, paint);
     Release(use.Get());
@@ -208,7 +208,7 @@ engine::Routine RainbowBombMixEffect::Run() {
     co_await CommonStart(&st);
     const engine::Vector3 pos = transform()->position();
     engine::Ref<engine::GameObject> use = PutBlockObject(SpawnStringBlockType::RainbowBombUse, pos);
-    if (GameMain* g = GameMain::main.Get()) g->isLockDrop = true;
+    if (PieceSession* g = PieceSession::Current()) g->isLockDrop = true;
     engine::SoundHandle loop = SoundSFX::Play(SFXIndex::RainbowBombLoop, true);
     SoundSFX::PlayCap(SFXIndex::RainbowBombStart);
 
@@ -244,7 +244,7 @@ engine::Routine RainbowBombMixEffect::Run() {
         co_await engine::WaitSeconds{0.1f};
     }
     co_await engine::WaitSeconds{0.3f};
-    if (GameMain* g = GameMain::main.Get()) g->EventCounter();
+    if (PieceSession* g = PieceSession::Current()) g->EventCounter();
 
     for (const engine::Ref<Slot>& ref : fire) {
         Slot* s = ref.Get();
@@ -257,7 +257,7 @@ engine::Routine RainbowBombMixEffect::Run() {
     }
     co_await engine::WaitSeconds{0.1f};
     SetIsMatching(false);
-    if (GameMain* g = GameMain::main.Get()) g->isLockDrop = false;
+    if (PieceSession* g = PieceSession::Current()) g->isLockDrop = false;
     CrushOwnCell(st.sx, st.sy, st.paint);
     Release(use.Get());
     StopSound(loop);
@@ -293,7 +293,7 @@ engine::Routine RainbowRainbowMixEffect::Run(Mode mode) {
     co_await CommonStart(&st);
     sx = st.sx;
     sy = st.sy;
-    if (GameMain* g = GameMain::main.Get()) g->isLockDrop = true;
+    if (PieceSession* g = PieceSession::Current()) g->isLockDrop = true;
     if (mode == Mode::Mix) {
         SoundSFX::PlayCap(SFXIndex::RainbowRainbowBombMix);
         co_await engine::WaitSeconds{2.5f};
@@ -331,7 +331,7 @@ engine::Routine RainbowRainbowMixEffect::Run(Mode mode) {
         if (ringCells > 0) co_await engine::WaitSeconds{0.1f};
     }
     SetIsMatching(false);
-    if (GameMain* g = GameMain::main.Get()) g->isLockDrop = false;
+    if (PieceSession* g = PieceSession::Current()) g->isLockDrop = false;
     if (mode == Mode::RoundCrush) CrushOwnCell(sx, sy, st.paint);
     destroingLock = false;
     co_await EndMix();

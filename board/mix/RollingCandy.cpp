@@ -1,7 +1,7 @@
 #include "board/mix/RollingCandy.h"
 
-#include "board/GameMain.h"
 #include "board/PieceBoard.h"
+#include "board/PieceSession.h"
 #include "board/blocks/BlockInterface.h"
 #include "board/blocks/Pocket.h"
 #include "board/cells/Slot.h"
@@ -91,7 +91,7 @@ void SmallCandyMixEffect::OnSpawned() {
 void SmallCandyMixEffect::OnDespawned() {
     // Taken away mid-roll (a board reset): the roll still gives back what it holds.
     if (raisedRolling_)
-        if (GameMain* g = GameMain::main.Get(); g && g->rolling > 0) --g->rolling;
+        if (PieceSession* g = PieceSession::Current(); g && g->rolling > 0) --g->rolling;
     raisedRolling_ = false;
     for (const auto& ref : listTrampledSlotGravity)
         if (Slot* s = ref.Get()) s->ResumeGravity();
@@ -105,7 +105,7 @@ void SmallCandyMixEffect::OnDespawned() {
 }
 
 void SmallCandyMixEffect::LowerRolling() {
-    GameMain* g = GameMain::main.Get();
+    PieceSession* g = PieceSession::Current();
     if (raisedRolling_ && g && g->rolling > 0) --g->rolling;
     raisedRolling_ = false;
     if (g) g->EventCounter();
@@ -116,9 +116,9 @@ void SmallCandyMixEffect::CreateMix(Side side) {
 }
 
 engine::Routine SmallCandyMixEffect::WaitCreateMix(Side side, float waitTime) {
-    if (GameMain* g = GameMain::main.Get()) g->isLockDrop = true;
+    if (PieceSession* g = PieceSession::Current()) g->isLockDrop = true;
     if (waitTime > 0) co_await engine::WaitSeconds{waitTime};
-    if (GameMain* g = GameMain::main.Get()) g->isLockDrop = false;
+    if (PieceSession* g = PieceSession::Current()) g->isLockDrop = false;
     Rolling(side);
 }
 
@@ -138,7 +138,7 @@ void SmallCandyMixEffect::Rolling(Side side) {
         }
         IsPaintedJelly = s->IsPaintedJelly;
         if (!s->GetBlock() && board) {
-            GameMain* g = GameMain::main.Get();
+            PieceSession* g = PieceSession::Current();
             if (MapData::main && MapData::main->target == GoalTarget::RescueVS && g && g->currentTurn != VSTurn::Player)
                 s->RockCandyFill();
             else
@@ -162,7 +162,7 @@ void SmallCandyMixEffect::Rolling(Side side) {
     AfterRollingObjectCreate();
     SoundSFX::PlayCap(SFXIndex::CandyBombStart);
     rollingSound = SoundSFX::Play(SFXIndex::CandyBombRollingLoop, true);
-    if (GameMain* g = GameMain::main.Get()) {
+    if (PieceSession* g = PieceSession::Current()) {
         ++g->rolling;
         raisedRolling_ = true;
     }
