@@ -17,6 +17,7 @@
 #include "engine/PoolManager.h"
 #include "engine/Tween.h"
 #include "engine/TypeRegistry.h"
+#include "engine/ui/Camera.h"
 
 VEX_REGISTER_COMPONENT(BoardManager);
 
@@ -43,9 +44,56 @@ void PlaceMarker(engine::GameObject* marker, Slot* cell, float along) {
 
 void BoardManager::Awake() {
     main = this;
+    Publish(this, this);
+    // The pieces start these steps through their face of the board.
+    steps.slotCrush = [this](int x, int y, bool radius, ScoreType scoreType, bool includeCrushChip,
+                             int addScoreBlockCount, int fromCrushId, Side crushDir, bool doPaintJelly,
+                             int subId) {
+        return SlotCrush(x, y, radius, scoreType, includeCrushChip, addScoreBlockCount, fromCrushId, crushDir,
+                         doPaintJelly, subId);
+    };
+    steps.delaySlotCrush = [this](float delay, int x, int y, bool radius, ScoreType scoreType,
+                                  bool includeCrushChip, int addScoreBlockCount, int fromCrushId,
+                                  Side crushDir, bool doPaintJelly, int subId) {
+        DelaySlotCrush(delay, x, y, radius, scoreType, includeCrushChip, addScoreBlockCount, fromCrushId,
+                       crushDir, doPaintJelly, subId);
+    };
+    steps.newSimpleChip = [this](int x, int y, const engine::Vector3& position, int id) {
+        return GetNewSimpleChip(x, y, position, id);
+    };
+    steps.newRandomSimpleChip = [this](int x, int y, const engine::Vector3& position) {
+        return GetNewSimpleChip(x, y, position);
+    };
+    steps.bringDownChip = [this](int x, int y, const engine::Vector3& position) {
+        return GetBringDownChip(x, y, position);
+    };
+    steps.oreoCrackerChip = [this](int x, int y, const engine::Vector3& position) {
+        return GetOreoCrackerChip(x, y, position);
+    };
+    steps.addPowerup = [this](int x, int y, Powerup p, int setChipId) {
+        return AddPowerup(x, y, p, setChipId);
+    };
+    steps.setChipPositionNextDownChip = [this](int x, int y) { SetChipPositionNextDownChip(x, y); };
+    steps.startEffectLollimereGateFillMilk = [this](bool isEnterGate) {
+        StartEffectLollimereGateFillMilk(isEnterGate);
+    };
+    steps.generateMilkTileRow = [this](int row) { GenerateMilkTileRow(row); };
+    steps.checkCanRemoveRibbonBlock = [this](int sx, int sy, Ribbon* start) {
+        return CheckCanRemoveRibbonBlock(sx, sy, start);
+    };
+    steps.replaceRibbonLink = [this](int sx, int sy, Ribbon* start) { ReplaceRibbonLink(sx, sy, start); };
+    steps.startRoutine = [this](std::function<engine::Routine()> routine) {
+        StartCoroutine(std::move(routine));
+    };
     // The checker tones of the cells, when the scene sets none.
     if (SpritesSlotBackground.empty())
         SpritesSlotBackground = {engine::Sprite::Named("Art/Board/cell_light"), engine::Sprite::Named("Art/Board/cell_dark")};
+}
+
+void BoardManager::RestoreCameraHome() {
+    if (!cameraHome) return;
+    if (engine::Camera* cam = engine::Camera::main()) cam->transform()->SetPosition(*cameraHome);
+    cameraHome.reset();
 }
 
 void BoardManager::StartBoard() {
@@ -63,8 +111,8 @@ void BoardManager::CreateBoard() {
     level_ = MapData::main;
     boardData = &MapData::main->CurrentMapBoardData();
     boardData->InitForGamePlay();
-    GameMain::ResetBoard();
-    if (CurrentMapIndex == 0) GameMain::Reset();
+    Tell(sessionSteps.resetBoard);
+    if (CurrentMapIndex == 0) Tell(sessionSteps.reset);
     GenerateSlots();
     GenerateBlocks();
     SetYarnBlocks();
@@ -329,43 +377,9 @@ void BoardManager::GenerateMilkTileRow(int row) {
         if (Slot* s = GetSlot(x, row)) s->FillMilkTile();
 }
 
-Slot* BoardManager::GetSlot(int x, int y) const {
-    // The level's own cell test, inlined: this runs for every square on every frame.
-    const MapBoardData* data = boardData;
-    if (!data || x < 0 || y < 0 || x >= data->width || y >= data->height || !data->slots.InRange(x, y) ||
-        !data->slots(x, y))
-        return nullptr;
-    return slots[static_cast<size_t>(Key(x, y))].Get();
-}
-
 BlockInterface* BoardManager::GetBlock(int x, int y) const {
     Slot* s = GetSlot(x, y);
     return s ? s->GetBlock() : nullptr;
-}
-
-bool BoardManager::IsInvalidCoordi(int x, int y) const {
-    return boardData && x >= 0 && y >= 0 && x < boardData->width && y < boardData->height;
-}
-
-std::vector<Slot*> BoardManager::AllSlots() const {
-    std::vector<Slot*> out;
-    if (!boardData) return out;
-    for (int x = 0; x < boardData->width; ++x)
-        for (int y = 0; y < boardData->height; ++y)
-            if (Slot* s = GetSlot(x, y)) out.push_back(s);
-    return out;
-}
-
-engine::Vector3 BoardManager::GetSlotPosition(int x, int y) {
-    const int w = boardData ? boardData->width : MapData::MaxWidth;
-    const int h = boardData ? boardData->height : MapData::MaxHeight;
-    retPosition = {slotoffset * (x - (w - 1) / 2.0f), slotoffset * (y - (h - 1) / 2.0f), 0};
-    engine::Vector3 base = slotGroup ? slotGroup->transform()->position() : engine::Vector3{};
-    return base + retPosition;
-}
-
-Slot* BoardManager::GetNearSlot(int x, int y, Side side) const {
-    return GetSlot(x + Utils::SideOffsetX(side), y + Utils::SideOffsetY(side));
 }
 
 Slot* BoardManager::GetSlotFromSlotPosition(int x, int y) const {

@@ -19,7 +19,6 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistry.h"
-#include "core/NetRequest.h"
 #include "core/ServerDataTable.h"
 #include "engine/Tween.h"
 #include "engine/platform/SoundManager.h"
@@ -28,11 +27,37 @@
 
 VEX_REGISTER_COMPONENT(GameMain);
 
-void GameMain::PutOnEffectLayer(engine::GameObject* obj, bool on) {
-    if (!obj) return;
-    obj->SetLayer(on ? EffectLayer : 0);
-    for (int i = 0; i < obj->transform()->childCount(); ++i)
-        PutOnEffectLayer(obj->transform()->GetChild(i)->gameObject(), on);
+void GameMain::Awake() {
+    main = this;
+    BoardManager::sessionSteps.resetBoard = &GameMain::ResetBoard;
+    BoardManager::sessionSteps.reset = &GameMain::Reset;
+    BoardManager::sessionSteps.addScore = [](GameMain& g, int points) { g.AddScore(points); };
+    AnimationAssistant::turnSteps.start = [](GameMain& g) { g.TurnStart(); };
+    AnimationAssistant::turnSteps.end = [](GameMain& g, bool passToBossTurn) { g.TurnEnd(passToBossTurn); };
+    steps.decreaseCollect = [this](CollectBlockType type, bool countPrevValue) { DecreaseCollect(type, countPrevValue); };
+    steps.decreaseCollectCandy = [this](int id, const engine::Vector3& startPos) { DecreaseCollectCandy(id, startPos); };
+    steps.prevThrowCollectItem = [this](CollectBlockType type) { PrevThrowCollectItem(type); };
+    steps.throwCollectItem = [this](engine::GameObject* item, CollectBlockType type, float startDelay,
+                                    const engine::Vector3& from) { ThrowCollectItem(item, type, startDelay, from); };
+    steps.checkRescueGingerMan = [this](int x, int y) { CheckRescueGingerMan(x, y); };
+    steps.increaseMoveCount = [this](int count) { IncreaseMoveCount(count); };
+    steps.activeNumberChocolate = [this](int inOrder) { ActiveNumberChocolate(inOrder); };
+    // Every use of the animator waits on a session at play, so the session wires it; the hooks
+    // ask for the animator each time and do nothing without one.
+    animations.swapTwoItem = [](Chip* a, Chip* b, Side swapDirection) {
+        if (AnimationAssistant* anim = AnimationAssistant::main.Get()) anim->SwapTwoItem(a, b, swapDirection);
+    };
+    animations.swaping = [] {
+        AnimationAssistant* anim = AnimationAssistant::main.Get();
+        return anim && anim->Swaping();
+    };
+    animations.teleportChip = [](Chip* chip, Slot* target) {
+        AnimationAssistant* anim = AnimationAssistant::main.Get();
+        if (!anim) return false;
+        anim->TeleportChip(chip, target);
+        return true;
+    };
+    Publish(this);
 }
 
 void GameMain::StartProto(int level) {
@@ -112,8 +137,6 @@ engine::Routine GameMain::SoundConnectDelay(float delay) {
     PlayGameBGM();
 }
 
-void GameMain::PlayGameBGM() { engine::SoundManager::PlayMusic("BGM"); }
-
 void GameMain::ScaleInBoard() {
     BoardManager* board = BoardManager::main.Get();
     engine::GameObject* root = board ? board->slotGroup.Get() : nullptr;
@@ -139,12 +162,6 @@ void GameMain::ScaleInBoard() {
 void GameMain::OnMessageStartCompleted() {
     Tell(sessionOutlet.hud.boosterCountsChanged);
     ProcessAfterOnMessageStartCompleted();
-}
-
-void GameMain::CompleteGameStart() {
-    if (!MapData::main) return;
-    engine::PlayerPrefs::SetInt(OutMoveKey(MapData::main->gid), 0);
-    NetRequestLevelClearRateLog::RequestLevelStart(MapData::main->gid);
 }
 
 void GameMain::ProcessAfterOnMessageStartCompleted() {
@@ -242,33 +259,6 @@ void GameMain::Reset() {
     ++g->busyEpoch;
     g->isPlaying = true;
     g->moveCount = MapData::main ? std::max(0, MapData::main->moveCount) : 0;
-}
-
-BoardBusy::BoardBusy(GameMain* game) {
-    if (!game) return;
-    game_ = game;
-    epoch_ = game->busyEpoch;
-    ++game->animate;
-}
-
-BoardBusy::BoardBusy(BoardBusy&& other) noexcept : game_(std::move(other.game_)), epoch_(other.epoch_) {
-    other.game_ = nullptr;
-}
-
-BoardBusy& BoardBusy::operator=(BoardBusy&& other) noexcept {
-    if (this != &other) {
-        Release();
-        game_ = std::move(other.game_);
-        epoch_ = other.epoch_;
-        other.game_ = nullptr;
-    }
-    return *this;
-}
-
-void BoardBusy::Release() {
-    GameMain* g = game_.Get();
-    game_ = nullptr;
-    if (g && g->busyEpoch == epoch_ && g->animate > 0) --g->animate;
 }
 
 void GameMain::ResetBoard() {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "board/BoardManager.h"
+#include "board/PieceBoard.h"
 #include "board/cells/Slot.h"
 #include "board/chips/Chip.h"
 #include "engine/TypeRegistry.h"
@@ -48,7 +48,7 @@ void SlotForChip::SetChip(Chip* c) {
     if (Chip* old = chip.Get(); old && old != c) old->parentSlot = nullptr;
     chip = c;
     if (c->transform()->parent()) c->transform()->SetParent(transform(), true);
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     MapBoardData* data = board ? board->boardData : nullptr;
     if (SlotForChip* prev = c->parentSlot.Get(); prev && prev != this) {
         prev->chip = nullptr;
@@ -59,10 +59,10 @@ void SlotForChip::SetChip(Chip* c) {
         data->chips(s->x, s->y) = c->chipType == ChipType::BringDown ? 2 : c->id;
 }
 
-std::unique_ptr<GameMain::Solution> SlotForChip::MatchAnaliz(bool cpuAI) const {
+std::unique_ptr<BoardSolution> SlotForChip::MatchAnaliz(bool cpuAI) const {
     Chip* c = chip.Get();
     Slot* self = cell_ ? cell_ : slot.Get();
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     if (!c || !self || !board || !board->boardData) return nullptr;
     const MapBoardData& data = *board->boardData;
     const int cx = self->x, cy = self->y, id = c->id;
@@ -78,7 +78,7 @@ std::unique_ptr<GameMain::Solution> SlotForChip::MatchAnaliz(bool cpuAI) const {
             // without looking at its cell or chip.
             if (data.chips(px, py) != id) break;
             // Inside the sub-board a table entry exists exactly where the level has a cell.
-            Slot* s = board->slots[static_cast<size_t>(BoardManager::Key(px, py))].Get();
+            Slot* s = board->slots[static_cast<size_t>(PieceBoard::Key(px, py))].Get();
             if (!s || !s->canBeCrush) break;
             Chip* o = s->GetChip();
             if (!o || o->id != id || !o->IsMatchable()) break;
@@ -93,7 +93,7 @@ std::unique_ptr<GameMain::Solution> SlotForChip::MatchAnaliz(bool cpuAI) const {
     int H = posH + negH, V = posV + negV;
     if (H < 2 && V < 2) return nullptr;
 
-    auto s = std::make_unique<GameMain::Solution>();
+    auto s = std::make_unique<BoardSolution>();
     s->h = H >= 2;
     s->v = V >= 2;
     s->x = cx;

@@ -15,7 +15,7 @@
 namespace engine {
 class Animator;
 }
-class GameMain;
+class PieceSession;
 class SlotForChip;
 class Slot;
 enum class SpawnStringBlockType : int;
@@ -24,6 +24,14 @@ enum class SwapDiagonalType : int { None = 0 };
 
 class Chip : public AnimationObject, public engine::Poolable {
 public:
+    // A crushed rainbow bomb turns into its mix and a crushed candy rolls on. The mixes are
+    // pieces above the chips: they set these when they load (null until then).
+    struct MixStarts {
+        void (*rainbow)(Slot* cell, const engine::Vector3& position, int fromCrushId);
+        void (*candyRoll)(Slot* cell, Side side);
+    };
+    static inline MixStarts mixStarts{};
+
     static constexpr float velocityLimit = 1000.0f;
     static inline const engine::Vector3 dropScale{1.05f, 1.2f, 1.0f};
     static inline const engine::Vector3 baseScale{1, 1, 1};
@@ -133,8 +141,8 @@ protected:
 private:
     // The two moving cases of RunDrop, apart so that a chip at rest runs a short frame:
     // the push back of an impulse, and the fall toward the cell (returns the cell then).
-    void RunImpulse(GameMain* g, Slot* s);
-    Slot* FallTowardCell(GameMain* g, Slot* s);
+    void RunImpulse(PieceSession* g, Slot* s);
+    Slot* FallTowardCell(PieceSession* g, Slot* s);
 
     bool isMatching_ = false;
     OwnTransform own_;
