@@ -72,33 +72,6 @@ void GameMain::CompleteGameStart() {
     NetRequestLevelClearRateLog::RequestLevelStart(MapData::main->gid);
 }
 
-BoardBusy::BoardBusy(GameMain* game) {
-    if (!game) return;
-    game_ = game;
-    epoch_ = game->busyEpoch;
-    ++game->animate;
-}
-
-BoardBusy::BoardBusy(BoardBusy&& other) noexcept : game_(std::move(other.game_)), epoch_(other.epoch_) {
-    other.game_ = nullptr;
-}
-
-BoardBusy& BoardBusy::operator=(BoardBusy&& other) noexcept {
-    if (this != &other) {
-        Release();
-        game_ = std::move(other.game_);
-        epoch_ = other.epoch_;
-        other.game_ = nullptr;
-    }
-    return *this;
-}
-
-void BoardBusy::Release() {
-    GameMain* g = game_.Get();
-    game_ = nullptr;
-    if (g && g->busyEpoch == epoch_ && g->animate > 0) --g->animate;
-}
-
 // ---- board text effects ----
 
 engine::Routine GameMain::ShowTextEffect(SpawnStringEffectType effectTextType) {

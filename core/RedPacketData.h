@@ -283,9 +283,9 @@ public:
     void SendGetServerListRequest();
     void SendQueryBanRequest();
     void InitLogin(bool isPopUpdate);
-    void ReInitLogin() { InitLogin(false); }
+    void ReInitLogin();
     void SendHeartBbeatRequest();
-    void HeartBeat() { SendHeartBbeatRequest(); }
+    void HeartBeat();
     void SendGetdAnnouncement();
     void SendGetVersionUpdate();
     engine::Routine WaitAFTrackerCallback();

@@ -16,6 +16,13 @@
 VEX_REGISTER_COMPONENT(SlotGravity);
 
 namespace {
+void PassOnAtCell(Slot* s) {
+    if (SlotGravity* sg = s->slotGravity.Get()) sg->GravityReaction();
+}
+[[maybe_unused]] const bool passOnAtCellHooked = (Chip::passOnAtCell = PassOnAtCell, true);
+}  // namespace
+
+namespace {
 // Slot::GetChip inlined for the per-frame pass over every cell.
 Chip* ChipHeldIn(const Slot* s) {
     SlotForChip* h = s->Holder();

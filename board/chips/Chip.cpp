@@ -7,8 +7,6 @@
 #include "board/blocks/BlockInterface.h"
 #include "board/cells/Slot.h"
 #include "board/cells/SlotForChip.h"
-#include "board/cells/SlotGravity.h"
-#include "board/chips/CandyChip.h"
 #include "board/chips/ChipOnCell.h"
 #include "board/spawn/SpawnString.h"
 #include "core/SoundSFX.h"
@@ -149,7 +147,7 @@ void Chip::DestroyChip(int fromCrushId, Side crushDir, bool ignoreBlockCrush) {
             return;
         }
         case ChipType::CandyChip: {
-            if (auto* candy = dynamic_cast<CandyChip*>(this)) candy->CrushCandyChip();
+            CrushCandyChip();
             lastCandyRollDirection = CandyRollDirection(crushDir);
             if (mixStarts.candyRoll) mixStarts.candyRoll(s, lastCandyRollDirection);
             return;
@@ -320,7 +318,7 @@ Slot* Chip::FallTowardCell(PieceSession* g, Slot* s) {
             budget -= engine::Vector3::Distance(p, cell);
             p = cell;
             t->SetPosition(p);
-            if (SlotGravity* sg = s->slotGravity.Get()) sg->GravityReaction();
+            if (passOnAtCell) passOnAtCell(s);
             Slot* now = GetSlot();
             if (now && now != s && budget > 0) {
                 s = now;

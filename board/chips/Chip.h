@@ -31,6 +31,9 @@ public:
         void (*candyRoll)(Slot* cell, Side side);
     };
     static inline MixStarts mixStarts{};
+    // A chip that reaches a cell in its fall is handed on at once by the cell's gravity mover,
+    // which stands above the chips: it sets this when it loads (null until then).
+    static inline void (*passOnAtCell)(Slot* cell) = nullptr;
 
     static constexpr float velocityLimit = 1000.0f;
     static inline const engine::Vector3 dropScale{1.05f, 1.2f, 1.0f};
@@ -109,6 +112,8 @@ public:
     void CommonCrush(bool enableCollect);
     void HideChip(bool enableCollect);
     void DestroyChip(int fromCrushId, Side crushDir, bool ignoreBlockCrush);
+    // The candy chip leaves its cell at once when crushed; the other kinds do nothing here.
+    virtual void CrushCandyChip() {}
     // The kind's destroy routine on its own, for a piece that goes off where another effect
     // put it (the bomb a rolling candy leaves).
     engine::Routine RunDestroyChipFunction() { return DestroyChipFunction(); }
