@@ -70,6 +70,10 @@ engine::Routine GameMain::ProcessSweetFestival() {
         loopSound = SoundSFX::Play(SFXIndex::SweetFestivalLoop, true);
         party = true;
     }
+    // Party or not, the board's drops take in a colour they lacked: the refill between the
+    // waves brings chips the level never dropped.
+    if (BoardManager* now = BoardManager::main.Get(); now && now->boardData)
+        now->boardData->AddChipTypeInRandomList(&now->dicGeneratorSpecialDrop);
     for (int stepCount = 0;; ++stepCount) {
         while (!CanIWait()) co_await engine::NextFrame{};
         gather();

@@ -443,7 +443,7 @@ public:
                                         const std::string& sessionId, int type, const std::string& uid,
                                         const std::string& openid, int way) const;
     // A successful withdrawal asks for the records again.
-    void OnExchangeSuccessedEvent() { SendGetExchangeRecordListRequest(); }
+    void OnExchangeSuccessedEvent();
     // The balance rebirth; its reply opens the rebirth view with the amount.
     void SendRebornRequest();
     // From the send of a withdrawal until its reply, or, when that reply is lost, until the

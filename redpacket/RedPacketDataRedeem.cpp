@@ -61,6 +61,8 @@ void RedPacketData::SendPlayerExchangeRequest(int index) {
     GetRedPacket(WechatManager::unionid, index, openid, openid.empty() ? 2 : 1);
 }
 
+void RedPacketData::OnExchangeSuccessedEvent() { SendGetExchangeRecordListRequest(); }
+
 void RedPacketData::OnWithdrawalReply(const ReplyMap& r) {
     if (!r.Has("retCode") || !r.Has("result")) {
         engine::Log::Error("RedPacketData withdrawal: the reply has no \"retCode\" or \"result\"; the records are asked for");

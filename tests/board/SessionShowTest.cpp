@@ -1,8 +1,10 @@
 // What a level shows and sends around its play: the opening jingle, music and scale-in, the
 // festival's sounds, the server's start and clear requests, the flights of collected pieces,
 // the brought-in specials, the questions after a win and the counts a move leaves behind.
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -173,9 +175,16 @@ TEST_F(SessionShowTest, TheFestivalPartiesOnlyWithSomethingToFire) {
         Frames(3);
         ASSERT_TRUE(Settle());
         game->moveCount = c.moves;
+        const auto dropColours = [&] {
+            const std::vector<int>& drops = board->boardData->dropRandomChipColor;
+            return std::set<int>(drops.begin(), drops.end()).size();
+        };
+        const size_t coloursBefore = dropColours();
         engine::SoundManager::ClearCalls();
         game->ResultGameWin();
         RunFor(1.0);
+        EXPECT_EQ(dropColours(), std::min<size_t>(coloursBefore + 1, MapData::MaxBlockColor))
+            << "party or not, the drops take in a colour they lacked";
         EXPECT_EQ(ClipPlays(SFXIndex::SweetFestivalStart), c.party ? 1 : 0) << "the party text's sound";
         EXPECT_EQ(game->Score, 0) << "the moves are spent once the party text has shown";
         // The party's fireworks burst over the board's lower half while its text shows.
