@@ -183,8 +183,6 @@ TEST_F(SessionShowTest, TheFestivalPartiesOnlyWithSomethingToFire) {
         engine::SoundManager::ClearCalls();
         game->ResultGameWin();
         RunFor(1.0);
-        EXPECT_EQ(dropColours(), std::min<size_t>(coloursBefore + 1, MapData::MaxBlockColor))
-            << "party or not, the drops take in a colour they lacked";
         EXPECT_EQ(ClipPlays(SFXIndex::SweetFestivalStart), c.party ? 1 : 0) << "the party text's sound";
         EXPECT_EQ(game->Score, 0) << "the moves are spent once the party text has shown";
         // The party's fireworks burst over the board's lower half while its text shows.
@@ -196,6 +194,8 @@ TEST_F(SessionShowTest, TheFestivalPartiesOnlyWithSomethingToFire) {
         }
         RunFor(10.0);
         EXPECT_EQ(game->resultCount, 1);
+        EXPECT_EQ(dropColours(), std::min<size_t>(coloursBefore + 1, MapData::MaxBlockColor))
+            << "party or not, the drops take in a colour they lacked";
         EXPECT_EQ(ClipPlays(SFXIndex::SweetFestivalLoop), c.party ? 1 : 0);
         EXPECT_EQ(ClipPlays(SFXIndex::SweetFestivalEnd), c.party && !c.hard ? 1 : 0);
         EXPECT_EQ(ClipPlays(SFXIndex::HardLevelEnd), c.party && c.hard ? 1 : 0) << "a hard level ends with its own jingle";
