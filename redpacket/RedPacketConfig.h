@@ -8,6 +8,8 @@
 
 class RedPacketConfig {
 public:
+    // The server's option that, while a device holds it, makes option 2 carry lottery tickets.
+    static constexpr int TicketOption = 20;
     // The three cash-out amounts by option id, in the order 1, 2, 3.
     static const std::map<int, ModelRedPacketItem>& GetRPItemData();
     // The amount of that option id; the id must be one of the table's.

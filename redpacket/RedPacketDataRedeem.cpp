@@ -10,11 +10,11 @@
 #include "core/ReplyMap.h"
 #include "engine/Log.h"
 #include "monetization/WechatManager.h"
+#include "redpacket/RedPacketConfig.h"
 #include "ui/ViewContoller.h"
 
 namespace {
 
-constexpr int kTicketOption = 20;
 constexpr int kTicketCarrier = 2;
 
 void ShowExchangeMessage(const char* key) {
@@ -31,7 +31,7 @@ std::string RedPacketData::BuildPlayerExchangeJson(const std::string& appId, con
     fields["unionId"] = uid;
     fields["openId"] = openid;
     fields["way"] = way;
-    if (type == kTicketCarrier && IsRedpacketDataContainKey(kTicketOption)) fields["extType"] = kTicketOption;
+    if (type == kTicketCarrier && IsRedpacketDataContainKey(RedPacketConfig::TicketOption)) fields["extType"] = RedPacketConfig::TicketOption;
     return BuildSessionJson(appId, deviceId, sessionId, fields);
 }
 
