@@ -49,7 +49,7 @@ protected:
         for (const char* name : {"getserverlist.php", "queryredeemban.php", "login.php", "heartbeat.php",
                                  "getnoticelist.php", "queryversionupdate.php", "event.php", "getsigndata.php",
                                  "updateevent.php", "getbonusdata.php", "phonesign.php", "getlevelprizedata.php",
-                                 "getpiececollectdata.php", "getredeemrecord.php"})
+                                 "getpiececollectdata.php", "getredeemrecord.php", "claimlevelprize.php"})
             Wrap(name);
         server_->Start(0);
     }

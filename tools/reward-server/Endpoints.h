@@ -16,6 +16,9 @@ void RegisterAdEndpoints(EndpointTable& table);
 // The level prizes, the prize centre's collect data and the withdrawal records.
 void RegisterRedPacketEndpoints(EndpointTable& table);
 
+// The level prizes and their claim (part of the red-packet group).
+void RegisterLevelPrizeEndpoints(EndpointTable& table);
+
 // All groups; a new group adds its registration function here.
 void RegisterAllEndpoints(EndpointTable& table);
 

@@ -1,18 +1,13 @@
-// What the red-packet layer asks for once its feature opens: the level prizes of a type, the
-// prize centre's collect data and the withdrawal records. The local server offers no level
-// prizes, runs no prize centre and pays nothing out, so the answers are empty lists; they
-// still complete the client's polls.
+// What the red-packet layer asks for once its feature opens: the level prizes of a type and
+// their claim (LevelPrizeEndpoints.cpp), the prize centre's collect data and the withdrawal
+// records. The local server runs no prize centre and pays nothing out, so those answers are
+// empty lists; they still complete the client's polls.
 #include "tools/reward-server/Endpoints.h"
 
 namespace rewardserver {
 namespace {
 
 using nlohmann::json;
-
-Reply LevelPrizes(EndpointCall& call) {
-    if (!call.body.contains("type") || !call.body["type"].is_number_integer()) return BadRequest("type must be an integer");
-    return Success({{"prizeList", json::array()}, {"minAppearInterval", 60}, {"maxAppearInterval", 60}});
-}
 
 Reply PieceCollectData(EndpointCall&) {
     return Success({{"activityStatus", 0},
@@ -29,7 +24,7 @@ Reply RedeemRecords(EndpointCall&) { return Success({{"recordList", json::array(
 }  // namespace
 
 void RegisterRedPacketEndpoints(EndpointTable& table) {
-    table.Add("getlevelprizedata.php", {.session = true}, LevelPrizes);
+    RegisterLevelPrizeEndpoints(table);
     table.Add("getpiececollectdata.php", {.session = true}, PieceCollectData);
     table.Add("getredeemrecord.php", {.session = true}, RedeemRecords);
 }
