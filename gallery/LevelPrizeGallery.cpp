@@ -31,8 +31,8 @@ void SampleAccount() {
     data->score = 123456;
     data->isBan = false;
     data->isBanLogin = false;
-    data->SetRedpacketData(engine::Json::array({engine::Json::object({{"type", 1}, {"amount", 100}, {"score", 1000000}, {"count", 1}}),
-                                                engine::Json::object({{"type", 2}, {"amount", 200}, {"score", 2000000}, {"count", 1}})}));
+    data->SetRedpacketData(engine::Json::parse(R"([{"type": 1, "amount": 100, "score": 1000000, "count": 1, "adcount": 0},
+                                                     {"type": 2, "amount": 200, "score": 2000000, "count": 1, "adcount": 0}])"));
     data->taskLisk.clear();
     for (auto [id, prize] : {std::pair{52003, 1000}, std::pair{52004, 5000}}) {
         RedPacketTaskModel task;

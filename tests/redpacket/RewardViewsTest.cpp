@@ -157,8 +157,8 @@ TEST_F(RewardViewsTest, TheChineseOfferBringsItsCloseButtonBackAfterASecond) {
 }
 
 TEST_F(RewardViewsTest, TheResultShowsTheAmountTheBalanceAndTheFirstCashOutOnOffer) {
-    data->SetRedpacketData(Json::array({Json::object({{"type", 2}, {"amount", 200}, {"score", 2000000}, {"count", 1}}),
-                                        Json::object({{"type", 3}, {"amount", 300}, {"score", 3000000}, {"count", 1}})}));
+    data->SetRedpacketData(Json::parse(R"([{"type": 2, "amount": 200, "score": 2000000, "count": 1, "adcount": 0},
+                                             {"type": 3, "amount": 300, "score": 3000000, "count": 1, "adcount": 0}])"));
     Open(ENUM_VIEWS::OverSeasLvRewardResultView, {{"rewardNum", std::string("2500")}});
     auto* result = Top<OverSeasLvRewardResultView>();
     ASSERT_NE(result, nullptr) << Errors();
@@ -205,14 +205,20 @@ TEST_F(RewardViewsTest, TheGainViewsActionsRunAtMostOnceOnThePathTaken) {
     ASSERT_NE(gain, nullptr);
     gain->RewardClick();
     ads->FinishRewarded(false);
+    Frame();
     EXPECT_EQ(taken, 0) << "no video, no action";
     gain->CloseClick();
     gain->CloseClick();
     EXPECT_EQ(closed, 1);
+    RunFor(1.0);
+    ads->SetRewardedAvailable(true);
     gain = open();
     ASSERT_NE(gain, nullptr);
+    const int shown = ads->CountOf("ShowRewardedVideo");
     gain->RewardClick();
+    ASSERT_EQ(ads->CountOf("ShowRewardedVideo"), shown + 1) << Errors();
     ads->FinishRewarded(true);
+    Frame();
     EXPECT_EQ(taken, 1);
     EXPECT_EQ(closed, 1);
 }
