@@ -80,7 +80,7 @@ VEX_GALLERY_ENTRY(ShowGainScore, "view:20", "the score view of 4500 points earne
     if (ViewContoller* layer = OverLobby()) layer->CreateView(ENUM_VIEWS::GainScore, ViewParams{{"score", 4500}});
 }
 
-VEX_GALLERY_ENTRY(ShowSurprise, "view:48", "the surprise packet popping open") {
+VEX_GALLERY_ENTRY(ShowSurprise, "view:48", "the surprise packet, popped open into its gain view of task 52003's prize") {
     if (ViewContoller* layer = OverLobby()) layer->CreateView(ENUM_VIEWS::Surprise, ViewParams{});
 }
 
