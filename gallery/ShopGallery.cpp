@@ -3,6 +3,7 @@
 #include "core/PlayerDataManager.h"
 #include "engine/Instantiate.h"
 #include "engine/Resources.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Gallery.h"
 #include "monetization/PopupPacks.h"
 #include "monetization/ShowRewardView.h"
@@ -46,6 +47,14 @@ void ShowPopIn() {
             PlayerDataManager::Instance()->BoosterCount[0] = 0;
             if (auto& update = PlayerDataManager::hooks.updateTextBoosterCount) update();
             popupgallery::ShowPopup(PopupType::PopupBoosterPackHammer);
+        });
+    });
+    engine::Gallery::Register("shop:coin", "the coin shop over the lobby, videos watched toward some packages", [] {
+        popupgallery::ShowOverBackdrop(false, [] {
+            engine::PlayerPrefs::SetInt("productType_Coin1", 3);
+            engine::PlayerPrefs::SetInt("productType_Coin3", 47);
+            engine::PlayerPrefs::SetInt("productType_Coin5", 188);
+            popupgallery::ShowPopup(PopupType::PopupShopCoin);
         });
     });
     Register("shop:double", PopupType::PopupCoinDoubleShop, false, "the double-coin shop, over the lobby");

@@ -11,6 +11,7 @@
 #include "monetization/AppEventManager.h"
 #include "monetization/IAPManager.h"
 #include "monetization/OrvikAdManager.h"
+#include "monetization/ShopCoinCell.h"
 #include "monetization/ShowRewardView.h"
 #include "monetization/SubscribeWindow.h"
 #include "ui/PopupManager.h"
@@ -108,7 +109,11 @@ void PopupBoosterPack::Start() {
     AppEventManager::Instance()->SendAppEventPurchaseFunnelPopupShown(Info().purchasePopupType);
     if (engine::Text* t = textTitle.Get()) t->SetText(LocalizeUtil::GetText("BoosterPack"));
     if (engine::Text* t = textNow.Get()) t->SetText(LocalizeUtil::GetText("NowOnly"));
-    RefreshView();
+    // The video control counts toward this pack's product, whatever its template says.
+    if (ShopCoinCell* cell = VideoCell()) {
+        cell->productType = static_cast<int>(Info().product);
+        cell->RefreshView();
+    }
 }
 
 void PopupBoosterPack::OnEnable() {
@@ -141,17 +146,13 @@ void PopupBoosterPack::WatchAdsToUnlock() {
 }
 
 void PopupBoosterPack::PurchaseCompleted() {
-    if (RechargeManager::IsReach(Info().product)) OnPurchaseSuccess(nullptr);
-    else RefreshView();
+    ShopCoinCell* cell = VideoCell();
+    IAPManager::StoreProductType product = cell ? cell->Product() : Info().product;
+    if (RechargeManager::IsReach(product)) OnPurchaseSuccess(nullptr);
+    else if (cell) cell->RefreshView();
 }
 
-void PopupBoosterPack::RefreshView() {
-    engine::Text* t = adCount.Get();
-    if (!t) return;
-    IAPManager::StoreProductType product = Info().product;
-    t->SetText("(" + std::to_string(RechargeManager::GetAlreadyWatchCount(product)) + "/" +
-               std::to_string(RechargeManager::GetNeedWatchCount(product)) + ")");
-}
+ShopCoinCell* PopupBoosterPack::VideoCell() const { return gameObject()->GetComponentInChildren<ShopCoinCell>(true); }
 
 void PopupBoosterPack::OnPurchaseSuccess(const sdk::StorePurchase* event) {
     if (event) purchaseEvent = *event;

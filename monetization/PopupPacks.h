@@ -18,6 +18,8 @@
 #include "sdk/StoreSdk.h"
 #include "ui/Popup.h"
 
+class ShopCoinCell;
+
 class PopupBoosterPack : public Popup {
 public:
     int boosterPackType = 1;  // a BoosterPackType
@@ -30,8 +32,6 @@ public:
     AppEventEnums::PurchaseReachedStep purchaseReachedStep = AppEventEnums::PurchaseReachedStep::PopupOpened;
     std::optional<sdk::StorePurchase> purchaseEvent;
 
-    // The watched-video control: its label shows "(watched/needed)" for the pack's product.
-    engine::Ref<engine::Text> adCount;
 
     // Opens the in-level store of the booster as the pack closes; app/ fills it with the
     // screens' store. Empty: no store follows.
@@ -44,7 +44,9 @@ public:
     // One more watched video; at the need the pack is granted as by a purchase, without a
     // payment.
     void PurchaseCompleted();
-    void RefreshView();
+    // The watched-video control's cell: its label shows "(watched/needed)" for the pack's
+    // product. Null when the template has none.
+    ShopCoinCell* VideoCell() const;
     // event is null for the watched-video unlock.
     void OnPurchaseSuccess(const sdk::StorePurchase* event);
     void OnPurchaseFailed(sdk::StorePurchaseFailure reason);
@@ -64,7 +66,6 @@ public:
         f.Field("textRatedPrice", &PopupBoosterPack::textRatedPrice);
         f.Field("textTitle", &PopupBoosterPack::textTitle);
         f.Field("textNow", &PopupBoosterPack::textNow);
-        f.Field("adCount", &PopupBoosterPack::adCount);
         f.Method("OnPressButtonBuy", &PopupBoosterPack::OnPressButtonBuy);
         f.Method("WatchAdsToUnlock", &PopupBoosterPack::WatchAdsToUnlock);
     }

@@ -15,6 +15,7 @@
 #include "monetization/OrvikAdManager.h"
 #include "monetization/PeriodEventData.h"
 #include "monetization/PurchasePacks.h"
+#include "monetization/ShopCoinCell.h"
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
 
@@ -59,6 +60,7 @@ void PopupShopCoin::Start() {
     SetViewMainNewUser();
     AppEventManager::Instance()->SendAppEventPurchaseFunnelPopupShown(static_cast<PopupKind>(purchaseTypeOfPopup));
     UIManager::Instance()->SetCoinCurrencyMenuLayer(true);
+    if (ShopType() == CoinShopType::Regular) adCompletedStepReached = AppEventEnums::AdCompletedStepReached::Popup_Opened;
     if (engine::Text* t = title.Get()) t->SetText(LocalizeUtil::GetText("CoinShop"));
     if (engine::Text* t = descirb.Get()) t->SetText(LocalizeUtil::GetText("PurchaseDes"));
     if (engine::Text* t = doubleTitle.Get()) t->SetText(LocalizeUtil::GetText("CoinShopDouble"));
@@ -104,6 +106,11 @@ void PopupShopCoin::InitViewMain() {
         SetActive(cell, "Img_MostPopular", row.mark == 1);
         SetActive(cell, "ListBg_BestValue", row.mark == 2);
         SetActive(cell, "Img_BestValue", row.mark == 2);
+        // The cell's videos count toward the product it sells.
+        if (auto* shopCell = cell->GetComponent<ShopCoinCell>()) {
+            if (product >= 0) shopCell->productType = product;
+            shopCell->RefreshView();
+        }
         cell->SetActive(true);
         ++k;
     }
@@ -137,7 +144,6 @@ void PopupShopCoin::OnPressPurchaseButton(int orderIndex) {
     buyingItemIndex = listCoinItemIndex[static_cast<size_t>(orderIndex)];
     int product = IAPManager::CoinProductOfRow(buyingItemIndex);
     if (product < 0) return;
-    productType = product;
     bool started = IAPManager::Instance()->BuyForPopup(
         this, product, [](PopupShopCoin& shop, const sdk::StorePurchase& e) { shop.OnPurchaseSuccess(&e); },
         [](PopupShopCoin& shop, sdk::StorePurchaseFailure r) { shop.OnPurchaseFailed(r); });
@@ -233,23 +239,35 @@ void PopupShopCoin::OnPurchaseFailed(sdk::StorePurchaseFailure reason) {
 }
 
 void PopupShopCoin::WatchAdsToUnlock(int orderIndex) {
-    if (orderIndex < 0 || orderIndex >= static_cast<int>(listCoinItemIndex.size())) return;
-    int product = IAPManager::CoinProductOfRow(listCoinItemIndex[static_cast<size_t>(orderIndex)]);
-    if (product < 0) return;
-    OrvikAdManager::adsFinishListerner = [self = engine::Ref<PopupShopCoin>(this), orderIndex, product] {
+    SoundSFX::Play(SFXIndex::ButtonClick);
+    if (!CellOf(orderIndex)) return;
+    OrvikAdManager::adsFinishListerner = [self = engine::Ref<PopupShopCoin>(this), orderIndex] {
         PopupShopCoin* shop = self.Get();
         if (!shop) return;
-        shop->productType = product;
-        shop->buyingItemListIndex = orderIndex;
-        shop->buyingItemIndex = shop->listCoinItemIndex[static_cast<size_t>(orderIndex)];
+        shop->productType = orderIndex;
         shop->PurchaseCompleted();
     };
     OrvikAdManager::ShowRewardedAd("WatchAdsToUnlockCoin", true);
 }
 
+ShopCoinCell* PopupShopCoin::CellOf(int orderIndex) const {
+    if (orderIndex < 0 || orderIndex >= static_cast<int>(listCoinItemIndex.size()) ||
+        orderIndex >= static_cast<int>(listItem.size()))
+        return nullptr;
+    engine::GameObject* cell = listItem[static_cast<size_t>(orderIndex)].Get();
+    return cell ? cell->GetComponent<ShopCoinCell>() : nullptr;
+}
+
 void PopupShopCoin::PurchaseCompleted() {
-    auto type = static_cast<IAPManager::StoreProductType>(productType);
-    if (RechargeManager::IsReach(type)) OnPurchaseSuccess(nullptr);
+    // productType holds the position of the cell whose videos were watched.
+    ShopCoinCell* cell = CellOf(productType);
+    if (!cell) return;
+    if (RechargeManager::IsReach(cell->Product())) {
+        buyingItemListIndex = productType;
+        buyingItemIndex = listCoinItemIndex[static_cast<size_t>(productType)];
+        OnPurchaseSuccess(nullptr);
+    }
+    cell->RefreshView();
 }
 
 void PopupShopCoin::WatchAdsToGetFreeCoin() {

@@ -14,6 +14,8 @@
 #include "sdk/StoreSdk.h"
 #include "ui/Popup.h"
 
+class ShopCoinCell;
+
 class PopupShopCoin : public Popup {
 public:
     enum class CoinShopType : int { Regular = 0, PushOpened = 1, DoubleCoin = 2, StepDoubleCoin = 3, CoinSaleEvent = 4 };
@@ -36,8 +38,9 @@ public:
     std::vector<int> listCoinItemIndex;
     int buyingItemIndex = -1;
     int buyingItemListIndex = 0;
-    int productType = 0;
+    int productType = 0;  // the cell position last pressed
     AppEventEnums::PurchaseReachedStep purchaseReachedStep = AppEventEnums::PurchaseReachedStep::PopupOpened;
+    AppEventEnums::AdCompletedStepReached adCompletedStepReached = AppEventEnums::AdCompletedStepReached::None;
     std::optional<sdk::StorePurchase> purchaseEvent;
 
     CoinShopType ShopType() const { return static_cast<CoinShopType>(coinShopType); }
@@ -48,8 +51,11 @@ public:
     // Asks for a rewarded video toward the cell's package; only the video's completion counts
     // it (PurchaseCompleted).
     void WatchAdsToUnlock(int orderIndex);
-    // One more watched video toward the package of productType; grants it at the need.
+    // One more watched video toward the package of the cell at position productType; grants
+    // it at the need, and redraws that cell's progress either way.
     void PurchaseCompleted();
+    // The cell component of a shown package position; null past the shown packages.
+    ShopCoinCell* CellOf(int orderIndex) const;
     // event is null for a watched-video unlock.
     void OnPurchaseSuccess(const sdk::StorePurchase* event);
     void OnPurchaseFailed(sdk::StorePurchaseFailure reason);

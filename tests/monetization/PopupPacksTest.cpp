@@ -14,6 +14,7 @@
 #include "monetization/IAPManager.h"
 #include "monetization/OrvikAdManager.h"
 #include "monetization/PopupPacks.h"
+#include "monetization/ShopCoinCell.h"
 #include "monetization/ShowRewardView.h"
 #include "monetization/SubscribeWindow.h"
 #include "sdk/StoreSdk.h"
@@ -254,8 +255,10 @@ TEST_F(PopupPacksTest, VideosUnlockABoosterPackOnlyOnCompletionAndPayNothing) {
     auto* pack = dynamic_cast<PopupBoosterPack*>(popups->Open(PopupType::PopupBoosterPackHammer));
     ASSERT_NE(pack, nullptr);
     Frame();
-    ASSERT_NE(pack->adCount.Get(), nullptr);
-    EXPECT_EQ(pack->adCount->GetText(), "(0/20)");
+    ASSERT_NE(pack->VideoCell(), nullptr);
+    engine::Text* adCount = pack->VideoCell()->adCount.Get();
+    ASSERT_NE(adCount, nullptr);
+    EXPECT_EQ(adCount->GetText(), "(0/20)");
     auto sink = std::make_shared<CapturingAppEventSink>();
     AppEventSink::Install(sink);
     engine::PlayerPrefs::SetInt("productType_BoosterPackHammer", 18);
@@ -263,7 +266,7 @@ TEST_F(PopupPacksTest, VideosUnlockABoosterPackOnlyOnCompletionAndPayNothing) {
     ASSERT_TRUE(OrvikAdManager::adsFinishListerner);
     EXPECT_EQ(RechargeManager::GetAlreadyWatchCount(S::BoosterPackHammer), 18);  // asking is no video
     OrvikAdManager::adsFinishListerner();
-    EXPECT_EQ(pack->adCount->GetText(), "(19/20)");
+    EXPECT_EQ(adCount->GetText(), "(19/20)");
     EXPECT_EQ(profile->Coin(), 0);
     pack->WatchAdsToUnlock();
     OrvikAdManager::adsFinishListerner();

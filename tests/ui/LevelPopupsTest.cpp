@@ -289,6 +289,27 @@ TEST_F(LevelPopupsTest, CoinContinueTakesThePriceOnlyWhenTheCoinsCoverIt) {
     }
 }
 
+// The shop the offer opened for short coins closes back onto the offer with the coin bar still
+// above the popups, so the player sees the coins they just got against the price.
+TEST_F(LevelPopupsTest, TheCoinShopOpenedByTheOfferClosesBackOntoItWithTheCoinBarUp) {
+    scenes->CurrentSceneType = SceneType::Game;
+    PlayerDataManager::Instance()->SetCoin(kPrice - 1);
+    Stage({{"N1", 20, 1}});
+    Lose();
+    auto* over = dynamic_cast<PopupGameOver*>(popups->CurrentPopup());
+    ASSERT_NE(over, nullptr);
+    RunFor(2.2);
+    Click(over->ObjNormalButton.Get());
+    RunFor(1.0);
+    ASSERT_EQ(popups->CurrentPopupType, PopupType::PopupShopCoin);
+    Click(Child(popups->CurrentPopup(), "ButtonClose"));
+    RunFor(1.0);
+    EXPECT_EQ(popups->CurrentPopupType, PopupType::PopupGameOver);
+    EXPECT_TRUE(ui->canvasCoin->transform()->parent()->gameObject()->activeSelf());
+    EXPECT_EQ(ui->canvasCoin->sortingOrder, 30);
+    EXPECT_EQ(game->resultCount, 0);  // the offer still stands
+}
+
 TEST_F(LevelPopupsTest, WithoutItsShopEntryTheCoinContinueIsHidden) {
     ServerDataTable::Instance()->m_dicTableItemShop.clear();
     Stage({{"N1", 20, 1}});

@@ -142,6 +142,34 @@ TEST_F(BoosterStoreTest, TooFewCoinsChargesNothingAndOpensTheCoinShop) {
                 popups->CurrentPopupType == PopupType::PopupCoinDoubleShop);
 }
 
+// In a level the coin bar shows only over the stores: the coin shop's close button keeps it
+// above the booster store the shop was opened from, and takes it away with nothing under.
+TEST_F(BoosterStoreTest, ClosingTheCoinShopKeepsTheCoinBarOnlyOverTheStore) {
+    scenes->CurrentSceneType = SceneType::Game;
+    engine::GameObject* bar = ui->canvasCoin->transform()->parent()->gameObject();
+    for (bool overStore : {true, false}) {
+        SCOPED_TRACE(overStore);
+        player->coin = 99;
+        PopupInGameItemStore* store = overStore ? Open(BoosterType::Hammer) : nullptr;
+        if (store) Click(store->listItems[0]->ButtonBuy.Get());
+        else popups->OpenPopupShopCoin();
+        RunFor(1.0);
+        Popup* coinShop = popups->CurrentPopup();
+        ASSERT_TRUE(popups->CurrentPopupType == PopupType::PopupShopCoin ||
+                    popups->CurrentPopupType == PopupType::PopupCoinDoubleShop);
+        EXPECT_TRUE(bar->activeSelf());
+        Click(Child(coinShop, "ButtonClose"));
+        RunFor(1.0);
+        EXPECT_EQ(popups->CurrentPopupType, overStore ? PopupType::PopupInGameItemStore : PopupType::PopupNone);
+        EXPECT_EQ(bar->activeSelf(), overStore);
+        if (overStore) {
+            EXPECT_EQ(ui->canvasCoin->sortingOrder, 30);
+        }
+        popups->CloseAllPopup(false);
+        Frame();
+    }
+}
+
 TEST_F(BoosterStoreTest, CloseButtonClosesTheStoreWithItsSound) {
     engine::Ref<PopupInGameItemStore> store = Open(BoosterType::Hammer);
     ASSERT_TRUE(store);
