@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/RedPacketData.h"
+#include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
 #include "engine/RectTransform.h"
@@ -28,9 +29,8 @@ void SampleAccount() {
         data = host->AddComponent<RedPacketData>();
         RedPacketData::Instance = data;
     }
+    // The session stays closed, so nothing is sent; the views read what is set here.
     data->score = 123456;
-    data->isBan = false;
-    data->isBanLogin = false;
     data->SetRedpacketData(engine::Json::parse(R"([{"type": 1, "amount": 100, "score": 1000000, "count": 1, "adcount": 0},
                                                      {"type": 2, "amount": 200, "score": 2000000, "count": 1, "adcount": 0}])"));
     data->taskLisk.clear();
@@ -43,6 +43,20 @@ void SampleAccount() {
     LevelRedData::UpdateLevelRedData(engine::Json::array(
         {engine::Json::object({{"type", 0}, {"prizeId", 5}, {"level", 5}, {"prize", 2500}, {"status", 1}})}));
 }
+
+// Shows the balance button's packet as it is once the red-packet feature is open (the sample
+// account sends nothing, so its feature stays closed).
+class OpenPackButton : public engine::Behaviour {
+public:
+    engine::Ref<PackButtonGame> button;
+
+protected:
+    void Update() override {
+        if (PackButtonGame* b = button.Get())
+            if (engine::GameObject* pack = b->packBtn.Get()) pack->SetActive(true);
+        SetEnabled(false);
+    }
+};
 
 ViewContoller* OverLobby() {
     SampleAccount();
@@ -90,11 +104,12 @@ VEX_GALLERY_ENTRY(ShowReborn, "view:22", "the reborn view of 3000 points returne
 
 VEX_GALLERY_ENTRY(ShowScoreVideoButton, "hub:scorevideo", "the score-video offer mid-countdown") {
     // Its own countdown runs; the screenshot is taken a few seconds in.
-    PlaceButton("Prefabs/ScoreVideoButton", {0, 0});
+    PlaceButton("Prefabs/ScoreVideoButton", {150, -300});
 }
 
 VEX_GALLERY_ENTRY(ShowPackButton, "hub:packbutton", "the balance button showing 12.3456") {
-    PlaceButton("Prefabs/PackButtonGame", {0, 0});
+    if (engine::GameObject* go = PlaceButton("Prefabs/PackButtonGame", {150, -300}))
+        engine::GameObject::Create("OpenPackButton")->AddComponent<OpenPackButton>()->button = go->GetComponent<PackButtonGame>();
 }
 
 }  // namespace
