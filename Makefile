@@ -22,11 +22,16 @@ build: deps
 test: deps
 	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEX_SANITIZE=ON -DVEX_TESTS=ON >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
-	@cd $(TEST_DIR) && UBSAN_OPTIONS=print_stacktrace=1 \
-		ctest --output-on-failure -j $(JOBS) --timeout 300
-	@# The suites of the threaded code once more, under ThreadSanitizer (a build of just those).
+	@# The suites of the threaded code run once more under ThreadSanitizer, from a build of just
+	@# those. It compiles at the lowest priority while the main suite runs, on the cores that the
+	@# suite's last long tests leave idle; its output waits in build/tsan/build.log.
 	@cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEX_TSAN=ON -DVEX_TESTS=ON >/dev/null
-	@cmake --build $(TSAN_DIR) -j $(JOBS) --target tests_threads
+	@nice -n 19 cmake --build $(TSAN_DIR) -j $(JOBS) --target tests_threads > $(TSAN_DIR)/build.log 2>&1 & tsan=$$!; \
+	(cd $(TEST_DIR) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) --timeout 300); \
+	rc=$$?; wait $$tsan; tsan_rc=$$?; \
+	if [ $$tsan_rc -ne 0 ]; then cat $(TSAN_DIR)/build.log; echo "ThreadSanitizer build failed"; exit 1; fi; \
+	[ $$rc -eq 0 ] || exit $$rc; \
+	echo "ThreadSanitizer build: $$(tail -n 1 $(TSAN_DIR)/build.log)"
 	@cd $(TSAN_DIR) && TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/support/tsan.supp" \
 		ctest --output-on-failure -j $(JOBS) --timeout 300
 

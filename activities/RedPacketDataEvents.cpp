@@ -51,8 +51,9 @@ void RedPacketData::SendPlayerEventRequest(int targetType, int finshCountID, int
                 std::move(on));
 }
 
-void RedPacketData::SendGetTaskListRequest() {
+void RedPacketData::SendGetTaskListRequest(std::function<void()> done) {
     RequestHandlers on;
+    on.after = done;
     on.handler = "RedPacketData task list";
     on.recoverEveryFailure = true;
     on.success = [this](const ReplyMap& r) {
@@ -63,7 +64,7 @@ void RedPacketData::SendGetTaskListRequest() {
             SetTaskList(r.List("taskList"));
         }
     };
-    SendRequest(UpdateEventUrl, BuildCommonJson(AppID, deviceID, sid), std::move(on));
+    if (!SendRequest(UpdateEventUrl, BuildCommonJson(AppID, deviceID, sid), std::move(on)) && done) done();
 }
 
 const RedPacketTaskModel* RedPacketData::GetTaskData(int taskId) const {

@@ -71,7 +71,7 @@ const char* Usage() {
            "                      window, a 640x1136 screen headless); the game is drawn in\n"
            "                      its largest part from 9:20 to 3:4 in shape, bars beside it\n"
            "  --show NAME         show the gallery entry NAME instead of the game; --show list\n"
-           "                      prints the names\n"
+           "                      prints the names; level:N shows any shipped level\n"
            "  --level N           open the game on level N instead of the lobby\n"
            "  --autoplay          the bot plays the --level (N, or a range A-B) to its result\n"
            "                      and prints one JSON line per play; without --home each\n"

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <set>
+#include <string_view>
 
 #include "activities/RandomMgr.h"
 #include "app/BootGame.h"
@@ -112,8 +113,22 @@ bool BootLean(std::string& error, const LeanBootOptions& options) {
     return true;
 }
 
+int GalleryLevelNumber(const std::string& name) {
+    constexpr std::string_view prefix = "level:";
+    if (name.size() <= prefix.size() || name.size() > prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0)
+        return 0;
+    int level = 0;
+    for (size_t i = prefix.size(); i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') return 0;
+        level = level * 10 + (name[i] - '0');
+    }
+    return level;
+}
+
 bool ShowGalleryEntry(const std::string& name, std::string& error) {
     if (!engine::Gallery::Find(name)) {
+        // Any shipped level by its number, as --level opens it.
+        if (const int level = GalleryLevelNumber(name); level > 0) return BootLean(error) && OpenLevel(level, error);
         error = "no gallery entry '" + name + "' (--show list prints them)";
         return false;
     }

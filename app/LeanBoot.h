@@ -29,8 +29,12 @@ struct LeanBootOptions {
 // the active scene; false with one line in `error` when a part does not load.
 bool BootLean(std::string& error, const LeanBootOptions& options = {});
 
-// BootLean, then the gallery entry `name`; false (with the reason) for an unknown name or
-// an entry that fails.
+// The N of a gallery name "level:N" (1 to 4 digits), else 0.
+int GalleryLevelNumber(const std::string& name);
+
+// BootLean, then the gallery entry `name`; "level:N" without an entry of its own opens level
+// N. False (with the reason) for an unknown name, a level that does not open or an entry
+// that fails.
 bool ShowGalleryEntry(const std::string& name, std::string& error);
 
 // Makes level `level` the chosen level and switches to the game scene (no fade), as the

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
         for (const std::string& name : engine::Gallery::List()) std::printf("%s\n", name.c_str());
         return 0;
     }
-    if (!cl.show.empty() && !engine::Gallery::Find(cl.show)) {
+    if (!cl.show.empty() && !engine::Gallery::Find(cl.show) && app::GalleryLevelNumber(cl.show) == 0) {
         std::fprintf(stderr, "vexmarrow: no gallery entry '%s' (--show list prints them)\n", cl.show.c_str());
         return 1;
     }

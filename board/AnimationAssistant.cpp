@@ -56,7 +56,7 @@ engine::Routine AnimationAssistant::SwapTwoItemRoutine(engine::Ref<Chip> ra, eng
     SlotForChip* slotA = holderA.Get();
     SlotForChip* slotB = holderB.Get();
     g->EventCounter();
-    g->TurnStart();
+    Tell(turnSteps.start, *g);
     const bool mix = BombMixEffect::ContainsPair(a->chipType, b->chipType);
     int move = 0;
     BoardBusy busy = g->HoldBusy();
@@ -102,7 +102,7 @@ engine::Routine AnimationAssistant::SwapTwoItemRoutine(engine::Ref<Chip> ra, eng
         b->HideChip(true);
         busy.Release();
         BombMixEffect::Mix(ta, tb, slotB, slotA, first, second, swapDirection);
-        g->TurnEnd(true);
+        Tell(turnSteps.end, *g, true);
         co_return;
     }
 
@@ -144,7 +144,7 @@ engine::Routine AnimationAssistant::SwapTwoItemRoutine(engine::Ref<Chip> ra, eng
         ++g->swapEvent;
     }
     g->firstChipGeneration = false;
-    if (move > 0 && g->currentTurn == VSTurn::Player) g->TurnEnd(false);
+    if (move > 0 && g->currentTurn == VSTurn::Player) Tell(turnSteps.end, *g, false);
     busy.Release();
     swaping_ = false;
 }

@@ -2,6 +2,7 @@
 // The board's swap animator, published in `main` when it wakes: the player's swap of two
 // chips with its gates and swap back, the instant exchange of the shuffles and the shake of a
 // chip that cannot move, and the teleport pass.
+#include <functional>
 #include <utility>
 
 #include "core/Utils.h"
@@ -10,6 +11,7 @@
 #include "engine/Routine.h"
 
 class Chip;
+class GameMain;
 class Slot;
 
 class AnimationAssistant : public engine::Behaviour {
@@ -37,6 +39,14 @@ public:
     // The teleport pass of a chip to `target` (shrink, lightning, grow back there).
     void TeleportChip(Chip* chip, Slot* target);
     engine::Routine TeleportChipRoutine(engine::Ref<Chip> chip, engine::Ref<Slot> target);
+
+    // A swap starts and ends the session's turn; the session sits above the animator and
+    // fills these when it wakes.
+    struct TurnSteps {
+        std::function<void(GameMain& session)> start;
+        std::function<void(GameMain& session, bool passToBossTurn)> end;
+    };
+    static inline TurnSteps turnSteps;
 
 protected:
     void Awake() override { main = this; }

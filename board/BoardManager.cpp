@@ -1,249 +1,23 @@
 #include "board/BoardManager.h"
 
-#include <cstdlib>
-
-#include "board/ContentAssistant.h"
 #include "board/GameMain.h"
-#include "board/SessionOutlet.h"
-#include "board/blocks/BlockInterface.h"
-#include "board/cells/RockCandy.h"
 #include "board/cells/Slot.h"
-#include "board/cells/SlotForChip.h"
-#include "board/cells/SlotGenerator.h"
-#include "board/cells/SlotTeleport.h"
-#include "board/cells/SlotGravity.h"
-#include "board/cells/Wall.h"
-#include "board/chips/Chip.h"
-#include "engine/PoolManager.h"
 #include "engine/Tween.h"
 #include "engine/TypeRegistry.h"
+#include "engine/ui/Camera.h"
 
 VEX_REGISTER_COMPONENT(BoardManager);
 
-namespace {
-ContentAssistant* Content() { return ContentAssistant::main.Get(); }
-
-// Places a marker child of a cell by the cell's drop direction: `along` units against the
-// flow for an entry marker (negative for an exit), turned with the direction.
-void PlaceMarker(engine::GameObject* marker, Slot* cell, float along) {
-    if (!marker) return;
-    marker->transform()->SetParent(cell->transform(), false);
-    engine::Vector3 pos{};
-    float rot = 0;
-    switch (cell->dropDirection) {
-        case DropDirection::Down: pos = {0, along, 0}; break;
-        case DropDirection::Right: pos = {-along, 0, 0}; rot = 90; break;
-        case DropDirection::Left: pos = {along, 0, 0}; rot = -90; break;
-        case DropDirection::Up: pos = {0, -along, 0}; rot = 180; break;
-    }
-    marker->transform()->SetLocalPosition(pos);
-    marker->transform()->SetLocalEulerAngles({0, 0, rot});
-}
-}  // namespace
-
-void BoardManager::Awake() {
-    main = this;
-    // The checker tones of the cells, when the scene sets none.
-    if (SpritesSlotBackground.empty())
-        SpritesSlotBackground = {engine::Sprite::Named("Art/Board/cell_light"), engine::Sprite::Named("Art/Board/cell_dark")};
-}
-
-void BoardManager::StartBoard() {
-    CurrentMapIndex = 0;
-    RestoreCameraHome();
-    CreateBoard();
-}
-
-void BoardManager::CreateBoard() {
-    RemoveBoard();
-    if (!MapData::main) {
-        engine::Log::Error("BoardManager: no level to build a board from");
-        return;
-    }
-    level_ = MapData::main;
-    boardData = &MapData::main->CurrentMapBoardData();
-    boardData->InitForGamePlay();
-    GameMain::ResetBoard();
-    if (CurrentMapIndex == 0) GameMain::Reset();
-    GenerateSlots();
-    GenerateBlocks();
-    SetYarnBlocks();
-    RefreshTunnelWall();
-    GenerateWalls();
-    GenerateDropWalls();
-    GenerateChips();
-    GeneratePowerups();
-    SetRailSlot();
-    GenerateRescueGingerMen();
-    switch (MapData::main->target) {
-        case GoalTarget::Lollimere: GenerateLollimereGate(); break;
-        case GoalTarget::Jelly: GenerateJelly(); break;
-        case GoalTarget::CollectCracker: GenerateMilkTileFirst(); break;
-        default: break;
-    }
-    DrawTutorialOutlineEffect();
-    if (GameMain* g = GameMain::main.Get()) {
-        g->SetEnabled(true);
-        g->EventCounter();
-    }
+void BoardManager::RestoreCameraHome() {
+    if (!cameraHome) return;
+    if (engine::Camera* cam = engine::Camera::main()) cam->transform()->SetPosition(*cameraHome);
+    cameraHome.reset();
 }
 
 void BoardManager::DestroySlotGroup() {
     if (engine::GameObject* group = slotGroup.Get()) Destroy(group);
     slotGroup = nullptr;
     slots.fill(nullptr);
-}
-
-void BoardManager::RemoveBoard() {
-    if (slotGroup) {
-        if (engine::PoolManager::HasPool("GameEffect")) engine::PoolManager::DespawnAll("GameEffect");
-        if (engine::PoolManager::HasPool("Blocks")) engine::PoolManager::DespawnAll("Blocks");
-        DestroySlotGroup();
-    }
-    for (auto& bell : listCowBell)
-        if (engine::GameObject* b = bell.Get()) Destroy(b);
-    listCowBell.clear();
-    listWall.clear();
-    listRailStartSlot.clear();
-    RemoveRescueGingerMen();
-    RemoveTutorialOutlineEffect();
-    listRailStartSlot.clear();
-}
-
-void BoardManager::GenerateSlots() {
-    MapBoardData& data = *boardData;
-    engine::GameObject* group = engine::GameObject::Create("Slots");
-    slotGroup = group;
-    GameMain* session = GameMain::main.Get();
-    engine::Vector3 origin = session ? session->boardOrigin : engine::Vector3{};
-
-    // Centre the cells that exist: shift by half a cell per column of imbalance.
-    int left = 0;
-    while (left < data.width) {
-        bool any = false;
-        for (int y = 0; y < data.height && !any; ++y) any = data.GetSlot(left, y);
-        if (any) break;
-        ++left;
-    }
-    int right = 0;
-    for (int x = data.width - 1; x >= 0; --x) {
-        bool any = false;
-        for (int y = 0; y < data.height && !any; ++y) any = data.GetSlot(x, y);
-        if (any) break;
-        ++right;
-    }
-    if (left < data.width) origin.x += 34.0f * static_cast<float>(right - left);
-    group->transform()->SetPosition(origin);
-
-    dicGeneratorDrop = data.dicGeneratorDropBlock;
-    dicGeneratorSpecialDrop = data.dicGeneratorSpecialDropBlock;
-    bringDownGenerator = Grid<bool>(data.width, data.height, false);
-    slots.fill(nullptr);
-    for (auto& bell : listCowBell)
-        if (engine::GameObject* b = bell.Get()) Destroy(b);
-    listCowBell.clear();
-
-    const bool digging = MapData::main->target == GoalTarget::Digging;
-    for (int x = 0; x < data.width; ++x) {
-        for (int y = 0; y < data.height; ++y) {
-            if (digging && !data.slots(x, y)) {
-                data.slots(x, y) = true;
-                data.blocks(x, y) = IBlockType::DiggingBlank;
-            }
-            if (!data.slots(x, y)) continue;
-            const bool rail = data.rail.InRange(x, y) && data.rail(x, y);
-            engine::GameObject* obj = Content() ? Content()->GetItem(rail ? "SlotEmptyRail" : "SlotEmpty") : nullptr;
-            if (!obj) continue;
-            obj->SetName("Slot_" + std::to_string(x) + "x" + std::to_string(y));
-            obj->transform()->SetParent(group->transform(), false);
-            obj->transform()->SetLocalPosition({slotoffset * (x - (data.width - 1) / 2.0f),
-                                                slotoffset * (y - (data.height - 1) / 2.0f), 0});
-            Slot* slot = obj->GetComponent<Slot>();
-            if (!slot) {
-                engine::Log::Error("BoardManager: the cell template has no Slot");
-                Destroy(obj);
-                continue;
-            }
-            slot->x = x;
-            slot->y = y;
-            slot->gravity = true;
-            slot->isRailRoad = rail;
-            if (!rail) {
-                slot->SetSlotBackground((x + y) % 2);
-                if (data.rockCandyTile.InRange(x, y) && data.rockCandyTile(x, y) > 0)
-                    slot->GenerateRockCandy(data.rockCandyTile(x, y));
-            }
-            slot->SetDropDirection(data.dropDirection(x, y));
-            slot->SetDropLock(data.dropLock(x, y));
-            BoardPosition pos(x, y);
-            if (dicGeneratorDrop.ContainsKey(pos) || dicGeneratorSpecialDrop.ContainsKey(pos)) {
-                obj->AddComponent<SlotGenerator>();
-                if (MapDataGeneratorSpecialDrop* sp = dicGeneratorSpecialDrop.Find(pos)) {
-                    sp->totalProb = 0;
-                    for (const auto& e : sp->dropBlocks) sp->totalProb += e.prob;
-                }
-            }
-            if (data.teleport.InRange(x, y) && data.teleport(x, y) > 0)
-                obj->AddComponent<SlotTeleport>()->targetID = data.teleport(x, y);
-            bringDownGenerator(x, y) = data.bringDownGenerator(x, y);
-            const GoalTarget target = MapData::main->target;
-            if (target == GoalTarget::BringDown && data.bringDownGoal(x, y)) {
-                slot->bringDownEndSlot = true;
-                PlaceMarker(Content()->GetItem("BringDownEndInfo"), slot, -48);
-            }
-            if ((target == GoalTarget::BringDown || target == GoalTarget::CollectCracker) &&
-                data.bringDownGenerator(x, y))
-                PlaceMarker(Content()->GetItem("BringDownStartInfo"), slot, 48);
-            if (target == GoalTarget::CollectCracker && data.bringDownGoal(x, y)) {
-                slot->bringDownEndSlot = true;
-                if (GameMain* g = GameMain::main.Get()) g->targetOreoMilkHeight = std::max(g->targetOreoMilkHeight, y);
-                // Each bell marks its own cell.
-                if (engine::GameObject* bell = Content()->GetItem("CowBell")) {
-                    bell->transform()->SetParent(obj->transform(), false);
-                    bell->transform()->SetLocalPosition({0, 23, 0});
-                    listCowBell.push_back(bell);
-                }
-            }
-            slot->isSafeObs = data.safeObsSlot(x, y);
-            slots[static_cast<size_t>(Key(x, y))] = slot;
-        }
-    }
-    DrawBoardOutline();
-    // Drawn transparent: it shows itself once built.
-    FadeBoardOutline(true);
-    for (MapDataMovingSlot& part : data.listMovingSlot) DrawMovingSlotOutlineEffect(part);
-    for (MapDataRotationSlot& part : data.listRotationSlot) DrawRotationSlotOutlineEffect(part);
-    for (Slot* s : group->GetComponentsInChildren<Slot>(true)) s->Initialize();
-}
-
-void BoardManager::GenerateWalls() {
-    listWall.clear();
-    MapBoardData& data = *boardData;
-    auto place = [&](int x, int y, bool h) {
-        Slot* cell = GetSlot(x, y);
-        engine::GameObject* obj = cell && Content() ? Content()->GetItem("Wall") : nullptr;
-        if (!obj) return;
-        obj->SetName((h ? "WallH_" : "WallV_") + std::to_string(x) + "x" + std::to_string(y));
-        obj->transform()->SetParent(cell->transform(), false);
-        obj->transform()->SetLocalPosition(h ? engine::Vector3{0, 34, 0} : engine::Vector3{34, 0, 0});
-        if (h) obj->transform()->SetLocalEulerAngles({0, 0, -90});
-        Wall* w = obj->GetComponent<Wall>();
-        if (!w) w = obj->AddComponent<Wall>();
-        w->x = x;
-        w->y = y;
-        w->h = h;
-        listWall.push_back(w);
-    };
-    for (int x = 0; x + 1 < data.width; ++x)
-        for (int y = 0; y < data.height; ++y)
-            if (data.wallsV(x, y)) place(x, y, false);
-    for (int x = 0; x < data.width; ++x)
-        for (int y = 0; y + 1 < data.height; ++y)
-            if (data.wallsH(x, y)) place(x, y, true);
-    // A wall beside a missing cell has no object (it was never placed on a cell) or
-    // removes itself here.
-    for (auto& w : listWall)
-        if (Wall* wall = w.Get()) wall->Initialize();
 }
 
 void BoardManager::GenerateDropWalls() {
@@ -272,30 +46,6 @@ void BoardManager::GenerateDropWalls() {
             }
         }
     }
-}
-
-void BoardManager::GenerateChips() {
-    MapBoardData& data = *boardData;
-    data.FirstChipGeneration();
-    for (int x = 0; x < data.width; ++x) {
-        for (int y = 0; y < data.height; ++y) {
-            int id = data.GetChip(x, y);
-            if (id < 0 || id == 9 || id == 10) continue;
-            IBlockType b = data.blocks(x, y);
-            if (b != IBlockType::None && !MapData::IsBlockTypeIncludingChip(b)) continue;
-            Slot* s = GetSlot(x, y);
-            if (!s) continue;
-            if (Chip* c = GetNewSimpleChip(x, y, s->transform()->position(), id)) c->transform()->SetLocalPosition({});
-        }
-    }
-}
-
-void BoardManager::GeneratePowerups() {
-    MapBoardData& data = MapData::main->CurrentMapBoardData();
-    for (int x = 0; x < data.width; ++x)
-        for (int y = 0; y < data.height; ++y)
-            if (data.powerUps(x, y) > 0 && GetSlot(x, y))
-                AddPowerup(x, y, static_cast<Powerup>(data.powerUps(x, y)), -1);
 }
 
 void BoardManager::GenerateJelly() {
@@ -329,43 +79,9 @@ void BoardManager::GenerateMilkTileRow(int row) {
         if (Slot* s = GetSlot(x, row)) s->FillMilkTile();
 }
 
-Slot* BoardManager::GetSlot(int x, int y) const {
-    // The level's own cell test, inlined: this runs for every square on every frame.
-    const MapBoardData* data = boardData;
-    if (!data || x < 0 || y < 0 || x >= data->width || y >= data->height || !data->slots.InRange(x, y) ||
-        !data->slots(x, y))
-        return nullptr;
-    return slots[static_cast<size_t>(Key(x, y))].Get();
-}
-
 BlockInterface* BoardManager::GetBlock(int x, int y) const {
     Slot* s = GetSlot(x, y);
     return s ? s->GetBlock() : nullptr;
-}
-
-bool BoardManager::IsInvalidCoordi(int x, int y) const {
-    return boardData && x >= 0 && y >= 0 && x < boardData->width && y < boardData->height;
-}
-
-std::vector<Slot*> BoardManager::AllSlots() const {
-    std::vector<Slot*> out;
-    if (!boardData) return out;
-    for (int x = 0; x < boardData->width; ++x)
-        for (int y = 0; y < boardData->height; ++y)
-            if (Slot* s = GetSlot(x, y)) out.push_back(s);
-    return out;
-}
-
-engine::Vector3 BoardManager::GetSlotPosition(int x, int y) {
-    const int w = boardData ? boardData->width : MapData::MaxWidth;
-    const int h = boardData ? boardData->height : MapData::MaxHeight;
-    retPosition = {slotoffset * (x - (w - 1) / 2.0f), slotoffset * (y - (h - 1) / 2.0f), 0};
-    engine::Vector3 base = slotGroup ? slotGroup->transform()->position() : engine::Vector3{};
-    return base + retPosition;
-}
-
-Slot* BoardManager::GetNearSlot(int x, int y, Side side) const {
-    return GetSlot(x + Utils::SideOffsetX(side), y + Utils::SideOffsetY(side));
 }
 
 Slot* BoardManager::GetSlotFromSlotPosition(int x, int y) const {

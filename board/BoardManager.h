@@ -3,6 +3,7 @@
 // layers, walls and starting chips of the current sub-board, owns the cell table (key
 // y + x * MapData::MaxHeight), makes every chip (the piece factory), and crushes and scores.
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "board/BoardClock.h"
+#include "board/PieceBoard.h"
 #include "board/ScoreManager.h"
 #include "board/level/Grid.h"
 #include "board/level/MapBoardData.h"
@@ -27,6 +29,7 @@ class BlockInterface;
 class CandyChip;
 class Chip;
 class Crow;
+class GameMain;
 class MilkCarton;
 class PastryBag;
 class Ribbon;
@@ -34,49 +37,29 @@ class Slot;
 class Wall;
 class Yarn;
 
-class BoardManager : public engine::Behaviour {
+class BoardManager : public engine::Behaviour, public PieceBoard {
 public:
     static inline engine::Ref<BoardManager> main;
-    static constexpr float slotoffset = 68.0f;
     static constexpr float MOVING_SLOT_TIME = 1.0f;
-    static constexpr int width = MapData::MaxWidth;
-    static constexpr int height = MapData::MaxHeight;
     static inline const std::array<std::string, 6> chipTypes{"Red", "Orange", "Yellow", "Green", "Blue", "Purple"};
     static inline const std::array<std::string, 6> chipTypesSimple{"R", "O", "Y", "G", "B", "P"};
 
-    MapBoardData* boardData = nullptr;
     int CurrentMapIndex = 0;
-    engine::Ref<engine::GameObject> slotGroup;
-    // The cell table by key; an empty entry has no cell.
-    // Read by the match search: every write ticks the board clock.
-    std::array<TickedRef<Slot>, MapData::MaxWidth * MapData::MaxHeight> slots{};
-    GeneratorDropMap dicGeneratorDrop;
-    GeneratorSpecialDropMap dicGeneratorSpecialDrop;
-    Grid<bool> bringDownGenerator;
     float defaultMutekiTime = 0.4f;
     std::vector<engine::Ref<Wall>> listWall;
-    std::vector<engine::Ref<engine::GameObject>> listCowBell;
     // The blocks the turn steps visit, filled when blocks are made.
-    std::vector<engine::Ref<Crow>> listCrowBlock;
     std::vector<engine::Ref<PastryBag>> listPastryBag;
-    std::vector<engine::Ref<MilkCarton>> listMilkCarton;
     std::vector<engine::Ref<BlockInterface>> listCandyFactory;
     std::vector<engine::Ref<BlockInterface>> listSlime;
     std::vector<engine::Ref<BlockInterface>> listNumberChocolate;
     int remainRescueFriendInBoard = 0;
-    // Rescue figures by "{x}x{y}" of their anchor (top-left) cell, under their own group.
-    std::unordered_map<std::string, engine::Ref<engine::GameObject>> ObjRescueGingerMan;
     engine::Ref<engine::GameObject> rescueGingerManGroup;
-    std::vector<std::shared_ptr<const engine::Sprite>> SpritesSlotBackground;
-    engine::Vector3 retPosition{};
 
     template <class F>
     static void DescribeFields(F& f) {
         f.Field("SpritesSlotBackground", &BoardManager::SpritesSlotBackground);
         f.Field("defaultMutekiTime", &BoardManager::defaultMutekiTime);
     }
-
-    static int Key(int x, int y) { return y + x * MapData::MaxHeight; }
 
     // ---- building ----
     void StartBoard();
@@ -205,16 +188,10 @@ public:
     engine::Routine doTutorialCursorAnimation(int startX, int startY, int endX, int endY);
 
     // ---- queries ----
-    Slot* GetSlot(int x, int y) const;
     BlockInterface* GetBlock(int x, int y) const;
-    bool IsInvalidCoordi(int x, int y) const;
-    engine::Vector3 GetSlotPosition(int x, int y);
-    Slot* GetNearSlot(int x, int y, Side side) const;
     Slot* GetSlotFromSlotPosition(int x, int y) const;
     // A chameleon chip stands on the board (the colour change step runs only then).
     bool HasChameleon() const;
-    // Every live cell, x outer and y inner.
-    std::vector<Slot*> AllSlots() const;
 
     // ---- piece factory ----
     Chip* GetNewSimpleChip(int x, int y, const engine::Vector3& position, int id);
@@ -244,10 +221,23 @@ public:
     void RefreshWall();
     void SetChipPositionNextDownChip(int x, int y);
 
+    // The session's steps that a board build and a crush start; the session sits above the
+    // board and fills them when it wakes.
+    struct SessionSteps {
+        std::function<void()> resetBoard;
+        // A new play: the session's turn state starts afresh (the first sub-board only).
+        std::function<void()> reset;
+        std::function<void(GameMain& session, int points)> addScore;
+    };
+    static inline SessionSteps sessionSteps;
+
 protected:
     void Awake() override;
     void OnDestroy() override {
-        if (main.Get() == this) main = nullptr;
+        if (main.Get() == this) {
+            main = nullptr;
+            Publish(nullptr, nullptr);
+        }
     }
 
 private:

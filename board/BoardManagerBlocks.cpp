@@ -1,14 +1,19 @@
-// Pieces that span several cells: yarn lines, tunnel walls, milk-path gates, the ribbon line
-// walks and the fruit-box drag line.
+// Pieces that span several cells: yarn lines, tunnel walls, rail loops, milk-path gates, the
+// ribbon line walks, the fruit-box drag line and the rescue figures.
+#include <algorithm>
 #include <cmath>
 
 #include "board/BoardManager.h"
 #include "board/ContentAssistant.h"
+#include "board/RescueGingerMan.h"
+#include "board/blocks/RailPortal.h"
 #include "board/blocks/Ribbon.h"
 #include "board/blocks/Yarn.h"
 #include "board/cells/Slot.h"
 #include "engine/Instantiate.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/ui/SpriteRenderer.h"
 
 namespace {
 ContentAssistant* BlockContent() { return ContentAssistant::main.Get(); }
@@ -137,6 +142,53 @@ void BoardManager::RefreshTunnelWall() {
             default: break;
         }
     }
+}
+
+// ---- rails ----
+
+void BoardManager::SetRailSlot() {
+    listRailStartSlot.clear();
+    if (!boardData) return;
+    MapBoardData& d = *boardData;
+    std::vector<Slot*> visited;
+    auto seen = [&](Slot* s) { return std::find(visited.begin(), visited.end(), s) != visited.end(); };
+    int colour = engine::Random::Range(0, 6);
+    ContentAssistant* content = ContentAssistant::main.Get();
+    auto portal = [&](Slot* cell, std::optional<float> turn) {
+        engine::GameObject* p =
+            content ? content->GetItem("EffPotal" + chipTypesSimple[static_cast<size_t>(colour % 6)]) : nullptr;
+        if (!p) return;
+        p->transform()->SetParent(cell->transform(), false);
+        p->transform()->SetLocalPosition({0, 0, -1});
+        if (turn) p->transform()->SetLocalEulerAngles({0, 0, *turn});
+    };
+    for (int x = 0; x < d.width; ++x)
+        for (int y = 0; y < d.height; ++y) {
+            Slot* start = GetSlot(x, y);
+            if (!start || !d.rail(x, y) || seen(start)) continue;
+            listRailStartSlot.push_back(start);
+            Slot* cur = start;
+            // A loop has at most one step per cell; an open or broken chain ends by itself.
+            for (int guard = 0; cur && guard <= width * height; ++guard) {
+                const BoardPosition* next = d.dicRailNextPosition.Find(BoardPosition(cur->x, cur->y));
+                if (!next) {
+                    visited.erase(std::remove(visited.begin(), visited.end(), start), visited.end());
+                    break;
+                }
+                visited.push_back(cur);
+                cur->isRailRoad = true;
+                Slot* to = GetSlot(next->x, next->y);
+                cur->railNextSlot = to;
+                if (to && RailPortal::IsJump(cur->x, cur->y, to->x, to->y)) {
+                    portal(cur, RailPortal::LeaveTurn(d.railImage(cur->x, cur->y)));
+                    portal(to, RailPortal::ArriveTurn(d.railImage(to->x, to->y)));
+                    ++colour;
+                }
+                // Back at the start, or onto a loop already walked: this walk is done.
+                if (!to || to == start || seen(to)) break;
+                cur = to;
+            }
+        }
 }
 
 // ---- milk-path gates ----
@@ -287,4 +339,64 @@ engine::GameObject* BoardManager::GetNewFruitBoxDragLine(const engine::Vector3& 
     line->transform()->SetPosition({from.x + dx * 34.0f, from.y + dy * 34.0f, from.z});
     line->transform()->SetLocalEulerAngles({0, 0, FruitBoxDragLineAngle(from, to)});
     return line;
+}
+
+// ---- rescue figures ----
+
+void BoardManager::GenerateRescueGingerMen() {
+    RemoveRescueGingerMen();
+    if (!boardData) return;
+    // The anchors come first: the footprints written below would read as anchors too.
+    std::vector<std::pair<int, int>> anchors;
+    for (int y = 0; y < boardData->height; ++y)
+        for (int x = 0; x < boardData->width; ++x)
+            // A cell written by an earlier build of this sub-board is no anchor.
+            if (boardData->rescueGinerManSize(x, y) != RescueGingerManSize::Null &&
+                boardData->rescueGingerManSubPosX(x, y) == 0 && boardData->rescueGingerManSubPosY(x, y) == 0)
+                anchors.emplace_back(x, y);
+    // Every cell of a figure knows its figure and its place in it: right and down from the anchor.
+    for (auto [x, y] : anchors) {
+        const RescueGingerManSize size = boardData->rescueGinerManSize(x, y);
+        for (int i = 0; i < RescueGingerManSizeWidth(size); ++i)
+            for (int k = 0; k < RescueGingerManSizeHeight(size); ++k) {
+                if (!boardData->rescueGinerManSize.InRange(x + i, y - k)) continue;
+                boardData->rescueGinerManSize(x + i, y - k) = size;
+                boardData->rescueGingerManSubPosX(x + i, y - k) = i;
+                boardData->rescueGingerManSubPosY(x + i, y - k) = k;
+            }
+    }
+    for (auto [x, y] : anchors) {
+        const RescueGingerManSize size = boardData->rescueGinerManSize(x, y);
+        if (!GetSlot(x, y)) continue;
+        if (!rescueGingerManGroup) rescueGingerManGroup = engine::GameObject::Create("RescueGingerMen");
+        engine::GameObject* obj = engine::GameObject::Create("RescueGingerMan" + RescueGingerMan::Key(x, y));
+        obj->transform()->SetParent(rescueGingerManGroup->transform());
+        auto* figure = obj->AddComponent<RescueGingerMan>();
+        figure->size = size;
+        figure->anchorX = x;
+        figure->anchorY = y;
+        // Centred over its patch.
+        const engine::Vector3 a = GetSlotPosition(x, y);
+        const float w = static_cast<float>(figure->Width() - 1), h = static_cast<float>(figure->Height() - 1);
+        obj->transform()->SetPosition(a + engine::Vector3{w * slotoffset * 0.5f, -h * slotoffset * 0.5f, 0});
+        // The figure is drawn upright and laid on its side for a wide patch; it shows
+        // between the cell background and the covers over it.
+        engine::GameObject* art = engine::GameObject::Create("Figure");
+        art->transform()->SetParent(obj->transform(), false);
+        auto* sr = art->AddComponent<engine::SpriteRenderer>();
+        sr->sprite = engine::Sprite::Named("Art/Board/rescue_figure");
+        sr->sortingOrder = 1;
+        const bool wide = figure->Width() > figure->Height();
+        const float across = static_cast<float>(std::min(figure->Width(), figure->Height())) * slotoffset - 8;
+        const float along = static_cast<float>(std::max(figure->Width(), figure->Height())) * slotoffset - 8;
+        sr->size = {std::min(across, along * 0.5f), along};
+        if (wide) art->transform()->SetLocalEulerAngles({0, 0, 90});
+        ObjRescueGingerMan[RescueGingerMan::Key(x, y)] = obj;
+    }
+}
+
+void BoardManager::RemoveRescueGingerMen() {
+    if (engine::GameObject* g = rescueGingerManGroup.Get()) Destroy(g);
+    rescueGingerManGroup = nullptr;
+    ObjRescueGingerMan.clear();
 }

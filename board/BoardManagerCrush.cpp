@@ -69,7 +69,7 @@ void BoardManager::SetScore(int x, int y, ScoreType scoreType, int colorId, int 
     int points = ScoreManager::GetScoreUnit(scoreType);
     if (addScoreBlockCount > 0) points += addScoreBlockCount * ScoreManager::baseBlockScore;
     if (!g->isBonusTime) points *= std::max(1, g->ComboCount);
-    g->AddScore(points);
+    Tell(sessionSteps.addScore, *g, points);
     Tell(sessionOutlet.hud.scoreShown, points, s->transform()->position(), colorId);
 }
 

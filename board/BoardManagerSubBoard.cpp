@@ -21,12 +21,6 @@ Side GateSide(int x, int y) {
 }
 }  // namespace
 
-void BoardManager::RestoreCameraHome() {
-    if (!cameraHome) return;
-    if (engine::Camera* cam = engine::Camera::main()) cam->transform()->SetPosition(*cameraHome);
-    cameraHome.reset();
-}
-
 engine::Routine BoardManager::GoNextMapOrClear() {
     ++CurrentMapIndex;
     if (MapData::main && CurrentMapIndex < MapData::main->SubMapCount()) co_await MoveNextMap();

@@ -11,6 +11,7 @@
 #include "core/SFXIndex.h"
 #include "core/model/BoosterType.h"
 #include "board/MatchColourGrid.h"
+#include "board/PieceSession.h"
 #include "board/SessionOutlet.h"
 #include "board/level/BoardPosition.h"
 #include "board/level/LevelCodes.h"
@@ -29,107 +30,13 @@ class Camera;
 class GameObject;
 }
 
-enum class VSTurn : int { Player = 0, CPU = 1 };
 enum class SpawnStringEffectType : int;
-
-enum class GameFailResultReason : int {
-    None = 0, Clear = 1, UserManualQuitButton = 2, ScoreNoStar = 3, MissionFailed = 4,
-    NoMoreMoveCount = 5, ShuffleLimit = 6, NotMoveBlock = 7, Other = 8,
-};
-
-// One match found by the run scan of a cell.
-struct BoardSolution {
-    int x = 0, y = 0;
-    int color = 0;
-    bool h = false, v = false;
-    int posH = 0, negH = 0, posV = 0, negV = 0;
-    int count = 0;
-    int potential = 0;
-    int itemBlock41Count = 0;
-    int itemBlock51Count = 0;
-    int itemBlock33Count = 0;
-    int boxCombinationCount = 0;
-    bool boxCombinationPos[4] = {false, false, false, false};
-    int aiBackStoneCount = 0;
-    int aiBackStoneNullCount = 0;
-    int aiBackStoneIncludeRescueGingerManCount = 0;
-
-    bool IsCreateItemBlock() const {
-        return boxCombinationCount > 0 || itemBlock33Count > 0 || itemBlock41Count > 0 || itemBlock51Count > 0;
-    }
-};
-
-// One candidate swap; a pair of specials that mixes has no solution.
-struct BoardMove {
-    int fromX = 0, fromY = 0;
-    int toX = 0, toY = 0;
-    int potencial = 0;
-    std::optional<BoardSolution> solution;
-};
-
-// The state of one board's play that a new board starts afresh (GameMain::Reset assigns a
-// new one whole): the board counters, the turn, the score and moves, the goal counters and
-// the result. Everything here starts as a session at rest that has not begun to play.
-struct TurnState {
-    // ---- board counters (0 when idle) ----
-    // Board animations under way; raised and lowered by a BoardBusy token.
-    int animate = 0;
-    int matching = 0;
-    int rolling = 0;
-    int gravity = 0;
-    int fillingMilkEffectCount = 0;
-    int throwingCollectItemCount = 0;
-    int throwingIntervalCount = 0;
-    // Turning squares still under way: play resumes when the last one ends.
-    int rotatingBoardCount = 0;
-
-    int eventCount = 0;
-    int shuffleOrder = 0;
-    int ComboCount = 0;
-    int GemCrushCount = 0;
-    int Score = 0;
-    int moveCount = 0;
-    int lastMovementId = 0;
-    int swapEvent = 0;
-    int shuffleOccurredCount = 0;
-    int createdBringDownCount = 0;
-    GameFailResultReason failReason = GameFailResultReason::None;
-    std::optional<BoardMove> bestMove;
-
-    // Goal counters by CollectBlockType; the pre-values drop when a piece starts flying.
-    bool isCollectMode = false;
-    bool reachedTheTarget = false;
-    std::array<int, static_cast<size_t>(CollectBlockType::Max)> countOfEachTargetCount{};
-    std::array<int, static_cast<size_t>(CollectBlockType::Max)> countOfEachTargetCountPreValue{};
-
-    // Boosters used in this play, by BoosterType (the first five kinds).
-    std::array<int, 5> UsedBoosterCountForSync{};
-    std::array<int, 5> UsedBoosterCount{};
-
-    bool isBonusTime = false;
-    bool isPlaying = false;
-    bool isGameResult = false;
-    bool isTurnResultEnd = true;
-    bool waitContinue = false;
-    bool outOfGame = false;
-    bool isConnectedLollimere = false;
-    // Milk reached the exit gate, friends left or not (the HUD's check mark).
-    bool isConnectedOnlyLollimere = false;
-    bool firstChipGeneration = true;
-    VSTurn currentTurn = VSTurn::Player;
-    // Results that reached their end (a win's clear popup, a refused continue); the bot
-    // and the replay wait on it.
-    int resultCount = 0;
-    // Hints shown in this play.
-    int hintShownCount = 0;
-};
 
 class BoardBusy;
 
-class GameMain : public engine::Behaviour, public TurnState {
+class GameMain : public engine::Behaviour, public PieceSession {
 public:
     static inline engine::Ref<GameMain> main;
-    static constexpr float BlockDropDelayTime = 0.15f;
     static constexpr float BounceTweenTime = 0.3f;
 
     // One match found by the run scan of a cell, and one candidate swap.
@@ -137,34 +44,15 @@ public:
     using Move = BoardMove;
 
     // ---- board counters beyond the turn state (0 when idle) ----
-    int throwingMoveEffectCount = 0;
-    int SpewingCandyFactoryCount = 0;
     int remainMoveCount = 0;
     static constexpr float throwingIntervalTime = 0.2f;
-    static inline float throwFlyingTime = 0.5f;
 
-    bool isLockDrop = false;
     // From the level's start until its first placement has run: no play to leave yet.
     bool isFirstBoardSetting = false;
     bool completeBombCandyFactory = true;
     // Cells the current milk flood visited, key y + x * MaxHeight.
     std::array<bool, MapData::MaxWidth * MapData::MaxHeight> isChecked{};
     bool IsMovingNextMap = false;
-    bool isJustGenerateChip = false;
-    bool canMakeOreoCracker = true;
-    // Set again after every pastry-bag step; a turn that breaks a jail makes none.
-    bool canMakeChocolateJail = true;
-    int magicalCrowHitCount = 0;
-    // Full candy factories may spread while it is set (the bombing step sets it).
-    bool canBombCandyFactory = false;
-    static constexpr float CrowMovingTime = 0.583f;
-
-    int targetBringDownCount = 0;
-    int targetBringDownRemainCount = 0;
-    int targetOreoMilkHeight = 0;
-    int curOreoMilkHeight = 0;
-    int chameleonColorChanged = 0;
-    std::shared_ptr<const engine::Sprite> SpriteFilledMilk;
     // The HUD canvas's camera, and the camera above it that draws flights into the HUD.
     engine::Ref<engine::Camera> UIGameCamera;
     engine::Ref<engine::Camera> GameEffectCamera;
@@ -223,27 +111,17 @@ public:
     int busyEpoch = 0;
 
     // ---- gates ----
-    static bool CanIWait();
     static bool CanIAnimate();
-    static bool CanIMatch();
-    // Asked per chip and per cell on every frame: inline, the call itself cost more than the test.
-    static bool CanIGravity() {
-        GameMain* g = main.Get();
-        return g && !g->isLockDrop && !(g->animate > 0 && g->gravity < 1);
-    }
     static bool CanINextTurn();
     static bool CanIShuffle();
     static bool IsCompletedThrowCollectItem();
-    static bool CanISpewCandyFactory();
     static bool CanMoveBoard();
 
-    void EventCounter() { ++eventCount; }
     void IncreaseMoveCount(int count);
     // Adds to `Score`; the HUD counts up to every new score.
     void AddScore(int points);
     int GetMovementID() { return ++lastMovementId; }
     void StartCombo() { ComboCount = 0; }
-    void SetBestMovesNull() { bestMove.reset(); }
     // Counts one match of the turn and plays its combo sound.
     void IncCombo();
 
@@ -295,7 +173,6 @@ public:
     // The booster whose turn is being finished; the HUD reads it for its praise and resets it.
     BoosterType itemBoosterType = BoosterType::NONE;
     bool IsUseBooster = false;
-    bool IsGettingItem = false;
     // Ends a booster's turn: no move is used, only the common board steps run.
     void TurnEndAfterUsingBooster(BoosterType boosterType);
     // One more use of a booster in this play (the five kinds of the stock only).
@@ -350,7 +227,6 @@ public:
     // `from` stands in for the item's place when the pool gave no item.
     void ThrowCollectItem(engine::GameObject* item, CollectBlockType type, float startDelay,
                           const engine::Vector3& from);
-    static float CalculateThrowingTime(const engine::Vector3& startPos, const engine::Vector3& targetPos);
     // Frees the rescue figure over (x, y) once nothing covers it.
     void CheckRescueGingerMan(int x, int y);
     // Every figure once: one that nothing covers from the start is freed too.
@@ -402,9 +278,14 @@ public:
     std::function<void(bool win)> onResult;
 
 protected:
-    void Awake() override { main = this; }
+    // Publishes the session and fills the hooks through which the board and the swap animator
+    // start its steps.
+    void Awake() override;
     void OnDestroy() override {
-        if (main.Get() == this) main = nullptr;
+        if (main.Get() == this) {
+            main = nullptr;
+            Withdraw();
+        }
     }
 
 private:

@@ -14,7 +14,6 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/TypeRegistry.h"
-#include "engine/ui/SpriteRenderer.h"
 
 VEX_REGISTER_COMPONENT(RescueGingerMan);
 
@@ -131,64 +130,6 @@ engine::Routine GameMain::waitConnectedLollimere() {
 }
 
 // ---- rescue figures ----
-
-void BoardManager::GenerateRescueGingerMen() {
-    RemoveRescueGingerMen();
-    if (!boardData) return;
-    // The anchors come first: the footprints written below would read as anchors too.
-    std::vector<std::pair<int, int>> anchors;
-    for (int y = 0; y < boardData->height; ++y)
-        for (int x = 0; x < boardData->width; ++x)
-            // A cell written by an earlier build of this sub-board is no anchor.
-            if (boardData->rescueGinerManSize(x, y) != RescueGingerManSize::Null &&
-                boardData->rescueGingerManSubPosX(x, y) == 0 && boardData->rescueGingerManSubPosY(x, y) == 0)
-                anchors.emplace_back(x, y);
-    // Every cell of a figure knows its figure and its place in it: right and down from the anchor.
-    for (auto [x, y] : anchors) {
-        const RescueGingerManSize size = boardData->rescueGinerManSize(x, y);
-        for (int i = 0; i < RescueGingerManSizeWidth(size); ++i)
-            for (int k = 0; k < RescueGingerManSizeHeight(size); ++k) {
-                if (!boardData->rescueGinerManSize.InRange(x + i, y - k)) continue;
-                boardData->rescueGinerManSize(x + i, y - k) = size;
-                boardData->rescueGingerManSubPosX(x + i, y - k) = i;
-                boardData->rescueGingerManSubPosY(x + i, y - k) = k;
-            }
-    }
-    for (auto [x, y] : anchors) {
-        const RescueGingerManSize size = boardData->rescueGinerManSize(x, y);
-        if (!GetSlot(x, y)) continue;
-        if (!rescueGingerManGroup) rescueGingerManGroup = engine::GameObject::Create("RescueGingerMen");
-        engine::GameObject* obj = engine::GameObject::Create("RescueGingerMan" + RescueGingerMan::Key(x, y));
-        obj->transform()->SetParent(rescueGingerManGroup->transform());
-        auto* figure = obj->AddComponent<RescueGingerMan>();
-        figure->size = size;
-        figure->anchorX = x;
-        figure->anchorY = y;
-        // Centred over its patch.
-        const engine::Vector3 a = GetSlotPosition(x, y);
-        const float w = static_cast<float>(figure->Width() - 1), h = static_cast<float>(figure->Height() - 1);
-        obj->transform()->SetPosition(a + engine::Vector3{w * slotoffset * 0.5f, -h * slotoffset * 0.5f, 0});
-        // The figure is drawn upright and laid on its side for a wide patch; it shows
-        // between the cell background and the covers over it.
-        engine::GameObject* art = engine::GameObject::Create("Figure");
-        art->transform()->SetParent(obj->transform(), false);
-        auto* sr = art->AddComponent<engine::SpriteRenderer>();
-        sr->sprite = engine::Sprite::Named("Art/Board/rescue_figure");
-        sr->sortingOrder = 1;
-        const bool wide = figure->Width() > figure->Height();
-        const float across = static_cast<float>(std::min(figure->Width(), figure->Height())) * slotoffset - 8;
-        const float along = static_cast<float>(std::max(figure->Width(), figure->Height())) * slotoffset - 8;
-        sr->size = {std::min(across, along * 0.5f), along};
-        if (wide) art->transform()->SetLocalEulerAngles({0, 0, 90});
-        ObjRescueGingerMan[RescueGingerMan::Key(x, y)] = obj;
-    }
-}
-
-void BoardManager::RemoveRescueGingerMen() {
-    if (engine::GameObject* g = rescueGingerManGroup.Get()) Destroy(g);
-    rescueGingerManGroup = nullptr;
-    ObjRescueGingerMan.clear();
-}
 
 void GameMain::CheckRescueGingerMan(int x, int y) {
     BoardManager* board = BoardManager::main.Get();

@@ -4,7 +4,6 @@
 
 #include "board/AnimationAssistant.h"
 #include "board/BoardManager.h"
-#include "board/BoosterAction.h"
 #include "board/blocks/BlockInterface.h"
 #include "board/GameMain.h"
 #include "board/MatchColourGrid.h"
@@ -14,8 +13,6 @@
 #include "board/mix/BombMixEffect.h"
 #include "board/ScoreManager.h"
 #include "board/spawn/SpawnString.h"
-#include "core/GlobalSetting.h"
-#include "core/SoundSFX.h"
 #include "core/Utils.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -374,63 +371,4 @@ engine::Routine GameMain::ShuffleBooster(bool* shuffled) {
         co_return;
     }
     if (shuffled) *shuffled = true;
-}
-
-namespace {
-// The player's side of a used booster, once it has acted.
-void SpentBooster(GameMain& g, BoosterType kind) {
-    g.IsGettingItem = true;
-    g.IsUseBooster = true;
-    g.CountUsedBooster(kind);
-    engine::Time::SetTargetFrameRate(GlobalSetting::LOW_FPS);
-    g.EventCounter();
-}
-}  // namespace
-
-engine::Routine GameMain::UseBoosterAt(BoosterType kind, int x, int y, bool* used) {
-    if (used) *used = false;
-    BoardManager* board = BoardManager::main.Get();
-    if (!board || !isPlaying || isGameResult || !CanIWait() || currentTurn == VSTurn::CPU || isConnectedLollimere) co_return;
-    if (kind == BoosterType::Shuffle) {
-        // The shuffle ends its own turn.
-        bool shuffled = false;
-        co_await ShuffleBooster(&shuffled);
-        if (!shuffled) co_return;
-        SpentBooster(*this, kind);
-        if (used) *used = true;
-        co_return;
-    }
-    Slot* cell = board->GetSlot(x, y);
-    if (!cell || !board->boardData) co_return;
-    switch (kind) {
-        case BoosterType::Hammer:
-            if (!booster_action::HammerAccepts(cell)) co_return;
-            isPlaying = false;
-            co_await engine::WaitSeconds{0.5f};
-            if (!BoardManager::main) co_return;
-            booster_action::HammerCrush(x, y);
-            break;
-        case BoosterType::CandyPack:
-            isPlaying = false;
-            SoundSFX::Play(SFXIndex::GameItemUseCandyBomb);
-            // The pack's fall and landing, as the button's booster plays them.
-            co_await engine::WaitSeconds{2.3f};
-            if (!BoardManager::main) co_return;
-            co_await booster_action::CandyPackBurst(x, y);
-            break;
-        case BoosterType::HBomb:
-        case BoosterType::VBomb:
-            isPlaying = false;
-            SoundSFX::Play(SFXIndex::GameItemUseHammer);
-            booster_action::FireLine(x, y, kind == BoosterType::HBomb);
-            break;
-        default:
-            engine::Log::Warning("GameMain: the booster " + std::to_string(static_cast<int>(kind)) +
-                                 " cannot be used on a cell");
-            co_return;
-    }
-    SpentBooster(*this, kind);
-    isPlaying = true;
-    if (used) *used = true;
-    TurnEndAfterUsingBooster(kind);
 }

@@ -1,34 +1,18 @@
-// Goal counters with their collect throws, and the level result: the win test, the
-// leftover-moves festival, the saved result, and the loss with its continue offer.
+// The level's result and the ways out of it: the saved win with its clear popup and the next
+// level, the loss with its continue offer, and the quit and retry.
 #include <algorithm>
-#include <cmath>
 #include <string>
-#include <vector>
 
-#include "board/BoardManager.h"
-#include "board/blocks/BlockInterface.h"
 #include "board/GameMain.h"
-#include "board/cells/Slot.h"
-#include "board/chips/Chip.h"
-#include "board/spawn/SpawnString.h"
-#include "core/GlobalSetting.h"
 #include "core/PlayerDataManager.h"
 #include "core/SceneControlManager.h"
 #include "core/SoundSFX.h"
-#include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/PoolManager.h"
-#include "engine/Time.h"
-#include "engine/Tween.h"
-#include "engine/ui/SpriteRenderer.h"
-#include "core/Utils.h"
 #include "core/LocalizeUtil.h"
-#include "core/NetRequest.h"
 #include "engine/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Settings.h"
 #include "core/ServerDataTable.h"
-#include "engine/platform/SoundManager.h"
 
 namespace {
 // Opens a result popup; a popup that cannot be opened runs its close action at once, so a
@@ -42,163 +26,9 @@ bool OpenOrClose(LevelPopupRequest request) {
     return sessionOutlet.popups.open(request);
 }
 
-size_t Index(CollectBlockType t) { return static_cast<size_t>(t); }
-bool ValidGoal(CollectBlockType t) { return t > CollectBlockType::Null && t < CollectBlockType::Max; }
 }  // namespace
-
-// ---- goals ----
-
-void GameMain::SetupGoals() {
-    isCollectMode = false;
-    targetBringDownCount = targetBringDownRemainCount;
-    countOfEachTargetCount.fill(0);
-    countOfEachTargetCountPreValue.fill(0);
-    if (!MapData::main) return;
-    for (const MapDataCollectBlock& goal : MapData::main->collectBlocks) {
-        if (goal.blockType.empty() || goal.count <= 0) continue;
-        const CollectBlockType kind = goal.GetCollectBlockType();
-        if (!ValidGoal(kind)) continue;
-        countOfEachTargetCount[Index(kind)] = goal.count;
-        countOfEachTargetCountPreValue[Index(kind)] = goal.count;
-        isCollectMode = true;
-        if (kind == CollectBlockType::OreoCracker || kind == CollectBlockType::BringDown)
-            targetBringDownRemainCount = targetBringDownCount = goal.count;
-    }
-}
-
-void GameMain::PrevThrowCollectItem(CollectBlockType type) {
-    if (!ValidGoal(type)) return;
-    int& pre = countOfEachTargetCountPreValue[Index(type)];
-    if (pre > 0) --pre;
-}
-
-void GameMain::DecreaseCollectCandy(int id, const engine::Vector3& startPos) {
-    if (id < 0 || id > 5) return;
-    const auto type = static_cast<CollectBlockType>(id);
-    if (countOfEachTargetCountPreValue[Index(type)] <= 0) return;
-    PrevThrowCollectItem(type);
-    engine::GameObject* eff = SpawnStringEffect::GetSpawnEffectObject(
-        static_cast<SpawnStringEffectType>(static_cast<int>(SpawnStringEffectType::CandyCollectTailBlockRed) + id));
-    if (eff) eff->transform()->SetPosition(startPos);
-    ThrowCollectItem(eff, type, 0.0f, startPos);
-}
-
-void GameMain::DecreaseCollectMakeSpecialBlock(CollectBlockType type, const engine::Vector3& startPos, int id) {
-    if (!ValidGoal(type) || countOfEachTargetCountPreValue[Index(type)] == 0) return;
-    engine::GameObject* eff = nullptr;
-    if (type == CollectBlockType::MakeSimpleBomb || type == CollectBlockType::MakeHBomb || type == CollectBlockType::MakeVBomb)
-        eff = SpawnStringEffect::GetSpawnEffectObject(
-            static_cast<SpawnStringEffectType>(static_cast<int>(SpawnStringEffectType::CandyCollectTailRed) + std::clamp(id, 0, 5)));
-    else if (type == CollectBlockType::MakeRainbowChip)
-        eff = SpawnStringEffect::GetSpawnEffectObject(SpawnStringEffectType::CollectMakeRainbowBlock);
-    PrevThrowCollectItem(type);
-    if (eff) eff->transform()->SetPosition(startPos);
-    ThrowCollectItem(eff, type, 0.0f, startPos);
-}
-
-float GameMain::CalculateThrowingTime(const engine::Vector3& startPos, const engine::Vector3& targetPos) {
-    const float cells = engine::Vector3::Distance(startPos, targetPos) / BoardManager::slotoffset;
-    return throwFlyingTime * std::cbrt(cells);
-}
-
-namespace {
-void WhiteSprites(engine::GameObject* item) {
-    for (auto* r : item->GetComponentsInChildren<engine::SpriteRenderer>(true)) r->SetColor(engine::Color::white());
-}
-
-// Back to its pool looking as it was taken, or destroyed when it has none.
-void RemoveThrowCollectItem(engine::GameObject* o) {
-    engine::Tweens::Kill(o);
-    // A pooled piece comes back as a board piece, drawn with the board.
-    GameMain::PutOnEffectLayer(o, false);
-    if (engine::PoolManager::IsSpawned(o)) {
-        o->transform()->SetLocalScale({1, 1, 1});
-        WhiteSprites(o);
-        engine::PoolManager::Despawn(o);
-    } else if (!engine::PoolManager::PoolOf(o)) {
-        engine::Object::Destroy(o);
-    }
-}
-}  // namespace
-
-void GameMain::ThrowCollectItem(engine::GameObject* item, CollectBlockType type, float startDelay,
-                                const engine::Vector3& from) {
-    ++throwingCollectItemCount;
-    // On the effect camera's layer: the piece lands on a goal icon of the HUD.
-    PutOnEffectLayer(item);
-    engine::Ref<engine::GameObject> ref = item;
-    const engine::Vector3 start = item ? item->transform()->position() : from;
-    const engine::Vector3 target = Ask(sessionOutlet.hud.goalCounterPosition, engine::Vector3{}, type);
-    const float d = CalculateThrowingTime(start, target);
-    bool collect = true;
-    float wait = d;
-    if (type != CollectBlockType::LollimereConnect && countOfEachTargetCount[Index(type)] == 0) {
-        collect = false;
-    } else {
-        const int n = throwingIntervalCount++;
-        StartCoroutine([this]() -> engine::Routine {
-            co_await engine::NextFrame{};
-            throwingIntervalCount = 0;
-        });
-        const float moveDelay = throwingIntervalTime * static_cast<float>(n);
-        if (type != CollectBlockType::PocketCandy) SoundSFX::PlayCapDelay(this, d, SFXIndex::CollectGet);
-        // The piece fades just before it reaches the icon, a little earlier over the tall HUD.
-        const float h = Ask(sessionOutlet.hud.portraitLayout, true) ? 0.3f : 0.2f;
-        wait = std::max(0.0f, d + moveDelay - h);
-        if (item) {
-            WhiteSprites(item);
-            engine::Transform* t = item->transform();
-            engine::Tweens::Move(t, target, d).SetDelay(moveDelay).SetEase(engine::Ease::InOutCubic).SetTarget(item);
-            for (auto* r : item->GetComponentsInChildren<engine::SpriteRenderer>(true))
-                engine::Tweens::Fade(r, 0.0f, 0.1f).SetDelay(wait).SetTarget(item);
-            const bool colour = static_cast<int>(type) >= 0 && static_cast<int>(type) <= 5;
-            if (!colour) {
-                const engine::Vector3 b = t->localScale();
-                const float last = type == CollectBlockType::RescueGingerMan ? 0.1f : 0.5f;
-                engine::Tweens::Scale(t, b * 1.18f, d / 2).SetDelay(startDelay).SetTarget(item);
-                engine::Tweens::Scale(t, last, d / 2).SetDelay(d / 2 + startDelay).SetTarget(item);
-            }
-            if (type == CollectBlockType::Crow || type == CollectBlockType::MagicalCrow)
-                StartCoroutine([ref, d] { return Utils::LookAtTarget(ref, d); });
-        }
-    }
-    StartCoroutine([this, ref, type, collect, wait]() -> engine::Routine {
-        co_await engine::WaitSeconds{wait};
-        --throwingCollectItemCount;
-        if (collect) DecreaseCollect(type, false);
-        if (!ref.Get()) co_return;
-        // The counter has its piece; the piece itself goes once its fade has played.
-        if (collect) co_await engine::WaitSeconds{0.1f};
-        if (engine::GameObject* o = ref.Get()) RemoveThrowCollectItem(o);
-    });
-}
-
-void GameMain::DecreaseCollect(CollectBlockType type, bool countPrevValue) {
-    if (!ValidGoal(type)) return;
-    if (countPrevValue) PrevThrowCollectItem(type);
-    int& count = countOfEachTargetCount[Index(type)];
-    if (type == CollectBlockType::RescueFriend)
-        if (BoardManager* board = BoardManager::main.Get(); board && board->remainRescueFriendInBoard > 0)
-            --board->remainRescueFriendInBoard;
-    if (count > 0) {
-        --count;
-        AddScore(ScoreManager::GetScoreUnit(ScoreType::CollectItem));
-        Tell(sessionOutlet.hud.goalCountChanged, type, count);
-    } else if (type == CollectBlockType::LollimereConnect) {
-        Tell(sessionOutlet.hud.goalCountChanged, type, -1);
-    }
-}
 
 // ---- result ----
-
-bool GameMain::IsGameSuccess(bool isPreValueCheck) {
-    reachedTheTarget = false;
-    if (!isCollectMode) return false;
-    const auto& counts = isPreValueCheck ? countOfEachTargetCountPreValue : countOfEachTargetCount;
-    if (std::any_of(counts.begin(), counts.end(), [](int c) { return c > 0; })) return false;
-    reachedTheTarget = true;
-    return true;
-}
 
 int GameMain::StarPoint() const {
     if (!MapData::main) return 0;
@@ -211,108 +41,6 @@ int GameMain::StarPoint() const {
 bool GameMain::IsCurrentLevel() const {
     PlayerDataManager* p = PlayerDataManager::instance.Get();
     return p && MapData::main && MapData::main->gid == p->CurrentLevelNo;
-}
-
-void GameMain::ResultGameWin() {
-    if (isGameResult) return;
-    if (MapData::main) NetRequestLevelClearRateLog::RequestLevelClear(MapData::main->gid);
-    // A booster being aimed would act on the festival's board.
-    Tell(sessionOutlet.hud.cancelBooster);
-    engine::SoundManager::StopMusic();
-    isPlaying = false;
-    isGameResult = true;
-    Tell(sessionOutlet.hud.hideUI);
-    failReason = GameFailResultReason::Clear;
-    if (IsCurrentLevel()) PlayerDataManager::instance->lastLevelStreakFailCount = 0;
-    SoundSFX::Play(SFXIndex::SweetFestivalFireworks);
-    StartCoroutine("ProcessSweetFestival", [this] { return ProcessSweetFestival(); });
-}
-
-engine::Routine GameMain::ProcessSweetFestival() {
-    engine::Time::SetTargetFrameRate(GlobalSetting::FPS);
-    isBonusTime = true;
-    Tell(sessionOutlet.popups.closeAll);
-    remainMoveCount = moveCount;
-    static constexpr Powerup order[3] = {Powerup::ColorHBomb, Powerup::ColorVBomb, Powerup::SimpleBomb};
-    int createIndex = 0;
-    BoardManager* board = BoardManager::main.Get();
-    auto isSpecial = [](ChipType t) {
-        return t == ChipType::SimpleBomb || t == ChipType::RainbowBomb || t == ChipType::HBomb ||
-               t == ChipType::VBomb || t == ChipType::CandyChip;
-    };
-    // Held by reference: the festival waits between its steps, and a board that moves on to
-    // its next part in the meantime destroys the cells gathered before.
-    std::vector<engine::Ref<Slot>> fire, target;
-    auto gather = [&] {
-        fire.clear();
-        target.clear();
-        if (!BoardManager::main) return;
-        for (Slot* s : BoardManager::main->AllSlots()) {
-            Chip* c = s->GetChip();
-            if (!c || c->destroing || !s->canBeCrush) continue;
-            if (isSpecial(c->chipType)) fire.push_back(s);
-            else if (c->chipType == ChipType::SimpleChip) target.push_back(s);
-        }
-    };
-    gather();
-    if (!board || (fire.empty() && target.empty())) {
-        engine::Time::SetTargetFrameRate(GlobalSetting::LOW_FPS);
-        PopupOpenWin();
-        co_return;
-    }
-    // Nothing to fire and no move to spend: no party, no loop.
-    engine::SoundHandle loopSound;
-    bool party = false;
-    if (!fire.empty() || moveCount > 0) {
-        co_await ShowTextEffect(SpawnStringEffectType::TextEffectSweetParty);
-        loopSound = SoundSFX::Play(SFXIndex::SweetFestivalLoop, true);
-        party = true;
-    }
-    for (int stepCount = 0;; ++stepCount) {
-        while (!CanIWait()) co_await engine::NextFrame{};
-        gather();
-        Utils::Shuffle(target);
-        for (const engine::Ref<Slot>& ref : target) {
-            if (moveCount <= 0) break;
-            if (!BoardManager::main) co_return;
-            Slot* s = ref.Get();
-            if (!s) continue;
-            --moveCount;
-            Tell(sessionOutlet.hud.moveCountChanged, moveCount);
-            AddScore(ScoreManager::GetScoreUnit(ScoreType::RemainMove));
-            SoundSFX::PlayCap(SFXIndex::Fusion);
-            BoardManager::main->AddPowerup(s->x, s->y, order[createIndex], -1);
-            fire.push_back(ref);
-            createIndex = (createIndex + 1) % 3;
-            co_await engine::WaitSeconds{0.16f};
-        }
-        bool fired = false;
-        for (const engine::Ref<Slot>& slot : fire) {
-            Slot* s = slot.Get();
-            if (!s) continue;
-            Chip* c = s->GetChip();
-            if (!c || c->chipType == ChipType::SimpleChip || c->destroing) continue;
-            engine::Ref<Chip> ref = c;
-            c->DestroyChip(-1, Side::Null, false);
-            // A special that refuses the crush (not destroyable) counts as nothing fired.
-            Chip* after = ref.Get();
-            if (!after || after->destroing || after->GetSlot() != s) fired = true;
-            if (stepCount == 0) co_await engine::WaitSeconds{0.1f};
-        }
-        // A wave that places and fires nothing ends the festival: a special no crush can set
-        // off would otherwise keep it going for ever.
-        if (!fired || (fire.empty() && moveCount <= 0)) break;
-        co_await engine::WaitSeconds{0.4f};
-    }
-    if (party) {
-        if (loopSound) loopSound->Stop();
-        const bool hard = MapData::main && MapData::IsHardLevel(MapData::main->gid);
-        endSound = SoundSFX::Play(hard ? SFXIndex::HardLevelEnd : SFXIndex::SweetFestivalEnd);
-    }
-    while (!CanIWait()) co_await engine::NextFrame{};
-    co_await engine::WaitSeconds{0.4f};
-    engine::Time::SetTargetFrameRate(GlobalSetting::LOW_FPS);
-    PopupOpenWin();
 }
 
 void GameMain::PopupOpenWin() {

@@ -1,10 +1,11 @@
-// The turn pipeline: gates, the play routine, the start and end of a turn, the per-turn wait
-// routines and the solutions routine that resolves one ready match per frame.
+// The turn pipeline: the play routine, the start and end of a turn, the per-turn wait
+// routines, the solutions routine that resolves one ready match per frame, and the booster
+// turns.
 #include <algorithm>
 #include <string>
 
 #include "board/BoardManager.h"
-#include "board/ContentAssistant.h"
+#include "board/BoosterAction.h"
 #include "board/GameMain.h"
 #include "board/animation/AnimationController.h"
 #include "board/cells/Slot.h"
@@ -12,64 +13,8 @@
 #include "core/GlobalSetting.h"
 #include "core/SoundSFX.h"
 #include "core/Utils.h"
-#include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Object.h"
-#include "engine/PoolManager.h"
 #include "engine/Time.h"
-#include "engine/ui/Camera.h"
-
-bool GameMain::CanIWait() {
-    GameMain* g = main.Get();
-    return g && g->animate == 0 && g->matching == 0 && g->gravity == 0 && g->rolling == 0 &&
-           g->fillingMilkEffectCount == 0 && g->throwingMoveEffectCount == 0;
-}
-
-bool GameMain::CanIAnimate() {
-    GameMain* g = main.Get();
-    return g && g->gravity == 0 && g->matching == 0 && g->rolling == 0;
-}
-
-bool GameMain::CanIMatch() {
-    GameMain* g = main.Get();
-    return g && g->animate == 0 && g->gravity == 0 && g->rolling == 0;
-}
-
-bool GameMain::CanINextTurn() {
-    GameMain* g = main.Get();
-    return g && g->isTurnResultEnd && g->animate == 0 && g->matching == 0 && g->gravity == 0 && g->rolling == 0;
-}
-
-bool GameMain::CanIShuffle() {
-    GameMain* g = main.Get();
-    return g && g->animate == 0 && g->matching == 0 && g->gravity == 0 && g->rolling == 0 &&
-           g->fillingMilkEffectCount == 0 && g->isTurnResultEnd && !g->isLockDrop && !g->isJustGenerateChip;
-}
-
-bool GameMain::IsCompletedThrowCollectItem() {
-    GameMain* g = main.Get();
-    return g && g->throwingCollectItemCount == 0;
-}
-
-bool GameMain::CanISpewCandyFactory() {
-    GameMain* g = main.Get();
-    return g && g->SpewingCandyFactoryCount == 0;
-}
-
-bool GameMain::CanMoveBoard() {
-    GameMain* g = main.Get();
-    return g && g->fillingMilkEffectCount == 0;
-}
-
-void GameMain::IncreaseMoveCount(int count) {
-    moveCount += count;
-    Tell(sessionOutlet.hud.moveCountChanged, moveCount);
-}
-
-void GameMain::AddScore(int points) {
-    Score += points;
-    Tell(sessionOutlet.hud.scoreChanged, Score);
-}
 
 void GameMain::StartSession() {
     StopSession();
@@ -80,11 +25,6 @@ void GameMain::StartSession() {
     if (MapData::main && MapData::main->target == GoalTarget::Lollimere)
         StartCoroutine("LollimereRoutine", [this] { return LollimereRoutine(); });
     bestMove.reset();
-}
-
-void GameMain::StopSession() {
-    StopAllCoroutines();
-    session_ = hint_ = solutions_ = {};
 }
 
 void GameMain::TurnStart() {
@@ -249,45 +189,61 @@ engine::Routine GameMain::waitPlayResultAfterUsingBooster(bool firstMove) {
     engine::Time::SetTargetFrameRate(GlobalSetting::LOW_FPS);
 }
 
-// ---- board text effects ----
+namespace {
+// The player's side of a used booster, once it has acted.
+void SpentBooster(GameMain& g, BoosterType kind) {
+    g.IsGettingItem = true;
+    g.IsUseBooster = true;
+    g.CountUsedBooster(kind);
+    engine::Time::SetTargetFrameRate(GlobalSetting::LOW_FPS);
+    g.EventCounter();
+}
+}  // namespace
 
-engine::Routine GameMain::ShowTextEffect(SpawnStringEffectType effectTextType) {
-    float delay = showTextEffectBaseDelayTime;
+engine::Routine GameMain::UseBoosterAt(BoosterType kind, int x, int y, bool* used) {
+    if (used) *used = false;
     BoardManager* board = BoardManager::main.Get();
-    if (!board || !board->slotGroup) co_return;
-    SoundSFX::Play(SFXIndex::SlidePopupShow);
-    StartCoroutine([]() -> engine::Routine {
-        co_await engine::WaitSeconds{0.9f};
-        SoundSFX::Play(SFXIndex::SlidePopupHide);
-    });
-    if (effectTextType == SpawnStringEffectType::TextEffectSweetParty) {
-        SoundSFX::Play(SFXIndex::SweetFestivalStart);
-        SoundSFX::Play(SFXIndex::word_YouWin);
-    } else if (effectTextType == SpawnStringEffectType::TextEffectShuffle) {
-        SoundSFX::Play(SFXIndex::Shuffle);
+    if (!board || !isPlaying || isGameResult || !CanIWait() || currentTurn == VSTurn::CPU || isConnectedLollimere) co_return;
+    if (kind == BoosterType::Shuffle) {
+        // The shuffle ends its own turn.
+        bool shuffled = false;
+        co_await ShuffleBooster(&shuffled);
+        if (!shuffled) co_return;
+        SpentBooster(*this, kind);
+        if (used) *used = true;
+        co_return;
     }
-    BoardBusy busy = HoldBusy();
-    engine::GameObject* text = SpawnStringEffect::GetSpawnEffectObject(effectTextType);
-    if (text) {
-        engine::Vector3 at{};
-        if (engine::Camera* cam = engine::Camera::main()) at = cam->transform()->position();
-        text->transform()->SetPosition({at.x, at.y, 0});
+    Slot* cell = board->GetSlot(x, y);
+    if (!cell || !board->boardData) co_return;
+    switch (kind) {
+        case BoosterType::Hammer:
+            if (!booster_action::HammerAccepts(cell)) co_return;
+            isPlaying = false;
+            co_await engine::WaitSeconds{0.5f};
+            if (!BoardManager::main) co_return;
+            booster_action::HammerCrush(x, y);
+            break;
+        case BoosterType::CandyPack:
+            isPlaying = false;
+            SoundSFX::Play(SFXIndex::GameItemUseCandyBomb);
+            // The pack's fall and landing, as the button's booster plays them.
+            co_await engine::WaitSeconds{2.3f};
+            if (!BoardManager::main) co_return;
+            co_await booster_action::CandyPackBurst(x, y);
+            break;
+        case BoosterType::HBomb:
+        case BoosterType::VBomb:
+            isPlaying = false;
+            SoundSFX::Play(SFXIndex::GameItemUseHammer);
+            booster_action::FireLine(x, y, kind == BoosterType::HBomb);
+            break;
+        default:
+            engine::Log::Warning("GameMain: the booster " + std::to_string(static_cast<int>(kind)) +
+                                 " cannot be used on a cell");
+            co_return;
     }
-    engine::Ref<engine::GameObject> textRef = text;
-    co_await engine::NextFrame{};
-    if (effectTextType == SpawnStringEffectType::TextEffectSweetParty) {
-        ContentAssistant* content = ContentAssistant::main.Get();
-        BoardManager* b = BoardManager::main.Get();
-        if (content && b && b->slotGroup) {
-            const float y = b->slotGroup->transform()->position().y - 4 * BoardManager::slotoffset;
-            if (engine::GameObject* finale = content->GetItem("Eff_Finale", {0, y, 800})) engine::Object::Destroy(finale, 2.2f);
-        }
-        delay = 1.2f;
-    }
-    StartCoroutine([textRef]() -> engine::Routine {
-        co_await engine::WaitSeconds{0.9f};
-        if (engine::GameObject* o = textRef.Get(); o && engine::PoolManager::IsSpawned(o)) engine::PoolManager::Despawn(o);
-    });
-    co_await engine::WaitSeconds{delay};
-    busy.Release();
+    SpentBooster(*this, kind);
+    isPlaying = true;
+    if (used) *used = true;
+    TurnEndAfterUsingBooster(kind);
 }

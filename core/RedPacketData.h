@@ -110,6 +110,15 @@ struct RequestHandlers {
     std::string handler = "RedPacketData request";
     // Every result but "success" goes to the recovery, not "error" alone.
     bool recoverEveryFailure = false;
+    // "error" runs the shared recovery (the rebirth's reply recovers nothing).
+    bool recover = true;
+    // The reply goes to `readable` alone, which reads its outcome itself (the withdrawal's
+    // "retCode"); nothing is dispatched by "result".
+    bool readableOnly = false;
+    // A reply that does not parse, the transport's "error" included, after its log line.
+    std::function<void()> unreadable;
+    // After every reply, whatever it held.
+    std::function<void()> after;
 };
 
 class RedPacketData : public engine::Behaviour {
@@ -276,9 +285,9 @@ public:
     void SendGetServerListRequest();
     void SendQueryBanRequest();
     void InitLogin(bool isPopUpdate);
-    void ReInitLogin() { InitLogin(false); }
+    void ReInitLogin();
     void SendHeartBbeatRequest();
-    void HeartBeat() { SendHeartBbeatRequest(); }
+    void HeartBeat();
     void SendGetdAnnouncement();
     void SendGetVersionUpdate();
     engine::Routine WaitAFTrackerCallback();
@@ -425,6 +434,26 @@ public:
     // at least the stored one, so a late reply never lowers it. True when taken.
     bool TakeBalance(int newScore, int msgId);
 
+    // ---- withdrawals (redpacket/) ----
+    // A withdrawal of option `index` to redeem.php ("unionId" uid, "openId" openid, "way").
+    // One at a time: while one is on its way (WithdrawalPending) a second is refused.
+    void GetRedPacket(const std::string& uid, int index, const std::string& openid, int way);
+    // The Chinese-mode withdrawal: the WeChat ids, way 1 with an open id, else 2.
+    void SendPlayerExchangeRequest(int index);
+    // The withdrawal body; "extType" 20 only for option 2 while the options hold 20.
+    std::string BuildPlayerExchangeJson(const std::string& appId, const std::string& deviceId,
+                                        const std::string& sessionId, int type, const std::string& uid,
+                                        const std::string& openid, int way) const;
+    // A successful withdrawal asks for the records again.
+    void OnExchangeSuccessedEvent();
+    // The balance rebirth; its reply opens the rebirth view with the amount.
+    void SendRebornRequest();
+    // From the send of a withdrawal until its reply, or, when that reply is lost, until the
+    // records and the task list asked for in its place are back: the cash-out buttons are
+    // inert meanwhile. WithdrawalRefresh is raised when it starts and when it ends.
+    bool WithdrawalPending() const { return withdrawalPending_; }
+    engine::Event<> WithdrawalRefresh;
+
     // ---- the account ----
     int GetAP() const { return score; }
     float GetRMB() const { return GetRMB(score); }
@@ -462,7 +491,8 @@ public:
     static std::string BuildPlayerEventJson(const std::string& appId, const std::string& deviceId,
                                             const std::string& sid, int targetType, int targetId, int targetExtra,
                                             int finishCount);
-    void SendGetTaskListRequest();
+    // done as for the records.
+    void SendGetTaskListRequest(std::function<void()> done = nullptr);
     // The task of that id in the task list, or null.
     const RedPacketTaskModel* GetTaskData(int taskId) const;
 
@@ -475,8 +505,9 @@ public:
     std::string BuildClaimLevelPrizeJson(int prizeId, int type) const;
     // The prize-centre pieces (redpacket/).
     void SendGetPieceColloectDataRequest();
-    // The player's withdrawal records (redpacket/).
-    void SendGetExchangeRecordListRequest();
+    // The player's withdrawal records (redpacket/); done runs once its reply is handled, or
+    // at once when nothing was sent.
+    void SendGetExchangeRecordListRequest(std::function<void()> done = nullptr);
     // The limited conditions, the ad rules among them (monetization/).
     void SendGetLimitedCondRequest();
     void SetTaskList(const engine::Json& taskData);
@@ -509,5 +540,14 @@ private:
     // While offline after the login: a heartbeat on the growing delay.
     void ProbeWhileOffline();
 
+    // A withdrawal's reply: by "retCode" (redpacket/).
+    void OnWithdrawalReply(const ReplyMap& reply);
+    // Its reply is lost: the records and the task list show what the server did.
+    void RecoverLostWithdrawal();
+    void FinishWithdrawal();
+
     static inline bool chineseRedPacket_ = false;
+    bool withdrawalPending_ = false;
+    // Replies still awaited before a lost withdrawal's form is usable again.
+    int withdrawalRecoveries_ = 0;
 };

@@ -299,6 +299,8 @@ void RedPacketData::InitLogin(bool isPopUpdate) {
         _isSendLogin = false;
 }
 
+void RedPacketData::ReInitLogin() { InitLogin(false); }
+
 void RedPacketData::OnLoginReply(const std::string& text, bool isPopUpdate) {
     _isSendLogin = false;
     std::optional<ReplyMap> reply = OpenChainReply("请求登录红包返回", text, "请求登录红包失败1",
@@ -370,6 +372,8 @@ void RedPacketData::SendHeartBbeatRequest() {
     };
     SendRequest(HeartBeatUrl, BuildCommonJson(AppID, deviceID, sid), std::move(on));
 }
+
+void RedPacketData::HeartBeat() { SendHeartBbeatRequest(); }
 
 void RedPacketData::SendGetdAnnouncement() {
     if (isBanLogin) return;

@@ -141,17 +141,19 @@ bool RedPacketData::SendRequest(std::string_view urlFormat, const std::string& b
     if (BanSendHttp()) return false;
     return PostRequest(GetUrl(urlFormat), body, [this, on = std::move(handlers)](const std::string& text) {
         if (on.answered) on.answered();
-        HandleReply(on.prefix, text, on.handler, [&](const ReplyMap& r) {
+        const bool readable = HandleReply(on.prefix, text, on.handler, [&](const ReplyMap& r) {
             if (on.readable) on.readable(r);
-            if (!r.Has("result")) return;
+            if (on.readableOnly || !r.Has("result")) return;
             const std::string result = r.Text("result");
             if (result == "success") {
                 if (on.success) on.success(r);
             } else if (result == "error" || on.recoverEveryFailure) {
                 if (on.error) on.error(r);
-                RestartLogin(r);
+                if (on.recover) RestartLogin(r);
             }
         });
+        if (!readable && on.unreadable) on.unreadable();
+        if (on.after) on.after();
     });
 }
 

@@ -36,7 +36,8 @@ void Util::SetButtonGray(engine::Button* btn, bool flag) {
 
 void Util::RestImg(engine::Image* img, std::string_view path) {
     if (!img) return;
-    if (engine::Resources::FindFile(path, {PNG_EX_NAME}).empty()) {
+    // A drawing counts as the picture, as everywhere sprites are loaded.
+    if (engine::Resources::FindFile(path, {PNG_EX_NAME, SVG_EX_NAME}).empty()) {
         engine::Log::Error("纹理不存在" + std::string(path));
         return;
     }

@@ -12,6 +12,7 @@
 class Util {
 public:
     static constexpr const char* PNG_EX_NAME = ".png";
+    static constexpr const char* SVG_EX_NAME = ".svg";
 
     // The shared grey material, made on first use.
     static std::shared_ptr<const engine::Material> GetGrayMat();

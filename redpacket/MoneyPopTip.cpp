@@ -65,7 +65,7 @@ MoneyPopTip* MoneyPopTip::Create(const char* path) {
         engine::Object::Destroy(go);
         return nullptr;
     }
-    if (RedPacketData::IsChineseRedPacket()) Util::RestImg(tip->img1.Get(), "redpacket_icon_redpacket_cn");
+    if (RedPacketData::IsChineseRedPacket()) Util::RestImg(tip->img1.Get(), "Art/RedPacket/Icons/redpacket_icon_redpacket_cn");
     return tip;
 }
 

@@ -28,7 +28,7 @@ float Money() {
 }  // namespace
 
 void UILoginReward::Start() {
-    if (RedPacketData::IsChineseRedPacket()) Util::RestImg(img1.Get(), "redpacket_icon_redpacket_cn");
+    if (RedPacketData::IsChineseRedPacket()) Util::RestImg(img1.Get(), "Art/RedPacket/Icons/redpacket_icon_redpacket_cn");
 }
 
 void UILoginReward::InitView(ENUM_VIEWS id, const ViewParams& params) {

@@ -4,11 +4,22 @@
 # its build folder (build/test).
 #   scripts/test-build-figures.sh            8 jobs
 #   JOBS=15 scripts/test-build-figures.sh
+#   LOGS=DIR scripts/test-build-figures.sh   also keeps make test's output and the ninja logs in DIR
 set -euo pipefail
 jobs=${JOBS:-8}
 src=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+logs=${LOGS:-}
+keep_logs() {
+  if [ -n "$logs" ]; then
+    mkdir -p "$logs"
+    cp "$work/make-test.log" "$logs/" 2> /dev/null || true
+    cp "$work/clone/build/test/.ninja_log" "$logs/test.ninja_log" 2> /dev/null || true
+    cp "$work/clone/build/tsan/.ninja_log" "$logs/tsan.ninja_log" 2> /dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap keep_logs EXIT
 
 git clone -q "$src" "$work/clone"
 cd "$work/clone"
@@ -44,14 +55,29 @@ for exe in build/test/tests_*; do
 done
 printf 'fresh make test, %s jobs: %dm%02ds (%s tests in %s ctest entries)\n' "$jobs" $((seconds / 60)) $((seconds % 60)) "$tests" "${entries:-?}"
 printf 'test build folder: %d MB\n' $((bytes / 1000000))
-# The build's jobs one after another, from its log (one line per output, the same command
+# A build's jobs one after another, from its log (one line per output, the same command
 # hash for the outputs of one job); the rest of the CPU time is mostly the tests.
-build_jobs=$(awk 'NR > 1 { t[$5] = $2 - $1 } END { for (h in t) s += t[h]; printf "%d", s / 1000 }' build/test/.ninja_log)
+job_seconds() {
+  awk 'NR > 1 { t[$5] = $2 - $1 } END { for (h in t) s += t[h]; printf "%d", s / 1000 }' "$1/.ninja_log"
+}
+build_jobs=$(job_seconds build/test)
+tsan_jobs=$(job_seconds build/tsan)
 if [ -f "$work/cpu" ]; then
-  printf 'CPU: %d s in all; the build jobs took %d s one after another\n' \
-    "$(awk '{ printf "%d", $1 + $2 }' "$work/cpu")" "$build_jobs"
+  printf 'CPU: %d s in all; the build jobs took %d s one after another (%d s of them the ThreadSanitizer build)\n' \
+    "$(awk '{ printf "%d", $1 + $2 }' "$work/cpu")" $((build_jobs + tsan_jobs)) "$tsan_jobs"
 else
-  printf 'the build jobs took %d s one after another\n' "$build_jobs"
+  printf 'the build jobs took %d s one after another\n' $((build_jobs + tsan_jobs))
 fi
+# Where the wall time went: each build's span and its longest chain of jobs (what no number of
+# cores shortens), and each ctest run's time with its longest entries.
+for dir in build/test build/tsan; do
+  span=$(awk 'NR > 1 && $2 > e { e = $2 } END { printf "%d", e / 1000 }' "$dir/.ninja_log")
+  printf '%s: build %d s, ' "$dir" "$span"
+  awk -f scripts/critical-path.awk "$dir/.ninja_log" <(ninja -C "$dir" -t graph)
+done
+awk '/Total Test time \(real\)/ { n++; printf "ctest run %d: %d s\n", n, $(NF - 1) }' "$work/make-test.log"
+echo 'longest ctest entries:'
+sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) [ .*]*Passed *\([0-9.]*\) sec$/\2 \1/p' "$work/make-test.log" |
+  sort -rn | head -n 8 | awk '{ printf "  %6.1f s  %s\n", $1, $2 }'
 # The machine's other work slows the build: the one-minute load before and after.
 printf 'load average: %s before, %s after, %s cores\n' "$load_before" "$load_after" "$(nproc)"

@@ -136,11 +136,13 @@ void ViewContoller::CreateView(ENUM_VIEWS eNUM_VIEW) { CreateView(eNUM_VIEW, sta
 void ViewContoller::CreateView(ENUM_VIEWS eNUM_VIEW, const ViewParams& dicParam) { CreateView(eNUM_VIEW, &dicParam); }
 
 void ViewContoller::CreateView(ENUM_VIEWS eNUM_VIEW, const ViewParams* dicParam) {
-    // The opened view and its text parameters go to the log.
+    // The opened view and its text and whole-number parameters go to the log (no opener
+    // passes a secret as a parameter).
     std::string line = "ViewContoller.CreateView " + IdText(eNUM_VIEW);
     if (dicParam)
         for (const auto& [key, value] : *dicParam) {
             if (const auto* text = std::any_cast<std::string>(&value)) line += " " + key + "=" + *text;
+            else if (const auto* number = std::any_cast<int>(&value)) line += " " + key + "=" + std::to_string(*number);
             else line += " " + key;
         }
     engine::Log::Info(line);

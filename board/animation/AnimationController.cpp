@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "board/BoardManager.h"
-#include "board/GameMain.h"
+#include "board/PieceBoard.h"
+#include "board/PieceSession.h"
 #include "board/RescueGingerMan.h"
 #include "board/SessionOutlet.h"
 #include "board/animation/AnimationObjects.h"
@@ -86,7 +86,7 @@ void AnimationController::ProcessAnimation() {
 }
 
 engine::Routine AnimationController::ProcessAnimationByQueueOrder(QueueType queuetype) {
-    co_await Utils::WaitFor([] { return GameMain::CanIWait(); }, 1.0f);
+    co_await Utils::WaitFor([] { return PieceSession::CanIWait(); }, 1.0f);
     for (;;) {
         // Entries are read by index: a HUD reset may refill the queue meanwhile.
         for (size_t i = 0; i < GetQueueByOrder(queuetype).size(); ++i) {
@@ -109,7 +109,7 @@ std::vector<AnimationObject*> Objects(engine::GameObject* group) {
 // The rescue figures still waiting on the board, in the order of their keys. The board makes
 // them in code and keeps them apart from the cells, so a figure gets its idle parts the first
 // time the queue looks for it.
-std::vector<AnimationObject*> Figures(BoardManager& board) {
+std::vector<AnimationObject*> Figures(PieceBoard& board) {
     std::vector<std::string> keys;
     for (const auto& [key, obj] : board.ObjRescueGingerMan)
         if (obj.Get()) keys.push_back(key);
@@ -129,8 +129,8 @@ std::vector<AnimationObject*> Figures(BoardManager& board) {
 }  // namespace
 
 void AnimationController::PlayAnimation(const Entry& pair) {
-    GameMain* g = GameMain::main.Get();
-    BoardManager* board = BoardManager::main.Get();
+    PieceSession* g = PieceSession::Current();
+    PieceBoard* board = PieceBoard::Main();
     engine::GameObject* group = board ? board->slotGroup.Get() : nullptr;
     if ((g && g->isGameResult) || !group) return;
     std::vector<AnimationObject*> objects;

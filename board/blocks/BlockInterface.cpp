@@ -1,7 +1,7 @@
 #include "board/blocks/BlockInterface.h"
 
-#include "board/BoardManager.h"
-#include "board/GameMain.h"
+#include "board/PieceBoard.h"
+#include "board/PieceSession.h"
 #include "board/cells/Slot.h"
 #include "board/cells/SlotGravity.h"
 #include "board/spawn/SpawnString.h"
@@ -20,7 +20,7 @@ void BlockInterface::Awake() {
 void BlockInterface::Crush() {
     destroying = true;
     Slot* s = slot.Get();
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     if (s && board && board->boardData && board->boardData->blocks.InRange(s->x, s->y))
         board->boardData->blocks(s->x, s->y) = IBlockType::None;
 }
@@ -46,7 +46,7 @@ void BlockInterface::ShowSprites(bool show) {
 }
 
 int BlockInterface::CurrentEventCount() {
-    GameMain* g = GameMain::main.Get();
+    PieceSession* g = PieceSession::Current();
     return g ? g->eventCount : 0;
 }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "board/BoardManager.h"
-#include "board/GameMain.h"
+#include "board/PieceBoard.h"
+#include "board/PieceSession.h"
 #include "board/cells/Slot.h"
 #include "board/chips/SimpleChip.h"
 #include "board/spawn/SpawnString.h"
@@ -35,7 +35,7 @@ void CandyFactory::BlockCrush(int, int) {
 }
 
 void CandyFactory::CrushedByNearSlot() {
-    GameMain* g = GameMain::main.Get();
+    PieceSession* g = PieceSession::Current();
     if (g && g->isGameResult) return;
     --needCreateCandyCount;
     if (needCreateCandyCount < 0) return;
@@ -60,20 +60,20 @@ engine::Routine CandyFactory::SpreadJam(bool isExplode, bool beInterval) {
         a->ResetTrigger("InputJam");
         a->SetTrigger("ExplodeJam");
     }
-    GameMain* g = GameMain::main.Get();
-    BoardManager* board = BoardManager::main.Get();
+    PieceSession* g = PieceSession::Current();
+    PieceBoard* board = PieceBoard::Main();
     if (!g || !board || !board->slotGroup.Get()) {
         // Every way out leaves the factory complete, so the bombing step never waits for ever.
         completeBombCandyFactory = true;
         co_return;
     }
-    while (!(GameMain::main.Get() && GameMain::main->canBombCandyFactory)) co_await engine::NextFrame{};
-    co_await Utils::WaitFor([] { return GameMain::CanIWait(); }, 0.1f);
-    co_await Utils::WaitFor([] { return GameMain::CanISpewCandyFactory(); }, 0.1f);
+    while (!(PieceSession::Current() && PieceSession::Current()->canBombCandyFactory)) co_await engine::NextFrame{};
+    co_await Utils::WaitFor([] { return PieceSession::CanIWait(); }, 0.1f);
+    co_await Utils::WaitFor([] { return PieceSession::CanISpewCandyFactory(); }, 0.1f);
     Trigger("EndWating");
-    if ((g = GameMain::main.Get())) ++g->SpewingCandyFactoryCount;
+    if ((g = PieceSession::Current())) ++g->SpewingCandyFactoryCount;
     std::vector<engine::Ref<Slot>> candidates;
-    if ((board = BoardManager::main.Get()) && board->slotGroup.Get())
+    if ((board = PieceBoard::Main()) && board->slotGroup.Get())
         for (SimpleChip* chip : board->slotGroup->GetComponentsInChildren<SimpleChip>(false)) {
             Slot* s = chip->GetSlot();
             if (chip->id == SpewCandyID || !s || s->GetBlock() || s->isSafeObs) continue;
@@ -91,11 +91,11 @@ engine::Routine CandyFactory::SpreadJam(bool isExplode, bool beInterval) {
         if (beInterval) co_await engine::WaitSeconds{0.1f};
     }
     while (dropsInFlight_ > 0) co_await engine::NextFrame{};
-    if ((g = GameMain::main.Get()) && g->SpewingCandyFactoryCount > 0) --g->SpewingCandyFactoryCount;
+    if ((g = PieceSession::Current()) && g->SpewingCandyFactoryCount > 0) --g->SpewingCandyFactoryCount;
     needCreateCandyCount = CreateCount;
-    co_await Utils::WaitFor([] { return GameMain::CanIWait(); }, 0.1f);
+    co_await Utils::WaitFor([] { return PieceSession::CanIWait(); }, 0.1f);
     completeBombCandyFactory = true;
-    if ((g = GameMain::main.Get())) g->SetBestMovesNull();
+    if ((g = PieceSession::Current())) g->SetBestMovesNull();
 }
 
 engine::Routine CandyFactory::ThrowJamDrop(engine::Ref<Slot> target) {
@@ -125,8 +125,9 @@ engine::Routine CandyFactory::ThrowJamDrop(engine::Ref<Slot> target) {
         PlaceEffect(static_cast<SpawnStringEffectType>(static_cast<int>(SpawnStringEffectType::JamSpreadRed) + SpewCandyID), to, 1.9f);
         SoundSFX::Play(SFXIndex::JamDrop);
         engine::Ref<Chip> old = cell->GetChip();
-        if (BoardManager* board = BoardManager::main.Get())
-            if (Chip* made = board->GetNewSimpleChip(cell->x, cell->y, transform()->position(), SpewCandyID))
+        if (PieceBoard* board = PieceBoard::Main())
+            if (Chip* made = Ask<Chip*>(board->steps.newSimpleChip, nullptr, cell->x, cell->y,
+                                        transform()->position(), SpewCandyID))
                 made->transform()->SetPosition(to);
         // Replaced, not crushed: no score and no goal.
         if (Chip* o = old.Get(); o && o->gameObject()->activeInHierarchy() && o != cell->GetChip()) {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "board/GameMain.h"
+#include "board/PieceSession.h"
 #include "board/cells/Slot.h"
 #include "board/cells/SlotGravity.h"
 #include "core/SoundSFX.h"
@@ -26,9 +26,9 @@ void ChocolateJail::BlockCrush(int, int) {
     if (destroying || eventCountBorn == CurrentEventCount()) return;
     destroying = true;
     eventCountBorn = CurrentEventCount();
-    GameMain* g = GameMain::main.Get();
+    PieceSession* g = PieceSession::Current();
     if (g) {
-        g->PrevThrowCollectItem(CollectBlockType::ChocolateJail);
+        Tell(g->steps.prevThrowCollectItem, CollectBlockType::ChocolateJail);
         // A turn that breaks a jail makes none.
         g->canMakeChocolateJail = false;
     }
@@ -39,14 +39,14 @@ void ChocolateJail::BlockCrush(int, int) {
         eff->transform()->SetPosition({p.x, p.y, p.z - 1});
         DespawnCrushPoolObject(eff, 1.35f);
     }
-    if (g) g->DecreaseCollect(CollectBlockType::ChocolateJail, false);
+    if (g) Tell(g->steps.decreaseCollect, CollectBlockType::ChocolateJail, false);
     StartCoroutine([this]() -> engine::Routine {
         co_await engine::WaitSeconds{ReleaseDelay};
         Crush();
         ReleaseSlot();
         if (SlotGravity* gr = gravity.Get()) gr->SetEnabled(true);
         if (Slot* s = slot.Get())
-            if (GameMain* gm = GameMain::main.Get()) gm->CheckRescueGingerMan(s->x, s->y);
+            if (PieceSession* gm = PieceSession::Current()) Tell(gm->steps.checkRescueGingerMan, s->x, s->y);
         Destroy(gameObject());
     });
 }

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "board/BoardManager.h"
-#include "board/GameMain.h"
+#include "board/PieceBoard.h"
+#include "board/PieceSession.h"
 #include "board/blocks/ChocolateJail.h"
 #include "board/cells/Slot.h"
 #include "board/ContentAssistant.h"
@@ -56,8 +56,8 @@ void Crow::BlockCrush(int, int) {
     PlaceCrowEffect(Goal() == CollectBlockType::Crow ? SpawnStringGamePlayingType::CrowRemove
                                                  : SpawnStringGamePlayingType::MagicalCrowRemove,
                 transform()->position(), 1.0f);
-    if (GameMain* g = GameMain::main.Get()) g->DecreaseCollect(Goal(), true);
-    if (BoardManager* b = BoardManager::main.Get()) std::erase(b->listCrowBlock, engine::Ref<Crow>(this));
+    if (PieceSession* g = PieceSession::Current()) Tell(g->steps.decreaseCollect, Goal(), true);
+    if (PieceBoard* b = PieceBoard::Main()) std::erase(b->listCrowBlock, engine::Ref<Crow>(this));
     Crush();
     ReleaseSlot();
     Destroy(gameObject());
@@ -87,10 +87,10 @@ bool Crow::Hop() {
     to->gravity = false;
     PlaceCrowEffect(Goal() == CollectBlockType::Crow ? SpawnStringGamePlayingType::CrowMove
                                                  : SpawnStringGamePlayingType::MagicalCrowMove,
-                from->transform()->position(), GameMain::CrowMovingTime);
-    engine::Tweens::Move(transform(), to->transform()->position(), GameMain::CrowMovingTime);
+                from->transform()->position(), PieceSession::CrowMovingTime);
+    engine::Tweens::Move(transform(), to->transform()->position(), PieceSession::CrowMovingTime);
     engine::Ref<Chip> held = chip;
-    engine::Tweens::Move(chip->transform(), from->transform()->position(), GameMain::CrowMovingTime)
+    engine::Tweens::Move(chip->transform(), from->transform()->position(), PieceSession::CrowMovingTime)
         .OnComplete([held] {
             if (Chip* c = held.Get()) c->isLockOnCrowMove = false;
         });
@@ -104,12 +104,12 @@ engine::Routine Crow::DoMoveCrow() {
 
 engine::Routine MagicalCrow::DoMoveCrow() {
     Hop();
-    co_await engine::WaitSeconds{GameMain::CrowMovingTime};
+    co_await engine::WaitSeconds{PieceSession::CrowMovingTime};
     AttackChip();
 }
 
 bool MagicalCrow::AttackChip() {
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     ContentAssistant* content = ContentAssistant::main.Get();
     if (!board || !content || destroying) return false;
     std::vector<Slot*> options;
@@ -133,6 +133,6 @@ bool MagicalCrow::AttackChip() {
     jail->Initialize();
     PlaceCrowEffect(SpawnStringGamePlayingType::MagicalCrowAttackedBlock, target->transform()->position(), 0.8f);
     if (Chip* c = target->GetChip()) c->targetAttakMagicCrow = false;
-    if (GameMain* g = GameMain::main.Get()) ++g->magicalCrowHitCount;
+    if (PieceSession* g = PieceSession::Current()) ++g->magicalCrowHitCount;
     return true;
 }

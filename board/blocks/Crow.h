@@ -4,12 +4,12 @@
 // - A crow is hit by a crush of its own cell or of a straight neighbour, once per event; one
 //   hit drives it off the board and counts its goal (Crow 9, MagicalCrow 16).
 // - Each crow step (after the player's turn, not at the level's first pass) a crow hops in
-//   `GameMain::CrowMovingTime` onto a random straight neighbour holding a plain chip without a
+//   `PieceSession::CrowMovingTime` onto a random straight neighbour holding a plain chip without a
 //   block, and that chip takes the crow's old cell (`isLockOnCrowMove` holds it meanwhile).
 //   A crow with no such neighbour stays.
 // - A magical crow, after its hop, picks one random plain chip without a block, not on a
 //   generator cell (`targetAttakMagicCrow`), and locks it in a chocolate jail; each jail counts
-//   one `GameMain::magicalCrowHitCount`.
+//   one `PieceSession::magicalCrowHitCount`.
 #include "board/blocks/BlockInterface.h"
 #include "engine/Routine.h"
 

@@ -1,6 +1,6 @@
 #include "board/blocks/Crunky.h"
 
-#include "board/GameMain.h"
+#include "board/PieceSession.h"
 #include "board/cells/Slot.h"
 #include "core/SoundSFX.h"
 #include "engine/GameObject.h"
@@ -31,7 +31,7 @@ void Crunky::BlockCrush(int, int) {
     }
     if (destroying) return;
     destroying = true;
-    if (GameMain* g = GameMain::main.Get()) g->DecreaseCollect(CollectBlockType::Crunky, true);
+    if (PieceSession* g = PieceSession::Current()) Tell(g->steps.decreaseCollect, CollectBlockType::Crunky, true);
     Crush();
     ReleaseSlot();
     ShowSprites(false);

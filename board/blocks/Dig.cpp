@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "board/BoardManager.h"
-#include "board/GameMain.h"
+#include "board/PieceBoard.h"
+#include "board/PieceSession.h"
 #include "board/SessionOutlet.h"
 #include "board/cells/Slot.h"
 #include "board/spawn/SpawnString.h"
@@ -106,19 +106,19 @@ std::vector<int2> Dig::BombCells(int x, int y) {
 }
 
 void Dig::SlotClushDig(int x, int y, int id, bool isPaintJelly) {
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     Slot* own = slot.Get();
     if (!board || !own || x < 0 || y < 0 || x >= MapData::MaxWidth || y >= MapData::MaxHeight) return;
-    board->SlotCrush(x, y, false, ScoreType::ChipCrushByItemBlock, true, 0, id,
-                     FindRollingDirection(x - own->x, y - own->y), isPaintJelly, -1);
+    Tell(board->steps.slotCrush, x, y, false, ScoreType::ChipCrushByItemBlock, true, 0, id,
+         FindRollingDirection(x - own->x, y - own->y), isPaintJelly, -1);
 }
 
 engine::Routine Dig::BlockCrush_Coroutine() {
     // The release follows the hit: the crush that took the last layer finishes first.
     co_await engine::NextFrame{};
     Slot* s = slot.Get();
-    BoardManager* board = BoardManager::main.Get();
-    GameMain* g = GameMain::main.Get();
+    PieceBoard* board = PieceBoard::Main();
+    PieceSession* g = PieceSession::Current();
     const engine::Vector3 at = transform()->position();
     const Content content = ContentOf(blockType);
     if ((content == Content::Candy || content == Content::Treasure) && g) {
@@ -144,11 +144,11 @@ engine::Routine Dig::BlockCrush_Coroutine() {
             if (auto* r = c->GetComponent<engine::SpriteRenderer>(); r && mine) r->sortingOrder = mine->sortingOrder;
         }
         co_await engine::WaitSeconds{0.5f};
-        g = GameMain::main.Get();
+        g = PieceSession::Current();
         if (g) {
             const engine::Vector3 target = Ask(sessionOutlet.hud.goalCounterPosition, engine::Vector3{}, goal);
             if (engine::GameObject* trail = PlaceEffect(SpawnStringEffectType::BringDownEffectTrail, at, 0)) {
-                engine::PoolManager::Despawn(trail, GameMain::CalculateThrowingTime(at, target));
+                engine::PoolManager::Despawn(trail, PieceSession::CalculateThrowingTime(at, target));
                 if (engine::GameObject* c = collect.Get()) {
                     trail->transform()->SetParent(c->transform(), false);
                     trail->transform()->SetLocalPosition({0, 0, 0});
@@ -156,8 +156,8 @@ engine::Routine Dig::BlockCrush_Coroutine() {
                     if (auto* r = c->GetComponent<engine::SpriteRenderer>(); r && tr) r->sortingOrder = tr->sortingOrder;
                 }
             }
-            g->PrevThrowCollectItem(goal);
-            g->ThrowCollectItem(collect.Get(), goal, 0, at);
+            Tell(g->steps.prevThrowCollectItem, goal);
+            Tell(g->steps.throwCollectItem, collect.Get(), goal, 0, at);
         }
     } else if (content == Content::Bomb && s) {
         Returned(SpawnStringEffect::GetSpawnEffectObjectSimpleBombCrush(0), at, 1.0f);
@@ -165,22 +165,27 @@ engine::Routine Dig::BlockCrush_Coroutine() {
         const int x = s->x, y = s->y;
         const bool jelly = s->IsPaintedJelly;
         for (const int2& c : BombCells(x, y)) SlotClushDig(c.x, c.y, -1, jelly);
-        if ((board = BoardManager::main.Get()))
-            board->SlotCrush(x, y, false, ScoreType::CrushItem3x3, false, 0, -1, Side::Null, false, -1);
+        if ((board = PieceBoard::Main()))
+            Tell(board->steps.slotCrush, x, y, false, ScoreType::CrushItem3x3, false, 0, -1, Side::Null,
+                 false, -1);
     } else if (content == Content::FiveMoves && g) {
         // No HUD to fly to: the moves are granted at once.
-        if (!Ask(sessionOutlet.hud.flyBoughtMoves, false, 5, std::optional<engine::Vector3>(at))) g->IncreaseMoveCount(5);
+        if (!Ask(sessionOutlet.hud.flyBoughtMoves, false, 5, std::optional<engine::Vector3>(at))) Tell(g->steps.increaseMoveCount, 5);
         g->IsGettingItem = true;
     } else if (content == Content::Column && s && board && board->boardData) {
         Returned(SpawnStringEffect::GetSpawnEffectObjectVBombCrush(0), at, 1.2f);
         const int x = s->x, y = s->y, h = board->boardData->height;
         const bool jelly = s->IsPaintedJelly;
         for (int i = 1; i < h; ++i) {
-            if (y + i < h) board->SlotCrush(x, y + i, false, ScoreType::ChipCrushByItemBlock, true, 0, -1, Side::Top, jelly, -1);
+            if (y + i < h)
+                Tell(board->steps.slotCrush, x, y + i, false, ScoreType::ChipCrushByItemBlock, true, 0, -1,
+                     Side::Top, jelly, -1);
             if (y - i >= 0)
-                board->SlotCrush(x, y - i, false, ScoreType::ChipCrushByItemBlock, true, 0, -1, Side::Bottom, jelly, -1);
+                Tell(board->steps.slotCrush, x, y - i, false, ScoreType::ChipCrushByItemBlock, true, 0, -1,
+                     Side::Bottom, jelly, -1);
         }
-        board->SlotCrush(x, y, false, ScoreType::CrushItem4x1, false, 0, -1, Side::Null, false, -1);
+        Tell(board->steps.slotCrush, x, y, false, ScoreType::CrushItem4x1, false, 0, -1, Side::Null, false,
+             -1);
     }
     Crush();
     ReleaseSlot();

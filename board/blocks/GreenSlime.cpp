@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "board/BoardManager.h"
 #include "board/BoosterRules.h"
 #include "board/ContentAssistant.h"
-#include "board/GameMain.h"
+#include "board/PieceBoard.h"
+#include "board/PieceSession.h"
 #include "board/cells/Slot.h"
 #include "board/cells/SlotGravity.h"
 #include "board/spawn/SpawnString.h"
@@ -24,7 +24,7 @@ namespace {
 bool IsSlimeCode(IBlockType t) { return t == IBlockType::GreenSlime || t == IBlockType::GreenSlimeChild; }
 
 void Pause(bool paused) {
-    if (GameMain* g = GameMain::main.Get()) {
+    if (PieceSession* g = PieceSession::Current()) {
         g->isPlaying = !paused;
         g->isLockDrop = paused;
     }
@@ -211,7 +211,7 @@ void GreenSlimeChild::BlockCrush(int, int) {
         ReleaseSlot();
         if (SlotGravity* g = gravity.Get()) g->SetEnabled(true);
         if (Slot* s = slot.Get())
-            if (GameMain* gm = GameMain::main.Get()) gm->CheckRescueGingerMan(s->x, s->y);
+            if (PieceSession* gm = PieceSession::Current()) Tell(gm->steps.checkRescueGingerMan, s->x, s->y);
         Destroy(gameObject());
     });
 }

@@ -1,7 +1,7 @@
 #include "board/blocks/MilkCarton.h"
 
-#include "board/BoardManager.h"
-#include "board/GameMain.h"
+#include "board/PieceBoard.h"
+#include "board/PieceSession.h"
 #include "board/cells/Slot.h"
 #include "engine/GameObject.h"
 #include "engine/TypeRegistry.h"
@@ -14,11 +14,11 @@ void MilkCarton::Initialize() {
 
 void MilkCarton::BlockCrush(int, int) {
     if (destroying) return;
-    GameMain* g = GameMain::main.Get();
-    BoardManager* board = BoardManager::main.Get();
+    PieceSession* g = PieceSession::Current();
+    PieceBoard* board = PieceBoard::Main();
     if (!g) return;
     ++g->curOreoMilkHeight;
-    if (board) board->GenerateMilkTileRow(g->curOreoMilkHeight);
+    if (board) Tell(board->steps.generateMilkTileRow, g->curOreoMilkHeight);
     // At or above: a milk that starts above its target never meets it exactly.
     if (g->curOreoMilkHeight < g->targetOreoMilkHeight) return;
     destroying = true;

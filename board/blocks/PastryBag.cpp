@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "board/BoardManager.h"
 #include "board/BoosterRules.h"
 #include "board/ContentAssistant.h"
-#include "board/GameMain.h"
+#include "board/PieceBoard.h"
+#include "board/PieceSession.h"
 #include "board/blocks/ChocolateJail.h"
 #include "board/cells/Slot.h"
 #include "board/cells/SlotGravity.h"
@@ -86,7 +86,7 @@ engine::Routine PastryBag::ShotChocolate() {
 }
 
 engine::Routine PastryBag::DoShotChocolate() {
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     ContentAssistant* content = ContentAssistant::main.Get();
     if (!board || !board->boardData || !board->slotGroup.Get() || !content) co_return;
     MapBoardData& d = *board->boardData;
@@ -120,7 +120,7 @@ engine::Routine PastryBag::DoShotChocolate() {
     lastJail = jail;
     engine::Ref<Slot> targetRef = target;
 
-    GameMain* g = GameMain::main.Get();
+    PieceSession* g = PieceSession::Current();
     if (g) g->isPlaying = false, g->isLockDrop = true;
     ShowSprites(false);
     PlaceEffect(SpawnStringEffectType::PastryBagAction, EffectPos(), 1.667f);
@@ -148,7 +148,7 @@ engine::Routine PastryBag::DoShotChocolate() {
     SoundSFX::Play(SFXIndex::PastryBagChocolateJailCreate, false, 0.333f);
     co_await engine::WaitSeconds{1.083f};
     if (BlockInterface* j = lastJail.Get(); j && !j->destroying) j->ShowSprites(true);
-    if ((g = GameMain::main.Get())) g->isPlaying = true, g->isLockDrop = false;
+    if ((g = PieceSession::Current())) g->isPlaying = true, g->isLockDrop = false;
     SlotGravity::Reshading();
 }
 

@@ -1,6 +1,6 @@
 #include "board/blocks/Pocket.h"
 
-#include "board/GameMain.h"
+#include "board/PieceSession.h"
 #include "board/SessionOutlet.h"
 #include "board/cells/Slot.h"
 #include "board/spawn/SpawnString.h"
@@ -25,9 +25,9 @@ void Pocket::GoalIn(Side direction) {
 }
 
 engine::Routine Pocket::ProcessGoalInEffect(Side direction) {
-    GameMain* g = GameMain::main.Get();
+    PieceSession* g = PieceSession::Current();
     if (!g) co_return;
-    g->PrevThrowCollectItem(CollectBlockType::PocketCandy);
+    Tell(g->steps.prevThrowCollectItem, CollectBlockType::PocketCandy);
     const engine::Vector3 at = transform()->position();
     switch (direction) {
         case Side::Top: PlaceEffect(SpawnStringEffectType::PocketGoalInBottom, at, 1.667f); break;
@@ -47,10 +47,10 @@ engine::Routine Pocket::ProcessGoalInEffect(Side direction) {
         fly->transform()->SetPosition(at);
         fly->transform()->SetLocalScale({1, 1, 1});
     }
-    const float t = GameMain::CalculateThrowingTime(at, target);
+    const float t = PieceSession::CalculateThrowingTime(at, target);
     SoundSFX::Play(SFXIndex::PocketballReachedTarget, false, std::max(0.0f, t - 0.15f));
     // The throw counts the goal when it lands, with or without a picture.
-    g->ThrowCollectItem(fly, CollectBlockType::PocketCandy, 0.1f, at);
+    Tell(g->steps.throwCollectItem, fly, CollectBlockType::PocketCandy, 0.1f, at);
     co_await engine::WaitSeconds{t};
     PlaceEffect(SpawnStringEffectType::PocketCollectFinish, target, 0.8f);
 }

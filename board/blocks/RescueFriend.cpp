@@ -1,6 +1,6 @@
 #include "board/blocks/RescueFriend.h"
 
-#include "board/GameMain.h"
+#include "board/PieceSession.h"
 #include "board/cells/Slot.h"
 #include "board/spawn/SpawnString.h"
 #include "core/SoundSFX.h"
@@ -29,8 +29,8 @@ void RescueFriend::Rescue() {
 }
 
 engine::Routine RescueFriend::ProcessBlockCrush() {
-    GameMain* g = GameMain::main.Get();
-    if (g) g->PrevThrowCollectItem(CollectBlockType::RescueFriend);
+    PieceSession* g = PieceSession::Current();
+    if (g) Tell(g->steps.prevThrowCollectItem, CollectBlockType::RescueFriend);
     ShowSprites(false);
     const engine::Vector3 at = transform()->position();
     engine::GameObject* crush = PlaceEffect(SpawnStringEffectType::RescueFriendCrush, at, 1.0f);
@@ -38,10 +38,10 @@ engine::Routine RescueFriend::ProcessBlockCrush() {
     if (crush) {
         engine::Ref<engine::GameObject> collect = PlaceEffect(SpawnStringEffectType::RescueFriendCollect, at, 0);
         co_await engine::WaitSeconds{1.0f};
-        if ((g = GameMain::main.Get())) g->ThrowCollectItem(collect.Get(), CollectBlockType::RescueFriend, 0.1f, at);
+        if ((g = PieceSession::Current())) Tell(g->steps.throwCollectItem, collect.Get(), CollectBlockType::RescueFriend, 0.1f, at);
     } else if (g) {
         // Without its effect the friend still counts, at once.
-        g->DecreaseCollect(CollectBlockType::RescueFriend, false);
+        Tell(g->steps.decreaseCollect, CollectBlockType::RescueFriend, false);
     }
     Crush();
     ReleaseSlot();

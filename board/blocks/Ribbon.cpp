@@ -1,7 +1,7 @@
 #include "board/blocks/Ribbon.h"
 
-#include "board/BoardManager.h"
 #include "board/ContentAssistant.h"
+#include "board/PieceBoard.h"
 #include "board/cells/Slot.h"
 #include "board/spawn/SpawnString.h"
 #include "core/SoundSFX.h"
@@ -103,9 +103,9 @@ engine::GameObject* Ribbon::OverCell(SpawnStringEffectType type, float life, con
 }
 
 engine::Routine Ribbon::RemoveKnotEffect() {
-    BoardManager* board = BoardManager::main.Get();
-    if (knotLevel <= 0 && board && board->CheckCanRemoveRibbonBlock(0, 0, this)) {
-        board->ReplaceRibbonLink(0, 0, this);
+    PieceBoard* board = PieceBoard::Main();
+    if (knotLevel <= 0 && board && Ask(board->steps.checkCanRemoveRibbonBlock, false, 0, 0, this)) {
+        Tell(board->steps.replaceRibbonLink, 0, 0, this);
         HideOwnSprite();
         OverCell(SpawnStringEffectType::RemoveRibbonStart, CutTime, KnotTurn(curRibbonName));
         SoundSFX::Play(SFXIndex::RibbonCut);
@@ -123,12 +123,13 @@ engine::Routine Ribbon::RemoveKnotEffect() {
 }
 
 void Ribbon::RemoveNextRibbon() {
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     for (engine::Ref<Ribbon>* link : {&prevRibbon, &nextRibbon}) {
         Ribbon* r = link->Get();
         if (!r || r->checkRemove) continue;
         r->startDir = GetDirectionStartEffect(r->slot.Get());
-        if (board && board->CheckCanRemoveRibbonBlock(0, 0, this)) r->CanRemoveRibbon = true;
+        if (board && Ask(board->steps.checkCanRemoveRibbonBlock, false, 0, 0, this))
+            r->CanRemoveRibbon = true;
         r->BlockCrush(-1, -1);
         r->checkRemove = true;
     }

@@ -1,6 +1,6 @@
 #include "board/blocks/SpriteDrink.h"
 
-#include "board/GameMain.h"
+#include "board/PieceSession.h"
 #include "board/cells/Slot.h"
 #include "engine/GameObject.h"
 #include "engine/TypeRegistry.h"
@@ -51,7 +51,7 @@ void SpriteDrink::CrushSpriteDrink() {
         return;
     }
     destroying = true;
-    if (GameMain* g = GameMain::main.Get()) g->DecreaseCollect(CollectBlockType::CarbonatedDrink, true);
+    if (PieceSession* g = PieceSession::Current()) Tell(g->steps.decreaseCollect, CollectBlockType::CarbonatedDrink, true);
     Crush();
     ReleaseSlot();
     if (engine::GameObject* eff = GetCrushPoolObject()) {
@@ -59,6 +59,6 @@ void SpriteDrink::CrushSpriteDrink() {
         DespawnCrushPoolObject(eff, 1.0f);
     }
     if (Slot* s = slot.Get())
-        if (GameMain* g = GameMain::main.Get()) g->CheckRescueGingerMan(s->x, s->y);
+        if (PieceSession* g = PieceSession::Current()) Tell(g->steps.checkRescueGingerMan, s->x, s->y);
     Destroy(gameObject());
 }

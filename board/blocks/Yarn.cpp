@@ -1,7 +1,7 @@
 #include "board/blocks/Yarn.h"
 
-#include "board/BoardManager.h"
 #include "board/ContentAssistant.h"
+#include "board/PieceBoard.h"
 #include "board/cells/Slot.h"
 #include "board/spawn/SpawnString.h"
 #include "core/SoundSFX.h"
@@ -112,9 +112,9 @@ void Yarn::CrushClothButtonAllLevel() {
 
 void Yarn::RemoveYarnPath(Side side) {
     // Pulls run on the board: the cell a pull starts from leaves in its first step.
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     if (!board) return;
-    board->StartCoroutine([self = engine::Ref<Yarn>(this), side]() -> engine::Routine {
+    Tell(board->steps.startRoutine, [self = engine::Ref<Yarn>(this), side]() -> engine::Routine {
         co_await engine::WaitSeconds{PullStep};
         Yarn* y = self.Get();
         if (!y) co_return;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "board/GameMain.h"
+#include "board/PieceSession.h"
 #include "engine/Tween.h"
 #include "engine/TypeRegistry.h"
 #include "engine/ui/SpriteRenderer.h"
@@ -29,7 +29,7 @@ bool RockCandy::Crush() {
     if (level_ <= 0) return false;
     SetLevel(level_ - 1);
     if (level_ > 0) return false;
-    if (GameMain* g = GameMain::main.Get()) g->DecreaseCollect(CollectBlockType::RockCandy, true);
+    if (PieceSession* g = PieceSession::Current()) Tell(g->steps.decreaseCollect, CollectBlockType::RockCandy, true);
     return true;
 }
 

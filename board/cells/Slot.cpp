@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "board/BoardManager.h"
 #include "board/ContentAssistant.h"
-#include "board/GameMain.h"
+#include "board/PieceBoard.h"
+#include "board/PieceSession.h"
 #include "board/blocks/BlockInterface.h"
 #include "board/cells/RockCandy.h"
 #include "board/cells/SlotForChip.h"
@@ -39,7 +39,7 @@ void Slot::Awake() {
 
 void Slot::Initialize() {
     if (initialized) return;
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     for (Side s : Utils::allSides) SetNearSlot(s, board ? board->GetNearSlot(x, y, s) : nullptr);
     for (Side s : Utils::straightSides) {
         wallMask_[static_cast<size_t>(s)] = false;
@@ -59,11 +59,11 @@ void Slot::Initialize() {
 }
 
 void Slot::SetPositionByGrid() {
-    if (BoardManager* board = BoardManager::main.Get()) transform()->SetPosition(board->GetSlotPosition(x, y));
+    if (PieceBoard* board = PieceBoard::Main()) transform()->SetPosition(board->GetSlotPosition(x, y));
 }
 
 void Slot::SetSlotBackground(int index) {
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     if (!board || !SlotSpriteRenderer || index < 0 ||
         index >= static_cast<int>(board->SpritesSlotBackground.size()))
         return;
@@ -75,7 +75,7 @@ Chip* Slot::GetChip() const { return holder_ ? holder_->chip.Get() : nullptr; }
 void Slot::SetChip(Chip* c) {
     SlotForChip* holder = holder_;
     if (!holder) return;
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     MapBoardData* data = board ? board->boardData : nullptr;
     bool inGrid = data && data->chips.InRange(x, y);
     if (c) {
@@ -90,7 +90,7 @@ void Slot::SetChip(Chip* c) {
 BlockInterface* Slot::GetBlock() const { return block.Get(); }
 
 void Slot::SetBlock(BlockInterface* b) {
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     MapBoardData* data = board ? board->boardData : nullptr;
     bool inGrid = data && data->blocks.InRange(x, y);
     if (b) {
@@ -198,7 +198,7 @@ void Slot::GenerateRockCandy(int level) {
 void Slot::RockCandyCrush() {
     RockCandy* rc = rockCandy.Get();
     if (rc && rc->Crush())
-        if (GameMain* g = GameMain::main.Get()) g->CheckRescueGingerMan(x, y);
+        if (PieceSession* g = PieceSession::Current()) Tell(g->steps.checkRescueGingerMan, x, y);
 }
 
 void Slot::RockCandyRemove() {
@@ -226,7 +226,7 @@ void Slot::PaintJelly(bool decreaseCollect) {
     // Nothing flies to the HUD for jelly, so the announced count drops with the counter: the
     // input and the bot stop once the goal is met, and the session declares the win.
     if (decreaseCollect)
-        if (GameMain* g = GameMain::main.Get()) g->DecreaseCollect(CollectBlockType::Jelly, true);
+        if (PieceSession* g = PieceSession::Current()) Tell(g->steps.decreaseCollect, CollectBlockType::Jelly, true);
     if (engine::GameObject* eff = SpawnStringEffect::GetSpawnEffectObject(SpawnStringEffectType::JellyLayerMake)) {
         for (auto* r : eff->GetComponentsInChildren<engine::SpriteRenderer>(true)) r->sortingLayerName = "Default";
         eff->transform()->SetParent(transform(), false);
@@ -252,7 +252,7 @@ void Slot::PaintJellyFirst() {
 engine::Routine Slot::delayPaintJellyFirst() {
     co_await engine::WaitSeconds{1.0f};
     SoundSFX::PlayCap(SFXIndex::JellyMake);
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     engine::GameObject* shot = SpawnStringEffect::GetSpawnEffectObject(SpawnStringEffectType::JamShootPurple);
     engine::Vector3 target = board ? board->GetSlotPosition(x, y) : transform()->position();
     if (shot) {
@@ -307,7 +307,7 @@ Side GateDirection(int gateX, int gateY, int height) {
 void Slot::FillMilk() {
     if (IsFilledSweet || isFillingMilk) return;
     isFillingMilk = true;
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     MapBoardData* data = board ? board->boardData : nullptr;
     std::vector<float> straight, diagonal;
     auto has = [this](Side s) { return std::find(fillingSide.begin(), fillingSide.end(), s) != fillingSide.end(); };
@@ -351,7 +351,7 @@ void Slot::FillMilk() {
         if (t->childCount() > 0) t->GetChild(0)->gameObject()->SetActive(false);
     }
     const bool diag = !diagonal.empty();
-    GameMain* g = GameMain::main.Get();
+    PieceSession* g = PieceSession::Current();
     for (float angle : diag ? diagonal : straight) {
         engine::GameObject* eff = SpawnStringEffect::GetSpawnEffectObject(
             diag ? SpawnStringEffectType::FillingSweetMilkDiagonal : SpawnStringEffectType::FillingSweetMilk);
@@ -362,9 +362,9 @@ void Slot::FillMilk() {
         }
         if (g) {
             ++g->fillingMilkEffectCount;
-            engine::Ref<GameMain> session = g;
+            PieceSession::Handle session = g;
             Invoke("InvokeBubbleEffectDespawn", fillingMilkEffectTime, [session] {
-                if (GameMain* m = session.Get(); m && m->fillingMilkEffectCount > 0) --m->fillingMilkEffectCount;
+                if (PieceSession* m = session.Get(); m && m->fillingMilkEffectCount > 0) --m->fillingMilkEffectCount;
             });
         }
     }
@@ -384,16 +384,16 @@ engine::Routine Slot::FillingMilk() {
     ++fillMilkFrameCount;
     co_await engine::WaitSeconds{0.12f};
     if (MilkLayer) {
-        if (GameMain* g = GameMain::main.Get(); g && g->SpriteFilledMilk) MilkLayer->sprite = g->SpriteFilledMilk;
+        if (PieceSession* g = PieceSession::Current(); g && g->SpriteFilledMilk) MilkLayer->sprite = g->SpriteFilledMilk;
         MilkLayer->SetEnabled(true);
         engine::Transform* t = MilkLayer->transform();
         if (t->childCount() > 0) t->GetChild(0)->gameObject()->SetActive(true);
     }
     IsFilledSweet = true;
     isFillingMilk = false;
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     if (board && board->boardData && board->boardData->IsExitPosition(x, y))
-        board->StartEffectLollimereGateFillMilk(false);
+        Tell(board->steps.startEffectLollimereGateFillMilk, false);
 }
 
 void Slot::GenerateEmptyLayer() {

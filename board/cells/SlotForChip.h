@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "board/BoardClock.h"
-#include "board/GameMain.h"
+#include "board/PieceSession.h"
 #include "core/Utils.h"
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
@@ -29,7 +29,7 @@ public:
     void ClearChip() { chip = nullptr; }
 
     // A match through this cell, or null. Allocates only when it finds one.
-    std::unique_ptr<GameMain::Solution> MatchAnaliz(bool cpuAI) const;
+    std::unique_ptr<BoardSolution> MatchAnaliz(bool cpuAI) const;
 
 protected:
     void Awake() override;

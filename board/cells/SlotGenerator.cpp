@@ -1,7 +1,7 @@
 #include "board/cells/SlotGenerator.h"
 
-#include "board/BoardManager.h"
-#include "board/GameMain.h"
+#include "board/PieceBoard.h"
+#include "board/PieceSession.h"
 #include "board/blocks/BlockInterface.h"
 #include "board/cells/Slot.h"
 #include "board/cells/SlotForChip.h"
@@ -17,21 +17,21 @@ SlotGenerator::SlotGenerator() {
     if (Slot* s = slot.Get()) {
         s->generator = true;
         switch (s->dropDirection) {
-            case DropDirection::Down: vCreateOffset = {0, BoardManager::slotoffset, 0}; break;
-            case DropDirection::Right: vCreateOffset = {-BoardManager::slotoffset, 0, 0}; break;
-            case DropDirection::Left: vCreateOffset = {BoardManager::slotoffset, 0, 0}; break;
-            case DropDirection::Up: vCreateOffset = {0, -BoardManager::slotoffset, 0}; break;
+            case DropDirection::Down: vCreateOffset = {0, PieceBoard::slotoffset, 0}; break;
+            case DropDirection::Right: vCreateOffset = {-PieceBoard::slotoffset, 0, 0}; break;
+            case DropDirection::Left: vCreateOffset = {PieceBoard::slotoffset, 0, 0}; break;
+            case DropDirection::Up: vCreateOffset = {0, -PieceBoard::slotoffset, 0}; break;
         }
     }
 }
 
 void SlotGenerator::Generate() {
-    GameMain* g = GameMain::main.Get();
-    BoardManager* board = BoardManager::main.Get();
+    PieceSession* g = PieceSession::Current();
+    PieceBoard* board = PieceBoard::Main();
     Slot* s = slot.Get();
     if (!g || !board || !board->boardData || !MapData::main || !s || !slotForChip) return;
     g->isJustGenerateChip = false;
-    if (!GameMain::CanIGravity() || s->GetChip() || s->block || s->isPausingGravity) return;
+    if (!PieceSession::CanIGravity() || s->GetChip() || s->block || s->isPausingGravity) return;
     const int x = s->x, y = s->y;
     const engine::Vector3 spawn = s->transform()->position() + vCreateOffset;
     MapData& level = *MapData::main;
@@ -41,11 +41,11 @@ void SlotGenerator::Generate() {
         g->createdBringDownCount < g->targetBringDownCount && board->bringDownGenerator.InRange(x, y) &&
         board->bringDownGenerator(x, y)) {
         if (level.target == GoalTarget::BringDown) {
-            board->GetBringDownChip(x, y, spawn);
+            Tell(board->steps.bringDownChip, x, y, spawn);
             return;
         }
         if (level.target == GoalTarget::CollectCracker && g->canMakeOreoCracker) {
-            board->GetOreoCrackerChip(x, y, spawn);
+            Tell(board->steps.oreoCrackerChip, x, y, spawn);
             return;
         }
     }
@@ -54,8 +54,8 @@ void SlotGenerator::Generate() {
     auto make = [&](ChipType type, int color) {
         Powerup p = MapData::ChipTypeToPowerup(type);
         if (p == Powerup::None) {
-            board->GetNewSimpleChip(x, y, spawn, color);
-        } else if (Chip* c = board->AddPowerup(x, y, p, color)) {
+            Tell(board->steps.newSimpleChip, x, y, spawn, color);
+        } else if (Chip* c = Ask<Chip*>(board->steps.addPowerup, nullptr, x, y, p, color)) {
             c->transform()->SetPosition(spawn);
         }
     };
@@ -63,7 +63,7 @@ void SlotGenerator::Generate() {
     BoardPosition pos(x, y);
     if (MapDataGeneratorSpecialDrop* special = board->dicGeneratorSpecialDrop.Find(pos)) {
         if (special->totalProb == 0 || g->isGameResult) {
-            board->GetNewSimpleChip(x, y, spawn);
+            Tell(board->steps.newRandomSimpleChip, x, y, spawn);
         } else {
             int r = engine::Random::Range(0, special->totalProb);
             int sum = 0;
@@ -72,7 +72,7 @@ void SlotGenerator::Generate() {
                 if (r < sum && e.prob >= 1) {
                     int color = e.chipColor == 0 ? 0 : e.chipColor - 1;
                     if (MapData::ChipTypeToPowerup(e.chipType) == Powerup::Chameleon)
-                        board->GetNewSimpleChip(x, y, spawn);
+                        Tell(board->steps.newRandomSimpleChip, x, y, spawn);
                     else
                         make(e.chipType, color);
                     break;
@@ -80,13 +80,13 @@ void SlotGenerator::Generate() {
             }
         }
     } else if (generatorDropIndex >= MaxDropListEntries) {
-        board->GetNewSimpleChip(x, y, spawn);
+        Tell(board->steps.newRandomSimpleChip, x, y, spawn);
     } else if (MapDataGeneratorDrop* drop = board->dicGeneratorDrop.Find(pos)) {
         const MapDataDropBlock& e = drop->dropBlocks[static_cast<size_t>(generatorDropIndex)];
         int color = e.chipColor == 0 ? board->boardData->GetRandomChip() : e.chipColor - 1;
         make(e.chipType, color);
         ++generatorDropIndex;
     }
-    board->SetChipPositionNextDownChip(x, y);
+    Tell(board->steps.setChipPositionNextDownChip, x, y);
     g->isJustGenerateChip = true;
 }

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "board/BoardManager.h"
-#include "board/GameMain.h"
+#include "board/PieceBoard.h"
+#include "board/PieceSession.h"
 #include "board/blocks/BlockInterface.h"
 #include "board/cells/Slot.h"
 #include "board/cells/SlotForChip.h"
@@ -14,6 +14,13 @@
 #include "engine/TypeRegistry.h"
 
 VEX_REGISTER_COMPONENT(SlotGravity);
+
+namespace {
+void PassOnAtCell(Slot* s) {
+    if (SlotGravity* sg = s->slotGravity.Get()) sg->GravityReaction();
+}
+[[maybe_unused]] const bool passOnAtCellHooked = (Chip::passOnAtCell = PassOnAtCell, true);
+}  // namespace
 
 namespace {
 // Slot::GetChip inlined for the per-frame pass over every cell.
@@ -57,7 +64,7 @@ bool SlotGravity::StillAtRest() const {
 
 bool SlotGravity::GravityReaction() {
     bool moved = false;
-    while (GameMain::CanIGravity()) {
+    while (PieceSession::CanIGravity()) {
         if (StillAtRest()) return moved;
         SlotForChip* holder = holder_ ? holder_ : slotForChip.Get();
         Slot* self = cell_ ? cell_ : slot.Get();
@@ -132,11 +139,11 @@ void SlotGravity::SlideRight() {
 }
 
 bool SlotGravity::ComputeShadow() {
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     if (!board) return true;
     for (int x = 0; x < MapData::MaxWidth; ++x) {
         for (int y = 0; y < MapData::MaxHeight; ++y) {
-            Slot* s = board->slots[static_cast<size_t>(BoardManager::Key(x, y))].Get();
+            Slot* s = board->slots[static_cast<size_t>(PieceBoard::Key(x, y))].Get();
             if (!s) return true;
             if (!s->block && s->teleportTarget) break;
             if (!s->gravity || !s->GetNearSlotDropUp() || s->isPausingGravity) return true;
@@ -148,7 +155,7 @@ bool SlotGravity::ComputeShadow() {
 void SlotGravity::Shading() { shadow = ComputeShadow(); }
 
 void SlotGravity::Reshading() {
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     if (!board || !board->slotGroup) return;
     bool flag = ComputeShadow();
     for (SlotGravity* g : board->slotGroup->GetComponentsInChildren<SlotGravity>(true)) g->shadow = flag;

@@ -2,9 +2,8 @@
 
 #include <cmath>
 
-#include "board/AnimationAssistant.h"
-#include "board/BoardManager.h"
-#include "board/GameMain.h"
+#include "board/PieceBoard.h"
+#include "board/PieceSession.h"
 #include "board/cells/Slot.h"
 #include "board/chips/Chip.h"
 #include "engine/GameObject.h"
@@ -25,7 +24,7 @@ void SlotTeleport::Start() {
 
 void SlotTeleport::Initialize() {
     const int2 p = ConvertIDtoPosition(targetID);
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     target = board ? board->GetSlot(p.x, p.y) : nullptr;
     if (Slot* t = target.Get()) t->teleportTarget = true;
 }
@@ -33,7 +32,7 @@ void SlotTeleport::Initialize() {
 void SlotTeleport::Update() {
     Slot* s = slot.Get();
     Slot* t = target.Get();
-    if (!s || !t || !GameMain::CanIGravity()) return;
+    if (!s || !t || !PieceSession::CanIGravity()) return;
     Chip* c = s->GetChip();
     if (!c || !c->canMove || t->GetChip() || s->GetBlock()) return;
     // Only once it has arrived: a chip still sliding in waits.
@@ -41,8 +40,5 @@ void SlotTeleport::Update() {
     if (at.x != cell.x || at.y != cell.y) return;
     const float now = engine::Time::time();
     if (now - lastTime < delay) return;
-    AnimationAssistant* anim = AnimationAssistant::main.Get();
-    if (!anim) return;
-    lastTime = now;
-    anim->TeleportChip(c, t);
+    if (Ask(PieceSession::animations.teleportChip, false, c, t)) lastTime = now;
 }

@@ -1,6 +1,6 @@
 #include "board/cells/Wall.h"
 
-#include "board/BoardManager.h"
+#include "board/PieceBoard.h"
 #include "board/cells/Slot.h"
 #include "engine/TypeRegistry.h"
 
@@ -8,7 +8,7 @@ VEX_REGISTER_COMPONENT(Wall);
 VEX_REGISTER_COMPONENT(DropWall);
 
 void Wall::Initialize() {
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     Slot* a = board ? board->GetSlot(x, y) : nullptr;
     Slot* b = board ? board->GetSlot(h ? x : x + 1, h ? y + 1 : y) : nullptr;
     if (!a || !b) {

@@ -1,7 +1,6 @@
 #include "board/chips/BringDownChip.h"
 
-#include "board/AnimationAssistant.h"
-#include "board/GameMain.h"
+#include "board/PieceSession.h"
 #include "board/SessionOutlet.h"
 #include "board/cells/Slot.h"
 #include "board/spawn/SpawnString.h"
@@ -15,9 +14,8 @@ VEX_REGISTER_COMPONENT(OreoCracker);
 namespace {
 // A goal piece on an exit cell while the play runs and no swap is under way.
 bool OnOpenExit(Slot* s) {
-    GameMain* g = GameMain::main.Get();
-    AnimationAssistant* a = AnimationAssistant::main.Get();
-    return s && s->bringDownEndSlot && g && g->isPlaying && !(a && a->Swaping());
+    PieceSession* g = PieceSession::Current();
+    return s && s->bringDownEndSlot && g && g->isPlaying && !Ask(PieceSession::animations.swaping, false);
 }
 
 engine::GameObject* Effect(SpawnStringEffectType type) {
@@ -36,10 +34,10 @@ void BringDownChip::Update() {
 }
 
 engine::Routine BringDownChip::CollectChip() {
-    GameMain* g = GameMain::main.Get();
+    PieceSession* g = PieceSession::Current();
     if (!g) co_return;
     --g->targetBringDownRemainCount;
-    g->PrevThrowCollectItem(CollectBlockType::BringDown);
+    Tell(g->steps.prevThrowCollectItem, CollectBlockType::BringDown);
     canMove = false;
     SetIsMatching(true);
     SetSpritesEnabled(false);
@@ -63,11 +61,11 @@ engine::Routine BringDownChip::CollectChip() {
     if (engine::GameObject* l = lightRef.Get()) engine::PoolManager::Despawn(l);
     ParentRemove();
     co_await engine::NextFrame{};
-    g = GameMain::main.Get();
+    g = PieceSession::Current();
     if (!g) co_return;
     swallow = swallowRef.Get();
     const engine::Vector3 from = swallow ? swallow->transform()->position() : pos;
-    const float t = GameMain::CalculateThrowingTime(
+    const float t = PieceSession::CalculateThrowingTime(
         from, Ask(sessionOutlet.hud.goalCounterPosition, engine::Vector3{}, CollectBlockType::BringDown));
     if (swallow)
         if (engine::GameObject* trail = Effect(SpawnStringEffectType::BringDownEffectTrail)) {
@@ -75,7 +73,7 @@ engine::Routine BringDownChip::CollectChip() {
             trail->transform()->SetLocalPosition({});
             engine::PoolManager::Despawn(trail, t);
         }
-    g->ThrowCollectItem(swallow, CollectBlockType::BringDown, 0, pos);
+    Tell(g->steps.throwCollectItem, swallow, CollectBlockType::BringDown, 0, pos);
     co_await engine::WaitSeconds{t};
     ReturnToPool();
 }
@@ -89,9 +87,9 @@ void OreoCracker::Update() {
 }
 
 engine::Routine OreoCracker::CollectChip() {
-    if (GameMain* g = GameMain::main.Get()) --g->targetBringDownRemainCount;
+    if (PieceSession* g = PieceSession::Current()) --g->targetBringDownRemainCount;
     ParentRemove();
     co_await engine::NextFrame{};
-    if (GameMain* g = GameMain::main.Get()) g->DecreaseCollect(CollectBlockType::OreoCracker, true);
+    if (PieceSession* g = PieceSession::Current()) Tell(g->steps.decreaseCollect, CollectBlockType::OreoCracker, true);
     ReturnToPool();
 }

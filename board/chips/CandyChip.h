@@ -11,5 +11,5 @@ public:
     }
     void ShowCreateEffect() override;
     void PlayIdleAnimation(AnimationController::IdleAnimationType type, const AnimationProperty& prop) override;
-    void CrushCandyChip();
+    void CrushCandyChip() override;
 };

@@ -1,18 +1,13 @@
 #include "board/chips/Chip.h"
 
-#include "board/AnimationAssistant.h"
 
-#include "board/BoardManager.h"
-#include "board/GameMain.h"
+#include "board/PieceBoard.h"
+#include "board/PieceSession.h"
 #include "board/level/MapData.h"
 #include "board/blocks/BlockInterface.h"
 #include "board/cells/Slot.h"
 #include "board/cells/SlotForChip.h"
-#include "board/cells/SlotGravity.h"
-#include "board/chips/CandyChip.h"
 #include "board/chips/ChipOnCell.h"
-#include "board/mix/BombMixEffect.h"
-#include "board/mix/RollingCandy.h"
 #include "board/spawn/SpawnString.h"
 #include "core/SoundSFX.h"
 #include "engine/GameObject.h"
@@ -35,7 +30,7 @@ Slot* Chip::GetSlot() const {
 void Chip::SetIsMatching(bool value) {
     // The counter follows changes only, so a repeated write never counts twice.
     if (value != isMatching_) {
-        if (GameMain* g = GameMain::main.Get()) {
+        if (PieceSession* g = PieceSession::Current()) {
             if (value) ++g->matching;
             else if (g->matching > 0) --g->matching;
         }
@@ -73,7 +68,7 @@ int Chip::GetPotential(int i) {
 bool Chip::IsOnCell(const Slot* s) const { return ChipStandsOnCell(this, s); }
 
 bool Chip::IsMatchable() const {
-    GameMain* g = GameMain::main.Get();
+    PieceSession* g = PieceSession::Current();
     if (id < 0 || destroing || isCombineBomb || !canMove || !g) return false;
     if (g->gravity == 0) return true;
     Slot* s = GetSlot();
@@ -89,16 +84,15 @@ bool Chip::IsMatchable() const {
 void Chip::Swap(Side side) {
     Slot* s = GetSlot();
     Slot* n = s ? (*s)[side] : nullptr;
-    AnimationAssistant* anim = AnimationAssistant::main.Get();
-    if (!n || !anim) return;
-    anim->SwapTwoItem(this, n->GetChip(), side);
+    if (!n) return;
+    Tell(PieceSession::animations.swapTwoItem, this, n->GetChip(), side);
 }
 
 void Chip::OnClick() {
     if (!aniController || isPlayingClickAnimation) return;
     aniController->SetTrigger("setClick");
     isPlayingClickAnimation = true;
-    if (GameMain* g = GameMain::main.Get()) {
+    if (PieceSession* g = PieceSession::Current()) {
         g->EventCounter();
         ++g->shuffleOrder;
     }
@@ -116,7 +110,7 @@ void Chip::ParentRemove() {
 
 void Chip::CommonCrush(bool enableCollect) {
     if (enableCollect && id >= 0)
-        if (GameMain* g = GameMain::main.Get()) g->DecreaseCollectCandy(id, transform()->position());
+        if (PieceSession* g = PieceSession::Current()) Tell(g->steps.decreaseCollectCandy, id, transform()->position());
 }
 
 void Chip::HideChip(bool enableCollect) {
@@ -125,7 +119,7 @@ void Chip::HideChip(bool enableCollect) {
     CommonCrush(enableCollect);
     ParentRemove();
     ReturnToPool();
-    if (GameMain* g = GameMain::main.Get()) ++g->GemCrushCount;
+    if (PieceSession* g = PieceSession::Current()) ++g->GemCrushCount;
 }
 
 void Chip::ReturnToPool() {
@@ -149,26 +143,13 @@ void Chip::DestroyChip(int fromCrushId, Side crushDir, bool ignoreBlockCrush) {
         case ChipType::RainbowBomb: {
             engine::Vector3 pos = transform()->position();
             HideChip(true);
-            if (engine::GameObject* mix = SpawnStringBlock::GetSpawnBlockObject(SpawnStringBlockType::RainbowChipMixEffect)) {
-                mix->transform()->SetPosition(pos);
-                if (auto* m = mix->GetComponent<BombMixEffect>()) {
-                    s->SetChip(m);
-                    m->canMove = false;
-                    // It clears the crushing colour, or the most frequent one for none.
-                    m->id = m->targetId = fromCrushId;
-                    m->subId = -1;
-                    m->StartMixEffect();
-                } else {
-                    // A mix template without its effect only shows its picture a moment.
-                    engine::PoolManager::Despawn(mix, 1.0f);
-                }
-            }
+            if (mixStarts.rainbow) mixStarts.rainbow(s, pos, fromCrushId);
             return;
         }
         case ChipType::CandyChip: {
-            if (auto* candy = dynamic_cast<CandyChip*>(this)) candy->CrushCandyChip();
+            CrushCandyChip();
             lastCandyRollDirection = CandyRollDirection(crushDir);
-            SmallCandyMixEffect::RollFrom(s, lastCandyRollDirection);
+            if (mixStarts.candyRoll) mixStarts.candyRoll(s, lastCandyRollDirection);
             return;
         }
         default: break;
@@ -181,7 +162,7 @@ void Chip::DestroyChip(int fromCrushId, Side crushDir, bool ignoreBlockCrush) {
 }
 
 engine::Routine Chip::DestroyChipFunction() {
-    if (GameMain* g = GameMain::main.Get()) ++g->GemCrushCount;
+    if (PieceSession* g = PieceSession::Current()) ++g->GemCrushCount;
     co_return;
 }
 
@@ -226,7 +207,7 @@ void Chip::OnSpawned() {
     impulsParent = {0, 0, -1};
     slidFrom = nullptr;
     // The counters belong to a session; a piece spawned without one counts nothing.
-    if (GameMain* g = GameMain::main.Get()) ++g->gravity;
+    if (PieceSession* g = PieceSession::Current()) ++g->gravity;
     SetSpritesEnabled(true);
 }
 
@@ -234,7 +215,7 @@ void Chip::OnDespawned() {
     StopBounceEffect();
     if (isMatching_) SetIsMatching(false);
     if (move)
-        if (GameMain* g = GameMain::main.Get(); g && g->gravity > 0) --g->gravity;
+        if (PieceSession* g = PieceSession::Current(); g && g->gravity > 0) --g->gravity;
     move = false;
     transform()->SetLocalScale(baseScale);
     if (auto* r = GetComponent<engine::SpriteRenderer>()) r->color = engine::Color::white();
@@ -247,7 +228,7 @@ void Chip::OnDespawned() {
 void Chip::Update() {
     RunDrop();
     if (isMuteki) {
-        if (mutekiDurationTime < mutekiSetTime && !GameMain::CanIMatch()) mutekiDurationTime += engine::Time::deltaTime();
+        if (mutekiDurationTime < mutekiSetTime && !PieceSession::CanIMatch()) mutekiDurationTime += engine::Time::deltaTime();
         else isMuteki = false;
     }
 }
@@ -264,14 +245,14 @@ namespace {
 
 void Chip::RunDrop() {
     if (destroing || isCombineBomb) return;
-    GameMain* g = GameMain::main.Get();
+    PieceSession* g = PieceSession::Current();
     if (!g || !(g->isPlaying || g->isGameResult)) return;
     Slot* s = CellOfChip(this);
     if (impulse != engine::Vector3{} && (s || impulsParent.z != -1)) {
         RunImpulse(g, s);
         return;
     }
-    if (!canMove || !GameMain::CanIGravity()) return;
+    if (!canMove || !PieceSession::CanIGravity()) return;
     moveVector = {};
     // A chip at rest pays for this look and the one below only.
     if (s && !ChipStandsOnCell(this, s)) s = FallTowardCell(g, s);
@@ -284,7 +265,7 @@ void Chip::RunDrop() {
     }
 }
 
-void Chip::RunImpulse(GameMain* g, Slot* s) {
+void Chip::RunImpulse(PieceSession* g, Slot* s) {
     const float dt = engine::Time::deltaTime();
     engine::Transform* t = OwnTransformOf();
     if (impulsParent.z == -1) {
@@ -310,7 +291,7 @@ void Chip::RunImpulse(GameMain* g, Slot* s) {
     }
 }
 
-Slot* Chip::FallTowardCell(GameMain* g, Slot* s) {
+Slot* Chip::FallTowardCell(PieceSession* g, Slot* s) {
     const float dt = engine::Time::deltaTime();
     engine::Transform* t = OwnTransformOf();
     engine::Vector3 cell = s->OwnTransformOf()->position();
@@ -337,7 +318,7 @@ Slot* Chip::FallTowardCell(GameMain* g, Slot* s) {
             budget -= engine::Vector3::Distance(p, cell);
             p = cell;
             t->SetPosition(p);
-            if (SlotGravity* sg = s->slotGravity.Get()) sg->GravityReaction();
+            if (passOnAtCell) passOnAtCell(s);
             Slot* now = GetSlot();
             if (now && now != s && budget > 0) {
                 s = now;
@@ -380,8 +361,8 @@ void Chip::RunMakeEffect(SpawnStringBlockType kind, float release, float gone) {
 void Chip::CombineBomb(int toX, int toY) {
     isCombineBomb = true;
     CommonCrush(true);
-    BoardManager* board = BoardManager::main.Get();
-    if (board) engine::Tweens::Move(transform(), board->GetSlotPosition(toX, toY), GameMain::BlockDropDelayTime);
+    PieceBoard* board = PieceBoard::Main();
+    if (board) engine::Tweens::Move(transform(), board->GetSlotPosition(toX, toY), PieceSession::BlockDropDelayTime);
     StartCoroutine([this]() -> engine::Routine {
         co_await engine::NextFrame{};
         ParentRemove();
@@ -391,7 +372,7 @@ void Chip::CombineBomb(int toX, int toY) {
 
 namespace {
 bool SameEvent(int eventCount) {
-    GameMain* g = GameMain::main.Get();
+    PieceSession* g = PieceSession::Current();
     return g && g->eventCount == eventCount;
 }
 }  // namespace
@@ -427,7 +408,7 @@ void Chip::LookAtMe(int eventCount) {
 void Chip::CloseToYou(int eventCount, const engine::Vector3& dir) {
     const engine::Vector3 scale = transform()->localScale();
     const engine::Vector3 rot = transform()->localEulerAngles();
-    if (GameMain* g = GameMain::main.Get()) g->isLockDrop = true;
+    if (PieceSession* g = PieceSession::Current()) g->isLockDrop = true;
     engine::Transform* t = transform();
     engine::Sequence seq = engine::Tweens::NewSequence();
     seq.Append(engine::Tweens::Scale(t, 1.3f, 0.3f))
@@ -437,7 +418,7 @@ void Chip::CloseToYou(int eventCount, const engine::Vector3& dir) {
     StartCoroutine([this, eventCount, scale, rot]() -> engine::Routine {
         while (SameEvent(eventCount)) co_await engine::NextFrame{};
         engine::Tweens::Kill(transform());
-        if (GameMain* g = GameMain::main.Get()) g->isLockDrop = false;
+        if (PieceSession* g = PieceSession::Current()) g->isLockDrop = false;
         transform()->SetLocalScale(scale);
         transform()->SetLocalEulerAngles(rot);
     });

@@ -15,7 +15,7 @@
 namespace engine {
 class Animator;
 }
-class GameMain;
+class PieceSession;
 class SlotForChip;
 class Slot;
 enum class SpawnStringBlockType : int;
@@ -24,6 +24,17 @@ enum class SwapDiagonalType : int { None = 0 };
 
 class Chip : public AnimationObject, public engine::Poolable {
 public:
+    // A crushed rainbow bomb turns into its mix and a crushed candy rolls on. The mixes are
+    // pieces above the chips: they set these when they load (null until then).
+    struct MixStarts {
+        void (*rainbow)(Slot* cell, const engine::Vector3& position, int fromCrushId);
+        void (*candyRoll)(Slot* cell, Side side);
+    };
+    static inline MixStarts mixStarts{};
+    // A chip that reaches a cell in its fall is handed on at once by the cell's gravity mover,
+    // which stands above the chips: it sets this when it loads (null until then).
+    static inline void (*passOnAtCell)(Slot* cell) = nullptr;
+
     static constexpr float velocityLimit = 1000.0f;
     static inline const engine::Vector3 dropScale{1.05f, 1.2f, 1.0f};
     static inline const engine::Vector3 baseScale{1, 1, 1};
@@ -101,6 +112,8 @@ public:
     void CommonCrush(bool enableCollect);
     void HideChip(bool enableCollect);
     void DestroyChip(int fromCrushId, Side crushDir, bool ignoreBlockCrush);
+    // The candy chip leaves its cell at once when crushed; the other kinds do nothing here.
+    virtual void CrushCandyChip() {}
     // The kind's destroy routine on its own, for a piece that goes off where another effect
     // put it (the bomb a rolling candy leaves).
     engine::Routine RunDestroyChipFunction() { return DestroyChipFunction(); }
@@ -133,8 +146,8 @@ protected:
 private:
     // The two moving cases of RunDrop, apart so that a chip at rest runs a short frame:
     // the push back of an impulse, and the fall toward the cell (returns the cell then).
-    void RunImpulse(GameMain* g, Slot* s);
-    Slot* FallTowardCell(GameMain* g, Slot* s);
+    void RunImpulse(PieceSession* g, Slot* s);
+    Slot* FallTowardCell(PieceSession* g, Slot* s);
 
     bool isMatching_ = false;
     OwnTransform own_;

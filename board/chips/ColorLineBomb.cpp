@@ -1,7 +1,7 @@
 #include "board/chips/ColorLineBomb.h"
 
-#include "board/BoardManager.h"
-#include "board/GameMain.h"
+#include "board/PieceBoard.h"
+#include "board/PieceSession.h"
 #include "board/cells/Slot.h"
 #include "board/spawn/SpawnString.h"
 #include "core/SoundSFX.h"
@@ -31,7 +31,7 @@ void ColorLineBomb::ShowCreateEffect() {
     canMove = false;
     engine::Ref<engine::GameObject> effRef = eff;
     StartCoroutine([this, effRef]() -> engine::Routine {
-        co_await engine::WaitSeconds{GameMain::BlockDropDelayTime};
+        co_await engine::WaitSeconds{PieceSession::BlockDropDelayTime};
         canMove = true;
         co_await engine::WaitSeconds{0.3f};
         if (engine::GameObject* e = effRef.Get(); e && engine::PoolManager::IsSpawned(e)) engine::PoolManager::Despawn(e);
@@ -63,26 +63,26 @@ engine::Routine ColorLineBomb::DestroyChipFunction() {
     }
     ParentRemove();
     bool paintA = paint, paintB = paint;
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     const int length = board && board->boardData ? (horizontal_ ? board->boardData->width : board->boardData->height) : 0;
     for (int i = 1; i < length; ++i) {
-        board = BoardManager::main.Get();
+        board = PieceBoard::Main();
         if (!board) break;
         const int ax = horizontal_ ? sx - i : sx, ay = horizontal_ ? sy : sy + i;
         const int bx = horizontal_ ? sx + i : sx, by = horizontal_ ? sy : sy - i;
         if (Slot* a = board->GetSlot(ax, ay); a && a->IsPaintedJelly) paintA = true;
         if (Slot* b = board->GetSlot(bx, by); b && b->IsPaintedJelly) paintB = true;
         if (board->IsInvalidCoordi(ax, ay))
-            board->SlotCrush(ax, ay, false, ScoreType::ChipCrushByItemBlock, true, 0, color,
-                             horizontal_ ? Side::Left : Side::Top, paintA, -1);
+            Tell(board->steps.slotCrush, ax, ay, false, ScoreType::ChipCrushByItemBlock, true, 0, color,
+                 horizontal_ ? Side::Left : Side::Top, paintA, -1);
         if (board->IsInvalidCoordi(bx, by))
-            board->SlotCrush(bx, by, false, ScoreType::ChipCrushByItemBlock, true, 0, color,
-                             horizontal_ ? Side::Right : Side::Bottom, paintB, -1);
+            Tell(board->steps.slotCrush, bx, by, false, ScoreType::ChipCrushByItemBlock, true, 0, color,
+                 horizontal_ ? Side::Right : Side::Bottom, paintB, -1);
         co_await engine::WaitSeconds{stepTime};
     }
     SetIsMatching(false);
-    if (BoardManager* b = BoardManager::main.Get())
-        b->SlotCrush(sx, sy, false, ScoreType::None, false, 0, color, Side::Null, paint, -1);
+    if (PieceBoard* b = PieceBoard::Main())
+        Tell(b->steps.slotCrush, sx, sy, false, ScoreType::None, false, 0, color, Side::Null, paint, -1);
     ReturnToPool();
-    if (GameMain* g = GameMain::main.Get()) ++g->GemCrushCount;
+    if (PieceSession* g = PieceSession::Current()) ++g->GemCrushCount;
 }

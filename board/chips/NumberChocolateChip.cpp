@@ -1,6 +1,6 @@
 #include "board/chips/NumberChocolateChip.h"
 
-#include "board/GameMain.h"
+#include "board/PieceSession.h"
 #include "engine/TypeRegistry.h"
 #include "engine/ui/SpriteRenderer.h"
 
@@ -18,14 +18,14 @@ engine::Routine NumberChocolateChip::DestroyChipFunction() {
     canMove = false;
     SetIsMatching(true);
     co_await engine::WaitSeconds{0.1f};
-    if (GameMain* g = GameMain::main.Get()) {
-        g->ActiveNumberChocolate(inOrder + 1);
-        g->DecreaseCollect(CollectBlockType::NumberChocolate, true);
+    if (PieceSession* g = PieceSession::Current()) {
+        Tell(g->steps.activeNumberChocolate, inOrder + 1);
+        Tell(g->steps.decreaseCollect, CollectBlockType::NumberChocolate, true);
     }
     // Off its cell and out of the match count before it goes back, so neither is left behind.
     canMove = true;
     ParentRemove();
     SetIsMatching(false);
     ReturnToPool();
-    if (GameMain* g = GameMain::main.Get()) ++g->GemCrushCount;
+    if (PieceSession* g = PieceSession::Current()) ++g->GemCrushCount;
 }

@@ -1,6 +1,6 @@
 #include "board/chips/RainbowBomb.h"
 
-#include "board/GameMain.h"
+#include "board/PieceSession.h"
 #include "board/spawn/SpawnString.h"
 #include "engine/TypeRegistry.h"
 #include "engine/ui/Animator.h"

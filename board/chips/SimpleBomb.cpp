@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "board/BoardManager.h"
-#include "board/GameMain.h"
+#include "board/PieceBoard.h"
+#include "board/PieceSession.h"
 #include "board/cells/Slot.h"
 #include "board/spawn/SpawnString.h"
 #include "core/SoundSFX.h"
@@ -73,7 +73,7 @@ engine::Routine SimpleBomb::DestroyChipFunction() {
     if (!candyMix) ParentRemove();
     SetIsMatching(false);
 
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     if (board && board->boardData) {
         static constexpr int kReset = 99;
         static constexpr int order[][2] = {{0, 0},  {kReset, 0}, {1, 0},  {2, 0},      {kReset, 0}, {-1, 0},
@@ -89,11 +89,12 @@ engine::Routine SimpleBomb::DestroyChipFunction() {
             const int tx = sx + o[0], ty = sy + o[1];
             if (!board->IsInvalidCoordi(tx, ty)) continue;
             if (Slot* t = board->GetSlot(tx, ty); t && t->IsPaintedJelly) paint = true;
-            board->SlotCrush(tx, ty, false, ScoreType::ChipCrushByItemBlock, true, 0, color,
-                             FindRollingDirection(o[0], o[1]), paint, -1);
+            Tell(board->steps.slotCrush, tx, ty, false, ScoreType::ChipCrushByItemBlock, true, 0, color,
+                 FindRollingDirection(o[0], o[1]), paint, -1);
         }
-        board->SlotCrush(sx, sy, false, ScoreType::None, false, 0, color, Side::Null, paintRoot, -1);
+        Tell(board->steps.slotCrush, sx, sy, false, ScoreType::None, false, 0, color, Side::Null, paintRoot,
+             -1);
     }
-    if (GameMain* g = GameMain::main.Get()) ++g->GemCrushCount;
+    if (PieceSession* g = PieceSession::Current()) ++g->GemCrushCount;
     ReturnToPool();
 }

@@ -1,7 +1,7 @@
 #include "board/chips/SimpleChip.h"
 
-#include "board/BoardManager.h"
-#include "board/GameMain.h"
+#include "board/PieceBoard.h"
+#include "board/PieceSession.h"
 #include "board/cells/Slot.h"
 #include "board/spawn/SpawnString.h"
 #include "core/SoundSFX.h"
@@ -24,7 +24,7 @@ void SimpleChip::SetPowerupChameleon() {
 void SimpleChip::DoDynamic() {
     if (subType != SimpleChipSubType::Chameleon) return;
     StartCoroutine([this]() -> engine::Routine {
-        if (GameMain* g = GameMain::main.Get()) ++g->chameleonColorChanged;
+        if (PieceSession* g = PieceSession::Current()) ++g->chameleonColorChanged;
         if (engine::GameObject* eff = SpawnStringEffect::GetSpawnEffectObject(SpawnStringEffectType::ChameleonChipAction)) {
             eff->transform()->SetPosition(transform()->position() + engine::Vector3{0, -22, 0});
             eff->transform()->SetEulerAngles({0, 180, 0});
@@ -33,9 +33,10 @@ void SimpleChip::DoDynamic() {
         SoundSFX::PlayCap(SFXIndex::ChameleonChangeColor);
         co_await engine::WaitSeconds{chameleonChangeDelay - 0.4f};
         Slot* s = GetSlot();
-        BoardManager* board = BoardManager::main.Get();
+        PieceBoard* board = PieceBoard::Main();
         if (s && board && board->boardData)
-            board->AddPowerup(s->x, s->y, Powerup::Chameleon, board->boardData->GetRandomChipExceptOneColor(id));
+            Tell(board->steps.addPowerup, s->x, s->y, Powerup::Chameleon,
+                 board->boardData->GetRandomChipExceptOneColor(id));
     });
 }
 
@@ -51,18 +52,18 @@ void SimpleChip::OnDespawned() {
 engine::Routine SimpleChip::DestroyChipFunction() {
     canMove = false;
     SetIsMatching(true);
-    GameMain* g = GameMain::main.Get();
-    if (increaseMoveCount && g) g->IncreaseMoveCount(5);
+    PieceSession* g = PieceSession::Current();
+    if (increaseMoveCount && g) Tell(g->steps.increaseMoveCount, 5);
     StopBounceEffect();
     SetSpritesEnabled(false);
     if (engine::GameObject* eff = SpawnStringEffect::GetSpawnEffectObjectSimpleChipCrush(id)) {
         eff->transform()->SetPosition(transform()->position());
         engine::PoolManager::Despawn(eff, 1.0f);
     }
-    co_await engine::WaitSeconds{GameMain::BlockDropDelayTime};
+    co_await engine::WaitSeconds{PieceSession::BlockDropDelayTime};
     canMove = false;
     ParentRemove();
     SetIsMatching(false);
     ReturnToPool();
-    if ((g = GameMain::main.Get())) ++g->GemCrushCount;
+    if ((g = PieceSession::Current())) ++g->GemCrushCount;
 }

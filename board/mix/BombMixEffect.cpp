@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "board/BoardManager.h"
-#include "board/GameMain.h"
+#include "board/PieceBoard.h"
+#include "board/PieceSession.h"
 #include "board/cells/Slot.h"
 #include "board/cells/SlotForChip.h"
 #include "board/mix/LargeCandyMixEffect.h"
@@ -78,22 +78,23 @@ engine::Routine BombMixEffect::CommonStart(StartState* out) {
     Slot* cell = GetSlot();
     transform()->SetPosition(cell->transform()->position());
     SetIsMatching(true);
-    if (GameMain* g = GameMain::main.Get()) g->EventCounter();
+    if (PieceSession* g = PieceSession::Current()) g->EventCounter();
     out->sx = cell->x;
     out->sy = cell->y;
     out->paint = cell->IsPaintedJelly;
 }
 
 bool BombMixEffect::CrushAt(int x, int y, Side dir, bool paint) {
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     if (!board || !board->IsInvalidCoordi(x, y)) return false;
-    board->SlotCrush(x, y, false, ScoreType::ChipCrushByItemBlock, true, 0, id, dir, paint, subId);
+    Tell(board->steps.slotCrush, x, y, false, ScoreType::ChipCrushByItemBlock, true, 0, id, dir, paint,
+         subId);
     return true;
 }
 
 void BombMixEffect::CrushOwnCell(int sx, int sy, bool paint) {
-    if (BoardManager* board = BoardManager::main.Get(); board && board->IsInvalidCoordi(sx, sy))
-        board->SlotCrush(sx, sy, false, ScoreType::None, false, 0, id, Side::Null, paint, subId);
+    if (PieceBoard* board = PieceBoard::Main(); board && board->IsInvalidCoordi(sx, sy))
+        Tell(board->steps.slotCrush, sx, sy, false, ScoreType::None, false, 0, id, Side::Null, paint, subId);
 }
 
 void BombMixEffect::ReleaseCell(Slot* cell) {
@@ -109,7 +110,7 @@ engine::Routine BombMixEffect::EndMix() {
     ReleaseCell(lockSlot.Get());
     ReleaseCell(lockSlotFrom.Get());
     if (!isCandyMix) ParentRemove();
-    if (GameMain* g = GameMain::main.Get()) ++g->GemCrushCount;
+    if (PieceSession* g = PieceSession::Current()) ++g->GemCrushCount;
     ReturnToPool();
 }
 
@@ -136,7 +137,7 @@ void BombMixEffect::Mix(ChipType pa, ChipType pb, SlotForChip* slot, SlotForChip
         if (obj && engine::PoolManager::IsSpawned(obj)) engine::PoolManager::Despawn(obj);
         if (cell) cell->ResumeGravity();
         if (from) from->ResumeGravity();
-        if (GameMain* g = GameMain::main.Get()) ++g->GemCrushCount;
+        if (PieceSession* g = PieceSession::Current()) ++g->GemCrushCount;
         return;
     }
     auto* small = dynamic_cast<SmallCandyMixEffect*>(mix);

@@ -1,7 +1,7 @@
 #include "board/mix/BombMixes.h"
 
-#include "board/BoardManager.h"
-#include "board/GameMain.h"
+#include "board/PieceBoard.h"
+#include "board/PieceSession.h"
 #include "board/cells/Slot.h"
 #include "board/chips/SimpleBomb.h"
 #include "board/spawn/SpawnString.h"
@@ -21,11 +21,11 @@ void ShowEffect(SpawnStringEffectType type, const engine::Vector3& pos, float se
     }
 }
 int BoardWidth() {
-    BoardManager* b = BoardManager::main.Get();
+    PieceBoard* b = PieceBoard::Main();
     return b && b->boardData ? b->boardData->width : 0;
 }
 int BoardHeight() {
-    BoardManager* b = BoardManager::main.Get();
+    PieceBoard* b = PieceBoard::Main();
     return b && b->boardData ? b->boardData->height : 0;
 }
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "board/BoardManager.h"
-#include "board/GameMain.h"
+#include "board/PieceBoard.h"
+#include "board/PieceSession.h"
 #include "board/cells/Slot.h"
 #include "board/cells/SlotGravity.h"
 #include "board/spawn/SpawnString.h"
@@ -19,8 +19,8 @@ VEX_REGISTER_COMPONENT(LargeCandyMixEffect);
 
 namespace {
 using Offsets = LargeCandyMixEffect::Offsets;
-int Step(int from, int to) { return to > from ? 1 : (to < from ? -1 : 0); }
-void Release(engine::GameObject* obj) {
+int StepToward(int from, int to) { return to > from ? 1 : (to < from ? -1 : 0); }
+void DespawnIfSpawned(engine::GameObject* obj) {
     if (obj && engine::PoolManager::IsSpawned(obj)) engine::PoolManager::Despawn(obj);
 }
 
@@ -81,12 +81,12 @@ void LargeCandyMixEffect::OnDespawned() {
         for (const auto& ref : listTrampledSlotGravity)
             if (Slot* s = ref.Get()) s->ResumeGravity();
         listTrampledSlotGravity.clear();
-        Release(objRollingCandy.Get());
+        DespawnIfSpawned(objRollingCandy.Get());
         objRollingCandy = {};
         if (rollingSound) rollingSound->Stop();
         rollingSound = {};
         if (raisedRolling_)
-            if (GameMain* g = GameMain::main.Get(); g && g->rolling > 0) --g->rolling;
+            if (PieceSession* g = PieceSession::Current(); g && g->rolling > 0) --g->rolling;
         raisedRolling_ = false;
     }
     BombMixEffect::OnDespawned();
@@ -104,7 +104,7 @@ void LargeCandyMixEffect::Rolling(Side sideDirection, Slot* a, Slot* b) {
     startSlotX = s->x;
     startSlotY = s->y;
     IsPaintedJelly = s->IsPaintedJelly;
-    if (GameMain* g = GameMain::main.Get()) {
+    if (PieceSession* g = PieceSession::Current()) {
         ++g->rolling;
         raisedRolling_ = true;
     }
@@ -115,10 +115,10 @@ void LargeCandyMixEffect::Rolling(Side sideDirection, Slot* a, Slot* b) {
 }
 
 bool LargeCandyMixEffect::Trample(int x, int y) {
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     Slot* s = board && board->IsInvalidCoordi(x, y) ? board->GetSlot(x, y) : nullptr;
     if (!s) return false;
-    board->SlotCrush(x, y, false, ScoreType::Match3, true, 0, id, Side::Null, IsPaintedJelly, -1);
+    Tell(board->steps.slotCrush, x, y, false, ScoreType::Match3, true, 0, id, Side::Null, IsPaintedJelly, -1);
     if (std::none_of(listTrampledSlotGravity.begin(), listTrampledSlotGravity.end(),
                      [s](const engine::Ref<Slot>& r) { return r.Get() == s; }))
         listTrampledSlotGravity.emplace_back(s);
@@ -128,7 +128,7 @@ bool LargeCandyMixEffect::Trample(int x, int y) {
 
 void LargeCandyMixEffect::CheckJelly(const Offsets& offsets, int cx, int cy) {
     if (!MapData::main || MapData::main->target != GoalTarget::Jelly) return;
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     if (!board) return;
     for (const auto& [dx, dy] : offsets)
         if (Slot* s = board->GetSlot(cx + dx, cy + dy); s && s->IsPaintedJelly) IsPaintedJelly = true;
@@ -169,7 +169,7 @@ engine::Routine LargeCandyMixEffect::PreRollingProcess(Side side) {
 }
 
 engine::Routine LargeCandyMixEffect::RollingProcess(Side side) {
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     const int w = board && board->boardData ? board->boardData->width : 0;
     const int h = board && board->boardData ? board->boardData->height : 0;
     int cx = startSlotX, cy = startSlotY;
@@ -198,9 +198,9 @@ engine::Routine LargeCandyMixEffect::RollingProcess(Side side) {
     SetOrderRollingMoveBlock(side, lead, trail);
     while (!stopRolling && (cx != tx || cy != ty)) {
         const int ox = cx, oy = cy;
-        cx += Step(cx, tx);
-        cy += Step(cy, ty);
-        board = BoardManager::main.Get();
+        cx += StepToward(cx, tx);
+        cy += StepToward(cy, ty);
+        board = PieceBoard::Main();
         if (!board) break;
         if (engine::GameObject* roll = objRollingCandy.Get()) {
             const engine::Vector3 p = board->GetSlotPosition(cx, cy);
@@ -211,19 +211,20 @@ engine::Routine LargeCandyMixEffect::RollingProcess(Side side) {
         co_await engine::WaitSeconds{RollingMoveDelay};
         CheckJelly(lead, cx, cy);
         for (const auto& [dx, dy] : lead) Trample(cx + dx, cy + dy);
-        board = BoardManager::main.Get();
+        board = PieceBoard::Main();
         for (const auto& [dx, dy] : trail)
             if (Slot* s = board ? board->GetSlot(ox + dx, oy + dy) : nullptr) ReleaseCell(s);
     }
     const Offsets square = Square();
     CheckJelly(square, cx, cy);
     co_await engine::NextFrame{};
-    board = BoardManager::main.Get();
+    board = PieceBoard::Main();
     if (!stopRolling && board)
         for (const auto& [dx, dy] : square) {
             const int x = cx + dx, y = cy + dy;
             if (board->IsInvalidCoordi(x, y) && board->GetSlot(x, y))
-                board->SlotCrush(x, y, false, ScoreType::Match3, true, 0, id, Side::Null, IsPaintedJelly, -1);
+                Tell(board->steps.slotCrush, x, y, false, ScoreType::Match3, true, 0, id, Side::Null,
+                     IsPaintedJelly, -1);
         }
     Finish();
 }
@@ -238,7 +239,7 @@ void LargeCandyMixEffect::Finish() {
     engine::Vector3 at = transform()->position();
     if (engine::GameObject* roll = objRollingCandy.Get()) {
         at = roll->transform()->position();
-        Release(roll);
+        DespawnIfSpawned(roll);
     }
     objRollingCandy = {};
     SlotGravity::Reshading();
@@ -246,7 +247,7 @@ void LargeCandyMixEffect::Finish() {
         fx->transform()->SetPosition(at);
         engine::PoolManager::Despawn(fx, 0.6f);
     }
-    GameMain* g = GameMain::main.Get();
+    PieceSession* g = PieceSession::Current();
     if (raisedRolling_ && g && g->rolling > 0) --g->rolling;
     raisedRolling_ = false;
     if (g) g->EventCounter();

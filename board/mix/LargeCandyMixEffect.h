@@ -32,7 +32,7 @@ public:
     void OnSpawned() override;
     void OnDespawned() override;
 
-    // True while a roll holds `GameMain.rolling`.
+    // True while a roll holds `PieceSession.rolling`.
     bool IsRolling() const { return raisedRolling_; }
 
 private:

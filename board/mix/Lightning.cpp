@@ -1,7 +1,7 @@
 #include "board/mix/Lightning.h"
 
-#include "board/BoardManager.h"
 #include "board/ContentAssistant.h"
+#include "board/PieceBoard.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
@@ -15,7 +15,7 @@ Lightning* Lightning::CreateLightning(int bend, engine::Transform* start, engine
     engine::GameObject* obj = items ? items->GetItem("Lightning") : nullptr;
     Lightning* l = obj ? obj->GetComponent<Lightning>() : nullptr;
     if (!l) return nullptr;
-    if (BoardManager* board = BoardManager::main.Get(); board && board->slotGroup)
+    if (PieceBoard* board = PieceBoard::Main(); board && board->slotGroup)
         obj->transform()->SetParent(board->slotGroup->transform(), false);
     engine::Vector3 p = obj->transform()->localPosition();
     obj->transform()->SetLocalPosition({p.x, p.y, p.z - 1});

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <set>
 
-#include "board/BoardManager.h"
-#include "board/GameMain.h"
+#include "board/PieceBoard.h"
+#include "board/PieceSession.h"
 #include "board/blocks/BlockInterface.h"
 #include "board/blocks/CandyFactory.h"
 #include "board/blocks/SpriteDrink.h"
@@ -23,6 +23,28 @@
 #include "engine/ui/SpriteRenderer.h"
 
 VEX_REGISTER_COMPONENT(RainbowChipMixEffect);
+
+namespace {
+// A crushed rainbow bomb becomes the mix that clears a colour.
+void StartRainbowChipMix(Slot* s, const engine::Vector3& pos, int fromCrushId) {
+    if (engine::GameObject* mix =
+            SpawnStringBlock::GetSpawnBlockObject(SpawnStringBlockType::RainbowChipMixEffect)) {
+        mix->transform()->SetPosition(pos);
+        if (auto* m = mix->GetComponent<BombMixEffect>()) {
+            s->SetChip(m);
+            m->canMove = false;
+            // It clears the crushing colour, or the most frequent one for none.
+            m->id = m->targetId = fromCrushId;
+            m->subId = -1;
+            m->StartMixEffect();
+        } else {
+            // A mix template without its effect only shows its picture a moment.
+            engine::PoolManager::Despawn(mix, 1.0f);
+        }
+    }
+}
+[[maybe_unused]] const bool rainbowChipMixHooked = (Chip::mixStarts.rainbow = StartRainbowChipMix, true);
+}  // namespace
 VEX_REGISTER_COMPONENT(RainbowBombMixEffect);
 VEX_REGISTER_COMPONENT(RainbowRainbowMixEffect);
 
@@ -67,7 +89,7 @@ bool RainbowChipMixEffect::IsCandidate(const Chip* c) {
 
 namespace {
 std::vector<Chip*> Pieces() {
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     if (!board || !board->slotGroup) return {};
     return board->slotGroup->GetComponentsInChildren<Chip>(false);
 }
@@ -123,7 +145,7 @@ engine::Routine RainbowChipMixEffect::Run() {
     engine::Ref<engine::GameObject> use = PutBlockObject(SpawnStringBlockType::RainbowBombUse, pos);
     // The clear keeps the turn open until it ends.
     SetIsMatching(true);
-    if (GameMain* g = GameMain::main.Get()) {
+    if (PieceSession* g = PieceSession::Current()) {
         g->EventCounter();
         g->isLockDrop = true;
     }
@@ -132,14 +154,14 @@ engine::Routine RainbowChipMixEffect::Run() {
     std::vector<engine::Ref<Chip>> targets;
     for (Chip* c : FindTargets(targetId, false)) targets.emplace_back(c);
     Utils::Shuffle(targets);
-    if (GameMain* g = GameMain::main.Get()) g->EventCounter();
+    if (PieceSession* g = PieceSession::Current()) g->EventCounter();
     engine::SoundHandle loop = SoundSFX::Play(SFXIndex::RainbowBombLoop, true);
     SoundSFX::PlayCap(SFXIndex::RainbowBombStart);
 
     for (const engine::Ref<Chip>& ref : targets) {
         Chip* c = ref.Get();
         Slot* ts = c && !c->destroing && c->gameObject()->activeInHierarchy() ? c->GetSlot() : nullptr;
-        BoardManager* board = BoardManager::main.Get();
+        PieceBoard* board = PieceBoard::Main();
         if (ts && board) {
             const float dx = static_cast<float>(ts->x - sx), dy = static_cast<float>(ts->y - sy);
             const float d = std::sqrt(dx * dx + dy * dy);
@@ -156,8 +178,8 @@ engine::Routine RainbowChipMixEffect::Run() {
                 engine::PoolManager::Despawn(fx, t);
             }
             SoundSFX::PlayCap(SFXIndex::RainbowBombThrowEffect);
-            board->DelaySlotCrush(t, ts->x, ts->y, true, ScoreType::ChipCrushByItemBlock, true, 0, targetId, Side::Null,
-                                  paint, -1);
+            Tell(board->steps.delaySlotCrush, t, ts->x, ts->y, true, ScoreType::ChipCrushByItemBlock, true, 0,
+                 targetId, Side::Null, paint, -1);
             SoundSFX::Play(SFXIndex::RainbowBombDamagedBlock, false, t);
         }
         co_await engine::WaitSeconds{0.1f};
@@ -166,7 +188,7 @@ engine::Routine RainbowChipMixEffect::Run() {
     co_await engine::WaitSeconds{1.0f};
     StopSound(loop);
     SoundSFX::PlayCap(SFXIndex::RainbowBombEnd);
-    if (GameMain* g = GameMain::main.Get()) g->isLockDrop = false;
+    if (PieceSession* g = PieceSession::Current()) g->isLockDrop = false;
     if (!isCandyMix) ParentRemove();
     CrushOwnCell(sx, sy, paint);
     Release(use.Get());
@@ -186,7 +208,7 @@ engine::Routine RainbowBombMixEffect::Run() {
     co_await CommonStart(&st);
     const engine::Vector3 pos = transform()->position();
     engine::Ref<engine::GameObject> use = PutBlockObject(SpawnStringBlockType::RainbowBombUse, pos);
-    if (GameMain* g = GameMain::main.Get()) g->isLockDrop = true;
+    if (PieceSession* g = PieceSession::Current()) g->isLockDrop = true;
     engine::SoundHandle loop = SoundSFX::Play(SFXIndex::RainbowBombLoop, true);
     SoundSFX::PlayCap(SFXIndex::RainbowBombStart);
 
@@ -196,7 +218,7 @@ engine::Routine RainbowBombMixEffect::Run() {
 
     const bool line = targetBomb == Powerup::ColorHBomb || targetBomb == Powerup::ColorVBomb;
     std::vector<engine::Ref<Slot>> fire;
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     if (board && board->slotGroup)
         for (Chip* c : board->slotGroup->GetComponentsInChildren<Chip>(false)) {
             if (!RainbowChipMixEffect::IsCandidate(c)) continue;
@@ -214,15 +236,15 @@ engine::Routine RainbowBombMixEffect::Run() {
         if (line) kind = engine::Random::Range(0, 2) == 0 ? Powerup::ColorHBomb : Powerup::ColorVBomb;
         Chip* c = ref.Get();
         Slot* s = c && !c->destroing && c->gameObject()->activeInHierarchy() ? c->GetSlot() : nullptr;
-        board = BoardManager::main.Get();
-        if (s && board && board->AddPowerup(s->x, s->y, kind, -1)) {
+        board = PieceBoard::Main();
+        if (s && board && Ask<Chip*>(board->steps.addPowerup, nullptr, s->x, s->y, kind, -1)) {
             fire.emplace_back(s);
             SoundSFX::PlayCap(SFXIndex::Fusion);
         }
         co_await engine::WaitSeconds{0.1f};
     }
     co_await engine::WaitSeconds{0.3f};
-    if (GameMain* g = GameMain::main.Get()) g->EventCounter();
+    if (PieceSession* g = PieceSession::Current()) g->EventCounter();
 
     for (const engine::Ref<Slot>& ref : fire) {
         Slot* s = ref.Get();
@@ -235,7 +257,7 @@ engine::Routine RainbowBombMixEffect::Run() {
     }
     co_await engine::WaitSeconds{0.1f};
     SetIsMatching(false);
-    if (GameMain* g = GameMain::main.Get()) g->isLockDrop = false;
+    if (PieceSession* g = PieceSession::Current()) g->isLockDrop = false;
     CrushOwnCell(st.sx, st.sy, st.paint);
     Release(use.Get());
     StopSound(loop);
@@ -271,7 +293,7 @@ engine::Routine RainbowRainbowMixEffect::Run(Mode mode) {
     co_await CommonStart(&st);
     sx = st.sx;
     sy = st.sy;
-    if (GameMain* g = GameMain::main.Get()) g->isLockDrop = true;
+    if (PieceSession* g = PieceSession::Current()) g->isLockDrop = true;
     if (mode == Mode::Mix) {
         SoundSFX::PlayCap(SFXIndex::RainbowRainbowBombMix);
         co_await engine::WaitSeconds{2.5f};
@@ -294,12 +316,13 @@ engine::Routine RainbowRainbowMixEffect::Run(Mode mode) {
             for (int y = sy - r; y <= sy + r; ++y) {
                 const int dx = x - sx, dy = y - sy;
                 if (dx * dx + dy * dy > r * r || crushed.count({x, y})) continue;
-                BoardManager* board = BoardManager::main.Get();
+                PieceBoard* board = PieceBoard::Main();
                 Slot* s = board && board->IsInvalidCoordi(x, y) ? board->GetSlot(x, y) : nullptr;
                 if (!s) continue;
                 crushed.insert({x, y});
                 ++ringCells;
-                board->SlotCrush(x, y, false, ScoreType::ChipCrushByItemBlock, true, 0, id, Side::Null, st.paint, -1);
+                Tell(board->steps.slotCrush, x, y, false, ScoreType::ChipCrushByItemBlock, true, 0, id,
+                     Side::Null, st.paint, -1);
                 if (mode == Mode::Mix)
                     if (auto* drink = dynamic_cast<SpriteDrink*>(s->GetBlock())) drink->CrushByForce();
                 if (mode == Mode::Booster) ProcessWorkingBlock(s);
@@ -308,7 +331,7 @@ engine::Routine RainbowRainbowMixEffect::Run(Mode mode) {
         if (ringCells > 0) co_await engine::WaitSeconds{0.1f};
     }
     SetIsMatching(false);
-    if (GameMain* g = GameMain::main.Get()) g->isLockDrop = false;
+    if (PieceSession* g = PieceSession::Current()) g->isLockDrop = false;
     if (mode == Mode::RoundCrush) CrushOwnCell(sx, sy, st.paint);
     destroingLock = false;
     co_await EndMix();

@@ -1,7 +1,7 @@
 #include "board/mix/RollingCandy.h"
 
-#include "board/BoardManager.h"
-#include "board/GameMain.h"
+#include "board/PieceBoard.h"
+#include "board/PieceSession.h"
 #include "board/blocks/BlockInterface.h"
 #include "board/blocks/Pocket.h"
 #include "board/cells/Slot.h"
@@ -49,6 +49,12 @@ float RollAngle(Side side) {
 }
 }  // namespace
 
+namespace {
+// A crushed candy chip rolls on from its cell.
+void StartCandyRoll(Slot* cell, Side side) { SmallCandyMixEffect::RollFrom(cell, side); }
+[[maybe_unused]] const bool candyRollHooked = (Chip::mixStarts.candyRoll = StartCandyRoll, true);
+}  // namespace
+
 SmallCandyMixEffect* SmallCandyMixEffect::RollFrom(Slot* cell, Side side, CandyChip* leaving) {
     if (!cell) return nullptr;
     engine::GameObject* obj = SpawnStringBlock::GetSpawnBlockObject(SpawnStringBlockType::SmallCandyMixEffect);
@@ -85,7 +91,7 @@ void SmallCandyMixEffect::OnSpawned() {
 void SmallCandyMixEffect::OnDespawned() {
     // Taken away mid-roll (a board reset): the roll still gives back what it holds.
     if (raisedRolling_)
-        if (GameMain* g = GameMain::main.Get(); g && g->rolling > 0) --g->rolling;
+        if (PieceSession* g = PieceSession::Current(); g && g->rolling > 0) --g->rolling;
     raisedRolling_ = false;
     for (const auto& ref : listTrampledSlotGravity)
         if (Slot* s = ref.Get()) s->ResumeGravity();
@@ -99,7 +105,7 @@ void SmallCandyMixEffect::OnDespawned() {
 }
 
 void SmallCandyMixEffect::LowerRolling() {
-    GameMain* g = GameMain::main.Get();
+    PieceSession* g = PieceSession::Current();
     if (raisedRolling_ && g && g->rolling > 0) --g->rolling;
     raisedRolling_ = false;
     if (g) g->EventCounter();
@@ -110,15 +116,15 @@ void SmallCandyMixEffect::CreateMix(Side side) {
 }
 
 engine::Routine SmallCandyMixEffect::WaitCreateMix(Side side, float waitTime) {
-    if (GameMain* g = GameMain::main.Get()) g->isLockDrop = true;
+    if (PieceSession* g = PieceSession::Current()) g->isLockDrop = true;
     if (waitTime > 0) co_await engine::WaitSeconds{waitTime};
-    if (GameMain* g = GameMain::main.Get()) g->isLockDrop = false;
+    if (PieceSession* g = PieceSession::Current()) g->isLockDrop = false;
     Rolling(side);
 }
 
 void SmallCandyMixEffect::Rolling(Side side) {
     Slot* s = GetSlot();
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     if (s) {
         startSlot = s;
         startSlotX = s->x;
@@ -132,12 +138,12 @@ void SmallCandyMixEffect::Rolling(Side side) {
         }
         IsPaintedJelly = s->IsPaintedJelly;
         if (!s->GetBlock() && board) {
-            GameMain* g = GameMain::main.Get();
+            PieceSession* g = PieceSession::Current();
             if (MapData::main && MapData::main->target == GoalTarget::RescueVS && g && g->currentTurn != VSTurn::Player)
                 s->RockCandyFill();
             else
-                board->SlotCrush(s->x, s->y, false, ScoreType::ChipCrushByItemBlock, true, 0, id, Side::Null,
-                                 IsPaintedJelly, -1);
+                Tell(board->steps.slotCrush, s->x, s->y, false, ScoreType::ChipCrushByItemBlock, true, 0, id,
+                     Side::Null, IsPaintedJelly, -1);
         }
     }
     ParentRemove();
@@ -156,7 +162,7 @@ void SmallCandyMixEffect::Rolling(Side side) {
     AfterRollingObjectCreate();
     SoundSFX::PlayCap(SFXIndex::CandyBombStart);
     rollingSound = SoundSFX::Play(SFXIndex::CandyBombRollingLoop, true);
-    if (GameMain* g = GameMain::main.Get()) {
+    if (PieceSession* g = PieceSession::Current()) {
         ++g->rolling;
         raisedRolling_ = true;
     }
@@ -164,7 +170,7 @@ void SmallCandyMixEffect::Rolling(Side side) {
 }
 
 engine::Routine SmallCandyMixEffect::RollingProcess(Side side) {
-    BoardManager* board = BoardManager::main.Get();
+    PieceBoard* board = PieceBoard::Main();
     const int w = board && board->boardData ? board->boardData->width : 0;
     const int h = board && board->boardData ? board->boardData->height : 0;
     int sx = startSlotX, sy = startSlotY;
@@ -191,7 +197,7 @@ engine::Routine SmallCandyMixEffect::RollingProcess(Side side) {
     engine::Ref<Slot> last = startSlot;
     while (sx != tx || sy != ty) {
         const int nx = sx + Step(sx, tx), ny = sy + Step(sy, ty);
-        board = BoardManager::main.Get();
+        board = PieceBoard::Main();
         Slot* c = board ? board->GetSlot(nx, ny) : nullptr;
         if (!c || !c->canBeCrush) break;
         Chip* chip = c->GetChip();
@@ -221,11 +227,11 @@ engine::Routine SmallCandyMixEffect::RollingProcess(Side side) {
             engine::Tweens::Move(roll->transform(), {p.x, p.y, p.z - 1}, RollingMoveDelay).SetEase(engine::Ease::Linear);
         }
         co_await engine::WaitSeconds{RollingMoveDelay};
-        board = BoardManager::main.Get();
+        board = PieceBoard::Main();
         if (Slot* cc = cell.Get(); cc && board) {
             if (cc->IsPaintedJelly) IsPaintedJelly = true;
-            board->SlotCrush(cc->x, cc->y, false, ScoreType::ChipCrushByItemBlock, true, 0, id, Side::Null,
-                             IsPaintedJelly, -1);
+            Tell(board->steps.slotCrush, cc->x, cc->y, false, ScoreType::ChipCrushByItemBlock, true, 0, id,
+                 Side::Null, IsPaintedJelly, -1);
             if (side == cc->GetSideSlotHead()) {
                 cc->PauseGravity(0);
                 listTrampledSlotGravity.emplace_back(cc);

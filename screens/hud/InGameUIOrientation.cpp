@@ -10,12 +10,14 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/PoolManager.h"
+#include "engine/RectTransform.h"
 #include "engine/Resources.h"
 #include "engine/Tween.h"
 #include "engine/TypeRegistry.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/Camera.h"
 #include "screens/hud/CPanelGameUI.h"
+#include "screens/hud/GoalRow.h"
 
 VEX_REGISTER_COMPONENT(InGameUIOrientationVariable);
 VEX_REGISTER_COMPONENT(InGameUIOrientationPortrait);
@@ -275,8 +277,13 @@ void InGameUIOrientationVariable::Reset(const std::vector<MapDataCollectBlock>& 
         widget->SetData(kind, entry.count, sprite);
         dicCollectObjs[kind] = widget;
     }
-    if (made == 1 && orientationType == OrientationType::Landscape)
+    if (made == 1 && orientationType == OrientationType::Landscape) {
         if (engine::GameObject* parent = ObjCollectParent.Get()) parent->transform()->SetLocalScale({1.5f, 1.5f, 1.5f});
+    } else if (orientationType == OrientationType::Portrait) {
+        // A fourth goal is wider than the panel: the row shrinks rather than cut one away.
+        engine::RectTransform* one = prefab ? prefab->rectTransform() : nullptr;
+        FitGoalRow(ObjCollectParent.Get(), made, one ? one->sizeDelta().x : 0.0f);
+    }
     RegistGoalAnimation(AnimationController::instance.Get());
 }
 

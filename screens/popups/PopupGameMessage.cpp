@@ -10,11 +10,13 @@
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
 #include "engine/Log.h"
+#include "engine/RectTransform.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "engine/platform/Device.h"
 #include "screens/hud/CPanelGameUI.h"
+#include "screens/hud/GoalRow.h"
 
 void CollectBlockOnlyIcon::SetData(CollectBlockType /*_collectType*/, std::shared_ptr<const engine::Sprite> _targetSprite) {
     // The template gives the icon its size: every goal icon is drawn at the same size.
@@ -81,6 +83,8 @@ void PopupGameMessageStart::Start() {
     PopupGameMessage::Start();
     engine::Transform* list = TargetList.Get();
     if (list && PrefabCollect && MapData::main) {
+        int icons = 0;
+        float iconWidth = 0;
         for (const MapDataCollectBlock& goal : MapData::main->collectBlocks) {
             if (goal.blockType.empty()) continue;
             engine::GameObject* go = engine::Instantiate(PrefabCollect, list, false);
@@ -90,6 +94,8 @@ void PopupGameMessageStart::Start() {
                 engine::Object::Destroy(go);
                 continue;
             }
+            ++icons;
+            if (engine::RectTransform* r = go->rectTransform()) iconWidth = r->sizeDelta().x;
             const CollectBlockType kind = goal.GetCollectBlockType();
             // A code of no known kind keeps an empty icon.
             if (kind == CollectBlockType::Null) {
@@ -99,6 +105,7 @@ void PopupGameMessageStart::Start() {
             if (auto sprite = engine::Resources::LoadSprite(CPanelGameUI::GetCollectIconSpritePath(goal.blockType)))
                 icon->SetData(kind, std::move(sprite));
         }
+        FitGoalRow(list->gameObject(), icons, iconWidth);
     }
     if (engine::Text* t = textTitle.Get()) t->SetText(LocalizeUtil::GetText("GoalTitle"));
     if (engine::Text* t = textGoals.Get()) t->SetText(LocalizeUtil::GetText("Goals"));

@@ -1,8 +1,10 @@
 // What a level shows and sends around its play: the opening jingle, music and scale-in, the
 // festival's sounds, the server's start and clear requests, the flights of collected pieces,
 // the brought-in specials, the questions after a win and the counts a move leaves behind.
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "core/NetworkManager.h"
 #include "core/PlayerDataManager.h"
 #include "core/SoundSFX.h"
+#include "engine/Animation.h"
 #include "engine/Application.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/SoundManager.h"
@@ -152,27 +155,52 @@ TEST_F(SessionShowTest, TheFestivalPartiesOnlyWithSomethingToFire) {
         const char* name;
         int moves;
         bool party;
+        bool hard;
     } cases[] = {
-        {"moves left", 2, true},
-        {"no move and no special", 0, false},
+        {"moves left", 2, true, false},
+        {"moves left on a hard level", 2, true, true},
+        {"no move and no special", 0, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
         ASSERT_TRUE(Build({"N1 N2 N3 N4 N5"}));
+        if (c.hard) {
+            auto record = std::make_shared<PacketGameLevelData>();
+            record->gid = 1;
+            record->res_level = 1;
+            MapData::dicServerGameData[1] = record;
+        }
         Frames(3);
         ASSERT_TRUE(Settle());
         game->moveCount = c.moves;
+        const auto dropColours = [&] {
+            const std::vector<int>& drops = board->boardData->dropRandomChipColor;
+            return std::set<int>(drops.begin(), drops.end()).size();
+        };
+        const size_t coloursBefore = dropColours();
         engine::SoundManager::ClearCalls();
         game->ResultGameWin();
         RunFor(1.0);
         EXPECT_EQ(ClipPlays(SFXIndex::SweetFestivalStart), c.party ? 1 : 0) << "the party text's sound";
         EXPECT_EQ(game->Score, 0) << "the moves are spent once the party text has shown";
+        // The party's fireworks burst over the board's lower half while its text shows.
+        engine::GameObject* finale = engine::GameObject::Find("Eff_Finale");
+        EXPECT_EQ(finale != nullptr, c.party);
+        if (finale) {
+            EXPECT_FLOAT_EQ(finale->transform()->position().y,
+                            board->slotGroup->transform()->position().y - 4 * BoardManager::slotoffset);
+        }
         RunFor(10.0);
         EXPECT_EQ(game->resultCount, 1);
+        EXPECT_EQ(dropColours(), std::min<size_t>(coloursBefore + 1, MapData::MaxBlockColor))
+            << "party or not, the drops take in a colour they lacked";
         EXPECT_EQ(ClipPlays(SFXIndex::SweetFestivalLoop), c.party ? 1 : 0);
-        EXPECT_EQ(ClipPlays(SFXIndex::SweetFestivalEnd), c.party ? 1 : 0);
+        EXPECT_EQ(ClipPlays(SFXIndex::SweetFestivalEnd), c.party && !c.hard ? 1 : 0);
+        EXPECT_EQ(ClipPlays(SFXIndex::HardLevelEnd), c.party && c.hard ? 1 : 0) << "a hard level ends with its own jingle";
+        EXPECT_EQ(engine::GameObject::Find("Eff_Finale"), nullptr) << "the fireworks are gone after 2.2 s";
+        EXPECT_FALSE(Logged("no template"));
         EXPECT_EQ(game->moveCount, 0);
         if (!c.party) {
             EXPECT_EQ(game->Score, 0);
@@ -201,6 +229,7 @@ TEST_F(SessionShowTest, BroughtInItemsArePlacedOrFlownAsTheirIdSays) {
         Frames(3);
         ASSERT_TRUE(Settle());
         const int moves = game->moveCount;
+        engine::SoundManager::ClearCalls();
         Buff(c.buff, c.reward);
         EXPECT_EQ(game->moveCount, moves + c.movesAdded);
         const bool placed = c.placed != ChipType::None;
@@ -208,6 +237,26 @@ TEST_F(SessionShowTest, BroughtInItemsArePlacedOrFlownAsTheirIdSays) {
             EXPECT_EQ(CountType(c.placed), 1);
         }
         EXPECT_EQ(CountType(ChipType::SimpleChip), placed ? 8 : 9);
+        // A placed special comes with its sound and a glow on its cell, which plays its clip
+        // and is gone 2 s after it came.
+        EXPECT_EQ(ClipPlays(SFXIndex::MakeDailyRewardBuffItem), placed ? 1 : 0);
+        engine::GameObject* glow = engine::GameObject::Find("Eff_DB_booster");
+        ASSERT_EQ(glow != nullptr, placed);
+        if (!placed) continue;
+        Slot* cell = nullptr;
+        for (Slot* s : board->AllSlots())
+            if (Chip* chip = s->GetChip(); chip && chip->chipType == c.placed) cell = s;
+        ASSERT_NE(cell, nullptr);
+        const engine::Vector3 at = board->GetSlotPosition(cell->x, cell->y);
+        EXPECT_FLOAT_EQ(glow->transform()->position().x, at.x);
+        EXPECT_FLOAT_EQ(glow->transform()->position().y, at.y);
+        auto* clip = glow->GetComponent<engine::Animation>();
+        ASSERT_NE(clip, nullptr);
+        EXPECT_TRUE(clip->IsPlaying("Eff_DB_boosterShow"));
+        engine::Ref<engine::GameObject> ref = glow;
+        RunFor(1.1);
+        EXPECT_EQ(ref.Get(), nullptr);
+        EXPECT_FALSE(Logged("no template")) << "every effect of the brought-in items has its template";
     }
 }
 

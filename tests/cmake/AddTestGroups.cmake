@@ -6,8 +6,9 @@
 #
 # Arguments (-D): EXE, OUT (the file to write), WORKDIR, ENV (one NAME=VALUE the tests run
 # with, may be empty), GROUP_SIZE, ALONE (a regular expression of suite names, may be empty),
-# FIRST (a regular expression of ALONE suites whose tests are the longest: ctest starts them
-# before every other entry; may be empty).
+# FIRST (a regular expression of suites whose tests are the longest: ctest starts their entries
+# before every other, a group of them before a test alone; may be empty). A fresh build has no
+# measured times, and a long entry started last keeps every other core waiting for it.
 cmake_minimum_required(VERSION 3.25)
 
 execute_process(COMMAND "${EXE}" --gtest_list_tests
@@ -56,11 +57,15 @@ set(suite_total 0)
 # The suite's remaining group, named after the suite alone when it is the suite's only one.
 macro(vex_flush_group)
   if(group_count GREATER 0)
+    set(group_cost ${group_count})
+    if(NOT FIRST STREQUAL "" AND suite MATCHES "${FIRST}")
+      math(EXPR group_cost "${group_count} * 1000")
+    endif()
     if(group_index EQUAL 0 AND suite_total EQUAL group_count)
-      vex_entry("${suite}" "${suite}.*" ${group_count} FALSE)
+      vex_entry("${suite}" "${suite}.*" ${group_cost} FALSE)
     else()
       math(EXPR shown "${group_index} + 1")
-      vex_entry("${suite}:${shown}" "${group}" ${group_count} FALSE)
+      vex_entry("${suite}:${shown}" "${group}" ${group_cost} FALSE)
     endif()
     math(EXPR group_index "${group_index} + 1")
   endif()
@@ -82,8 +87,10 @@ endforeach()
 
 foreach(line ${lines})
   if(line MATCHES "^([^ #][^ ]*)\\.")
+    # The flush matches names of its own: keep this match first.
+    set(next_suite "${CMAKE_MATCH_1}")
     vex_flush_group()
-    set(suite "${CMAKE_MATCH_1}")
+    set(suite "${next_suite}")
     set(group_index 0)
     set(suite_total ${count_${suite}})
   elseif(line MATCHES "^  ([^ ]+)" AND NOT suite STREQUAL "")

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "BundleFixture.h"
+#include "core/BundleCache.h"
 #include "core/ServerDataTable.h"
 #include "engine/platform/Files.h"
 
@@ -69,6 +70,12 @@ TEST_F(BundleManagerTest, PreDownloadingFillsTheCacheWithoutLoading) {
     BundleManager* manager = ReadyManager();
     manager->OnlyDownloadBundle("episode1");
     EXPECT_TRUE(LoopbackServer::PumpUntil([&] { return PackRequests().size() == 2; }));
+    // The server has seen both requests before the second pack's bytes are in the cache: on a
+    // loaded machine that takes more than a few frames.
+    EXPECT_TRUE(LoopbackServer::PumpUntil([&] {
+        return BundleCache::IsVersionCached(manager->Manifest()->GetAssetBundleHash("common")) &&
+               BundleCache::IsVersionCached(manager->Manifest()->GetAssetBundleHash("episode1"));
+    }));
     engine::Engine::RunFrames(5);
     EXPECT_FALSE(manager->IsBundleLoaded("episode1"));
     EXPECT_FALSE(manager->IsBundleLoaded("common"));

@@ -27,6 +27,8 @@ struct SenderCase {
     const char* handler;
     // The shared recovery runs on "error" (PhoneHttpRequest's senders recover nothing).
     bool recovers;
+    // A second send waits for the first one's reply (the withdrawal).
+    bool oneAtATime = false;
 };
 
 const char* const kMaintenanceText =
@@ -110,7 +112,7 @@ TEST_P(RewardSenders, TwoMaintenanceRepliesShowOneMessage) {
     c.send(*client);
     c.send(*client);
     Settle();
-    EXPECT_EQ(Count(c.endpoint), before + 2);
+    EXPECT_EQ(Count(c.endpoint), before + (c.oneAtATime ? 1 : 2));
     EXPECT_EQ(LinesWith(std::string("ViewContoller.CreateView 9 content=") + kMaintenanceText), c.recovers ? 1 : 0);
     EXPECT_EQ(client->WebMaintenanceStatus(), c.recovers);
 }
@@ -153,7 +155,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "requestGetNoticeList", "RedPacketData heartbeat", true},
         SenderCase{"pieceCollect", "getpiececollectdata.php",
                    [](RedPacketData& d) { d.SendGetPieceColloectDataRequest(); }, {}, {{"result", "success"}}, "",
-                   "RedPacketData request", false}),
+                   "RedPacketData request", false},
+        // A reply without "retCode" (the session's refusals among them) counts as lost: the
+        // records and the task list are asked for, whose own replies recover the session.
+        SenderCase{"withdrawal", "redeem.php", [](RedPacketData& d) { d.GetRedPacket("", 1, "ann@mail.example.com", 3); },
+                   {"type", "unionId", "openId", "way"},
+                   {{"result", "success"}, {"retCode", 0}, {"score", 10}, {"msgId", 99}, {"redeemCount", 1}},
+                   "score",
+                   "RedPacketData withdrawal",
+                   false,
+                   true},
+        SenderCase{"rebirth", "rebornscore.php", [](RedPacketData& d) { d.SendRebornRequest(); }, {},
+                   {{"result", "success"}, {"changeScoreList", json::array({0})}}, "", "RedPacketData rebirth", false}),
     [](const ::testing::TestParamInfo<SenderCase>& c) { return std::string(c.param.name); });
 
 TEST_F(RewardSessionTest, PhoneSendersShowTheServerMessageOfState5) {

@@ -58,7 +58,7 @@ protected:
 TEST_F(SoundClipFilesTest, EverySoundTheGameAsksForHasAPlayableFile) {
     std::set<std::string> names;
     for (const auto& [index, clip] : SoundSFX::dicString) names.insert(clip);
-    EXPECT_EQ(names.size(), 84u) << "91 indices, the eight goal starts share one clip";
+    EXPECT_EQ(names.size(), 86u) << "93 indices, the eight goal starts share one clip";
     const std::set<std::string> byName = NamesPlayedInTheSources();
     EXPECT_TRUE(byName.count("Lobby")) << "the lobby's music set is played by name";
     names.insert(byName.begin(), byName.end());

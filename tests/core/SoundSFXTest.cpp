@@ -21,12 +21,14 @@ protected:
     }
 };
 
-TEST_F(SoundSFXTest, TableHasTheNinetyOneClips) {
+// The 91 clips of the table, and the two the play session plays besides: the brought-in
+// special's chime and the end of a hard level's festival.
+TEST_F(SoundSFXTest, TableHasTheNinetyThreeClips) {
     EXPECT_EQ(SFXIndexCount, 189);
-    EXPECT_EQ(SoundSFX::dicString.size(), 91u);
+    EXPECT_EQ(SoundSFX::dicString.size(), 93u);
     int withClip = 0;
     for (int i = 0; i < SFXIndexCount; ++i) withClip += SoundSFX::ClipName(static_cast<SFXIndex>(i)) ? 1 : 0;
-    EXPECT_EQ(withClip, 91);
+    EXPECT_EQ(withClip, 93);
     EXPECT_EQ(SoundSFX::ClipName(static_cast<SFXIndex>(189)), nullptr);
 }
 
@@ -42,6 +44,8 @@ TEST_F(SoundSFXTest, IndicesAndTheirClips) {
         {SFXIndex::BlockMismatch, "QM_ingame_sfx_block_missmatch"},
         {SFXIndex::ChocolateJailRemove, "QM_ingame_obj_chocolet"},
         {SFXIndex::GameItemButtonClickCrane, nullptr},
+        {SFXIndex::MakeDailyRewardBuffItem, "QM_ingame_item_dailybuff"},
+        {SFXIndex::HardLevelEnd, "QM_ingame_bgm_hard_end"},
         {SFXIndex::DailyBonusGet, "QM_Lobby_sfx_dailybonus_get"},
         {SFXIndex::DailyBonusOpen, nullptr},
         {SFXIndex::Scroll, nullptr},

@@ -91,6 +91,25 @@ TEST_F(UtilTest, RestImgKeepsThePictureWhenTheFileIsMissing) {
     fs::remove_all(dir);
 }
 
+TEST_F(UtilTest, RestImgTakesADrawingAsThePicture) {
+    namespace fs = std::filesystem;
+    std::string saved = engine::Resources::DataFolder();
+    fs::path dir = fs::temp_directory_path() / "vex_util_restimg_svg";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "Art");
+    std::ofstream(dir / "Art" / "icon_cn.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"/>";
+    engine::Resources::SetDataFolder(dir.string());
+
+    auto* img = engine::GameObject::CreateUI("Img")->AddComponent<engine::Image>();
+    Util::RestImg(img, "Art/icon_cn");
+    ASSERT_TRUE(img->sprite);
+    EXPECT_EQ(img->sprite->name, "icon_cn");
+    EXPECT_TRUE(errors.empty());
+
+    engine::Resources::SetDataFolder(saved);
+    fs::remove_all(dir);
+}
+
 TEST_F(UtilTest, MoneyTextOfPoints) {
     std::string saved = engine::Resources::DataFolder();
     engine::Resources::SetDataFolder(std::string(VEX_SOURCE_DIR) + "/data");

@@ -1,5 +1,6 @@
 // The red-packet layer's data requests on the local server: each needs a session and answers
-// the lists the client reads, empty, as the server offers no prizes and pays nothing out.
+// the lists the client reads, empty, as the server offers no prizes and a new device has
+// made no withdrawal.
 #include <gtest/gtest.h>
 
 #include "RewardServerTestSupport.h"

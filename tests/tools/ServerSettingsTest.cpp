@@ -15,6 +15,7 @@ TEST(ServerSettingsTest, NestedKeys) {
         {"rewardServer",
          {{"adminToken", "tok"},
           {"initScore", 2500},
+          {"rebornScore", 800},
           {"latestVersion", "1.3.0"},
           {"downloadUrl", "https://downloads.example.test/app"},
           {"updateContent", "New levels"},
@@ -27,6 +28,7 @@ TEST(ServerSettingsTest, NestedKeys) {
     EXPECT_EQ(s->encryptPassword, "q7Vm2XrL9tKw4Zp");
     EXPECT_EQ(s->adminToken, "tok");
     EXPECT_EQ(s->initScore, 2500);
+    EXPECT_EQ(s->rebornScore, 800);
     EXPECT_EQ(s->latestVersion, "1.3.0");
     EXPECT_EQ(s->downloadUrl, "https://downloads.example.test/app");
     EXPECT_EQ(s->updateContent, "New levels");
@@ -42,6 +44,7 @@ TEST(ServerSettingsTest, FlatKeysAndDefaults) {
     EXPECT_EQ(s->encryptPassword, "pw");
     EXPECT_TRUE(s->adminToken.empty());
     EXPECT_EQ(s->initScore, 0);
+    EXPECT_EQ(s->rebornScore, 0);
     EXPECT_TRUE(s->latestVersion.empty());
     EXPECT_TRUE(s->notices.empty());
 }
@@ -54,6 +57,8 @@ TEST(ServerSettingsTest, MissingPasswordOrWrongTypesAreRefused) {
         {"token not a text", {{"reward.encryptPassword", "pw"}, {"rewardServer", {{"adminToken", true}}}}},
         {"negative score", {{"reward.encryptPassword", "pw"}, {"rewardServer", {{"initScore", -1}}}}},
         {"score not whole", {{"reward.encryptPassword", "pw"}, {"rewardServer", {{"initScore", 1.5}}}}},
+        {"negative rebirth", {{"reward.encryptPassword", "pw"}, {"rewardServer", {{"rebornScore", -5}}}}},
+        {"rebirth not whole", {{"reward.encryptPassword", "pw"}, {"rewardServer", {{"rebornScore", "10"}}}}},
         {"notices not a list", {{"reward.encryptPassword", "pw"}, {"rewardServer", {{"noticeList", "x"}}}}},
         {"notice without content",
          {{"reward.encryptPassword", "pw"},

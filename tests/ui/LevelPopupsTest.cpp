@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "monetization/AppEventSink.h"
 #include "monetization/OrvikAdManager.h"
+#include "tests/support/ScreenRect.h"
 #include "tests/ui/UiFixture.h"
 #include "screens/popups/PopupGameMessage.h"
 #include "screens/popups/PopupGameOver.h"
@@ -173,6 +174,31 @@ TEST_F(LevelPopupsTest, GoalsIntroShowsAnIconPerGoalEntryWithACode) {
     EXPECT_EQ(shown[2], "-");
     EXPECT_EQ(Child(intro, "ObjectMainView/Ribbon/textTitle")->GetComponent<engine::Text>()->GetText(),
               LocalizeUtil::GetText("GoalTitle"));
+}
+
+// Four goals are wider than the goal list: the list shrinks to its width, its icons inside
+// the panel; three fit at their own size.
+TEST_F(LevelPopupsTest, GoalsIntroFitsFourGoalsIntoItsPanel) {
+    for (int goals : {3, 4}) {
+        SCOPED_TRACE(goals);
+        const Goal all[] = {{"N1", 5, 5}, {"N2", 5, 5}, {"N3", 5, 5}, {"N4", 5, 5}};
+        Stage(std::vector<Goal>(all, all + goals));
+        auto* intro = OpenAs<PopupGameMessageStart>(PopupType::PopupGameMessageStart, nullptr, nullptr, false);
+        ASSERT_NE(intro, nullptr);
+        RunFor(1.5);  // past the opening's scale-in
+        engine::Transform* list = intro->TargetList.Get();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->childCount(), goals);
+        const engine::Rect panel = testsupport::ScreenRect(Child(intro, "ObjectMainView/TargetPanel"));
+        for (engine::Transform* c : list->children()) {
+            const engine::Rect icon = testsupport::ScreenRect(c->gameObject());
+            EXPECT_GE(icon.xMin(), panel.xMin() - 0.5f) << c->gameObject()->name();
+            EXPECT_LE(icon.xMax(), panel.xMax() + 0.5f) << c->gameObject()->name();
+        }
+        EXPECT_EQ(list->localScale().x < 1.0f, goals == 4);
+        PopupManager::Instance()->CloseAllPopup(true);
+        Frame();
+    }
 }
 
 TEST_F(LevelPopupsTest, BackgroundsFollowTheOrientation) {

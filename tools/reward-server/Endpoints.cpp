@@ -7,6 +7,7 @@ void RegisterAllEndpoints(EndpointTable& table) {
     RegisterLoginFollowUpEndpoints(table);
     RegisterAdEndpoints(table);
     RegisterRedPacketEndpoints(table);
+    RegisterRedeemEndpoints(table);
 }
 
 }  // namespace rewardserver

@@ -13,9 +13,11 @@ void RegisterLoginFollowUpEndpoints(EndpointTable& table);
 // The ad rules and the watch-video report.
 void RegisterAdEndpoints(EndpointTable& table);
 
-// The level prizes, the prize centre's collect data and the withdrawal records.
+// The level prizes and the prize centre's collect data.
 void RegisterRedPacketEndpoints(EndpointTable& table);
 
+// Withdrawals, their records and the balance rebirth.
+void RegisterRedeemEndpoints(EndpointTable& table);
 // The level prizes and their claim (part of the red-packet group).
 void RegisterLevelPrizeEndpoints(EndpointTable& table);
 

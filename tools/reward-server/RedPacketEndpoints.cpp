@@ -1,7 +1,6 @@
 // What the red-packet layer asks for once its feature opens: the level prizes of a type and
-// their claim (LevelPrizeEndpoints.cpp), the prize centre's collect data and the withdrawal
-// records. The local server runs no prize centre and pays nothing out, so those answers are
-// empty lists; they still complete the client's polls.
+// their claim (LevelPrizeEndpoints.cpp) and the prize centre's collect data. The local server
+// runs no prize centre, so that answer is an empty list; it still completes the client's polls.
 #include "tools/reward-server/Endpoints.h"
 
 namespace rewardserver {
@@ -19,14 +18,11 @@ Reply PieceCollectData(EndpointCall&) {
                     {"pieceTypeList", json::array()}});
 }
 
-Reply RedeemRecords(EndpointCall&) { return Success({{"recordList", json::array()}}); }
-
 }  // namespace
 
 void RegisterRedPacketEndpoints(EndpointTable& table) {
     RegisterLevelPrizeEndpoints(table);
     table.Add("getpiececollectdata.php", {.session = true}, PieceCollectData);
-    table.Add("getredeemrecord.php", {.session = true}, RedeemRecords);
 }
 
 }  // namespace rewardserver

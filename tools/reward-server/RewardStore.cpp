@@ -23,6 +23,10 @@ public:
         if (stmt_) sqlite3_bind_int64(stmt_, index, value);
         return *this;
     }
+    Statement& Bind(int index, double value) {
+        if (stmt_) sqlite3_bind_double(stmt_, index, value);
+        return *this;
+    }
     Statement& Bind(int index, std::string_view value) {
         if (stmt_)
             sqlite3_bind_text(stmt_, index, value.empty() ? "" : value.data(), static_cast<int>(value.size()),
@@ -32,6 +36,7 @@ public:
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int Step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
     int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+    double Double(int column) const { return sqlite3_column_double(stmt_, column); }
     std::string Text(int column) const {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
         return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
@@ -77,6 +82,14 @@ CREATE TABLE IF NOT EXISTS player_values (
     value TEXT NOT NULL,
     PRIMARY KEY (player_id, key)
 );
+CREATE TABLE IF NOT EXISTS redeem_records (
+    record_id INTEGER PRIMARY KEY AUTOINCREMENT,
+    player_id INTEGER NOT NULL REFERENCES players(player_id),
+    pay_time TEXT NOT NULL,
+    amount REAL NOT NULL,
+    result_code TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS redeem_records_player ON redeem_records (player_id, record_id);
 )sql";
 
 constexpr const char* kPlayerColumns =
@@ -232,6 +245,32 @@ std::optional<Player> RewardStore::ChangeScore(int64_t playerId, int64_t delta) 
         return result.has_value();
     });
     return result;
+}
+
+bool RewardStore::CountRedeem(int64_t playerId) {
+    std::lock_guard lock(mutex_);
+    Statement st(db_, "UPDATE players SET redeem_count = redeem_count + 1 WHERE player_id = ?1");
+    st.Bind(1, playerId);
+    return Change(db_, st, "withdrawal count") && sqlite3_changes(db_) == 1;
+}
+
+bool RewardStore::AddRedeemRecord(int64_t playerId, const RedeemRecord& record) {
+    std::lock_guard lock(mutex_);
+    Statement st(db_,
+                 "INSERT INTO redeem_records (player_id, pay_time, amount, result_code) VALUES (?1, ?2, ?3, ?4)");
+    st.Bind(1, playerId).Bind(2, record.payTime).Bind(3, record.amount).Bind(4, record.resultCode);
+    return Change(db_, st, "withdrawal record");
+}
+
+std::vector<RedeemRecord> RewardStore::RedeemRecords(int64_t playerId) {
+    std::lock_guard lock(mutex_);
+    Statement st(db_,
+                 "SELECT pay_time, amount, result_code FROM redeem_records WHERE player_id = ?1 "
+                 "ORDER BY record_id DESC");
+    st.Bind(1, playerId);
+    std::vector<RedeemRecord> out;
+    while (st.Step() == SQLITE_ROW) out.push_back({st.Text(0), st.Double(1), st.Text(2)});
+    return out;
 }
 
 std::optional<std::string> RewardStore::GetValue(int64_t playerId, std::string_view key) {

@@ -13,10 +13,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 
 namespace rewardserver {
+
+// One withdrawal as the records list shows it.
+struct RedeemRecord {
+    std::string payTime;  // "yyyy-MM-dd HH:mm:ss"
+    double amount = 0;
+    std::string resultCode;  // "SUCCESS" or "FAIL"
+};
 
 struct Player {
     int64_t playerId = 0;
@@ -52,6 +60,12 @@ public:
     // Adds `delta` points (negative to take them) and raises "msgId". Refused (nullopt,
     // nothing changed) when the balance would go below zero or the player is unknown.
     std::optional<Player> ChangeScore(int64_t playerId, int64_t delta);
+
+    // Counts one more withdrawal of the player ("redeemCount").
+    bool CountRedeem(int64_t playerId);
+    bool AddRedeemRecord(int64_t playerId, const RedeemRecord& record);
+    // The player's withdrawals, newest first.
+    std::vector<RedeemRecord> RedeemRecords(int64_t playerId);
 
     std::optional<std::string> GetValue(int64_t playerId, std::string_view key);
     bool SetValue(int64_t playerId, std::string_view key, std::string_view value);

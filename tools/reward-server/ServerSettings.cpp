@@ -96,6 +96,13 @@ std::optional<ServerSettings> ParseServerSettings(const json& settings, std::str
         }
         s.initScore = v->get<int64_t>();
     }
+    if (const json* v = Lookup(settings, "rewardServer.rebornScore"); v && !v->is_null()) {
+        if (!v->is_number_integer() || v->get<int64_t>() < 0) {
+            error = "setting \"rewardServer.rebornScore\" must be a whole number of at least 0";
+            return std::nullopt;
+        }
+        s.rebornScore = v->get<int64_t>();
+    }
     if (const json* v = Lookup(settings, "rewardServer.noticeList"); v && !v->is_null()) {
         if (!v->is_array()) {
             error = "setting \"rewardServer.noticeList\" must be a list";

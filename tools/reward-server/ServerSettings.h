@@ -12,6 +12,7 @@
 //   rewardServer.noticeList     marquee notices: list of {"title": text, "content": text}
 //   rewardServer.redpacketList  the withdrawal options: list of {"type", "amount", "score",
 //                               "count", "adcount"}; default the three cash-out amounts
+//   rewardServer.rebornScore    the amount a balance rebirth reports (points, default 0)
 //   rewardServer.levelPrize     the level prizes' amounts by type: {"0": [least, most], "1":
 //                               [...], "2": [...]} in points; a type left out keeps its default
 //   rewardServer.minAppearInterval, rewardServer.maxAppearInterval
@@ -57,6 +58,7 @@ struct ServerSettings {
     std::string encryptPassword;
     std::string adminToken;
     int64_t initScore = 0;
+    int64_t rebornScore = 0;
     std::string latestVersion;
     std::string downloadUrl;
     std::string updateContent;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace rewardserver {
 namespace {
@@ -103,8 +104,20 @@ bool TestSwitches::WatchBan() const {
     return watchBan_;
 }
 
+void TestSwitches::SetNextRedeemResult(std::string resultCode) {
+    std::lock_guard lock(mutex_);
+    nextRedeemResult_ = std::move(resultCode);
+}
+
+std::string TestSwitches::TakeRedeemResult() {
+    std::lock_guard lock(mutex_);
+    if (nextRedeemResult_.empty()) return "SUCCESS";
+    return std::exchange(nextRedeemResult_, std::string());
+}
+
 void TestSwitches::Reset() {
     std::lock_guard lock(mutex_);
+    nextRedeemResult_.clear();
     adRulesDropField_.clear();
     watchBan_ = false;
     failCount_ = 0;
@@ -206,6 +219,10 @@ bool TestSwitches::Apply(std::string_view name, const json& args, std::string& e
         bool on = true;
         ok = Arg(args, "on", on);
         if (ok) SetWatchBan(on);
+    } else if (name == "redeemResult") {
+        std::string resultCode;
+        ok = Arg(args, "resultCode", resultCode);
+        if (ok) SetNextRedeemResult(std::move(resultCode));
     } else if (name == "reset") {
         Reset();
     } else {

@@ -43,6 +43,10 @@ public:
     void SetAdRulesDropField(std::string field);
     // Watching videos is banned for every device.
     void SetWatchBan(bool on);
+    // The next withdrawal's record gets this result code ("FAIL"); "" clears it.
+    void SetNextRedeemResult(std::string resultCode);
+    // The result code for the record being written: the switch's once, else "SUCCESS".
+    std::string TakeRedeemResult();
     // Everything off.
     void Reset();
 
@@ -63,6 +67,7 @@ public:
     // "maintenance" {"on", "isWhite"}, "ban" {"on"}, "loginError" {"status", "retMsg"}
     // (status 0 clears it), "adRulesDrop" {"field"}, "watchBan" {"on"},
     // "applyThenFail" {"count"}, "dropField" {"endpoint", "field"} (an empty field clears it),
+    // "redeemResult" {"resultCode"},
     // "reset" {}. False and `error` for an unknown name or bad arguments.
     bool Apply(std::string_view name, const nlohmann::json& args, std::string& error);
 
@@ -79,6 +84,7 @@ private:
     std::optional<LoginError> loginError_;
     std::string adRulesDropField_;
     bool watchBan_ = false;
+    std::string nextRedeemResult_;
 };
 
 }  // namespace rewardserver
