@@ -18,7 +18,7 @@ VEX_REGISTER_COMPONENT(OverSeasCashView);
 
 namespace {
 
-constexpr int kTicketOption = 20;
+constexpr int kTicketCashOutOption = 20;
 
 engine::Color Rgb(const float (&c)[3]) { return engine::Color(c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, 1.0f); }
 
@@ -82,7 +82,7 @@ void OverSeasCashView::MethodClick(int index) {
 void OverSeasCashView::RefreshView() {
     RedPacketData* data = RedPacketData::Instance.Get();
     if (engine::GameObject* ticket = ticketGetObj.Get())
-        ticket->SetActive(data && data->IsRedpacketDataContainKey(kTicketOption));
+        ticket->SetActive(data && data->IsRedpacketDataContainKey(kTicketCashOutOption));
     for (const auto& [option, item] : RedPacketConfig::GetRPItemData()) {
         const size_t mark = static_cast<size_t>(option - 1);
         if (mark < exchargeLabList.size())
