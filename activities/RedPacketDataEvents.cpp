@@ -67,6 +67,12 @@ void RedPacketData::SendGetTaskListRequest(std::function<void()> done) {
     if (!SendRequest(UpdateEventUrl, BuildCommonJson(AppID, deviceID, sid), std::move(on)) && done) done();
 }
 
+const RedPacketTaskModel* RedPacketData::GetTaskData(int taskId) const {
+    for (const RedPacketTaskModel& task : taskLisk)
+        if (task.taskId == taskId) return &task;
+    return nullptr;
+}
+
 void RedPacketData::SetTaskList(const engine::Json& taskData) {
     if (taskData.is_array()) {
         for (const engine::Json& entry : taskData) {

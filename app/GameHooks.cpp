@@ -26,6 +26,8 @@
 #include "monetization/SubscribeWindow.h"
 #include "monetization/WechatManager.h"
 #include "redpacket/ButtonRedPacket.h"
+#include "redpacket/LevelPrizeClaims.h"
+#include "redpacket/LevelRedData.h"
 #include "redpacket/MoneyPopTip.h"
 #include "redpacket/ShopCityLaunch.h"
 #include "sdk/JavaBridge.h"
@@ -35,6 +37,7 @@
 #include "ui/PopupManager.h"
 #include "ui/UIManager.h"
 #include "ui/ViewContoller.h"
+#include "screens/lobby/LevelStart.h"
 #include "screens/popups/PopupRewardItems.h"
 
 namespace {
@@ -120,6 +123,8 @@ void InstallRedPacketDataHooks() {
     h.showAddMoney = [](int score) { MoneyPopTip::ShowAddMoney(score); };
     // The activities that start after a login add theirs here; a second install starts over.
     h.afterLogin.clear();
+    // A level-prize claim whose reply was lost, or that a restart cut off, goes again.
+    h.afterLogin.push_back([](RedPacketData& data) { LevelPrizeClaims::SendKept(data); });
     h.setWechatUserInfo = [](const std::string& unionId, const std::string& nickname, const std::string& headImgUrl,
                              const std::string& openId) {
         WechatManager::SetUserInfo(unionId, nickname, headImgUrl, openId);
@@ -182,6 +187,7 @@ void InstallGameHooks() {
     MarketVersionChecker::hooks.openUpdateBanner = [] { BannerManager::Instance()->Open(BannerType::BannerUpdate); };
     XMLStringManager::hooks.showLoading = [] { UIManager::Instance()->ShowLoading(); };
     XMLStringManager::hooks.hideLoading = [] { UIManager::Instance()->HideLoading(); };
+    lobby::claimLevelPrize = [](int prizeId, int type) { LevelRedData::SendClaimLevelPrizeRequest(prizeId, type); };
 }
 
 void InstallDemoAds() { DemoAds::Install(); }

@@ -6,6 +6,7 @@
 #include "monetization/LocalPush.h"
 #include "monetization/OrvikAdManager.h"
 #include "monetization/PopupPacks.h"
+#include "redpacket/LevelPrizeClaims.h"
 #include "redpacket/LevelRedData.h"
 #include "ui/KitHooks.h"
 #include "ui/PopupManager.h"
@@ -40,6 +41,7 @@ void InstallViewLayerHooks(KitHooks& h) {
     h.hideNativeAd = [] { OrvikAdManager::HideNativeAd(); };
     h.sendExchangeRecordListRequest = [](RedPacketData& data) { data.SendGetExchangeRecordListRequest(); };
     h.pollLevelPrizes = [](RedPacketData& data) {
+        LevelPrizeClaims::SendKept(data);
         if (LevelRedData::IsHaveLevelRedData()) return;
         for (int type : {0, 1, 2}) data.SendGetLevePrizeRequest(type);
         data.SendGetPieceColloectDataRequest();

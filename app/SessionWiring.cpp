@@ -22,6 +22,7 @@
 #include "monetization/PopupPacks.h"
 #include "redpacket/CommutilMethod.h"
 #include "redpacket/FlyResBox.h"
+#include "redpacket/LevelUpRedViews.h"
 #include "ui/PopupManager.h"
 #include "ui/ScoreEffect.h"
 #include "ui/UIManager.h"
@@ -225,6 +226,10 @@ void InstallAds(SessionOutlet::Ads& h) {
     };
     h.gameSceneEnabled = [] { OrvikAdManager::HideBannerAd(true); };
     h.gameSceneShown = [] { FlyResBox::ShowBox(); };
+    h.levelCleared = [](int /*level*/, bool currentLevel) {
+        // Only a first clear reports and offers the level-up packet.
+        if (currentLevel) OverSeasUILevelUpRedView::OfferAfterWin();
+    };
 }
 
 void InstallPrompts(SessionOutlet::Prompts& h) {

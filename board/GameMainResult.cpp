@@ -47,6 +47,8 @@ void GameMain::PopupOpenWin() {
     isBonusTime = false;
     Tell(sessionOutlet.analytics.levelWon, *this);
     if (PlayerDataManager* p = PlayerDataManager::instance.Get(); p && MapData::main) {
+        // Whether it was the current level is read before the score moves that on.
+        Tell(sessionOutlet.ads.levelCleared, MapData::main->gid, MapData::main->gid == p->CurrentLevelNo);
         // Reports the cleared level itself; no second level event here.
         p->UpdateLevelScore(MapData::main->gid, Score, std::max(1, StarPoint()));
     }

@@ -125,6 +125,8 @@ struct SessionOutlet {
         std::function<void()> interstitialChance;
         // A purchase offer after a win; then runs when it closes. False when none opened.
         std::function<bool(int currentLevel, int lastPlayedLevel, std::function<void()> then)> offerAfterWin;
+        // A level is won; currentLevel when it was the player's current level (its first clear).
+        std::function<void(int level, bool currentLevel)> levelCleared;
         // The game scene is enabled (the banner hides) and shown (the red-packet box shows).
         std::function<void()> gameSceneEnabled;
         std::function<void()> gameSceneShown;

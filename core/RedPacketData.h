@@ -103,6 +103,8 @@ struct RequestHandlers {
     std::function<void(const ReplyMap&)> error;
     // Every reply that parses, before anything else.
     std::function<void(const ReplyMap&)> readable;
+    // Every reply, a transport failure or an unreadable one included, before all of these.
+    std::function<void()> answered;
     // The print switch's prefix of the reply text, and the handler's name in the log.
     std::string prefix = "jsonString:";
     std::string handler = "RedPacketData request";
@@ -491,10 +493,16 @@ public:
                                             int finishCount);
     // done as for the records.
     void SendGetTaskListRequest(std::function<void()> done = nullptr);
+    // The task of that id in the task list, or null.
+    const RedPacketTaskModel* GetTaskData(int taskId) const;
 
     // ---- polls of the view layer: least senders, completed with their features ----
     // Level prizes of a type (0 level-up packet, 1 level balls, 2 achievements) (redpacket/).
     void SendGetLevePrizeRequest(int type);
+    // The claim of a level prize after its video (redpacket/): kept on the device until the
+    // server has answered it, and sent again after a lost reply or a restart.
+    void SendClaimLevelPrizeRequest(int prizeId, int type);
+    std::string BuildClaimLevelPrizeJson(int prizeId, int type) const;
     // The prize-centre pieces (redpacket/).
     void SendGetPieceColloectDataRequest();
     // The player's withdrawal records (redpacket/); done runs once its reply is handled, or

@@ -140,6 +140,7 @@ bool RedPacketData::PostRequest(const std::string& address, const std::string& b
 bool RedPacketData::SendRequest(std::string_view urlFormat, const std::string& body, RequestHandlers handlers) {
     if (BanSendHttp()) return false;
     return PostRequest(GetUrl(urlFormat), body, [this, on = std::move(handlers)](const std::string& text) {
+        if (on.answered) on.answered();
         const bool readable = HandleReply(on.prefix, text, on.handler, [&](const ReplyMap& r) {
             if (on.readable) on.readable(r);
             if (on.readableOnly || !r.Has("result")) return;

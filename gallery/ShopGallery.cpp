@@ -39,7 +39,7 @@ void ShowPopIn() {
     view->ShowReward(kinds, counts);
 }
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool shopEntriesRegistered = [] {
     Register("shop:starter", PopupType::PopupStarterPack, false, "the starter pack, over the lobby");
     engine::Gallery::Register("shop:hammer", "the hammer booster pack, over a level with no hammer left", [] {
         popupgallery::ShowOverBackdrop(true, [] {

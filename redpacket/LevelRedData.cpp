@@ -5,6 +5,7 @@
 #include "core/RedPacketData.h"
 #include "core/ReplyMap.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/SafeCall.h"
 
 LevelRedData::Table& LevelRedData::table() {
@@ -98,6 +99,11 @@ bool LevelRedData::IsHaveLevelRedData() {
 void LevelRedData::SendGetLevePrizeRequest(int type) {
     RedPacketData* data = RedPacketData::Instance.Get();
     if (data && data->GetRedPacketEntry()) data->SendGetLevePrizeRequest(type);
+}
+
+void LevelRedData::SendClaimLevelPrizeRequest(int prizeid, int type) {
+    if (RedPacketData* data = RedPacketData::Instance.Get()) data->SendClaimLevelPrizeRequest(prizeid, type);
+    else engine::Log::Error("LevelRedData: no reward-server client for the claim of prize " + std::to_string(prizeid));
 }
 
 int LevelRedData::AddViewRefresh(std::function<void()> handler) {

@@ -36,6 +36,8 @@ public:
     static bool IsHaveLevelRedData();
     // Asks the reward server for the prizes of a type while the red-packet feature is open.
     static void SendGetLevePrizeRequest(int type);
+    // Claims a prize (the sender's gate applies, not the feature's).
+    static void SendClaimLevelPrizeRequest(int prizeid, int type);
 
     // ViewRefresh: raised after every list taken. Add answers a handle for Remove.
     static int AddViewRefresh(std::function<void()> handler);

@@ -49,7 +49,8 @@ protected:
         for (const char* name : {"getserverlist.php", "queryredeemban.php", "login.php", "heartbeat.php",
                                  "getnoticelist.php", "queryversionupdate.php", "event.php", "getsigndata.php",
                                  "updateevent.php", "getbonusdata.php", "phonesign.php", "getlevelprizedata.php",
-                                 "getpiececollectdata.php", "getredeemrecord.php", "redeem.php", "rebornscore.php"})
+                                 "getpiececollectdata.php", "getredeemrecord.php", "redeem.php", "rebornscore.php",
+                                 "claimlevelprize.php"})
             Wrap(name);
         server_->Start(0);
     }

@@ -34,12 +34,12 @@ TEST_F(RedPacketEndpointsTest, EachAnswersItsListsOnlyWithASession) {
     for (Case c : {Case{"/getlevelprizedata.php", "prizeList"}, Case{"//getpiececollectdata.php", "pieceTypeList"},
                    Case{"/getredeemrecord.php", "recordList"}}) {
         json body = SessionBody("dev-red", sid);
-        body["type"] = 1;
+        body["type"] = 0;  // no level cleared yet: no level-up packets
         HttpReply r = Post(c.path, body);
         ASSERT_EQ(r.Result(), "success") << c.path << " " << r.text;
         EXPECT_EQ(r.body[c.list], json::array()) << c.path;
         body = SessionBody("dev-red", "stale");
-        body["type"] = 1;
+        body["type"] = 0;
         EXPECT_EQ(Post(c.path, body).body["status"], -4) << c.path;
     }
     HttpReply collect = Post("/getpiececollectdata.php", SessionBody("dev-red", sid));

@@ -317,13 +317,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, TallScreenTest,
 namespace {}  // namespace
 
 TEST_F(ViewLayerTest, OpeningAViewHidesTheNativeAdExceptForTheTwoGainViews) {
-    // Probes for the two gain views, which ship no template of their own.
-    namespace fs = std::filesystem;
-    const fs::path prefabs = fs::path(engine::Resources::DataFolder()) / "Prefabs";
-    for (const char* name : {"GainRedpackView.json", "GainScore.json"}) {
-        ASSERT_FALSE(fs::exists(prefabs / name)) << "the test folder's own file, never a shipped one";
-        std::ofstream(prefabs / name) << R"({"components": [{"type": "ProbeView"}]})";
-    }
+    // The two gain views open from their shipped templates.
     KitHooksGuard guard;
     int hides = 0;
     kitHooks.hideNativeAd = [&] { ++hides; };

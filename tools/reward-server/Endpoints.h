@@ -18,6 +18,8 @@ void RegisterRedPacketEndpoints(EndpointTable& table);
 
 // Withdrawals, their records and the balance rebirth.
 void RegisterRedeemEndpoints(EndpointTable& table);
+// The level prizes and their claim (part of the red-packet group).
+void RegisterLevelPrizeEndpoints(EndpointTable& table);
 
 // All groups; a new group adds its registration function here.
 void RegisterAllEndpoints(EndpointTable& table);

@@ -1,8 +1,12 @@
 #include "tools/reward-server/ServerSettings.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "engine/Log.h"
 
 namespace rewardserver {
 namespace {
@@ -68,6 +72,10 @@ std::vector<RedpacketOption> DefaultRedpacketOptions() {
     return {{1, 100, 1000000, 1, 0}, {2, 200, 2000000, 1, 0}, {3, 300, 3000000, 1, 0}};
 }
 
+std::map<int, PrizeRange> DefaultLevelPrizeRanges() {
+    return {{0, {300, 1000}}, {1, {1000, 3000}}, {2, {500, 2000}}};
+}
+
 std::optional<ServerSettings> ParseServerSettings(const json& settings, std::string& error) {
     ServerSettings s;
     if (!ReadText(settings, "reward.encryptPassword", s.encryptPassword, error)) return std::nullopt;
@@ -130,7 +138,80 @@ std::optional<ServerSettings> ParseServerSettings(const json& settings, std::str
             s.redpacketOptions.push_back(option);
         }
     }
+    if (const json* v = Lookup(settings, "rewardServer.levelPrize"); v && !v->is_null()) {
+        const char* bad = "setting \"rewardServer.levelPrize\" must map the types \"0\", \"1\", \"2\" to "
+                          "[least, most], whole numbers with 0 <= least <= most";
+        if (!v->is_object()) {
+            error = bad;
+            return std::nullopt;
+        }
+        for (auto it = v->begin(); it != v->end(); ++it) {
+            const json& range = it.value();
+            if ((it.key() != "0" && it.key() != "1" && it.key() != "2") || !range.is_array() || range.size() != 2 ||
+                !range[0].is_number_integer() || !range[1].is_number_integer() || range[0].get<int64_t>() < 0 ||
+                range[0].get<int64_t>() > range[1].get<int64_t>() || range[1].get<int64_t>() > INT32_MAX) {
+                error = bad;
+                return std::nullopt;
+            }
+            s.levelPrizeRanges[std::stoi(it.key())] = {range[0].get<int64_t>(), range[1].get<int64_t>()};
+        }
+    }
+    for (auto [key, target] : {std::pair{"rewardServer.minAppearInterval", &s.minAppearInterval},
+                               std::pair{"rewardServer.maxAppearInterval", &s.maxAppearInterval}}) {
+        const json* v = Lookup(settings, key);
+        if (!v || v->is_null()) continue;
+        if (!v->is_number_integer() || v->get<int64_t>() < 0 || v->get<int64_t>() > INT32_MAX) {
+            error = std::string("setting \"") + key + "\" must be a whole number of at least 0";
+            return std::nullopt;
+        }
+        *target = static_cast<int>(v->get<int64_t>());
+    }
+    if (s.minAppearInterval > s.maxAppearInterval) {
+        error = "setting \"rewardServer.minAppearInterval\" is above \"rewardServer.maxAppearInterval\"";
+        return std::nullopt;
+    }
     return s;
+}
+
+std::optional<std::vector<int>> ReadAchievementPrizeIds(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the achievement table " + path;
+        return std::nullopt;
+    }
+    auto cells = [](const std::string& line) {
+        std::vector<std::string> out;
+        std::stringstream row(line);
+        std::string cell;
+        while (std::getline(row, cell, ',')) {
+            while (!cell.empty() && (cell.back() == '\r' || cell.back() == ' ')) cell.pop_back();
+            out.push_back(cell);
+        }
+        return out;
+    };
+    std::string line;
+    std::getline(in, line);
+    std::vector<std::string> header = cells(line);
+    size_t column = header.size();
+    for (size_t i = 0; i < header.size(); ++i)
+        if (header[i] == "prizeId") column = i;
+    if (column == header.size()) {
+        error = "the achievement table " + path + " has no prizeId column";
+        return std::nullopt;
+    }
+    std::vector<int> ids;
+    while (std::getline(in, line)) {
+        std::vector<std::string> row = cells(line);
+        if (row.size() <= column || row[column].empty()) continue;
+        char* end = nullptr;
+        long id = std::strtol(row[column].c_str(), &end, 10);
+        if (*end != '\0' || id <= 0 || id > INT32_MAX) {
+            error = "the achievement table " + path + " has a prizeId that is no positive whole number: " + row[column];
+            return std::nullopt;
+        }
+        ids.push_back(static_cast<int>(id));
+    }
+    return ids;
 }
 
 std::optional<ServerSettings> LoadServerSettings(const std::string& path, std::string& error) {
@@ -146,7 +227,13 @@ std::optional<ServerSettings> LoadServerSettings(const std::string& path, std::s
         error = "settings file " + path + " is not a JSON object";
         return std::nullopt;
     }
-    return ParseServerSettings(settings, error);
+    std::optional<ServerSettings> parsed = ParseServerSettings(settings, error);
+    if (!parsed) return parsed;
+    const std::string table = (std::filesystem::path(path).parent_path() / "table" / "achievement.csv").string();
+    std::string why;
+    if (auto ids = ReadAchievementPrizeIds(table, why)) parsed->achievementPrizeIds = std::move(*ids);
+    else engine::Log::Warning("reward-server: no achievement prizes: " + why);
+    return parsed;
 }
 
 }  // namespace rewardserver

@@ -13,7 +13,13 @@
 //   rewardServer.redpacketList  the withdrawal options: list of {"type", "amount", "score",
 //                               "count", "adcount"}; default the three cash-out amounts
 //   rewardServer.rebornScore    the amount a balance rebirth reports (points, default 0)
+//   rewardServer.levelPrize     the level prizes' amounts by type: {"0": [least, most], "1":
+//                               [...], "2": [...]} in points; a type left out keeps its default
+//   rewardServer.minAppearInterval, rewardServer.maxAppearInterval
+//                               the level-up packet's interval sent with the level prizes (60, 60)
+// The achievement prize ids come from table/achievement.csv beside the settings file.
 #include <cstdint>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -39,6 +45,15 @@ struct RedpacketOption {
 // points), each once per device.
 std::vector<RedpacketOption> DefaultRedpacketOptions();
 
+// The points of a level prize of one type lie in [least, most].
+struct PrizeRange {
+    int64_t least = 0;
+    int64_t most = 0;
+};
+
+// The level-up packet (0), the level-ball packets (1) and the achievement prizes (2).
+std::map<int, PrizeRange> DefaultLevelPrizeRanges();
+
 struct ServerSettings {
     std::string encryptPassword;
     std::string adminToken;
@@ -49,12 +64,21 @@ struct ServerSettings {
     std::string updateContent;
     std::vector<Notice> notices;
     std::vector<RedpacketOption> redpacketOptions = DefaultRedpacketOptions();
+    std::map<int, PrizeRange> levelPrizeRanges = DefaultLevelPrizeRanges();
+    int minAppearInterval = 60;
+    int maxAppearInterval = 60;
+    // The "prizeId" column of table/achievement, in its order.
+    std::vector<int> achievementPrizeIds;
 };
 
 // Reads the keys above from a parsed settings object. A missing password or a key of the
 // wrong type gives nullopt and a one-line reason in `error`.
 std::optional<ServerSettings> ParseServerSettings(const nlohmann::json& settings, std::string& error);
-// Same, from a settings file.
+// The "prizeId" column of an achievement table (CSV with a header line); nullopt and a reason
+// when the file cannot be read or has no such column.
+std::optional<std::vector<int>> ReadAchievementPrizeIds(const std::string& path, std::string& error);
+// Same, from a settings file; the achievement prize ids from table/achievement.csv in the
+// file's folder (a missing table leaves them empty, with one log line).
 std::optional<ServerSettings> LoadServerSettings(const std::string& path, std::string& error);
 
 }  // namespace rewardserver

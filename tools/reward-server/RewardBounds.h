@@ -1,0 +1,41 @@
+#pragma once
+// The bounds of the amounts a client decides and reports as player events (the reward of a
+// video offer, of the surprise packet, ...): one row per event kind, the most points one
+// report may carry and how many reports a day pay. A report out of bounds is refused, logged
+// and pays nothing; one in bounds is credited.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/reward-server/Endpoint.h"
+
+namespace rewardserver {
+
+// The fixed task ids whose prizes set the bounds, and those prizes (the server keeps no task
+// list yet; its tasks will carry these amounts).
+inline constexpr int kSurprisePackTaskId = 52003;
+inline constexpr int kScoreVideoTaskId = 52004;
+inline constexpr int64_t kSurprisePackPrize = 1000;
+inline constexpr int64_t kScoreVideoPrize = 5000;
+
+struct RewardBound {
+    int targetType = 0;
+    int targetId = 0;
+    // The most points one report may carry.
+    int64_t mostPerReport = 0;
+    // Reports that pay per device and server day.
+    int dailyCount = 0;
+};
+
+// The table, one row per event kind.
+const std::vector<RewardBound>& RewardBounds();
+// The row of an event kind, or null when its reports carry no amount to pay.
+const RewardBound* FindRewardBound(int64_t targetType, int64_t targetId);
+
+// Checks one report of `extra` points against its row and, when in bounds, counts it for the
+// day (player value "rewardDay:<type>:<id>", "yyyy-MM-dd count"). Nullopt when it may be
+// credited; else why it is refused (nothing counted). Run inside the request's transaction.
+std::optional<std::string> CheckRewardReport(EndpointCall& call, const RewardBound& bound, int64_t extra);
+
+}  // namespace rewardserver
