@@ -1,4 +1,5 @@
-// Every screen of the gallery as the executable's --show opens it, at 720x1280: no template
+// Every screen of the gallery as the executable's --show opens it, at 720x1280 (an entry that
+// declares its own size at that size, and a landscape one also at a 1024x768 screen): no template
 // error, no stand-in box drawn where art belongs, no text spilling out of its rect and every
 // button's centre reaching that button. The first level's board shows each chip in its hue,
 // and every text of the shipped stores has its glyphs in the faces that draw it.
@@ -59,7 +60,29 @@ protected:
     }
 };
 
-class GalleryScreensTest : public ScreenTest, public ::testing::WithParamInterface<std::string> {};
+// One entry at one screen size.
+struct GalleryCase {
+    std::string name;
+    int width = 720;
+    int height = 1280;
+    bool extraSize = false;  // a second size of the entry, named in the test's name
+};
+
+std::vector<GalleryCase> GalleryCases() {
+    std::vector<GalleryCase> cases;
+    for (const std::string& name : engine::Gallery::List()) {
+        const engine::Gallery::Entry* entry = engine::Gallery::Find(name);
+        if (!entry || !entry->size) {
+            cases.push_back({name});
+            continue;
+        }
+        cases.push_back({name, entry->size->width, entry->size->height});
+        if (entry->size->landscape()) cases.push_back({name, 1024, 768, true});
+    }
+    return cases;
+}
+
+class GalleryScreensTest : public ScreenTest, public ::testing::WithParamInterface<GalleryCase> {};
 
 using testsupport::IsInside;
 using testsupport::ScreenRect;
@@ -76,9 +99,9 @@ bool ClippedAway(engine::GameObject* go, engine::Vector2 point) {
 }
 
 TEST_P(GalleryScreensTest, OpensAtRestWithoutStandInsOverflowOrCoveredButtons) {
-    constexpr int kW = 720, kH = 1280;
+    const int kW = GetParam().width, kH = GetParam().height;
     Boot(kW, kH);
-    ASSERT_TRUE(engine::Gallery::Show(GetParam())) << Errors();
+    ASSERT_TRUE(engine::Gallery::Show(GetParam().name)) << Errors();
     engine::Engine::RunFor(4.5, 50.0);
     EXPECT_TRUE(errors.empty()) << Errors();
 
@@ -137,10 +160,13 @@ TEST_P(GalleryScreensTest, OpensAtRestWithoutStandInsOverflowOrCoveredButtons) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, GalleryScreensTest, ::testing::ValuesIn(engine::Gallery::List()),
-                         [](const ::testing::TestParamInfo<std::string>& entry) {
+INSTANTIATE_TEST_SUITE_P(Entries, GalleryScreensTest, ::testing::ValuesIn(GalleryCases()),
+                         [](const ::testing::TestParamInfo<GalleryCase>& entry) {
                              std::string name;
-                             for (char c : entry.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             for (char c : entry.param.name)
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             if (entry.param.extraSize)
+                                 name += "_" + std::to_string(entry.param.width) + "x" + std::to_string(entry.param.height);
                              return name;
                          });
 
