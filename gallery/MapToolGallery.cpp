@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/GameObject.h"
+#include "engine/Transform.h"
 #include "engine/ui/Gallery.h"
 #include "gallery/MapToolSample.h"
 #include "maptool/MapToolManager.h"
@@ -13,15 +14,20 @@ namespace {
 using vantrel::qm::maptool::MapToolManager;
 using vantrel::qm::maptool::MapToolSelectObject;
 
-constexpr const char* kPalette = "MapToolManager/MainCanvas/PalettePanel/";
+// A palette object by its path under the palette panel; hidden ones too.
+engine::GameObject* PaletteObject(const std::string& path) {
+    MapToolManager* manager = MapToolManager::Instance();
+    engine::Transform* t = manager->transform()->Find("MainCanvas/PalettePanel/" + path);
+    return t ? t->gameObject() : nullptr;
+}
 
 // Shows a palette tab and clicks one of its items, as the designer would.
 void ChooseItem(const std::string& panelPath, const std::string& itemPath) {
     MapToolManager* manager = MapToolManager::Instance();
-    engine::GameObject* tab = engine::GameObject::Find(kPalette + panelPath);
+    engine::GameObject* tab = PaletteObject(panelPath);
     if (!tab) throw std::runtime_error("no palette panel " + panelPath);
     manager->OnSelectMainMenuTab(tab);
-    engine::GameObject* item = engine::GameObject::Find(kPalette + itemPath);
+    engine::GameObject* item = PaletteObject(itemPath);
     if (!item) throw std::runtime_error("no palette item " + itemPath);
     MapToolSelectObject* panel = item->GetComponentInParent<MapToolSelectObject>();
     if (!panel) throw std::runtime_error("no panel above " + itemPath);

@@ -116,58 +116,57 @@ void MapToolManager::ResetCurrentBoardData() {
     selectedDropListGeneratorSpecialNo = 0;
     listGeneratorSlot.clear();
     listGeneratorSpecialSlot.clear();
-    auto at = [&](int x, int y) { return x != -1 && y != -1 ? GetSlot(x, y) : nullptr; };
-    if (MapToolSlot* s = at(board.gateEnterX, board.gateEnterY)) s->SetRoadGate(true);
-    if (MapToolSlot* s = at(board.gateExitX, board.gateExitY)) s->SetRoadGate(false);
-    if (MapToolSlot* s = at(board.tutorial1X, board.tutorial1Y)) s->SetTutorial();
-    if (MapToolSlot* s = at(board.tutorial2X, board.tutorial2Y)) s->SetTutorial();
-    auto grid = [&](const auto& g, int x, int y) { return g.InRange(x, y) ? g(x, y) : std::decay_t<decltype(g(x, y))>{}; };
-    for (int x = 0; x < MapData::MaxWidth; ++x) {
-        for (int y = 0; y < MapData::MaxHeight; ++y) {
-            MapToolSlot* slot = GetSlot(x, y);
-            if (!slot) continue;
-            if (!grid(board.slots, x, y)) {
-                slot->SetNull(true);
-            } else {
-                slot->SetNull(false);
-                slot->SetChip(MapData::GetChipTypeFromPower(static_cast<Powerup>(grid(board.powerUps, x, y))),
-                              grid(board.chips, x, y));
-                slot->SetDirection(grid(board.dropDirection, x, y), grid(board.dropLock, x, y));
-                if (const IBlockType block = grid(board.blocks, x, y); block != IBlockType::None) {
-                    slot->SetNumberChocolateIndex(grid(board.inOrder, x, y));
-                    slot->SetObs(block);
-                }
-                const BoardPosition pos(x, y);
-                if (board.dicGeneratorDropBlock.ContainsKey(pos)) slot->SetGenerator();
-                else if (board.dicGeneratorSpecialDropBlock.ContainsKey(pos)) slot->SetGeneratorSpecial();
-                if (const int level = grid(board.rockCandyTile, x, y); level >= 1) slot->SetRockCandyTile(level);
-                else slot->RemoveRockCandyTile();
-                if (grid(board.jellyTile, x, y)) slot->SetJellyTile();
-                if (grid(board.milkTile, x, y)) slot->SetMilkTile();
-                if (grid(board.bringDownGenerator, x, y)) slot->SetBringDown(true);
-                else if (grid(board.bringDownGoal, x, y)) slot->SetBringDown(false);
-                if (grid(board.rail, x, y) && slot->SetRailInfo()) {
-                    if (const BoardPosition* next = board.dicRailNextPosition.Find(pos)) slot->SetNextRail(next->x, next->y);
-                }
-                if (const int n = grid(board.railImage, x, y); n > 0) slot->SetRailImage("RI" + std::to_string(n));
-                slot->RemoveTunnel();
-                if (const int n = grid(board.tunnel, x, y); n > 0) slot->SetTunnel("TN" + std::to_string(n));
-                if (const int n = grid(board.ribbon, x, y); n > 0)
-                    slot->SetRibbon("RBN" + std::string(n < 10 ? "0" : "") + std::to_string(n));
-                if (const int n = grid(board.knot, x, y); n > 0) slot->SetKnot("KNOT." + std::to_string(n));
-                if (grid(board.yarn, x, y)) slot->SetYarn("YARN");
-                if (const int n = grid(board.clothButton, x, y); n > 0) slot->SetClothButton("CBTN." + std::to_string(n));
-                if (grid(board.safeObsSlot, x, y)) slot->SetSafeObs();
-                if (grid(board.wallsH, x, y)) slot->SetWall(true);
-                if (grid(board.wallsV, x, y)) slot->SetWall(false);
-            }
-            if (const RescueGingerManSize size = grid(board.rescueGinerManSize, x, y); size != RescueGingerManSize::Null)
-                slot->SetRescueGingerMan("RB" + std::to_string(RescueGingerManSizeWidth(size)) +
-                                         std::to_string(RescueGingerManSizeHeight(size)));
-        }
-    }
+    for (int x = 0; x < MapData::MaxWidth; ++x)
+        for (int y = 0; y < MapData::MaxHeight; ++y)
+            if (MapToolSlot* slot = GetSlot(x, y)) DrawCellFromBoard(*slot, board, x, y);
     if (engine::GameObject* group = ObjGroupLayerMenu.Get())
         for (engine::Toggle* t : group->GetComponentsInChildren<engine::Toggle>(true)) t->SetIsOn(true);
+}
+
+void MapToolManager::DrawCellFromBoard(MapToolSlot& slot, MapBoardData& board, int x, int y) {
+    auto grid = [&](const auto& g) { return g.InRange(x, y) ? g(x, y) : std::decay_t<decltype(g(x, y))>{}; };
+    const BoardPosition pos(x, y);
+    if (board.gateEnterX == x && board.gateEnterY == y) slot.SetRoadGate(true);
+    if (board.gateExitX == x && board.gateExitY == y) slot.SetRoadGate(false);
+    if ((board.tutorial1X == x && board.tutorial1Y == y) || (board.tutorial2X == x && board.tutorial2Y == y))
+        slot.SetTutorial();
+    if (!grid(board.slots)) {
+        slot.SetNull(true);
+    } else {
+        slot.SetNull(false);
+        slot.SetChip(MapData::GetChipTypeFromPower(static_cast<Powerup>(grid(board.powerUps))),
+                      grid(board.chips));
+        slot.SetDirection(grid(board.dropDirection), grid(board.dropLock));
+        if (const IBlockType block = grid(board.blocks); block != IBlockType::None) {
+            slot.SetNumberChocolateIndex(grid(board.inOrder));
+            slot.SetObs(block);
+        }
+        if (board.dicGeneratorDropBlock.ContainsKey(pos)) slot.SetGenerator();
+        else if (board.dicGeneratorSpecialDropBlock.ContainsKey(pos)) slot.SetGeneratorSpecial();
+        if (const int level = grid(board.rockCandyTile); level >= 1) slot.SetRockCandyTile(level);
+        else slot.RemoveRockCandyTile();
+        if (grid(board.jellyTile)) slot.SetJellyTile();
+        if (grid(board.milkTile)) slot.SetMilkTile();
+        if (grid(board.bringDownGenerator)) slot.SetBringDown(true);
+        else if (grid(board.bringDownGoal)) slot.SetBringDown(false);
+        if (grid(board.rail) && slot.SetRailInfo()) {
+            if (const BoardPosition* next = board.dicRailNextPosition.Find(pos)) slot.SetNextRail(next->x, next->y);
+        }
+        if (const int n = grid(board.railImage); n > 0) slot.SetRailImage("RI" + std::to_string(n));
+        slot.RemoveTunnel();
+        if (const int n = grid(board.tunnel); n > 0) slot.SetTunnel("TN" + std::to_string(n));
+        if (const int n = grid(board.ribbon); n > 0)
+            slot.SetRibbon("RBN" + std::string(n < 10 ? "0" : "") + std::to_string(n));
+        if (const int n = grid(board.knot); n > 0) slot.SetKnot("KNOT." + std::to_string(n));
+        if (grid(board.yarn)) slot.SetYarn("YARN");
+        if (const int n = grid(board.clothButton); n > 0) slot.SetClothButton("CBTN." + std::to_string(n));
+        if (grid(board.safeObsSlot)) slot.SetSafeObs();
+        if (grid(board.wallsH)) slot.SetWall(true);
+        if (grid(board.wallsV)) slot.SetWall(false);
+    }
+    if (const RescueGingerManSize size = grid(board.rescueGinerManSize); size != RescueGingerManSize::Null)
+        slot.SetRescueGingerMan("RB" + std::to_string(RescueGingerManSizeWidth(size)) +
+                                 std::to_string(RescueGingerManSizeHeight(size)));
 }
 
 void MapToolManager::Reset() {
@@ -253,7 +252,10 @@ void MapToolManager::Update() {
     }
     // Letting go of a button ends the drag guard. The right button counts too: a right click
     // must not keep the next click on that cell from editing it.
-    if (engine::Input::GetMouseButtonUp(0) || engine::Input::GetMouseButtonUp(1)) prevInputDownSlot = nullptr;
+    if (engine::Input::GetMouseButtonUp(0) || engine::Input::GetMouseButtonUp(1)) {
+        prevInputDownSlot = nullptr;
+        cellsEditedWhileHeld.clear();
+    }
 }
 
 void MapToolManager::ToggleShowDirectionLayer(bool changed) {

@@ -67,6 +67,8 @@ public:
     MapToolMainMenu::MenuType SelectedMenuType = MapToolMainMenu::MenuType::Drop;
     std::string SelectedSpriteKey;
     engine::Ref<engine::GameObject> prevInputDownSlot;
+    // The cells edited since the button went down: a drag edits each cell once.
+    std::vector<engine::GameObject*> cellsEditedWhileHeld;
     bool isReadyNextRail = false;
     BoardPosition selectedRailPosition{-1, -1};
     int selectedDropListGeneratorNo = 0;
@@ -112,6 +114,8 @@ public:
     // ---- level ----
     MapBoardData& CurrentBoard() const;
     void ResetCurrentBoardData();
+    // Draws one (reset) cell from what the sub-board holds for it, as the rebuild does.
+    void DrawCellFromBoard(MapToolSlot& slot, MapBoardData& board, int x, int y);
     void Reset();
     void ChangeLevel() { Reset(); }
     void ChangeSubMap() {}

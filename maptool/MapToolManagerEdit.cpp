@@ -1,5 +1,6 @@
 // The edit a click makes on a cell: the palette key applied by its menu, written into the
 // current sub-board and drawn on the editor cell.
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -38,7 +39,10 @@ void MapToolManager::OnSelectSlot(engine::PointerEventData& eventData) {
 
 void MapToolManager::OnSelectSlotObject(engine::GameObject* cell, int button) {
     if (!cell || cell == prevInputDownSlot.Get()) return;
+    // A cell left and entered again while the button is still down is not edited again.
+    if (std::find(cellsEditedWhileHeld.begin(), cellsEditedWhileHeld.end(), cell) != cellsEditedWhileHeld.end()) return;
     prevInputDownSlot = cell;
+    cellsEditedWhileHeld.push_back(cell);
     const std::string& name = cell->name();
     const size_t cut = name.find('x');
     if (cut == std::string::npos || name.find('x', cut + 1) != std::string::npos) return;
@@ -85,24 +89,10 @@ void MapToolManager::ClearCell(MapToolSlot& slot, MapBoardData& board, int x, in
     board.wallsH(x, y) = false;
     board.wallsV(x, y) = false;
     // The cell is drawn again from what the sub-board still holds for it.
-    const bool milk = board.milkTile(x, y), safe = board.safeObsSlot(x, y), hole = !board.slots(x, y);
-    const DropDirection dir = board.dropDirection(x, y);
-    const bool lock = board.dropLock(x, y);
     if (slot.isGenerator) RemoveGeneratorList(slot.GeneratorIndex());
     if (slot.isGeneratorSpecial) RemoveGeneratorSpecialList(slot.GeneratorSpecialIndex());
-    const bool enter = board.gateEnterX == x && board.gateEnterY == y, exit = board.gateExitX == x && board.gateExitY == y;
-    const bool tutorial = (board.tutorial1X == x && board.tutorial1Y == y) || (board.tutorial2X == x && board.tutorial2Y == y);
     slot.Reset();
-    if (hole) {
-        slot.SetNull(true);
-        return;
-    }
-    slot.SetDirection(dir, lock);
-    if (milk) slot.SetMilkTile();
-    if (safe) slot.SetSafeObs();
-    if (enter) slot.SetRoadGate(true);
-    if (exit) slot.SetRoadGate(false);
-    if (tutorial) slot.SetTutorial();
+    DrawCellFromBoard(slot, board, x, y);
 }
 
 void MapToolManager::ApplySlotMenu(MapToolSlot& slot, MapBoardData& board, int x, int y) {
@@ -115,6 +105,11 @@ void MapToolManager::ApplySlotMenu(MapToolSlot& slot, MapBoardData& board, int x
             board.rockCandyTile(x, y) = 0;
         }
         board.slots(x, y) = !slot.IsNull;
+        // A hole turned into a slot shows what the sub-board holds for the cell.
+        if (!slot.IsNull) {
+            slot.Reset();
+            DrawCellFromBoard(slot, board, x, y);
+        }
     } else if (key == "B1" || key == "B2") {
         const int level = key == "B1" ? 1 : 2;
         if (slot.IsNull) return;
@@ -153,19 +148,12 @@ void MapToolManager::ApplyDirectionMenu(MapToolSlot& slot, MapBoardData& board, 
     } else if (key == "G" || key == "GS") {
         const bool special = key == "GS";
         if (!(special ? slot.SetGeneratorSpecial() : slot.SetGenerator())) return;
-        if (!special) {
-            if (!slot.isGenerator) board.RemoveGeneratorDropList(pos);
-            else {
-                board.AddGeneratorDropList(pos);
-                board.RemoveGeneratorSpecialDropList(pos);
-            }
-        } else {
-            if (!slot.isGeneratorSpecial) board.RemoveGeneratorSpecialDropList(pos);
-            else {
-                board.AddGeneratorSpecialDropList(pos);
-                board.RemoveGeneratorDropList(pos);
-            }
-        }
+        // The drop lists follow the cell: a click that took away a generator of the other
+        // kind takes its list away too.
+        if (slot.isGenerator) board.AddGeneratorDropList(pos);
+        else board.RemoveGeneratorDropList(pos);
+        if (slot.isGeneratorSpecial) board.AddGeneratorSpecialDropList(pos);
+        else board.RemoveGeneratorSpecialDropList(pos);
     } else if (key == "GateEnter" || key == "GateExit") {
         const bool enter = key == "GateEnter";
         int32_t& gx = enter ? board.gateEnterX : board.gateExitX;
@@ -265,13 +253,15 @@ void MapToolManager::ApplyBlockMenu(MapToolSlot& slot, MapBoardData& board, int 
     const std::string& key = SelectedSpriteKey;
     if (slot.IsNull) return;
     if (key == "Eraser") {
+        // The sub-board's chip edit takes the obstacle of a lower drawing layer with it.
+        if (MapData::GetBlockLayerNo(board.blocks(x, y)) != 2) slot.RemoveObs();
         slot.SetEraseChip();
         board.SetChip(x, y, ChipType::None, 0);
         return;
     }
     const ChipType type = MapData::GetChipTypeFromString(key);
     if (type == ChipType::None) return;  // no chip code
-    if (MapData::GetBlockLayerNo(board.blocks(x, y)) != 2 || board.blocks(x, y) == IBlockType::None) slot.RemoveObs();
+    if (MapData::GetBlockLayerNo(board.blocks(x, y)) != 2) slot.RemoveObs();
     const int colour = MapData::GetChipColorFromString(key);
     slot.SetChip(type, colour);
     board.SetChip(x, y, type, colour);

@@ -227,19 +227,16 @@ void MapToolSelectItemClick::OnPointerClick(engine::PointerEventData&) {
     if (MapToolSelectObject* p = panel.Get()) p->OnPointerClickItem(gameObject());
 }
 
-void MapToolMainMenuTab::OnPointerClick(engine::PointerEventData&) {
-    MapToolManager::Instance()->OnSelectMainMenuTab(panel.Get());
-    // The tab of the panel shown stands out.
-    engine::Transform* bar = transform()->parent();
-    if (!bar) return;
-    static const auto on = engine::Resources::LoadSprite("Art/MapTool/tab_on");
-    static const auto off = engine::Resources::LoadSprite("Art/MapTool/tab_off");
-    for (int i = 0; i < bar->childCount(); ++i) {
-        engine::GameObject* go = bar->GetChild(i)->gameObject();
-        auto* tab = go->GetComponent<MapToolMainMenuTab>();
-        auto* image = go->GetComponent<engine::Image>();
-        if (tab && image) image->sprite = tab->panel.Get() && tab->panel->activeSelf() ? on : off;
-    }
+void MapToolMainMenuTab::OnPointerClick(engine::PointerEventData&) { MapToolManager::Instance()->OnSelectMainMenuTab(panel.Get()); }
+
+void MapToolMainMenuTab::Update() {
+    // The tab of the panel shown stands out, however the panel came to be shown.
+    auto* image = GetComponent<engine::Image>();
+    if (!image) return;
+    const bool shown = panel.Get() && panel->activeSelf();
+    if (static_cast<int>(shown) == shown_) return;
+    shown_ = shown ? 1 : 0;
+    image->sprite = engine::Resources::LoadSprite(shown ? "Art/MapTool/tab_on" : "Art/MapTool/tab_off");
 }
 
 }  // namespace vantrel::qm::maptool

@@ -147,6 +147,12 @@ public:
         f.Field("panel", &MapToolMainMenuTab::panel);
     }
     void OnPointerClick(engine::PointerEventData& eventData) override;
+
+protected:
+    void Update() override;
+
+private:
+    int shown_ = -1;  // unknown until the first update
 };
 
 }  // namespace vantrel::qm::maptool
