@@ -110,7 +110,7 @@ const std::map<std::string, MapToolSpriteInfo>& MapToolSpriteKeys() {
         mark("DU", Marks("arrow"), 180);
         mark("BDS", Marks("bringdown_start"));
         mark("BDE", Marks("bringdown_end"));
-        mark("Tutorial", Board("tutorial_frame"));
+        mark("Tutorial", Board("tutorial_hand"));
         mark("Safe", Marks("safe"));
         mark("Rail", Marks("rail"));
         // A rail piece points where a chip leaves the cell (the board's portal turns).

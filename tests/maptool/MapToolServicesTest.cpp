@@ -104,3 +104,21 @@ TEST_F(MapToolTest, TheMessageLogFadesOutOverFourSeconds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MapToolNamesTest, TheEditorNamesStandForTheLevelModelsDefinitions) {
+    using namespace vantrel::qm::maptool;
+    ASSERT_EQ(MapToolGeneratorSpecialMenu::blockListNames.size(), 27u);
+    EXPECT_STREQ(MapToolGeneratorSpecialMenu::blockListNames[0], "N1");
+    EXPECT_STREQ(MapToolGeneratorSpecialMenu::blockListNames[26], "N0R");
+    EXPECT_EQ(&MapToolGeneratorSpecialMenu::blockListNames, &MapDataGeneratorSpecialDrop::blockListNames);
+    EXPECT_EQ(MapToolGeneratorSpecialMenu::GetGeneratorSpecialBlockIndex("N1H"), 6);
+    EXPECT_EQ(MapToolGeneratorSpecialMenu::GetGeneratorSpecialBlockIndex("N7"), -1);
+    EXPECT_EQ(MapToolMainMenuMode::MaxBossThrowBlockCount, 6);
+    EXPECT_EQ(static_cast<int>(MapToolMainMenuSlotSubMenuMoving::MovingDirection::None), -1);
+    EXPECT_EQ(static_cast<int>(MapToolMainMenuSlotSubMenuMoving::MovingDirection::Down), 3);
+    EXPECT_EQ(static_cast<int>(MapToolMainMenu::MenuType::Collect), 6);
+}
+
+}  // namespace
