@@ -6,6 +6,7 @@
 #include "core/RedPacketData.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Ref.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/PlayerPrefs.h"
 
@@ -14,12 +15,13 @@ namespace {
 constexpr int kOutboxSignCash = 2008;
 constexpr int kOutboxSignReward = 2009;
 
-// Whether a kept event's request is on its way, for this run only.
-bool& OutboxInFlight() {
-    static bool sending = false;
-    static const int hook = engine::Engine::AddResetHook([] { sending = false; });
+// The client whose kept event is on its way, for this run only; a client that is gone waits
+// for no reply.
+engine::Ref<RedPacketData>& OutboxSender() {
+    static engine::Ref<RedPacketData> sender;
+    static const int hook = engine::Engine::AddResetHook([] { sender = nullptr; });
     (void)hook;
-    return sending;
+    return sender;
 }
 
 std::string OutboxRecordKey(const std::string& eventKey) {
@@ -111,18 +113,18 @@ std::vector<KeptPlayerEvent> PlayerEventOutbox::Kept() {
 }
 
 void PlayerEventOutbox::SendKept(RedPacketData& data) {
-    if (OutboxInFlight() || data.BanSendHttp()) return;
+    if (OutboxSender().Get() || data.BanSendHttp()) return;
     std::vector<KeptPlayerEvent> kept = Kept();
     if (kept.empty()) return;
     const KeptPlayerEvent e = kept.front();
-    OutboxInFlight() = true;
     engine::Ref<RedPacketData> client(&data);
+    OutboxSender() = client;
     const bool sent = data.SendKeptPlayerEvent(e.targetType, e.targetId, e.targetExtra, e.finishCount, e.eventKey,
-                             [client, key = e.eventKey](bool settled) {
-                                 OutboxInFlight() = false;
-                                 if (!settled) return;
-                                 Settle(key);
-                                 if (RedPacketData* d = client.Get()) SendKept(*d);
-                             });
-    if (!sent) OutboxInFlight() = false;
+                                               [client, key = e.eventKey](bool settled) {
+                                                   OutboxSender() = nullptr;
+                                                   if (!settled) return;
+                                                   Settle(key);
+                                                   if (RedPacketData* d = client.Get()) SendKept(*d);
+                                               });
+    if (!sent) OutboxSender() = nullptr;
 }

@@ -123,6 +123,19 @@ TEST_F(PlayerEventOutboxTest, AKeptEventSurvivesARestart) {
     ExpectCreditedOnce(device, before, "after a restart");
 }
 
+TEST_F(PlayerEventOutboxTest, AClientGoneBeforeTheReplyLeavesItsEventToTheNextOne) {
+    RedPacketData* client = LoggedIn();
+    const std::string device = client->deviceID;
+    const int64_t before = ServerScore(device);
+    RedPacketData::SendPlayerEvent(100, 2005, kSurprise, 1);
+    engine::Object::Destroy(client->gameObject());
+    engine::Engine::RunFrame(0.0);
+    Settle();
+    RedPacketData* next = LoggedIn();
+    ASSERT_EQ(next->deviceID, device);
+    ExpectCreditedOnce(device, before, "sent by the next client, paid once whichever reached the server");
+}
+
 TEST_F(PlayerEventOutboxTest, TwoPendingEventsAreSentOldestFirstOneAtATime) {
     RedPacketData* client = LoggedIn();
     const int64_t before = ServerScore(client->deviceID);

@@ -230,3 +230,21 @@ TEST_F(PlayerEventTest, AVideoBuffReplyOfAnyStatusChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayerEventTest, OnlyTheChineseModesPollAsksForTheVideoBuffAndOnEveryRun) {
+    ViewContoller::_instance->Initialize();
+    RedPacketData* client = LoggedIn();
+    for (int i = 0; i < 500 && !client->GetRedPacketEntry(); ++i) Advance(0.02);
+    ASSERT_TRUE(client->GetRedPacketEntry());
+    Advance(31);
+    EXPECT_EQ(Count("getvideobuffdata.php"), 0) << "overseas";
+    RedPacketData::SetChineseRedPacket(true);
+    Advance(30);
+    EXPECT_EQ(Count("getvideobuffdata.php"), 1);
+    Advance(30);
+    EXPECT_EQ(Count("getvideobuffdata.php"), 2) << "again on the next run";
+}
+
+}  // namespace

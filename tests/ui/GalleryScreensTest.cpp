@@ -157,6 +157,10 @@ TEST_P(GalleryScreensTest, OpensAtRestWithoutStandInsOverflowOrCoveredButtons) {
             ((blocker && blocker->activeInHierarchy()) || top->name() == "Dim"))
             continue;
         if (topView && top && IsInside(top, topView) && !IsInside(button->gameObject(), topView)) continue;
+        // So does the layer's own filler above a view on a tall screen.
+        if (topView && top && IsInside(top, ViewContoller::_instance->gameObject()) &&
+            !IsInside(button->gameObject(), ViewContoller::_instance->gameObject()))
+            continue;
         EXPECT_TRUE(IsInside(top, button->gameObject()))
             << button->gameObject()->name() << " is covered by " << hits.front().gameObject->name();
     }
