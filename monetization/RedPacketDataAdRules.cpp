@@ -251,6 +251,7 @@ void RedPacketData::OnWatchVideoReply(const std::string& text) {
         if (action == 2 || action == 3) {
             ViewContoller::ShowMessageUI(LocalizeUtil::GetText("Text_option_title"), r.Text("tip"), 24, "");
         } else if (action == 1) {
+            engine::Log::Info("RedPacketData: the server offers the video buff");
             SendGetVideoBuffRequest(true);
         }
         if (r.Has("ticket")) _intPlayerTicket = r.Int("ticket");

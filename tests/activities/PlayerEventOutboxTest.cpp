@@ -172,6 +172,7 @@ TEST_F(PlayerEventOutboxTest, OtherEventsStayFireAndForget) {
     RedPacketData* client = LoggedIn();
     server_->Switches().FailNext(1);
     RedPacketData::SendPlayerEvent(100, 2001, 0, 1);
+    Settle();
     RedPacketData::SendPlayerEvent(100, 2005, 0, 1);
     Settle();
     EXPECT_TRUE(PlayerEventOutbox::Kept().empty());
