@@ -248,7 +248,15 @@ TEST_F(LevelPrizeClaimTest, AWinReportsAndOffersByTheLevelItCleared) {
     client->isBan = false;
     PlayerDataManager* player = PlayerDataManager::Instance();
     Settle();
-    const SessionOutlet wired = sessionOutlet;
+    // The app's wiring and the played level come back however the test ends.
+    struct Restore {
+        SessionOutlet wired = sessionOutlet;
+        ~Restore() {
+            sessionOutlet = wired;
+            MapData::main.reset();
+            if (SceneControlManager* scenes = SceneControlManager::instance.Get()) scenes->OldSceneType = SceneType::None;
+        }
+    } restore;
     sessionOutlet.popups.open = [](const LevelPopupRequest&) { return true; };
     GameMain* game = engine::GameObject::Create("Game")->AddComponent<GameMain>();
     for (const Case& c : {Case{"the current level, a prize waiting", kCurrent, false, true, true, true},
@@ -281,9 +289,6 @@ TEST_F(LevelPrizeClaimTest, AWinReportsAndOffersByTheLevelItCleared) {
         }
     }
     EXPECT_EQ(Count("claimlevelprize.php"), 0) << "an offer closed claims nothing";
-    SceneControlManager::Instance()->OldSceneType = SceneType::None;
-    MapData::main.reset();
-    sessionOutlet = wired;
 }
 
 TEST_F(LevelPrizeClaimTest, ALostReplyIsSentAgainAtThePollAndPaysOnce) {
