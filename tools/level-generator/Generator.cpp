@@ -61,6 +61,11 @@ struct Build {
         const uint64_t turn = static_cast<uint64_t>(cycle[key]++);
         return static_cast<int>((turn + TurnShift(key)) % static_cast<uint64_t>(n));
     }
+    // A choice a level's first draw leaves at 0 and a board drawn afresh draws (0 .. n - 1):
+    // for what the turns do not walk.
+    int Variant(const std::string& key, int n) const {
+        return n <= 0 ? 0 : static_cast<int>(TurnShift("variant:" + key) % static_cast<uint64_t>(n));
+    }
     uint64_t TurnShift(const std::string& key) const {
         if (turnSalt == 0) return 0;
         uint64_t h = turnSalt;
@@ -401,9 +406,11 @@ void Milk(Build& g) {
     for (int x : {1, 7})
         if (!g.taken(x, 0)) g.b->rockCandyTile(x, 0) = g.t >= 60 ? 2 : 1;
     // Milk floods every open cell, not only the bottom row: three whole columns of rock candy
-    // keep the gates apart until the player breaks through, thicker later in an episode.
-    MilkWalls(*g.b, g.t >= 60 ? std::array<int, 3>{2, 2, 2} : g.t >= 30 ? std::array<int, 3>{1, 2, 1}
-                                                                         : std::array<int, 3>{1, 1, 1});
+    // keep the gates apart until the player breaks through, thicker later in an episode (a
+    // board drawn afresh may take a thicker wall or a thinner one).
+    static const std::array<int, 3> kWalls[] = {{1, 1, 1}, {1, 2, 1}, {2, 2, 2}};
+    const int shift = std::array<int, 4>{0, 1, -1, 2}[g.Variant("milkwalls", 4)];
+    MilkWalls(*g.b, kWalls[Clamp((g.t >= 60 ? 2 : g.t >= 30 ? 1 : 0) + shift, 0, 2)]);
     // Late in an episode the friends' side is candy too: the milk has to be led down to them.
     if (g.t >= 80)
         for (int x = 6; x < g.b->width; ++x)
@@ -426,7 +433,7 @@ void Milk(Build& g) {
             ++friends;
         }
         if (g.t >= 40) next->rockCandyTile(1, 0) = 1;
-        MilkWalls(*next, g.t >= 50 ? std::array<int, 3>{1, 2, 1} : std::array<int, 3>{1, 1, 1});
+        MilkWalls(*next, kWalls[Clamp((g.t >= 50 ? 1 : 0) + shift, 0, 2)]);
         g.level.listBoardData.push_back(std::move(next));
     }
     g.Goal("O5", friends);
