@@ -1312,7 +1312,7 @@ LevelResult<Tables> Generate(const Plan& plan, const std::map<int, MapData>& fix
                 continue;
             }
             const std::string sig = Signature(written.value().second);
-            if (boards.count(sig)) continue;
+            if (boards.count(sig) || sig == k.signature) continue;  // another board, and no other level's
             boards.insert(sig);
             out.levels[at] = written.value().first;
             levelMaps[at] = written.value().second;
