@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -80,10 +81,34 @@ bool ClippedAway(engine::GameObject* go, engine::Vector2 point) {
     return false;
 }
 
+// An entry, at 720x1280 or at the size after its "@" ("view:5@720x1600").
+struct SizedEntry {
+    std::string name;
+    int w = 720, h = 1280;
+};
+
+SizedEntry ParseSizedEntry(const std::string& param) {
+    SizedEntry e{param};
+    const size_t at = param.rfind('@');
+    if (at == std::string::npos) return e;
+    e.name = param.substr(0, at);
+    std::sscanf(param.c_str() + at + 1, "%dx%d", &e.w, &e.h);
+    return e;
+}
+
+// The entries also checked on a tall phone and a tablet.
+std::vector<std::string> TallAndTabletEntries() {
+    std::vector<std::string> out;
+    for (const char* name : {"view:5", "view:5:done", "lobby:tickettip"})
+        for (const char* size : {"720x1600", "768x1024"}) out.push_back(std::string(name) + "@" + size);
+    return out;
+}
+
 TEST_P(GalleryScreensTest, OpensAtRestWithoutStandInsOverflowOrCoveredButtons) {
-    constexpr int kW = 720, kH = 1280;
+    const SizedEntry entry = ParseSizedEntry(GetParam());
+    const int kW = entry.w, kH = entry.h;
     Boot(kW, kH);
-    ASSERT_TRUE(engine::Gallery::Show(GetParam())) << Errors();
+    ASSERT_TRUE(engine::Gallery::Show(entry.name)) << Errors();
     engine::Engine::RunFor(4.5, 50.0);
     EXPECT_TRUE(errors.empty()) << Errors();
 
@@ -137,17 +162,23 @@ TEST_P(GalleryScreensTest, OpensAtRestWithoutStandInsOverflowOrCoveredButtons) {
             ((blocker && blocker->activeInHierarchy()) || top->name() == "Dim"))
             continue;
         if (topView && top && IsInside(top, topView) && !IsInside(button->gameObject(), topView)) continue;
+        // So does the layer's own filler above a view on a tall screen.
+        if (topView && top && IsInside(top, ViewContoller::_instance->gameObject()) &&
+            !IsInside(button->gameObject(), ViewContoller::_instance->gameObject()))
+            continue;
         EXPECT_TRUE(IsInside(top, button->gameObject()))
             << button->gameObject()->name() << " is covered by " << hits.front().gameObject->name();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, GalleryScreensTest, ::testing::ValuesIn(engine::Gallery::List()),
-                         [](const ::testing::TestParamInfo<std::string>& entry) {
-                             std::string name;
-                             for (char c : entry.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return name;
-                         });
+std::string GalleryTestName(const ::testing::TestParamInfo<std::string>& entry) {
+    std::string name;
+    for (char c : entry.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, GalleryScreensTest, ::testing::ValuesIn(engine::Gallery::List()), GalleryTestName);
+INSTANTIATE_TEST_SUITE_P(TallAndTablet, GalleryScreensTest, ::testing::ValuesIn(TallAndTabletEntries()), GalleryTestName);
 
 // The reward layer's buttons and the reborn view on the three checked screens.
 struct RewardLayoutCase {
