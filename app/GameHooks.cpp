@@ -182,6 +182,7 @@ void InstallGameHooks() {
     InstallServicePopups();
     InstallSessionOutlet();
     InstallKitHooks();
+    InstallMapToolHooks();
     InstallSceneEvents();
     InstallJavaMessages();
     // The profile's count of watched ads: every rewarded video that paid out, ever.

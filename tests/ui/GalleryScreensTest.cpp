@@ -1,4 +1,5 @@
-// Every screen of the gallery as the executable's --show opens it, at 720x1280: no template
+// Every screen of the gallery as the executable's --show opens it, at 720x1280 (an entry that
+// declares its own size at that size, and a landscape one also at a 1024x768 screen): no template
 // error, no stand-in box drawn where art belongs, no text spilling out of its rect and every
 // button's centre reaching that button. The reward layer's hub buttons and the reborn view's
 // amount keep clear of what lies under them on the three checked screens. The first level's
@@ -96,6 +97,21 @@ SizedEntry ParseSizedEntry(const std::string& param) {
     return e;
 }
 
+// Every entry at 720x1280, or at the size it declares; a landscape one also at 1024x768.
+std::vector<std::string> EntriesAtTheirSize() {
+    std::vector<std::string> out;
+    for (const std::string& name : engine::Gallery::List()) {
+        const engine::Gallery::Entry* entry = engine::Gallery::Find(name);
+        if (!entry || !entry->size) {
+            out.push_back(name);
+            continue;
+        }
+        out.push_back(name + "@" + std::to_string(entry->size->width) + "x" + std::to_string(entry->size->height));
+        if (entry->size->landscape()) out.push_back(name + "@1024x768");
+    }
+    return out;
+}
+
 // The entries also checked on a tall phone and a tablet.
 std::vector<std::string> TallAndTabletEntries() {
     std::vector<std::string> out;
@@ -177,7 +193,7 @@ std::string GalleryTestName(const ::testing::TestParamInfo<std::string>& entry) 
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, GalleryScreensTest, ::testing::ValuesIn(engine::Gallery::List()), GalleryTestName);
+INSTANTIATE_TEST_SUITE_P(Entries, GalleryScreensTest, ::testing::ValuesIn(EntriesAtTheirSize()), GalleryTestName);
 INSTANTIATE_TEST_SUITE_P(TallAndTablet, GalleryScreensTest, ::testing::ValuesIn(TallAndTabletEntries()), GalleryTestName);
 
 // The reward layer's buttons and the reborn view on the three checked screens.
