@@ -26,7 +26,7 @@ namespace {
 constexpr int kLevelClearEvent = 2001;
 constexpr int kPlayerEventType = 100;
 
-void ShowText(const engine::Ref<engine::Text>& t, const std::string& text) {
+void LevelUpText(const engine::Ref<engine::Text>& t, const std::string& text) {
     if (engine::Text* label = t.Get()) label->SetText(text);
 }
 
@@ -72,11 +72,11 @@ void OverSeasUILevelUpRedView::InitView(ENUM_VIEWS id, const ViewParams& params)
 }
 
 void OverSeasUILevelUpRedView::UpdateView() {
-    ShowText(_TextTitle, LocalizeUtil::GetText("congratulation_title"));
-    ShowText(_TextRewawrd, LocalizeUtil::GetText("congratulation_content"));
-    ShowText(_TextClaim, LocalizeUtil::GetText("sign_label_1"));
+    LevelUpText(_TextTitle, LocalizeUtil::GetText("congratulation_title"));
+    LevelUpText(_TextRewawrd, LocalizeUtil::GetText("congratulation_content"));
+    LevelUpText(_TextClaim, LocalizeUtil::GetText("sign_label_1"));
     const int prize = LevelRedData::GetPrize(0, LevelRedData::GetLevelRedprizeId(0));
-    ShowText(_TextMoney, PlusMoney(std::max(prize, kLeastShownPoints)));
+    LevelUpText(_TextMoney, PlusMoney(std::max(prize, kLeastShownPoints)));
 }
 
 void OverSeasUILevelUpRedView::ShowReward() {
@@ -107,15 +107,15 @@ void UILevelUpRedView::InitView(ENUM_VIEWS id) {
 }
 
 void UILevelUpRedView::UpdateView() {
-    ShowText(_TextTitle, LocalizeUtil::GetText("red_level_1"));
+    LevelUpText(_TextTitle, LocalizeUtil::GetText("red_level_1"));
     _prizeID = LevelRedData::GetLevelRedprizeId(0);
     const int prize = LevelRedData::GetPrize(0, _prizeID);
     const int balance = OfferBalance();
-    ShowText(_TextRed, std::to_string(prize));
-    ShowText(_TextMoney, LocalizeUtil::GetText("Text_exchange_rmb", Format("{0}", RedPacketData::GetRMB(prize))));
-    ShowText(_TextCur, LocalizeUtil::GetText("red_level_2", std::to_string(balance)));
-    ShowText(_TextCurMoney, LocalizeUtil::GetText("Text_exchange_rmb", Format("{0}", RedPacketData::GetRMB(balance))));
-    ShowText(_TextBtn, LocalizeUtil::GetText("sign_label_1"));
+    LevelUpText(_TextRed, std::to_string(prize));
+    LevelUpText(_TextMoney, LocalizeUtil::GetText("Text_exchange_rmb", Format("{0}", RedPacketData::GetRMB(prize))));
+    LevelUpText(_TextCur, LocalizeUtil::GetText("red_level_2", std::to_string(balance)));
+    LevelUpText(_TextCurMoney, LocalizeUtil::GetText("Text_exchange_rmb", Format("{0}", RedPacketData::GetRMB(balance))));
+    LevelUpText(_TextBtn, LocalizeUtil::GetText("sign_label_1"));
 }
 
 void UILevelUpRedView::ShowReward() {
@@ -146,15 +146,15 @@ void UILevelUpRedView::OnDisable() {
 
 void OverSeasLvRewardResultView::InitView(ENUM_VIEWS id, const ViewParams& params) {
     UIBaseView::InitView(id);
-    ShowText(TextBalance, LocalizeUtil::GetText("balance_value", Format("{0:F2}", static_cast<double>(OfferBalance()) / 10000.0)));
-    ShowText(TextTitle, LocalizeUtil::GetText("cash_bonus"));
-    ShowText(TextAdd, LocalizeUtil::GetText("balance_deposited"));
-    ShowText(TextOk, LocalizeUtil::GetText("confirm"));
+    LevelUpText(TextBalance, LocalizeUtil::GetText("balance_value", Format("{0:F2}", static_cast<double>(OfferBalance()) / 10000.0)));
+    LevelUpText(TextTitle, LocalizeUtil::GetText("cash_bonus"));
+    LevelUpText(TextAdd, LocalizeUtil::GetText("balance_deposited"));
+    LevelUpText(TextOk, LocalizeUtil::GetText("confirm"));
     for (const auto& [position, item] : RedPacketConfig::GetRPItemData())
         if (CommutilMethod::IsRedpacketDataContainKey(position)) {
-            ShowText(TextWithdrwal, LocalizeUtil::GetText("withdrwal_value", Format("{0}", item.RMB)));
+            LevelUpText(TextWithdrwal, LocalizeUtil::GetText("withdrwal_value", Format("{0}", item.RMB)));
             break;
         }
-    ShowText(TextRewardNum, PlusMoney(std::max(ParamInt(params, "rewardNum").value_or(0),
+    LevelUpText(TextRewardNum, PlusMoney(std::max(ParamInt(params, "rewardNum").value_or(0),
                                               OverSeasUILevelUpRedView::kLeastShownPoints)));
 }

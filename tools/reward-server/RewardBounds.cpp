@@ -10,6 +10,8 @@ const std::vector<RewardBound>& RewardBounds() {
         {100, 2005, kSurprisePackPrize, 20},
         // The score-video button: at most its task's prize.
         {100, 2006, kScoreVideoPrize, 20},
+        // The flying reward box: at most twice its best draw, one report per box of the day.
+        {100, kFlyBoxTarget, FlyBoxMostPerReport(kFlyBoxPrize), kFlyBoxesPerDay},
     };
     return rows;
 }

@@ -18,6 +18,15 @@ inline constexpr int kSurprisePackTaskId = 52003;
 inline constexpr int kScoreVideoTaskId = 52004;
 inline constexpr int64_t kSurprisePackPrize = 1000;
 inline constexpr int64_t kScoreVideoPrize = 5000;
+// The flying reward box's task (target 2012) and its prize. A box pays trunc(r x base) for r
+// up to 1.5, base = trunc(trunc(prize / 2) / 1.5), twice after its video.
+inline constexpr int kFlyBoxTarget = 2012;
+inline constexpr int64_t kFlyBoxPrize = 1000;
+inline constexpr int kFlyBoxesPerDay = 50;
+constexpr int64_t FlyBoxMostPerReport(int64_t prize) {
+    const int64_t base = static_cast<int64_t>(static_cast<double>(prize / 2) / 1.5);
+    return 2 * static_cast<int64_t>(1.5 * static_cast<double>(base));
+}
 
 struct RewardBound {
     int targetType = 0;
