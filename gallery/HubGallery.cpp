@@ -1,6 +1,6 @@
 // Gallery entries of the lobby's red-packet hub: the hub after the reward login with every
 // activity open, the flying reward box on its way across, the rain falling after its video,
-// and the red-packet main view.
+// the flying red packet and the red-packet main view.
 #include <string>
 
 #include "activities/BuffTimeMgr.h"
@@ -14,6 +14,7 @@
 #include "gallery/LobbyGalleryAccess.h"
 #include "gallery/ViewGallery.h"
 #include "redpacket/ButtonRedPacket.h"
+#include "redpacket/FlyRedpack.h"
 #include "redpacket/FlyResBox.h"
 #include "redpacket/PrizeCenterMgr.h"
 #include "ui/ViewContoller.h"
@@ -91,6 +92,19 @@ protected:
     }
 };
 
+// The flying red packet, which nothing in the game starts, weaving across the lobby.
+class PacketLauncher : public engine::Behaviour {
+protected:
+    void Update() override {
+        ViewContoller* layer = ViewContoller::_instance.Get();
+        if (!ButtonRedPacket::instance || !layer) return;
+        FlyRedpack::container = layer->bottomContainer.Get();
+        FlyRedpack::isWorkInit = true;
+        FlyRedpack::Create();
+        SetEnabled(false);
+    }
+};
+
 VEX_GALLERY_ENTRY(ShowLobbyHub, "lobby:hub", "the lobby's red-packet hub after the reward login: balance 12.3456, every entry open") {
     LobbyWithHub();
 }
@@ -104,6 +118,11 @@ VEX_GALLERY_ENTRY(ShowLobbyHubCooldown, "lobby:hub:cooldown", "the hub with the 
 VEX_GALLERY_ENTRY(ShowLobbyFlyBox, "lobby:flybox", "the winged reward box flying across the lobby") {
     LobbyWithHub()->all = false;
     engine::GameObject::Create("BoxLauncher")->AddComponent<BoxLauncher>();
+}
+
+VEX_GALLERY_ENTRY(ShowLobbyFlyPacket, "lobby:flypacket", "the flying red packet weaving across the lobby") {
+    LobbyWithHub()->all = false;
+    engine::GameObject::Create("PacketLauncher")->AddComponent<PacketLauncher>();
 }
 
 VEX_GALLERY_ENTRY(ShowLobbyRain, "lobby:rain", "the cash rain falling over the lobby after its video") {

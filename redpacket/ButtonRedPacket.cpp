@@ -72,7 +72,8 @@ void ButtonRedPacket::Awake() {
 }
 
 void ButtonRedPacket::OnEnable() {
-    if (RedPacketData* data = RedPacketData::Instance.Get())
+    taskSource_ = RedPacketData::Instance.Get();
+    if (RedPacketData* data = taskSource_.Get())
         taskRefresh_ = data->TaskRefresh.Add([self = engine::Ref<ButtonRedPacket>(this)] {
             if (ButtonRedPacket* hub = self.Get()) hub->RefreshTask();
         });
@@ -94,7 +95,8 @@ void ButtonRedPacket::OnEnable() {
 
 void ButtonRedPacket::OnDisable() {
     // The client may have gone first (a new run).
-    if (RedPacketData* data = RedPacketData::Instance.Get()) data->TaskRefresh.Remove(taskRefresh_);
+    if (RedPacketData* data = taskSource_.Get()) data->TaskRefresh.Remove(taskRefresh_);
+    taskSource_ = nullptr;
     taskRefresh_ = {};
     ProfitDataMgr::getInstance().ViewRefresh.Remove(profitRefresh_);
     ScratchCardData::ScratchRefresh.Remove(scratchRefresh_);

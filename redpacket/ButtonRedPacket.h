@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/RedPacketData.h"
 #include "core/model/BuffTimeItem.h"
 #include "engine/Behaviour.h"
 #include "engine/Event.h"
@@ -221,5 +222,7 @@ private:
     void StopRainTimer();
 
     engine::EventHandle taskRefresh_, profitRefresh_, scratchRefresh_, challengeRefresh_;
+    // The client whose task list the rain follows while shown.
+    engine::Ref<RedPacketData> taskSource_;
     int prizeCenterBack_ = 0;
 };

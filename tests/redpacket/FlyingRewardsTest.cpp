@@ -407,15 +407,44 @@ protected:
 TEST_F(FlyBoxServerTest, ABoxScoreIsCreditedOnceAlsoWhenItsReplyIsLostAndAcrossARestart) {
     RedPacketData* client = LoggedIn();
     const int playerId = client->playerId;
-    const int score = FlyResBox::ScoreFor(1000, 1.2f);
-    Report(2, score);
-    Settle();
-    EXPECT_EQ(ServerScore(playerId), 2 * score);
+    // A tapped box of the fly-box task's points, doubled by the view's video.
+    auto ads = std::make_shared<sdk::FakeAdMediationSdk>();
+    sdk::AdMediationSdk::Install(ads);
+    engine::GameObject::Create("OrvikAdManager")->AddComponent<OrvikAdManager>();
+    Advance(0.1);
+    ads->SetRewardedAvailable(true);
+    RedPacketTaskModel task;
+    task.taskId = 52012;
+    task.prize = 1000;
+    task.taskCount = 50;
+    task.target.targetId = 2012;
+    client->taskLisk.push_back(task);
+    RandomMgr::flyBoxRates = {{1.0f, ServerItemIndex::RedpackScore}, {0.0f, ServerItemIndex::Coin}};
+    engine::GameObject* holder = engine::GameObject::CreateUI("Flyers", ViewContoller::_instance->transform());
+    holder->rectTransform()->SetSizeDelta({640, 1136});
+    FlyResBox::InitWork(holder->transform());
+    FlyResBox::Create();
+    ASSERT_NE(FlyResBox::flyResBox.Get(), nullptr);
+    FlyResBox::flyResBox->GetComponent<FlyResBox>()->ButtonClick();
+    Advance(0.1);
+    auto* view = ViewContoller::_instance->views.empty()
+                     ? nullptr
+                     : ViewContoller::_instance->views.back()->GetComponent<RainRedpackRewardView>();
+    ASSERT_NE(view, nullptr);
+    const int score = view->score;
+    EXPECT_GE(score, 166);
+    EXPECT_LE(score, 499);
+    view->ClickDoubleRate();
+    ads->FinishRewarded(true);
+    Advance(0.1);
+    EXPECT_EQ(ServerScore(playerId), 2 * score) << "the doubled box";
     EXPECT_EQ(client->score, 2 * score);
     std::vector<Received> events = ReceivedOf("event.php");
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().body["targetId"], 2012);
     EXPECT_EQ(events.back().body["targetExtra"], 2 * score);
+    RandomMgr::InitConfig();
+    sdk::AdMediationSdk::Install(nullptr);
 
     // Carried out, the reply lost: the next login shows the one credit.
     server_->Switches().ApplyThenFailNext(1);

@@ -13,6 +13,7 @@
 #include "activities/ScoreCenterManager.h"
 #include "activities/ScratchCardData.h"
 #include "core/CommonHelper.h"
+#include "core/ReplyMap.h"
 #include "core/RedPacketData.h"
 #include "core/SoundSFX.h"
 #include "core/TimerItem.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "monetization/FunctionLimitData.h"
 #include "monetization/OrvikAdManager.h"
+#include "monetization/ServicePopups.h"
 #include "redpacket/ButtonRedPacket.h"
 #include "redpacket/LevelUpRedViews.h"
 #include "redpacket/PrizeCenterMgr.h"
@@ -435,12 +437,15 @@ TEST_F(LobbyHubTest, StoreEventsAfterTheHubHidesChangeNothing) {
     ChallengeMgr::ChallengeRefresh.Raise();
     ProfitDataMgr::getInstance().gainsPerPoint = 0.25f;
     ProfitDataMgr::getInstance().ViewRefresh.Raise();
+    PrizeCenterMgr::getInstance().AnalysisGetPrizeData(ReplyMap(engine::Json{{"activityStatus", 1}}));
+    ASSERT_TRUE(PrizeCenterMgr::getInstance().isDataBack);
     const std::string rainBefore = TextOf(hub->labRain);
     Task(52009, 1000, 5, 5);
     data->TaskRefresh.Raise();
     lobby->gameObject()->SetActive(true);
     EXPECT_TRUE(hub->btnGuaGuaKa->activeSelf()) << "unchanged while hidden";
     EXPECT_FALSE(hub->btnChallenge->activeSelf());
+    EXPECT_FALSE(hub->btnPhone->activeSelf());
     EXPECT_EQ(TextOf(hub->moneyText), "+0");
     EXPECT_EQ(TextOf(hub->labRain), rainBefore);
     // Shown again: the next events reach it.
@@ -448,6 +453,8 @@ TEST_F(LobbyHubTest, StoreEventsAfterTheHubHidesChangeNothing) {
     EXPECT_EQ(TextOf(hub->moneyText), "+0.25");
     data->TaskRefresh.Raise();
     EXPECT_EQ(TextOf(hub->labRain), "Back tomorrow");
+    PrizeCenterMgr::getInstance().AnalysisGetPrizeData(ReplyMap(engine::Json{{"activityStatus", 1}}));
+    EXPECT_TRUE(hub->btnPhone->activeSelf());
     ProfitDataMgr::getInstance().gainsPerPoint = 0;
 }
 
@@ -472,6 +479,22 @@ TEST_F(LobbyHubTest, TheSmallCashButtonShowsTheFirstOptionLeftInTheChineseModeOn
         engine::Object::DestroyImmediate(lobby->gameObject());
         Frame();
     }
+}
+
+TEST_F(LobbyHubTest, TheStarterPackOfferGoesOnceThePackIsBought) {
+    ButtonRedPacket* hub = OpenHub(40, true);
+    ASSERT_NE(hub, nullptr);
+    EXPECT_TRUE(Shown(hub->packStarPack));
+    engine::PlayerPrefs::SetInt("StarterPack_BUY", 1);
+    ASSERT_TRUE(servicePopupHooks.starterPackBought) << "the app's wiring";
+    servicePopupHooks.starterPackBought();
+    EXPECT_FALSE(Shown(hub->packStarPack));
+    // A later lobby makes its hub without it.
+    engine::Object::DestroyImmediate(lobby->gameObject());
+    Frame();
+    hub = OpenHub(40, true);
+    ASSERT_NE(hub, nullptr);
+    EXPECT_FALSE(Shown(hub->packStarPack));
 }
 
 TEST_F(LobbyHubTest, TheBalanceLabelFollowsTheScore) {
