@@ -9,6 +9,7 @@
 #include "core/RedPacketData.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
+#include "engine/RectTransform.h"
 #include "engine/Resources.h"
 #include "engine/ui/Gallery.h"
 #include "gallery/LobbyGalleryAccess.h"
@@ -81,13 +82,18 @@ HubOpener* LobbyWithHub() {
     return engine::GameObject::Create("HubOpener")->AddComponent<HubOpener>();
 }
 
-// Makes a box as the fly-box wait's end does, once the lobby has started its cycle, and lets
-// it fly a few seconds.
+// Makes a box as the fly-box wait's end does, once the lobby has started its cycle, and holds
+// it mid-flight over the open middle of the map.
 class BoxLauncher : public engine::Behaviour {
 protected:
     void Update() override {
         if (!FlyResBox::isWorkInit || !ButtonRedPacket::instance) return;
         FlyResBox::Create();
+        if (engine::GameObject* go = FlyResBox::flyResBox.Get()) {
+            if (FlyResBox* box = go->GetComponent<FlyResBox>()) box->SetEnabled(false);
+            go->rectTransform()->SetAnchoredPosition({-20, -60});
+            go->transform()->SetLocalEulerAngles({0, 0, -30});
+        }
         SetEnabled(false);
     }
 };
@@ -115,7 +121,7 @@ VEX_GALLERY_ENTRY(ShowLobbyHubCooldown, "lobby:hub:cooldown", "the hub with the 
     opener->rainSeconds = 95;
 }
 
-VEX_GALLERY_ENTRY(ShowLobbyFlyBox, "lobby:flybox", "the winged reward box flying across the lobby") {
+VEX_GALLERY_ENTRY(ShowLobbyFlyBox, "lobby:flybox", "the winged reward box flying across the lobby, held mid-flight") {
     LobbyWithHub()->all = false;
     engine::GameObject::Create("BoxLauncher")->AddComponent<BoxLauncher>();
 }

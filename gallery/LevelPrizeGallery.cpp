@@ -104,11 +104,11 @@ VEX_GALLERY_ENTRY(ShowReborn, "view:22", "the reborn view of 3000 points returne
 
 VEX_GALLERY_ENTRY(ShowScoreVideoButton, "hub:scorevideo", "the score-video offer mid-countdown") {
     // Its own countdown runs; the screenshot is taken a few seconds in.
-    PlaceButton("Prefabs/ScoreVideoButton", {150, -300});
+    PlaceButton("Prefabs/ScoreVideoButton", {-30, 175});
 }
 
 VEX_GALLERY_ENTRY(ShowPackButton, "hub:packbutton", "the balance button showing 12.3456") {
-    if (engine::GameObject* go = PlaceButton("Prefabs/PackButtonGame", {150, -300}))
+    if (engine::GameObject* go = PlaceButton("Prefabs/PackButtonGame", {-30, 175}))
         engine::GameObject::Create("OpenPackButton")->AddComponent<OpenPackButton>()->button = go->GetComponent<PackButtonGame>();
 }
 

@@ -220,6 +220,7 @@ void ButtonRedPacket::StopRainTimer() {
 }
 
 void ButtonRedPacket::RainClick() {
+    if (raining) return;
     RedPacketData* data = RedPacketData::Instance.Get();
     const int drops = data ? data->GetRainPackCount() : 0;
     if (drops <= 0) {
@@ -244,6 +245,11 @@ void ButtonRedPacket::RainClick() {
 }
 
 engine::Routine ButtonRedPacket::RainRoutine(engine::Ref<ButtonRedPacket> hub, int rainPrize) {
+    // Also when the routine is cut off (a new run).
+    struct RainDone {
+        RainDone() { raining = true; }
+        ~RainDone() { raining = false; }
+    } done;
     auto animation = [&hub]() -> engine::GameObject* {
         ButtonRedPacket* h = hub.Get();
         if (!h) return nullptr;
@@ -254,6 +260,7 @@ engine::Routine ButtonRedPacket::RainRoutine(engine::Ref<ButtonRedPacket> hub, i
     if (engine::GameObject* shower = animation()) shower->SetActive(false);
     const float r = engine::Random::Range(0.8f, 1.0f);
     const int reward = static_cast<int>(std::floor(r * static_cast<float>(rainPrize)));
+    raining = false;
     if (ViewContoller* layer = ViewContoller::_instance.Get())
         layer->CreateView(ENUM_VIEWS::RainRedpackRewardView, ViewParams{{"rewardNumScore", reward}, {"isRain", true}});
 }

@@ -96,6 +96,8 @@ public:
     engine::Ref<TimerItem> timerItem;
     // The next icon to show.
     int _index = kFirstIcon;
+    // From the rain video's end until its reward view opens: a press then starts nothing.
+    static inline bool raining = false;
 
     // ---- what other parts call ----
     // Logs the flag; with a hub, true shows its money buttons and false deactivates the hub.

@@ -364,6 +364,9 @@ TEST_F(LobbyHubTest, TheRainVideoRainsThreeSecondsAndOpensTheRewardFromEightyToA
         Frame();
         EXPECT_TRUE(Shown(hub->hongbao2)) << "the overseas rain";
         EXPECT_FALSE(Shown(hub->hongbao));
+        const int videos = ads->CountOf("ShowRewardedVideo");
+        Click(hub->btnRain.Get());
+        EXPECT_EQ(ads->CountOf("ShowRewardedVideo"), videos) << "a press during the rain starts nothing";
         RunFor(2.9);
         EXPECT_EQ(TopViewId(), 0) << "still raining";
         RunFor(0.2);
