@@ -2,7 +2,7 @@
 #include "core/RedPacketData.h"
 
 namespace {
-constexpr int kRainTaskId = 52009;
+constexpr int kRainTaskId = static_cast<int>(RedPacketData::EventTaskID::PACK_RAIN);
 }
 
 int RedPacketData::GetRainPackCount() const {

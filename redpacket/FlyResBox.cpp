@@ -35,15 +35,6 @@ void FlyBoxForgetCycleOnReset() {
     (void)hook;
 }
 
-// The fly-box task: the first task whose target is the fly-box event.
-const RedPacketTaskModel* FlyBoxTask() {
-    RedPacketData* data = RedPacketData::Instance.Get();
-    if (!data) return nullptr;
-    for (const RedPacketTaskModel& task : data->taskLisk)
-        if (task.target.targetId == FlyResBox::kFlyBoxTarget) return &task;
-    return nullptr;
-}
-
 void FlyBoxRest(int seconds) { BuffTimeMgr::GetInstance().AddBuffTime(BuffTimeEnum::FlyBox, seconds); }
 
 }  // namespace
@@ -169,14 +160,14 @@ int FlyResBox::ScoreFor(int taskPrize, float r) {
 }
 
 void FlyResBox::ShowResult() {
-    const RedPacketTaskModel* task = FlyBoxTask();
+    RedPacketData* data = RedPacketData::Instance.Get();
     // The red packet takes part only while the fly-box task still has finishes left.
-    const bool isNotPack = !(task && task->taskFinishCount < task->taskCount);
+    const bool isNotPack = !(data && data->IsTaskCountNotFinish(kFlyBoxTarget));
     const RangeConfig row = RandomMgr::GetRandomSelectType(RandomType::FlyBox, isNotPack);
     ViewContoller* layer = ViewContoller::_instance.Get();
     if (!layer) return;
     if (row.rewardType == ServerItemIndex::RedpackScore) {
-        const int score = ScoreFor(task ? task->prize : 0, engine::Random::Range(0.5f, 1.5f));
+        const int score = ScoreFor(data ? data->GetTaskPrize(kFlyBoxTarget) : 0, engine::Random::Range(0.5f, 1.5f));
         std::function<void(int)> paid = [score](int rate) {
             FlyBoxRest(kRestSeconds);
             RedPacketData::SendPlayerEvent(100, kFlyBoxTarget, rate * score, 1);

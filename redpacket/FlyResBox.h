@@ -8,6 +8,7 @@
 // its callback starts no wait, so the boxes rest until the lobby is created again.
 //
 // Leaving the lobby deactivates the box in flight; the game scene shows it again.
+#include "core/RedPacketData.h"
 #include "core/ServerItemIndex.h"
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
@@ -18,7 +19,7 @@
 class FlyResBox : public engine::Behaviour {
 public:
     static constexpr const char* kTemplate = "Prefabs/EffectBox";
-    static constexpr int kFlyBoxTarget = 2012;
+    static constexpr int kFlyBoxTarget = RedPacketData::FLY_BOX;
     static constexpr int kRestSeconds = 60;
 
     // Flight speed, units per second.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "core/RedPacketData.h"
 #include "engine/Ref.h"
 #include "engine/Tween.h"
 #include "ui/UIBaseView.h"
@@ -20,8 +21,8 @@ class Transform;
 class RainRedpackRewardView : public UIBaseView {
 public:
     static constexpr float kLightTurnSeconds = 3.0f;
-    static constexpr int kRainTaskId = 52009;
-    static constexpr int kRainEvent = 2010;
+    static constexpr int kRainTaskId = static_cast<int>(RedPacketData::EventTaskID::PACK_RAIN);
+    static constexpr int kRainEvent = RedPacketData::PACK_RAIN;
     static constexpr int kRainCooldownSeconds = 120;
 
     engine::Ref<engine::GameObject> closeBtn1;

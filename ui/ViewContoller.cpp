@@ -277,6 +277,8 @@ void ViewContoller::InvokeHttp() {
     if (!data) return;
     if (!data->IsTaskDataRec) data->SendGetTaskListRequest();
     if (kitHooks.pollLevelPrizes) kitHooks.pollLevelPrizes(*data);
+    // The Chinese mode asks for the video buff on every run.
+    if (RedPacketData::IsChineseRedPacket()) data->SendGetVideoBuffRequest(false);
 }
 
 void ViewContoller::InvokeCondLimitHttp() {

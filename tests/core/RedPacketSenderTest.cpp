@@ -143,6 +143,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"result", "success"}, {"signList", json::array()}}, "", "RedPacketData sign-in data", true},
         SenderCase{"levelPrizes", "getlevelprizedata.php", [](RedPacketData& d) { d.SendGetLevePrizeRequest(1); },
                    {"type"}, {{"result", "success"}}, "", "RedPacketData level prizes", true},
+        // A claim answered without a balance (paid before) reads no "msgId"; one with it does.
+        SenderCase{"levelPrizeClaim", "claimlevelprize.php", [](RedPacketData& d) { d.SendClaimLevelPrizeRequest(3, 0); },
+                   {"prizeId", "type"},
+                   {{"result", "success"}, {"prizeList", json::array()}, {"score", 10}, {"msgId", 99}},
+                   "msgId", "RedPacketData level-prize claim", true},
         SenderCase{"redeemRecords", "getredeemrecord.php",
                    [](RedPacketData& d) { d.SendGetExchangeRecordListRequest(); }, {},
                    {{"result", "success"}, {"recordList", json::array()}}, "recordList",
@@ -166,7 +171,9 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    true},
         SenderCase{"rebirth", "rebornscore.php", [](RedPacketData& d) { d.SendRebornRequest(); }, {},
-                   {{"result", "success"}, {"changeScoreList", json::array({0})}}, "", "RedPacketData rebirth", false}),
+                   {{"result", "success"}, {"changeScoreList", json::array({0})}}, "", "RedPacketData rebirth", false},
+        SenderCase{"videoBuff", "getvideobuffdata.php", [](RedPacketData& d) { d.SendGetVideoBuffRequest(false); }, {},
+                   {{"result", "success"}, {"buffStatus", 0}}, "buffStatus", "RedPacketData video buff", true}),
     [](const ::testing::TestParamInfo<SenderCase>& c) { return std::string(c.param.name); });
 
 TEST_F(RewardSessionTest, PhoneSendersShowTheServerMessageOfState5) {
@@ -189,7 +196,7 @@ protected:
         RedPacketData::hooks.sendSignDataRequest = nullptr;
         rewardserver::EndpointTable real;
         rewardserver::RegisterSessionEndpoints(real);
-        rewardserver::RegisterLoginFollowUpEndpoints(real);
+        rewardserver::RegisterTaskEndpoints(real);
         rewardserver::EndpointHandler event = real.Find("event.php")->handler;
         rewardserver::EndpointHandler login = real.Find("login.php")->handler;
         ScriptEndpoint("event.php", [event](rewardserver::EndpointCall& call) {

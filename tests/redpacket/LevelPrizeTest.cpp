@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "board/GameMain.h"
 #include "board/SessionOutlet.h"
+#include "board/level/MapData.h"
 #include "core/Format.h"
+#include "core/PlayerDataManager.h"
 #include "core/RedPacketData.h"
+#include "core/SceneControlManager.h"
 #include "engine/Engine.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Text.h"
@@ -95,7 +99,7 @@ protected:
         });
         // The real player event: counts the level clears and checks bounded rewards.
         rewardserver::EndpointTable own;
-        rewardserver::RegisterLoginFollowUpEndpoints(own);
+        rewardserver::RegisterTaskEndpoints(own);
         ScriptEndpoint("event.php", [event = own.Find("event.php")->handler](rewardserver::EndpointCall& call) {
             call.player = call.store.FindByDevice(call.body.value("deviceId", ""));
             return event(call);
@@ -189,6 +193,8 @@ TEST_F(LevelPrizeClaimTest, AReplyWithoutScoreStopsAfterTheListAndStopsTheLoadin
 TEST_F(LevelPrizeClaimTest, AFirstClearReportsAndOffersAndTheVideoClaimsOnce) {
     RedPacketData* client = LoggedIn();
     client->isBan = false;
+    // The login event has paid the day's login task.
+    const int64_t start = ServerScore(client);
     Cleared(client, 4);
     client->SendGetLevePrizeRequest(0);
     Settle();
@@ -222,14 +228,74 @@ TEST_F(LevelPrizeClaimTest, AFirstClearReportsAndOffersAndTheVideoClaimsOnce) {
     EXPECT_EQ(StoredStatus(client, 0, 1), "2");
     auto* result = Top<OverSeasLvRewardResultView>();
     ASSERT_NE(result, nullptr);
-    EXPECT_EQ(client->score, prize);
-    EXPECT_EQ(ServerScore(client), prize);
+    EXPECT_EQ(client->score, start + prize);
+    EXPECT_EQ(ServerScore(client), start + prize);
     EXPECT_EQ(LevelRedData::GetLevelRedprizeId(0), 2);
     EXPECT_TRUE(LevelPrizeClaims::Kept().empty());
 }
 
+// A session's win as the app wires it: the first clear of the current level reports level
+// event 2001 and, while a level-up prize waits, offers it in view 14; an earlier level and a
+// test play of the editor's level do neither. Only the clear popup is held back, so that the
+// view on top is the offer's.
+TEST_F(LevelPrizeClaimTest, AWinReportsAndOffersByTheLevelItCleared) {
+    struct Case {
+        const char* name;
+        int level;
+        bool fromEditor, prizeWaits;
+        bool event, offer;
+    };
+    constexpr int kCurrent = 5;
+    RedPacketData* client = LoggedIn();
+    client->isBan = false;
+    PlayerDataManager* player = PlayerDataManager::Instance();
+    Settle();
+    // The app's wiring and the played level come back however the test ends.
+    struct Restore {
+        SessionOutlet wired = sessionOutlet;
+        ~Restore() {
+            sessionOutlet = wired;
+            MapData::main.reset();
+            if (SceneControlManager* scenes = SceneControlManager::instance.Get()) scenes->OldSceneType = SceneType::None;
+        }
+    } restore;
+    sessionOutlet.popups.open = [](const LevelPopupRequest&) { return true; };
+    GameMain* game = engine::GameObject::Create("Game")->AddComponent<GameMain>();
+    for (const Case& c : {Case{"the current level, a prize waiting", kCurrent, false, true, true, true},
+                          Case{"the current level, no prize waiting", kCurrent, false, false, true, false},
+                          Case{"an earlier level", 2, false, true, false, false},
+                          Case{"the editor's level", kCurrent, true, true, false, false}}) {
+        SCOPED_TRACE(c.name);
+        LevelRedData::UpdateLevelRedData(Json::array({Prize(0, 1, c.prizeWaits ? 1 : 2, 2500)}));
+        player->CurrentLevelNo = kCurrent;
+        SceneControlManager::Instance()->OldSceneType = c.fromEditor ? SceneType::MapTool : SceneType::Lobby;
+        MapData::main = std::make_shared<MapData>();
+        MapData::main->gid = c.level;
+        const int events = Count("event.php");
+        game->PopupOpenWin();
+        Settle();
+        std::vector<Received> sent = ReceivedOf("event.php");
+        ASSERT_EQ(static_cast<int>(sent.size()), events + (c.event ? 1 : 0));
+        if (c.event) {
+            EXPECT_EQ(sent.back().body["targetType"], 100);
+            EXPECT_EQ(sent.back().body["targetId"], 2001);
+            EXPECT_EQ(sent.back().body["targetExtra"], 0);
+            EXPECT_EQ(sent.back().body["finishCount"], 1);
+        }
+        OverSeasUILevelUpRedView* offer = Top<OverSeasUILevelUpRedView>();
+        EXPECT_EQ(offer != nullptr, c.offer);
+        if (offer) {
+            EXPECT_EQ(offer->afKey, "LevelRed");
+            offer->CloseView();
+            Settle();
+        }
+    }
+    EXPECT_EQ(Count("claimlevelprize.php"), 0) << "an offer closed claims nothing";
+}
+
 TEST_F(LevelPrizeClaimTest, ALostReplyIsSentAgainAtThePollAndPaysOnce) {
     RedPacketData* client = LoggedIn();
+    const int64_t start = ServerScore(client);
     Cleared(client, 1);
     client->SendGetLevePrizeRequest(0);
     Settle();
@@ -238,7 +304,7 @@ TEST_F(LevelPrizeClaimTest, ALostReplyIsSentAgainAtThePollAndPaysOnce) {
     server_->Switches().ApplyThenFailNext(1);
     client->SendClaimLevelPrizeRequest(1, 0);
     Settle();
-    EXPECT_EQ(ServerScore(client), prize) << "carried out";
+    EXPECT_EQ(ServerScore(client), start + prize) << "carried out";
     EXPECT_EQ(LevelPrizeClaims::Kept(), (std::vector<std::pair<int, int>>{{1, 0}}));
 
     LevelPrizeClaims::SendKept(*client);
@@ -246,7 +312,7 @@ TEST_F(LevelPrizeClaimTest, ALostReplyIsSentAgainAtThePollAndPaysOnce) {
     std::vector<Received> claims = ReceivedOf("claimlevelprize.php");
     ASSERT_EQ(claims.size(), 2u);
     EXPECT_EQ(claims[1].body["prizeId"], 1);
-    EXPECT_EQ(ServerScore(client), prize) << "paid once";
+    EXPECT_EQ(ServerScore(client), start + prize) << "paid once";
     EXPECT_TRUE(LevelPrizeClaims::Kept().empty()) << "answered without a score: settled";
     LevelPrizeClaims::SendKept(*client);
     Settle();
@@ -260,10 +326,11 @@ TEST_F(LevelPrizeClaimTest, AClaimCutOffByARestartIsSentAtTheNextLogin) {
     Settle();
     const int prize = LevelRedData::GetPrize(0, 1);
     const int playerId = client->playerId;
+    const int64_t start = ServerScore(client);
     server_->Switches().FailNext(1);
     client->SendClaimLevelPrizeRequest(1, 0);
     Settle();
-    EXPECT_EQ(server_->Store()->FindById(playerId)->score, 0) << "not carried out";
+    EXPECT_EQ(server_->Store()->FindById(playerId)->score, start) << "not carried out";
 
     // The app stops; the next start logs in with the same home.
     engine::Object::Destroy(client->gameObject());
@@ -275,8 +342,8 @@ TEST_F(LevelPrizeClaimTest, AClaimCutOffByARestartIsSentAtTheNextLogin) {
     ASSERT_EQ(again->playerId, playerId);
     // The failed first request never reached the endpoint: this is the one sent after the login.
     EXPECT_EQ(Count("claimlevelprize.php"), 1) << "sent again after the login";
-    EXPECT_EQ(server_->Store()->FindById(playerId)->score, prize);
-    EXPECT_EQ(again->score, prize);
+    EXPECT_EQ(server_->Store()->FindById(playerId)->score, start + prize);
+    EXPECT_EQ(again->score, start + prize);
     EXPECT_TRUE(LevelPrizeClaims::Kept().empty());
 }
 

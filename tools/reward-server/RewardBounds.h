@@ -18,10 +18,11 @@ inline constexpr int kSurprisePackTaskId = 52003;
 inline constexpr int kScoreVideoTaskId = 52004;
 inline constexpr int64_t kSurprisePackPrize = 1000;
 inline constexpr int64_t kScoreVideoPrize = 5000;
-// The flying reward box's task (target 2012) and its prize. A box pays trunc(r x base) for r
-// up to 1.5, base = trunc(trunc(prize / 2) / 1.5), twice after its video.
+// The rain's task: its prize is one drop's most, its count the drops of a day.
+inline constexpr int kRainTaskId = 52009;
+// The flying reward box's event. A box pays trunc(r x base) of its task's prize for r up to
+// 1.5, base = trunc(trunc(prize / 2) / 1.5), twice after its video; 50 boxes a day.
 inline constexpr int kFlyBoxTarget = 2012;
-inline constexpr int64_t kFlyBoxPrize = 1000;
 inline constexpr int kFlyBoxesPerDay = 50;
 constexpr int64_t FlyBoxMostPerReport(int64_t prize) {
     const int64_t base = static_cast<int64_t>(static_cast<double>(prize / 2) / 1.5);
@@ -33,8 +34,15 @@ struct RewardBound {
     int targetId = 0;
     // The most points one report may carry.
     int64_t mostPerReport = 0;
-    // Reports that pay per device and server day.
+    // Reports that pay per device and server day (0: the row's task counts them instead).
     int dailyCount = 0;
+    // A row bounded by one of the player's tasks instead of a fixed amount: the task of that
+    // id (0: the first of the event's target id); a report carries at most prizeTimes times
+    // its prize, and pays only while the task has finishes left.
+    int taskId = 0;
+    int prizeTimes = 0;
+    // Instead of prizeTimes: the most one report may carry for the task's prize.
+    int64_t (*mostOfPrize)(int64_t prize) = nullptr;
 };
 
 // The table, one row per event kind.
