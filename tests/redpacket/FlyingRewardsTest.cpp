@@ -408,6 +408,8 @@ protected:
 TEST_F(FlyBoxServerTest, ABoxScoreIsCreditedOnceAlsoWhenItsReplyIsLostAndAcrossARestart) {
     RedPacketData* client = LoggedIn();
     const int playerId = client->playerId;
+    // What the login paid (its task), before any box.
+    const int64_t base = ServerScore(playerId);
     // A tapped box of the fly-box task's points, doubled by the view's video.
     auto ads = std::make_shared<sdk::FakeAdMediationSdk>();
     sdk::AdMediationSdk::Install(ads);
@@ -438,8 +440,8 @@ TEST_F(FlyBoxServerTest, ABoxScoreIsCreditedOnceAlsoWhenItsReplyIsLostAndAcrossA
     view->ClickDoubleRate();
     ads->FinishRewarded(true);
     Advance(0.1);
-    EXPECT_EQ(ServerScore(playerId), 2 * score) << "the doubled box";
-    EXPECT_EQ(client->score, 2 * score);
+    EXPECT_EQ(ServerScore(playerId), base + 2 * score) << "the doubled box";
+    EXPECT_EQ(client->score, base + 2 * score);
     std::vector<Received> events = ReceivedOf("event.php");
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().body["targetId"], 2012);
@@ -451,7 +453,7 @@ TEST_F(FlyBoxServerTest, ABoxScoreIsCreditedOnceAlsoWhenItsReplyIsLostAndAcrossA
     server_->Switches().ApplyThenFailNext(1);
     Report(1, score);
     Settle();
-    EXPECT_EQ(ServerScore(playerId), 3 * score);
+    EXPECT_EQ(ServerScore(playerId), base + 3 * score);
     engine::Object::Destroy(client->gameObject());
     engine::PlayerPrefs::Close();
     engine::Engine::Reset();
@@ -460,8 +462,8 @@ TEST_F(FlyBoxServerTest, ABoxScoreIsCreditedOnceAlsoWhenItsReplyIsLostAndAcrossA
     RedPacketData* again = LoggedIn();
     ASSERT_EQ(again->playerId, playerId);
     Settle();
-    EXPECT_EQ(again->score, 3 * score) << "credited once";
-    EXPECT_EQ(ServerScore(playerId), 3 * score) << "a report sent again pays nothing more";
+    EXPECT_EQ(again->score, base + 3 * score) << "credited once";
+    EXPECT_EQ(ServerScore(playerId), base + 3 * score) << "a report sent again pays nothing more";
 }
 
 }  // namespace

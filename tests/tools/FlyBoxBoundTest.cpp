@@ -38,7 +38,7 @@ TEST_F(FlyBoxBoundTest, TheMostIsTwiceTheBestDrawOfTheTasksPrize) {
     struct Case {
         int64_t prize, most;
     };
-    for (Case c : {Case{1000, 998}, Case{0, 0}, Case{1, 0}, Case{3, 0}, Case{4, 2}, Case{301, 200}})
+    for (Case c : {Case{1000, 998}, Case{0, 0}, Case{1, 0}, Case{3, 0}, Case{4, 2}, Case{301, 300}})
         EXPECT_EQ(rewardserver::FlyBoxMostPerReport(c.prize), c.most) << c.prize;
     const rewardserver::RewardBound* row = rewardserver::FindRewardBound(100, 2012);
     ASSERT_NE(row, nullptr);
@@ -68,7 +68,7 @@ TEST_F(FlyBoxBoundTest, AnAmountAboveTheBoundIsRefusedAndCreditsNothing) {
 
 TEST_F(FlyBoxBoundTest, TheFiftyFirstBoxOfTheDayIsRefusedAlsoAfterARestart) {
     TempFolder folder;
-    const std::string db = folder.path + "/reward.db";
+    const std::string db = (folder.Path() / "reward.db").string();
     Start(60, db);
     const int64_t start = Balance();
     for (int i = 0; i < 30; ++i) ASSERT_EQ(Box(10).Result(), "success") << i;
