@@ -564,6 +564,10 @@ public:
     void SendGetLimitedCondRequest();
     void SetTaskList(const engine::Json& taskData);
     void SendSignDataRequest(bool bIsUpdate);
+    // The lobby rain (activities/): drops left today (task 52009's count less its finishes)
+    // and a drop's prize; 0 when the task is not in the list.
+    int GetRainPackCount() const;
+    int GetRainPackPrize() const;
 
 protected:
     void Awake() override;
