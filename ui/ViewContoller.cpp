@@ -277,6 +277,11 @@ void ViewContoller::InvokeHttp() {
     if (!data) return;
     if (!data->IsTaskDataRec) data->SendGetTaskListRequest();
     if (kitHooks.pollLevelPrizes) kitHooks.pollLevelPrizes(*data);
+    if (!RedPacketData::IsChineseRedPacket()) return;
+    // A copy: a poll may install or clear hooks.
+    const auto polls = kitHooks.chinesePolls;
+    for (const auto& poll : polls)
+        if (poll) poll(*data);
 }
 
 void ViewContoller::InvokeCondLimitHttp() {

@@ -8,6 +8,7 @@ void RegisterAllEndpoints(EndpointTable& table) {
     RegisterAdEndpoints(table);
     RegisterRedPacketEndpoints(table);
     RegisterRedeemEndpoints(table);
+    RegisterWechatEndpoints(table);
 }
 
 }  // namespace rewardserver
