@@ -61,9 +61,23 @@ void SignedSevenDays(int before) {
                                    DataManager::GetServerTime().ToString(DataManager::DateTimeFormat));
 }
 
+VEX_GALLERY_ENTRY(ShowChineseMainView, "view:1:chinese",
+                  "the Chinese red-packet main view: 25000 points, the WeChat name and picture, the invite code") {
+    if (ViewContoller* layer = ChineseLayer(true)) {
+        RedPacketData::Instance->inviteCode = "K7Q2M9";
+        layer->CreateView(ENUM_VIEWS::MAIN_SHOP_CITY);
+    }
+}
+
 VEX_GALLERY_ENTRY(ShowWechatCashOut, "view:3:chinese",
                   "the WeChat cash-out of 25000 points, bound, the seven-day option first and selected") {
     if (ViewContoller* layer = ChineseLayer(true)) layer->CreateView(ENUM_VIEWS::WITH_DRAWAL);
+}
+
+VEX_GALLERY_ENTRY(ShowWechatAccountMessage, "view:9:chinese",
+                  "the message of the Chinese cash-out to an unbound player, drawn in the CJK face") {
+    if (!ChineseLayer(false)) return;
+    ViewContoller::ShowMessageUI("账号认证提示", "提现现金红包需要先进行账号授权并认证", 26, "", [] {});
 }
 
 VEX_GALLERY_ENTRY(ShowWechatRecords, "view:4:chinese", "the cash-out history of the Chinese mode, one record failed") {

@@ -42,6 +42,14 @@ void UICahsItem::SetPacket(const ModelRedPacketItem& item, std::function<void(in
     packetInfo = item;
     hasPacket = true;
     callback = std::move(onSelect);
+    // Listened to from here: the row is a copy made at run time.
+    if (engine::Toggle* t = toggle.Get()) {
+        t->onValueChanged.RemoveListener(toggleHandle_);
+        engine::Ref<UICahsItem> self(this);
+        toggleHandle_ = t->onValueChanged.AddListener([self](bool on) {
+            if (UICahsItem* row = self.Get()) row->ToggleClick(on);
+        });
+    }
     SetWxText(moneyTxt, LocalizeUtil::GetText("rmb_yuan", Format("{0}", item.RMB)));
     SetWxText(condTxt, LocalizeUtil::GetText("need_point", std::to_string(item.AP)));
     if (engine::Text* t = specialTxt.Get()) t->gameObject()->SetActive(item.AP == 0);

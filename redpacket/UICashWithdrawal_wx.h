@@ -47,6 +47,9 @@ public:
         f.Field("toggle", &UICahsItem::toggle);
         f.Method("ToggleClick", &UICahsItem::ToggleClick);
     }
+
+private:
+    engine::EventHandle toggleHandle_;
 };
 
 namespace ShopCity {

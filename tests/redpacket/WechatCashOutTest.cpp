@@ -25,6 +25,7 @@
 #include "redpacket/UICashWithdrawal_wx.h"
 #include "redpacket/UIRedExchange.h"
 #include "redpacket/UIRedGuide.h"
+#include "redpacket/UIShopMainView.h"
 #include "redpacket/UIWithdrawCondition.h"
 #include "redpacket/UIWithdrawalrRecord.h"
 #include "screens/views/UIMessageTip.h"
@@ -42,6 +43,8 @@ class WechatCashOutTest : public RewardSessionTest {
 protected:
     void SetUp() override {
         RewardSessionTest::SetUp();
+        // The mode as a player sets it; each client reads it when it starts.
+        engine::Settings::Set(RedPacketData::RedPacketModeKey, "chinese");
         RedPacketData::SetChineseRedPacket(true);
         WechatManager::ResetState();
         engine::Device::SetScreenSize(720, 1280);
@@ -448,4 +451,26 @@ TEST_F(WechatCashOutTest, ALostReplyPaysOnceAndARestartShowsIt) {
     for (int i = 0; i < records->cellCotainer->childCount(); ++i)
         rows += records->cellCotainer->GetChild(i)->gameObject()->activeSelf();
     EXPECT_EQ(rows, 1);
+}
+
+TEST_F(WechatCashOutTest, TheMainViewShowsTheBalanceTheNameAndTheInviteCodeWhenItArrives) {
+    RedPacketData* client = Account(1234567, true);
+    client->inviteCode.clear();
+    Layer()->CreateView(ENUM_VIEWS::MAIN_SHOP_CITY);
+    Frame();
+    auto* main = Open<ShopCity::UIShopMainView>(ENUM_VIEWS::MAIN_SHOP_CITY);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->labMyScoreValue->text, "1234567");
+    EXPECT_EQ(main->labredpackValue->text, LocalizeUtil::GetText("about_money", "123.4567"));
+    EXPECT_EQ(main->labMyName->text, "Ann");
+    EXPECT_EQ(main->labInviteCode->text, LocalizeUtil::GetText("inviet_code", ""));
+    ASSERT_EQ(main->labBtnList.size(), 4u);
+    EXPECT_EQ(main->labBtnList[2]->text, LocalizeUtil::GetText("invite_friend"));
+    EXPECT_EQ(main->version->text.rfind("Ver.", 0), 0u);
+    Frame();
+    client->inviteCode = "K7Q2M9";
+    Frame();
+    EXPECT_EQ(main->labInviteCode->text, LocalizeUtil::GetText("inviet_code", "K7Q2M9")) << "arrived while open";
+    Click(main->labBtnList[0]->transform()->parent()->gameObject());
+    EXPECT_NE(Open<UICashWithdrawal_wx>(ENUM_VIEWS::WITH_DRAWAL), nullptr) << "the first button opens the cash-out";
 }
