@@ -275,6 +275,9 @@ public:
     // Stars the score has reached (0 to 3).
     int StarPoint() const;
     bool IsCurrentLevel() const;
+    // The level came from the level editor: its test play loads the Game scene from the
+    // MapTool scene, which the scene manager keeps as the previous scene.
+    static bool IsFromMapTool();
     std::function<void(bool win)> onResult;
 
 protected:

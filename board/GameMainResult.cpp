@@ -43,12 +43,19 @@ bool GameMain::IsCurrentLevel() const {
     return p && MapData::main && MapData::main->gid == p->CurrentLevelNo;
 }
 
+bool GameMain::IsFromMapTool() {
+    SceneControlManager* scenes = SceneControlManager::instance.Get();
+    return scenes && scenes->OldSceneType == SceneType::MapTool;
+}
+
 void GameMain::PopupOpenWin() {
     isBonusTime = false;
     Tell(sessionOutlet.analytics.levelWon, *this);
     if (PlayerDataManager* p = PlayerDataManager::instance.Get(); p && MapData::main) {
-        // Whether it was the current level is read before the score moves that on.
-        Tell(sessionOutlet.ads.levelCleared, MapData::main->gid, MapData::main->gid == p->CurrentLevelNo);
+        // Whether it was the current level is read before the score moves that on. A test play
+        // of the editor's level is no clear of the player's: it reports and offers nothing.
+        if (!IsFromMapTool())
+            Tell(sessionOutlet.ads.levelCleared, MapData::main->gid, MapData::main->gid == p->CurrentLevelNo);
         // Reports the cleared level itself; no second level event here.
         p->UpdateLevelScore(MapData::main->gid, Score, std::max(1, StarPoint()));
     }

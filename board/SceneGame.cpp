@@ -17,8 +17,7 @@ engine::Routine SceneGame::OnSceneShow() {
     GameMain* session = GameMain::main.Get();
     if (!session) {
         engine::Log::Error("SceneGame: the game scene has no play session");
-    } else if (SceneControlManager::Instance()->OldSceneType == SceneType::MapTool ||
-               (playChosenLevelAsIs && MapData::main)) {
+    } else if (GameMain::IsFromMapTool() || (playChosenLevelAsIs && MapData::main)) {
         // The editor's level, or one read from a file, as it stands.
         playChosenLevelAsIs = false;
         session->StartProto(MapData::main);

@@ -66,13 +66,20 @@ ViewContoller* OverLobby() {
     return layer;
 }
 
-// A button template placed on the view layer's centre, as a hub would place it.
-engine::GameObject* PlaceButton(const char* path, engine::Vector2 at) {
+// A button template placed on the view layer as a hub would place it: its lower left corner
+// at the screen's lower left, above the play bar and the lowest level ball, under the left
+// column's buttons, so that on every checked screen it covers no ball.
+engine::GameObject* PlaceButton(const char* path) {
     ViewContoller* layer = OverLobby();
     if (!layer || !engine::Resources::Exists(path)) return nullptr;
     engine::GameObject* go = engine::Instantiate(engine::Resources::LoadTemplate(path), ViewContoller::GetContainer(), false);
     if (go)
-        if (engine::RectTransform* rt = go->rectTransform()) rt->SetAnchoredPosition(at);
+        if (engine::RectTransform* rt = go->rectTransform()) {
+            rt->SetAnchorMin({0, 0});
+            rt->SetAnchorMax({0, 0});
+            rt->SetPivot({0, 0});
+            rt->SetAnchoredPosition({12, 321});
+        }
     return go;
 }
 
@@ -104,11 +111,11 @@ VEX_GALLERY_ENTRY(ShowReborn, "view:22", "the reborn view of 3000 points returne
 
 VEX_GALLERY_ENTRY(ShowScoreVideoButton, "hub:scorevideo", "the score-video offer mid-countdown") {
     // Its own countdown runs; the screenshot is taken a few seconds in.
-    PlaceButton("Prefabs/ScoreVideoButton", {150, -300});
+    PlaceButton("Prefabs/ScoreVideoButton");
 }
 
 VEX_GALLERY_ENTRY(ShowPackButton, "hub:packbutton", "the balance button showing 12.3456") {
-    if (engine::GameObject* go = PlaceButton("Prefabs/PackButtonGame", {150, -300}))
+    if (engine::GameObject* go = PlaceButton("Prefabs/PackButtonGame"))
         engine::GameObject::Create("OpenPackButton")->AddComponent<OpenPackButton>()->button = go->GetComponent<PackButtonGame>();
 }
 

@@ -9,6 +9,8 @@
 #include "board/BoardBot.h"
 #include "board/ControlAssistant.h"
 #include "board/SessionOutlet.h"
+#include "core/PlayerDataManager.h"
+#include "core/SceneControlManager.h"
 #include "core/ServerDataTable.h"
 #include "tests/board/BoardFixture.h"
 
@@ -225,4 +227,54 @@ TEST_F(SessionOutletTest, TheBoardStandsOnTheSessionsOrigin) {
     const engine::Vector3 moved = board->slotGroup->transform()->position();
     EXPECT_FLOAT_EQ(moved.x - home.x, 12.5f);
     EXPECT_FLOAT_EQ(moved.y - home.y, -40.0f);
+}
+
+// A win tells the outlet which level was cleared and whether it was the player's current one,
+// read before the score moves the current level on; a test play of the level editor's level
+// tells nothing. Whether a prize waits is the red-packet layer's to know, past the outlet.
+TEST_F(SessionOutletTest, AWinTellsWhetherItClearedTheCurrentLevelUnlessTheEditorSentIt) {
+    struct Heard {
+        int level;
+        bool currentLevel;
+        int currentWhenHeard;
+        bool operator==(const Heard&) const = default;
+    };
+    struct Case {
+        const char* name;
+        int level;
+        bool fromEditor;
+        std::vector<Heard> heard;
+        int currentAfter;
+    };
+    constexpr int kCurrent = 5;
+    const std::vector<Case> cases = {
+        {"the current level", kCurrent, false, {{kCurrent, true, kCurrent}}, kCurrent + 1},
+        {"an earlier level", 2, false, {{2, false, kCurrent}}, kCurrent},
+        {"the editor's level at the current number", kCurrent, true, {}, kCurrent + 1},
+        {"the editor's level at an earlier number", 2, true, {}, kCurrent},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        PlayerDataManager* player = PlayerDataManager::Instance();
+        Frame();  // the profile loads on the first frame
+        player->CurrentLevelNo = kCurrent;
+        SceneControlManager::Instance()->OldSceneType = c.fromEditor ? SceneType::MapTool : SceneType::Lobby;
+        std::vector<Heard> heard;
+        sessionOutlet.ads.levelCleared = [&heard, player](int level, bool currentLevel) {
+            heard.push_back({level, currentLevel, player->CurrentLevelNo});
+        };
+        std::vector<LevelPopup> popups;
+        sessionOutlet.popups.open = [&popups](const LevelPopupRequest& r) { return popups.push_back(r.kind), true; };
+        ASSERT_TRUE(Build({"N1 N2 N3"}));
+        MapData::main->gid = c.level;
+        EXPECT_EQ(GameMain::IsFromMapTool(), c.fromEditor);
+        game->PopupOpenWin();
+        EXPECT_EQ(heard, c.heard);
+        EXPECT_EQ(player->CurrentLevelNo, c.currentAfter);
+        ASSERT_FALSE(popups.empty());
+        EXPECT_STREQ(Name(popups.back()), "GameStartResult") << "the clear popup follows";
+        sessionOutlet = SessionOutlet{};
+    }
 }

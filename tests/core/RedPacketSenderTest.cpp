@@ -143,6 +143,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"result", "success"}, {"signList", json::array()}}, "", "RedPacketData sign-in data", true},
         SenderCase{"levelPrizes", "getlevelprizedata.php", [](RedPacketData& d) { d.SendGetLevePrizeRequest(1); },
                    {"type"}, {{"result", "success"}}, "", "RedPacketData level prizes", true},
+        // A claim answered without a balance (paid before) reads no "msgId"; one with it does.
+        SenderCase{"levelPrizeClaim", "claimlevelprize.php", [](RedPacketData& d) { d.SendClaimLevelPrizeRequest(3, 0); },
+                   {"prizeId", "type"},
+                   {{"result", "success"}, {"prizeList", json::array()}, {"score", 10}, {"msgId", 99}},
+                   "msgId", "RedPacketData level-prize claim", true},
         SenderCase{"redeemRecords", "getredeemrecord.php",
                    [](RedPacketData& d) { d.SendGetExchangeRecordListRequest(); }, {},
                    {{"result", "success"}, {"recordList", json::array()}}, "recordList",

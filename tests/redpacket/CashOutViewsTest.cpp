@@ -20,6 +20,7 @@
 #include "redpacket/OverSeasCashView.h"
 #include "redpacket/RechargeCell.h"
 #include "redpacket/UIWithdrawalrRecord.h"
+#include "tests/support/IdleRedPacketData.h"
 #include "tests/ui/ViewLayerFixture.h"
 
 namespace {
@@ -28,15 +29,12 @@ class CashOutViewsTest : public ViewLayerTest {
 protected:
     void SetUp() override {
         ViewLayerTest::SetUp();
-        engine::GameObject* host = engine::GameObject::Create("RedPacketData");
-        host->SetActive(false);
-        data = host->AddComponent<RedPacketData>();
-        RedPacketData::Instance = data;
+        data = testsupport::InstallIdleRedPacketData();
         Offer({{1, 1}, {2, 1}, {3, 1}});
         data->score = 1050000;
     }
     void TearDown() override {
-        RedPacketData::Instance = nullptr;
+        testsupport::RemoveIdleRedPacketData();
         ViewLayerTest::TearDown();
     }
     // The server's table: option id and count left, at the shipped amounts.

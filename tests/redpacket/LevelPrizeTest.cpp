@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "board/GameMain.h"
 #include "board/SessionOutlet.h"
+#include "board/level/MapData.h"
 #include "core/Format.h"
+#include "core/PlayerDataManager.h"
 #include "core/RedPacketData.h"
+#include "core/SceneControlManager.h"
 #include "engine/Engine.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Text.h"
@@ -226,6 +230,65 @@ TEST_F(LevelPrizeClaimTest, AFirstClearReportsAndOffersAndTheVideoClaimsOnce) {
     EXPECT_EQ(ServerScore(client), prize);
     EXPECT_EQ(LevelRedData::GetLevelRedprizeId(0), 2);
     EXPECT_TRUE(LevelPrizeClaims::Kept().empty());
+}
+
+// A session's win as the app wires it: the first clear of the current level reports level
+// event 2001 and, while a level-up prize waits, offers it in view 14; an earlier level and a
+// test play of the editor's level do neither. Only the clear popup is held back, so that the
+// view on top is the offer's.
+TEST_F(LevelPrizeClaimTest, AWinReportsAndOffersByTheLevelItCleared) {
+    struct Case {
+        const char* name;
+        int level;
+        bool fromEditor, prizeWaits;
+        bool event, offer;
+    };
+    constexpr int kCurrent = 5;
+    RedPacketData* client = LoggedIn();
+    client->isBan = false;
+    PlayerDataManager* player = PlayerDataManager::Instance();
+    Settle();
+    // The app's wiring and the played level come back however the test ends.
+    struct Restore {
+        SessionOutlet wired = sessionOutlet;
+        ~Restore() {
+            sessionOutlet = wired;
+            MapData::main.reset();
+            if (SceneControlManager* scenes = SceneControlManager::instance.Get()) scenes->OldSceneType = SceneType::None;
+        }
+    } restore;
+    sessionOutlet.popups.open = [](const LevelPopupRequest&) { return true; };
+    GameMain* game = engine::GameObject::Create("Game")->AddComponent<GameMain>();
+    for (const Case& c : {Case{"the current level, a prize waiting", kCurrent, false, true, true, true},
+                          Case{"the current level, no prize waiting", kCurrent, false, false, true, false},
+                          Case{"an earlier level", 2, false, true, false, false},
+                          Case{"the editor's level", kCurrent, true, true, false, false}}) {
+        SCOPED_TRACE(c.name);
+        LevelRedData::UpdateLevelRedData(Json::array({Prize(0, 1, c.prizeWaits ? 1 : 2, 2500)}));
+        player->CurrentLevelNo = kCurrent;
+        SceneControlManager::Instance()->OldSceneType = c.fromEditor ? SceneType::MapTool : SceneType::Lobby;
+        MapData::main = std::make_shared<MapData>();
+        MapData::main->gid = c.level;
+        const int events = Count("event.php");
+        game->PopupOpenWin();
+        Settle();
+        std::vector<Received> sent = ReceivedOf("event.php");
+        ASSERT_EQ(static_cast<int>(sent.size()), events + (c.event ? 1 : 0));
+        if (c.event) {
+            EXPECT_EQ(sent.back().body["targetType"], 100);
+            EXPECT_EQ(sent.back().body["targetId"], 2001);
+            EXPECT_EQ(sent.back().body["targetExtra"], 0);
+            EXPECT_EQ(sent.back().body["finishCount"], 1);
+        }
+        OverSeasUILevelUpRedView* offer = Top<OverSeasUILevelUpRedView>();
+        EXPECT_EQ(offer != nullptr, c.offer);
+        if (offer) {
+            EXPECT_EQ(offer->afKey, "LevelRed");
+            offer->CloseView();
+            Settle();
+        }
+    }
+    EXPECT_EQ(Count("claimlevelprize.php"), 0) << "an offer closed claims nothing";
 }
 
 TEST_F(LevelPrizeClaimTest, ALostReplyIsSentAgainAtThePollAndPaysOnce) {

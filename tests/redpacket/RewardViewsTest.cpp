@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "redpacket/RewardButtons.h"
 #include "redpacket/UILoginReward.h"
 #include "sdk/AdMediationSdk.h"
+#include "tests/support/IdleRedPacketData.h"
 #include "tests/ui/ViewLayerFixture.h"
 
 namespace {
@@ -36,10 +38,7 @@ class RewardViewsTest : public ViewLayerTest {
 protected:
     void SetUp() override {
         ViewLayerTest::SetUp();
-        engine::GameObject* host = engine::GameObject::Create("RedPacketData");
-        host->SetActive(false);
-        data = host->AddComponent<RedPacketData>();
-        RedPacketData::Instance = data;
+        data = testsupport::InstallIdleRedPacketData();
         RedPacketData::SetDefaultAdsList();
         data->advInterstitialRate = 0;
         data->score = 123456;
@@ -52,7 +51,7 @@ protected:
     }
     void TearDown() override {
         RedPacketData::SetChineseRedPacket(false);
-        RedPacketData::Instance = nullptr;
+        testsupport::RemoveIdleRedPacketData();
         ViewLayerTest::TearDown();
         sdk::AdMediationSdk::Install(nullptr);
     }
@@ -329,6 +328,34 @@ TEST_F(RewardViewsTest, TheScoreVideoButtonCountsDownAndPaysOnce) {
     ASSERT_NE(score, nullptr);
     EXPECT_EQ(score->valueLab->text, "You got " + std::to_string(offered) + " points!");
     EXPECT_FALSE(go->activeSelf());
+}
+
+// The offer is drawn afresh each time the button shows: between 80 and 100 percent of task
+// 52004's prize, spread over that range, and shown as the amount drawn.
+TEST_F(RewardViewsTest, TheScoreVideoOfferIsDrawnFrom80To100PercentOfItsTask) {
+    Task(52004, 5000);
+    std::set<int> drawn;
+    for (uint32_t seed = 1; seed <= 24; ++seed) {
+        engine::Random::InitState(seed);
+        engine::GameObject* go =
+            engine::Instantiate(engine::Resources::LoadTemplate("Prefabs/ScoreVideoButton"), ViewContoller::GetContainer(), false);
+        ASSERT_NE(go, nullptr) << Errors();
+        auto* button = go->GetComponent<ScoreVideoButton>();
+        EXPECT_GE(button->score, 4000) << "seed " << seed;
+        EXPECT_LE(button->score, 5000) << "seed " << seed;
+        EXPECT_EQ(button->value->text, "Up to $" + Format("{0}", RedPacketData::GetRMB(button->score))) << "seed " << seed;
+        drawn.insert(button->score);
+        // Shown again, it draws again.
+        go->SetActive(false);
+        go->SetActive(true);
+        EXPECT_GE(button->score, 4000) << "seed " << seed << ", shown again";
+        EXPECT_LE(button->score, 5000) << "seed " << seed << ", shown again";
+        drawn.insert(button->score);
+        engine::Object::Destroy(go);
+    }
+    EXPECT_GT(drawn.size(), 30u) << "one draw per showing";
+    EXPECT_LT(*drawn.begin(), 4250) << "the low end is reached";
+    EXPECT_GT(*drawn.rbegin(), 4750) << "the high end is reached";
 }
 
 TEST_F(RewardViewsTest, TheScoreVideoButtonHidesWithoutItsTask) {

@@ -1,8 +1,9 @@
 // Every screen of the gallery as the executable's --show opens it, at 720x1280: no template
 // error, no stand-in box drawn where art belongs, no text spilling out of its rect and every
 // button's centre reaching that button, every text drawn with all its glyphs in the face it
-// names. The first level's board shows each chip in its hue, and every text of the shipped
-// stores has its glyphs in the faces that draw it.
+// names. The reward layer's hub buttons and the reborn view's amount keep clear of what lies
+// under them on the three checked screens. The first level's board shows each chip in its hue,
+// and every text of the shipped stores has its glyphs in the faces that draw it.
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -35,6 +36,9 @@
 #include "engine/ui/UiDriver.h"
 #include "engine/ui/UiRuntime.h"
 #include "engine/ui/WindowFrontEnd.h"
+#include "redpacket/GainViews.h"
+#include "redpacket/RewardButtons.h"
+#include "screens/lobby/UILevelBallButtonEvent.h"
 #include "tests/core/StoreFixture.h"
 #include "tests/support/ScreenRect.h"
 #include "core/RedPacketData.h"
@@ -155,6 +159,104 @@ INSTANTIATE_TEST_SUITE_P(Entries, GalleryScreensTest, ::testing::ValuesIn(engine
                              std::string name;
                              for (char c : entry.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name;
+                         });
+
+// The reward layer's buttons and the reborn view on the three checked screens.
+struct RewardLayoutCase {
+    const char* entry;
+    int w, h;
+};
+
+class RewardLayoutTest : public ScreenTest, public ::testing::WithParamInterface<RewardLayoutCase> {
+protected:
+    void Show() {
+        Boot(GetParam().w, GetParam().h);
+        ASSERT_TRUE(engine::Gallery::Show(GetParam().entry)) << Errors();
+        // Mid-countdown of the score-video offer; the views' openings are over.
+        engine::Engine::RunFor(3.0, 50.0);
+        engine::Canvas::ForceUpdateCanvases();
+    }
+    engine::Rect Screen() const { return engine::Rect(0, 0, static_cast<float>(GetParam().w), static_cast<float>(GetParam().h)); }
+    static bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+        return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+    }
+    static std::string Text(const engine::Rect& r) {
+        std::ostringstream out;
+        out << "(" << r.xMin() << ", " << r.yMin() << ")-(" << r.xMax() << ", " << r.yMax() << ")";
+        return out.str();
+    }
+};
+
+// A button the hub places over the lobby covers no level ball and no other button of the
+// lobby on screen: what lies under it could not be pressed.
+TEST_P(RewardLayoutTest, TheHubsButtonCoversNoLevelBallNorAButtonOfTheLobby) {
+    Show();
+    engine::GameObject* button = nullptr;
+    if (auto* b = engine::Object::FindObjectOfType<ScoreVideoButton>()) button = b->gameObject();
+    if (auto* b = engine::Object::FindObjectOfType<PackButtonGame>()) button = b->gameObject();
+    ASSERT_NE(button, nullptr) << Errors();
+    ASSERT_TRUE(button->activeInHierarchy());
+    const engine::Rect at = ScreenRect(button);
+    EXPECT_TRUE(Overlap(at, Screen())) << "on screen";
+    auto shown = [this](engine::GameObject* go) {
+        const engine::Rect r = ScreenRect(go);
+        return Overlap(r, Screen()) && !ClippedAway(go, engine::Vector2(r.xMin() + r.width / 2, r.yMin() + r.height / 2));
+    };
+    int balls = 0;
+    for (UILevelBallButtonEvent* ball : engine::Object::FindObjectsOfType<UILevelBallButtonEvent>()) {
+        if (!ball->gameObject()->activeInHierarchy() || !shown(ball->gameObject())) continue;
+        ++balls;
+        const engine::Rect r = ScreenRect(ball->gameObject());
+        EXPECT_FALSE(Overlap(at, r)) << "ball " << ball->level << " at " << Text(r) << " under the button at " << Text(at);
+    }
+    EXPECT_GE(balls, 4) << "the lobby's map shows its balls";
+    for (engine::Button* other : engine::Object::FindObjectsOfType<engine::Button>()) {
+        if (!other->isActiveAndEnabled() || IsInside(other->gameObject(), button) || !shown(other->gameObject())) continue;
+        const engine::Rect r = ScreenRect(other->gameObject());
+        EXPECT_FALSE(Overlap(at, r)) << other->gameObject()->name() << " at " << Text(r) << " under the button at " << Text(at);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hub, RewardLayoutTest,
+                         ::testing::Values(RewardLayoutCase{"hub:scorevideo", 720, 1280}, RewardLayoutCase{"hub:scorevideo", 720, 1600},
+                                           RewardLayoutCase{"hub:scorevideo", 768, 1024}, RewardLayoutCase{"hub:packbutton", 720, 1280},
+                                           RewardLayoutCase{"hub:packbutton", 720, 1600}, RewardLayoutCase{"hub:packbutton", 768, 1024}),
+                         [](const ::testing::TestParamInfo<RewardLayoutCase>& c) {
+                             std::string name = std::string(c.param.entry).substr(4) + "_" + std::to_string(c.param.w) + "x" +
+                                                std::to_string(c.param.h);
+                             return name;
+                         });
+
+class RebornLayoutTest : public RewardLayoutTest {};
+
+// The reborn view's amount and its money value sit under the envelope's coin, apart from it
+// and from each other, inside the envelope.
+TEST_P(RebornLayoutTest, TheAmountSitsUnderTheCoin) {
+    Show();
+    UIReborn* view = engine::Object::FindObjectOfType<UIReborn>();
+    ASSERT_NE(view, nullptr) << Errors();
+    engine::Transform* envelope = view->transform()->Find("Panel/Envelope");
+    engine::Transform* coin = envelope ? envelope->Find("Coin") : nullptr;
+    ASSERT_NE(coin, nullptr);
+    ASSERT_EQ(view->_TextRed->text, "3000");
+    const engine::Rect env = ScreenRect(envelope->gameObject()), c = ScreenRect(coin->gameObject());
+    const engine::Rect amount = ScreenRect(view->_TextRed->gameObject()), money = ScreenRect(view->_TextMoney->gameObject());
+    EXPECT_FALSE(Overlap(amount, c)) << Text(amount) << " on the coin " << Text(c);
+    EXPECT_FALSE(Overlap(money, c)) << Text(money) << " on the coin " << Text(c);
+    EXPECT_FALSE(Overlap(amount, money)) << Text(amount) << " on " << Text(money);
+    // Screen points run from the bottom up: under is lower.
+    EXPECT_LT(amount.yMax(), c.yMin() + 0.5f) << "under the coin";
+    EXPECT_LT(money.yMax(), amount.yMin() + 0.5f) << "the money under the amount";
+    for (const engine::Rect& r : {c, amount, money})
+        EXPECT_TRUE(env.xMin() <= r.xMin() && r.xMax() <= env.xMax() && env.yMin() <= r.yMin() && r.yMax() <= env.yMax())
+            << Text(r) << " outside the envelope " << Text(env);
+}
+
+INSTANTIATE_TEST_SUITE_P(View22, RebornLayoutTest,
+                         ::testing::Values(RewardLayoutCase{"view:22", 720, 1280}, RewardLayoutCase{"view:22", 720, 1600},
+                                           RewardLayoutCase{"view:22", 768, 1024}),
+                         [](const ::testing::TestParamInfo<RewardLayoutCase>& c) {
+                             return std::to_string(c.param.w) + "x" + std::to_string(c.param.h);
                          });
 
 // Hue in degrees of a colour.

@@ -41,6 +41,8 @@ struct Build {
     MapBoardData* b = nullptr;
     Random& rng;
     std::map<std::string, int>& cycle;  // coverage turns: each feature walks its variants in order
+    // 0, or a board drawn afresh: each feature's turns start at another variant.
+    uint64_t turnSalt = 0;
     int t = 0;                          // 0 (easy) .. 100 (hard)
     int colours = 4;
     int goal = 10;
@@ -54,7 +56,22 @@ struct Build {
 
     Build(Random& r, std::map<std::string, int>& c) : rng(r), cycle(c) {}
 
-    int Turn(const std::string& key, int n) { return n <= 0 ? 0 : cycle[key]++ % n; }
+    int Turn(const std::string& key, int n) {
+        if (n <= 0) return 0;
+        const uint64_t turn = static_cast<uint64_t>(cycle[key]++);
+        return static_cast<int>((turn + TurnShift(key)) % static_cast<uint64_t>(n));
+    }
+    // A choice a level's first draw leaves at 0 and a board drawn afresh draws (0 .. n - 1):
+    // for what the turns do not walk.
+    int Variant(const std::string& key, int n) const {
+        return n <= 0 ? 0 : static_cast<int>(TurnShift("variant:" + key) % static_cast<uint64_t>(n));
+    }
+    uint64_t TurnShift(const std::string& key) const {
+        if (turnSalt == 0) return 0;
+        uint64_t h = turnSalt;
+        for (const char c : key) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+        return h >> 16;
+    }
     // A blocker count: its share of the goal plus a step every five episodes.
     int Blockers(int share, int lo, int hi) const { return Clamp(share + (episode - 1) / 5, lo, hi); }
     void Goal(const std::string& code, int count) {
@@ -389,9 +406,11 @@ void Milk(Build& g) {
     for (int x : {1, 7})
         if (!g.taken(x, 0)) g.b->rockCandyTile(x, 0) = g.t >= 60 ? 2 : 1;
     // Milk floods every open cell, not only the bottom row: three whole columns of rock candy
-    // keep the gates apart until the player breaks through, thicker later in an episode.
-    MilkWalls(*g.b, g.t >= 60 ? std::array<int, 3>{2, 2, 2} : g.t >= 30 ? std::array<int, 3>{1, 2, 1}
-                                                                         : std::array<int, 3>{1, 1, 1});
+    // keep the gates apart until the player breaks through, thicker later in an episode (a
+    // board drawn afresh may take a thicker wall or a thinner one).
+    static const std::array<int, 3> kWalls[] = {{1, 1, 1}, {1, 2, 1}, {2, 2, 2}};
+    const int shift = std::array<int, 4>{0, 1, -1, 2}[g.Variant("milkwalls", 4)];
+    MilkWalls(*g.b, kWalls[Clamp((g.t >= 60 ? 2 : g.t >= 30 ? 1 : 0) + shift, 0, 2)]);
     // Late in an episode the friends' side is candy too: the milk has to be led down to them.
     if (g.t >= 80)
         for (int x = 6; x < g.b->width; ++x)
@@ -414,7 +433,7 @@ void Milk(Build& g) {
             ++friends;
         }
         if (g.t >= 40) next->rockCandyTile(1, 0) = 1;
-        MilkWalls(*next, g.t >= 50 ? std::array<int, 3>{1, 2, 1} : std::array<int, 3>{1, 1, 1});
+        MilkWalls(*next, kWalls[Clamp((g.t >= 50 ? 1 : 0) + shift, 0, 2)]);
         g.level.listBoardData.push_back(std::move(next));
     }
     g.Goal("O5", friends);
@@ -827,8 +846,10 @@ bool IsBottomBlockFeature(const std::string& f) {
 }
 
 LevelResult<MapData> BuildLevel(int gid, const EpisodePlan& ep, const LevelOrder& order, Random& rng,
-                                std::map<std::string, int>& cycle, std::vector<std::string>& placed) {
+                                std::map<std::string, int>& cycle, std::vector<std::string>& placed,
+                                uint64_t turnSalt = 0) {
     Build g(rng, cycle);
+    g.turnSalt = turnSalt;
     g.episode = ep.episode;
     g.level.gid = gid;
     g.level.listBoardData.clear();
@@ -961,6 +982,13 @@ uint64_t LevelSeed(uint64_t seed, int gid, int draw) {
     return mix.Next();
 }
 
+// A board drawn afresh: its own sequence per board draw and attempt.
+uint64_t BoardSeed(uint64_t seed, int gid, int draw, int board, int attempt) {
+    Random mix(LevelSeed(seed, gid, draw) ^ (static_cast<uint64_t>(board) << 32) ^
+               (static_cast<uint64_t>(attempt) << 40) ^ 0xB0A2Dull);
+    return mix.Next();
+}
+
 std::string Signature(const Json& maps) {
     std::string s;
     for (const Json& m : maps) s += m["board_data"].get<std::string>() + "|" + m["drop"].get<std::string>() + "#";
@@ -1040,6 +1068,35 @@ LevelResult<Tables> Generate(const Plan& plan, const std::map<int, MapData>& fix
     std::map<int, std::pair<int, int>> colourLater;
     std::map<int, MapData> later;
     const int perEpisode = plan.levelsPerEpisode;
+    // Per level: its board rows and the shape it drew ("" for a hand-made one).
+    std::vector<Json> levelMaps;
+    std::vector<std::string> shapeOf;
+    // What a level whose board is drawn afresh keeps of its first draw. The first draw is made
+    // all the same, so that the turns, shapes and goal kinds the later levels see stay as they
+    // were; the board is drawn again once every level is drawn.
+    struct KeptOrder {
+        const EpisodePlan* ep = nullptr;
+        LevelOrder order;
+        std::map<std::string, int> cycle;  // the turns as the level found them
+        std::vector<std::string> features, kinds;
+        std::string signature;
+    };
+    std::map<int, KeptOrder> kept;
+    // Moves, stars and goal percent of the calibration; a level of fixed goals whose percent
+    // asks for more is noted for a colour goal.
+    const auto calibrate = [&](MapData& level, const EpisodePlan& ep, const LevelOrder& order) {
+        const auto c = calibration.find(level.gid);
+        if (c == calibration.end()) return;
+        level.moveCount = level.orgMoveCount = c->second.moveCount;
+        level.scorePoint = {c->second.starPoints[0], c->second.starPoints[1], c->second.starPoints[2]};
+        // A level whose goals the board fixes takes a colour goal instead (of a colour level's
+        // size at that percent), once the whole tables show where it keeps goal kinds from
+        // running.
+        colourLater.erase(level.gid);
+        if (c->second.goalPercent != 100 && !ScaleFreeGoals(level, c->second.goalPercent) && c->second.goalPercent > 100)
+            colourLater[level.gid] = {ep.colours, 2 * (ep.goalMin + (ep.goalMax - ep.goalMin) * order.t / 100) *
+                                                      c->second.goalPercent / 100};
+    };
     for (const EpisodePlan& ep : plan.episodes) {
         std::vector<std::string> pool = ep.reuse;
         std::vector<std::string> pending;
@@ -1065,6 +1122,7 @@ LevelResult<Tables> Generate(const Plan& plan, const std::map<int, MapData>& fix
             // A hand-made level names no features: the plan is the generator's.
             Json planJson = Json{{"gid", gid}, {"features", Json::array()}};
             bool done = false;
+            std::string shapeHere;  // stays empty for a hand-made level
             if (auto f = fixed.find(gid); f != fixed.end()) {
                 auto copied = CopyLevel(f->second);
                 if (!copied) return R::Fail("fixed level " + std::to_string(gid) + ": " + copied.error());
@@ -1169,21 +1227,13 @@ LevelResult<Tables> Generate(const Plan& plan, const std::map<int, MapData>& fix
                     }
                 }
                 std::vector<std::string> features;
+                const bool keep = plan.boardRedraw.count(gid) > 0;
+                std::map<std::string, int> cycleBefore;
+                if (keep) cycleBefore = cycle;
                 auto built = BuildLevel(gid, ep, order, rng, cycle, features);
                 if (!built) return R::Fail(built.error());
                 MapData& level = built.value();
-                if (auto c = calibration.find(gid); c != calibration.end()) {
-                    level.moveCount = level.orgMoveCount = c->second.moveCount;
-                    level.scorePoint = {c->second.starPoints[0], c->second.starPoints[1], c->second.starPoints[2]};
-                    // A level whose goals the board fixes takes a colour goal instead (of a
-                    // colour level's size at that percent), once the whole tables show where it
-                    // keeps goal kinds from running.
-                    colourLater.erase(gid);
-                    if (c->second.goalPercent != 100 && !ScaleFreeGoals(level, c->second.goalPercent) &&
-                        c->second.goalPercent > 100)
-                        colourLater[gid] = {ep.colours, 2 * (ep.goalMin + (ep.goalMax - ep.goalMin) * order.t / 100) *
-                                                            c->second.goalPercent / 100};
-                }
+                calibrate(level, ep, order);
                 std::vector<std::string> kinds = GoalKinds(level);
                 bool runs = false;
                 for (const std::string& k : kinds) runs = runs || banned.count(k);
@@ -1199,8 +1249,9 @@ LevelResult<Tables> Generate(const Plan& plan, const std::map<int, MapData>& fix
                 levelJson = written.value().first;
                 mapsJson = written.value().second;
                 planJson = Json{{"gid", gid}, {"features", features}};
+                if (keep) kept[gid] = KeptOrder{&ep, order, std::move(cycleBefore), features, kinds, sig};
                 recentKinds.push_back(kinds);
-                lastShape = order.shape;
+                lastShape = shapeHere = order.shape;
                 if (order.intro) {
                     const std::string f = IsGoalFeature(order.primary) && Contains(pending, order.primary) &&
                                                   (order.board.empty() || !Contains(pending, order.board[0]))
@@ -1215,11 +1266,67 @@ LevelResult<Tables> Generate(const Plan& plan, const std::map<int, MapData>& fix
                 done = true;
             }
             if (!done) return R::Fail("level " + std::to_string(gid) + ": no board passed its checks");
+            if (plan.boardRedraw.count(gid) && !kept.count(gid))
+                return R::Fail("level " + std::to_string(gid) + " is hand-made: its board is not drawn");
             out.levels.push_back(levelJson);
             out.plan.push_back(planJson);
-            for (const Json& m : mapsJson) out.maps.push_back(m);
+            levelMaps.push_back(mapsJson);
+            shapeOf.push_back(shapeHere);
         }
     }
+    // The boards drawn afresh, each level with the order and turns of its first draw: the same
+    // features and goal kinds, another shape of its episode (none of its neighbours'), other
+    // cells and variants.
+    for (auto& [gid, k] : kept) {
+        const int board = plan.boardRedraw.at(gid);
+        const auto redraw = plan.redraw.find(gid);
+        const int draw = redraw == plan.redraw.end() ? 0 : redraw->second;
+        const std::size_t at = static_cast<std::size_t>(gid - 1);
+        boards.erase(k.signature);
+        bool done = false;
+        for (int attempt = 0; !done && attempt < 40; ++attempt) {
+            Random rng(BoardSeed(options.seed, gid, draw, board, attempt));
+            LevelOrder order = k.order;
+            if (!order.intro) {
+                std::vector<std::string> shapes = k.ep->shapes;
+                for (const bool before : {true, false}) {
+                    const bool inEpisode = before ? (gid - 1) % perEpisode != 0 : gid % perEpisode != 0;
+                    const std::size_t n = before ? at - 1 : at + 1;
+                    if (!inEpisode || n >= shapeOf.size()) continue;
+                    auto rest = shapes;
+                    rest.erase(std::remove(rest.begin(), rest.end(), shapeOf[n]), rest.end());
+                    if (!rest.empty()) shapes = rest;
+                }
+                order.shape = shapes[rng.Below(static_cast<int>(shapes.size()))];
+            }
+            std::map<std::string, int> turns = k.cycle;
+            std::vector<std::string> features;
+            auto built = BuildLevel(gid, *k.ep, order, rng, turns, features, rng.Next() | 1);
+            if (!built) return R::Fail(built.error());
+            MapData& level = built.value();
+            calibrate(level, *k.ep, order);
+            if (features != k.features || GoalKinds(level) != k.kinds) continue;
+            auto written = WriteLevel(level);
+            if (!written) {
+                if (options.notes) options.notes->push_back("level " + std::to_string(gid) + " board redrawn: " + written.error());
+                continue;
+            }
+            const std::string sig = Signature(written.value().second);
+            if (boards.count(sig) || sig == k.signature) continue;  // another board, and no other level's
+            boards.insert(sig);
+            out.levels[at] = written.value().first;
+            levelMaps[at] = written.value().second;
+            shapeOf[at] = order.shape;
+            later.erase(gid);
+            if (colourLater.count(gid)) {
+                if (auto copy = CopyLevel(level)) later.emplace(gid, copy.take());
+            }
+            done = true;
+        }
+        if (!done) return R::Fail("level " + std::to_string(gid) + ": no board of its redraw passed its checks");
+    }
+    for (const Json& maps : levelMaps)
+        for (const Json& m : maps) out.maps.push_back(m);
     // The colour goals, where the goal kinds run no fourth level with them. Only the level's
     // record changes: the levels drawn after it drew with its own goals.
     for (auto& [gid, level] : later) {

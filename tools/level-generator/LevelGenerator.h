@@ -41,6 +41,10 @@ struct Plan {
     std::vector<EpisodePlan> episodes;
     // Levels drawn afresh: gid -> draw number (a level not listed is draw 0).
     std::map<int, int> redraw;
+    // Levels whose board alone is drawn afresh: gid -> board draw (0 for the first). The level
+    // keeps its features and goal kinds; its shape, cells and variants are drawn again, and every
+    // other level stays byte for byte as it was.
+    std::map<int, int> boardRedraw;
     int LevelCount() const { return levelsPerEpisode * static_cast<int>(episodes.size()); }
 };
 

@@ -141,13 +141,18 @@ LevelResult<Plan> ReadPlan(const Json& json) {
     if (auto rd = json.find("redraw"); rd != json.end()) {
         if (!rd->is_array()) return R::Fail("plan: \"redraw\" is not a list");
         for (const Json& e : *rd) {
-            int level = 0, draw = 0;
-            if (!e.is_object() || !Int(e, "level", level, error, "plan redraw") || !Int(e, "draw", draw, error, "plan redraw"))
+            int level = 0, draw = 0, board = 0;
+            if (!e.is_object() || !Int(e, "level", level, error, "plan redraw") || !Int(e, "draw", draw, error, "plan redraw") ||
+                !Int(e, "board", board, error, "plan redraw"))
                 return R::Fail(error.empty() ? "plan redraw: an entry is not an object" : error);
             const std::string where = "plan redraw of level " + std::to_string(level);
             if (level < 1 || level > plan.LevelCount()) return R::Fail(where + ": no such level in the plan");
-            if (draw < 1) return R::Fail(where + ": \"draw\" must be 1 or more");
-            if (!plan.redraw.emplace(level, draw).second) return R::Fail(where + ": given twice");
+            if (!e.contains("draw") && !e.contains("board")) return R::Fail(where + ": neither \"draw\" nor \"board\"");
+            if (e.contains("draw") && draw < 1) return R::Fail(where + ": \"draw\" must be 1 or more");
+            if (e.contains("board") && board < 1) return R::Fail(where + ": \"board\" must be 1 or more");
+            if (plan.redraw.count(level) || plan.boardRedraw.count(level)) return R::Fail(where + ": given twice");
+            if (draw > 0) plan.redraw.emplace(level, draw);
+            if (board > 0) plan.boardRedraw.emplace(level, board);
         }
     }
     return R::Ok(std::move(plan));

@@ -367,6 +367,73 @@ TEST_F(LevelGeneratorTest, ARedrawnLevelChangesAndTheLevelsBeforeItStay) {
     EXPECT_NE(bad.error().find("no such level"), std::string::npos) << bad.error();
 }
 
+// A level whose board is drawn afresh keeps its features and goal kinds, and every other level,
+// before and after it, stays byte for byte as it was: the turns the later levels take, the
+// shapes and the goal kinds they see are those of its first draw.
+TEST_F(LevelGeneratorTest, ABoardRedrawChangesItsLevelAloneAndKeepsItsFeatures) {
+    const levelgen::Plan base = FirstEpisodes(4);  // levels 1 to 80
+    // A jelly level with walls, a level already drawn afresh as a whole, a yarn level and a
+    // bring-down level with rails and yarn.
+    levelgen::Plan plan = base;
+    const std::vector<int> redrawn = {24, 51, 66, 79};
+    for (const int gid : redrawn) plan.boardRedraw[gid] = 1;
+    plan.redraw[51] = 1;
+    auto fixed = levelgen::ReadFixedLevels(TreeFixed());
+    ASSERT_TRUE(fixed) << fixed.error();
+    levelgen::Plan firstDraws = base;
+    firstDraws.redraw[51] = 1;
+    auto drawn = [&](const levelgen::Plan& p) {
+        levelgen::GenerateOptions options;
+        auto t = levelgen::Generate(p, fixed.value(), {}, options);
+        EXPECT_TRUE(t) << t.error();
+        return t ? t.take() : levelgen::Tables{};
+    };
+    const levelgen::Tables first = drawn(firstDraws), again = drawn(plan);
+    plan.boardRedraw[24] = 2;
+    const levelgen::Tables second = drawn(plan);
+    ASSERT_EQ(again.levels.size(), 80u);
+    ASSERT_EQ(second.levels.size(), 80u);
+    const auto mapsOf = [](const levelgen::Tables& t, int gid) {
+        std::string rows;
+        for (const Json& m : t.maps)
+            if (m["gid"] == gid) rows += m.dump();
+        return rows;
+    };
+    // Goal kinds as the run rule counts them (a colour goal may take another colour).
+    const auto kindsOf = [](const levelgen::Tables& t, int gid) {
+        auto record = PacketGameLevelData::FromJson(t.levels[gid - 1]);
+        std::vector<std::shared_ptr<PacketGameMapData>> maps;
+        for (const Json& m : t.maps)
+            if (m["gid"] == gid) maps.push_back(std::make_shared<PacketGameMapData>(PacketGameMapData::FromJson(m).take()));
+        auto level = record ? MapData::FromRecords(record.value(), maps) : LevelResult<MapData>::Fail(record.error());
+        return level ? levelgen::GoalKinds(level.value()) : std::vector<std::string>{"unreadable: " + level.error()};
+    };
+    for (int gid = 1; gid <= 80; ++gid) {
+        SCOPED_TRACE("level " + std::to_string(gid));
+        const bool isRedrawn = std::count(redrawn.begin(), redrawn.end(), gid) > 0;
+        EXPECT_EQ(again.plan[gid - 1], first.plan[gid - 1]);
+        EXPECT_EQ(kindsOf(again, gid), kindsOf(first, gid));
+        EXPECT_EQ(again.levels[gid - 1]["game_mode"], first.levels[gid - 1]["game_mode"]);
+        if (isRedrawn) {
+            EXPECT_NE(mapsOf(again, gid), mapsOf(first, gid));
+            EXPECT_EQ(again.levels[gid - 1]["map_count"], first.levels[gid - 1]["map_count"]);
+        } else {
+            EXPECT_EQ(again.levels[gid - 1], first.levels[gid - 1]);
+            EXPECT_EQ(mapsOf(again, gid), mapsOf(first, gid));
+        }
+        // The next board draw is another board again, and still the only change.
+        if (gid == 24) EXPECT_NE(mapsOf(second, gid), mapsOf(again, gid));
+        else EXPECT_EQ(mapsOf(second, gid), mapsOf(again, gid));
+    }
+    // A hand-made level has no board to draw.
+    levelgen::Plan handMade = base;
+    handMade.boardRedraw[6] = 1;
+    levelgen::GenerateOptions options;
+    auto refused = levelgen::Generate(handMade, fixed.value(), {}, options);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().find("level 6 is hand-made"), std::string::npos) << refused.error();
+}
+
 TEST_F(LevelGeneratorTest, CalibrationSetsMovesAndStarsOfItsLevels) {
     levelgen::Calibration calibration;
     calibration[30] = {41, {700, 1400, 2900}};
@@ -531,6 +598,13 @@ TEST_F(LevelGeneratorTest, ABadPlanIsRefusedWithItsReason) {
         {R"({"episodes": [{"shapes": ["full"], "reuse": ["colour"], "hard": {"level": 5, "res_level": 1, "colours": 7}}]})", "between the episode's and 6"},
         {R"({"episodes": [{"shapes": ["full"], "reuse": ["colour"], "introduce": [{"feature": "jelly", "at": 21}]}]})",
          "outside the episode"},
+        {R"({"episodes": [{"shapes": ["full"], "reuse": ["colour"]}], "redraw": [{"level": 3}]})", "neither"},
+        {R"({"episodes": [{"shapes": ["full"], "reuse": ["colour"]}], "redraw": [{"level": 3, "board": 0}]})",
+         "\"board\" must be 1 or more"},
+        {R"({"episodes": [{"shapes": ["full"], "reuse": ["colour"]}], "redraw": [{"level": 3, "board": "x"}]})",
+         "\"board\" is not an integer"},
+        {R"({"episodes": [{"shapes": ["full"], "reuse": ["colour"]}], "redraw": [{"level": 3, "board": 1}, {"level": 3, "draw": 1}]})",
+         "given twice"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
