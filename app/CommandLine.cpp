@@ -72,6 +72,8 @@ const char* Usage() {
            "                      its largest part from 9:20 to 3:4 in shape, bars beside it\n"
            "  --show NAME         show the gallery entry NAME instead of the game; --show list\n"
            "                      prints the names; level:N shows any shipped level\n"
+           "  --scene NAME        open a tool scene instead of the game: MapTool (the level\n"
+           "                      editor) or LevelTestTool; a 1280x720 window unless --size\n"
            "  --level N           open the game on level N instead of the lobby\n"
            "  --autoplay          the bot plays the --level (N, or a range A-B) to its result\n"
            "                      and prints one JSON line per play; without --home each\n"
@@ -93,6 +95,8 @@ const char* Usage() {
            "bad command line or level file, 3 when an --autoplay play hangs (or a replay does\n"
            "not finish), 4 when --autoplay is refused a level (none hung).\n";
 }
+
+bool IsToolScene(const std::string& name) { return name == "MapTool" || name == "LevelTestTool"; }
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error) {
     bool seedGiven = false, rowGiven = false, swapsGiven = false;
@@ -200,7 +204,7 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             }
             out.sizeGiven = true;
         } else if (name == "--data" || name == "--home" || name == "--screenshot" ||
-                   name == "--show" || name == "--level-file") {
+                   name == "--show" || name == "--level-file" || name == "--scene") {
             if (!takeValue()) return false;
             // An option where a folder or name belongs is a forgotten value.
             if (value.empty() || (!hasValue && value.rfind("--", 0) == 0)) {
@@ -211,7 +215,13 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             else if (name == "--home") out.homeDir = value;
             else if (name == "--screenshot") out.screenshot = value;
             else if (name == "--level-file") out.levelFile = value;
-            else out.show = value;
+            else if (name == "--scene") {
+                if (!IsToolScene(value)) {
+                    error = "--scene needs MapTool or LevelTestTool, not '" + value + "'";
+                    return false;
+                }
+                out.scene = value;
+            } else out.show = value;
         } else if (arg.rfind("-", 0) == 0) {
             error = "unknown option '" + std::string(name) + "'";
             return false;
@@ -220,9 +230,10 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             return false;
         }
     }
-    const int opens = (!out.show.empty() ? 1 : 0) + (out.level > 0 ? 1 : 0) + (!out.levelFile.empty() ? 1 : 0);
+    const int opens = (!out.show.empty() ? 1 : 0) + (out.level > 0 ? 1 : 0) + (!out.levelFile.empty() ? 1 : 0) +
+                      (!out.scene.empty() ? 1 : 0);
     if (opens > 1) {
-        error = "--show, --level and --level-file each choose what opens: give one of them";
+        error = "--show, --scene, --level and --level-file each choose what opens: give one of them";
         return false;
     }
     if (out.autoplay && out.level <= 0) {

@@ -18,6 +18,7 @@ struct CommandLine {
     int height = 1136;
     bool sizeGiven = false;
     std::string show;  // a gallery entry to show instead of the game, when set ("list": print them)
+    std::string scene; // a tool scene to open instead of the game: "MapTool" or "LevelTestTool"
     int level = 0;     // > 0: open the game scene on this level instead of the lobby
     int levelLast = 0; // last level of a --level range (== level for one level)
     bool help = false;
@@ -37,6 +38,11 @@ struct CommandLine {
     // Frames to run at `fps`, or -1 for a run until quit. --frames wins over --seconds.
     long long FrameLimit(double fps) const;
 };
+
+// The tool scenes --scene opens (desktop landscape screens, 1280x720 unless --size is given).
+bool IsToolScene(const std::string& name);
+inline constexpr int kToolSceneWidth = 1280;
+inline constexpr int kToolSceneHeight = 720;
 
 // Fills `out`; on a bad argument returns false with a one-line reason in `error`.
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error);

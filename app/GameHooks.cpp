@@ -2,6 +2,7 @@
 
 #include "activities/AchievementMgr.h"
 #include "activities/MarqueeController.h"
+#include "activities/PlayerEventOutbox.h"
 #include "activities/ScratchCardData.h"
 #include "core/DataManager.h"
 #include "core/MarketVersionChecker.h"
@@ -121,10 +122,13 @@ void InstallRedPacketDataHooks() {
     h.exchangeUpdateCoin = [](int charge) { ShopCityLaunch::ExchangeUpdateCoin(charge); };
     h.playSoundEffect = [](const std::string& clip) { ShopCityLaunch::PlaySoundEffect(clip); };
     h.showAddMoney = [](int score) { MoneyPopTip::ShowAddMoney(score); };
+    h.showAddCatchTip = [](int tickets) { MoneyPopTip::ShowAddCatchTip(tickets); };
     // The activities that start after a login add theirs here; a second install starts over.
     h.afterLogin.clear();
     // A level-prize claim whose reply was lost, or that a restart cut off, goes again.
     h.afterLogin.push_back([](RedPacketData& data) { LevelPrizeClaims::SendKept(data); });
+    // So does a reward event the server has not settled.
+    h.afterLogin.push_back([](RedPacketData& data) { PlayerEventOutbox::SendKept(data); });
     h.setWechatUserInfo = [](const std::string& unionId, const std::string& nickname, const std::string& headImgUrl,
                              const std::string& openId) {
         WechatManager::SetUserInfo(unionId, nickname, headImgUrl, openId);
@@ -178,6 +182,7 @@ void InstallGameHooks() {
     InstallServicePopups();
     InstallSessionOutlet();
     InstallKitHooks();
+    InstallMapToolHooks();
     InstallSceneEvents();
     InstallJavaMessages();
     // The profile's count of watched ads: every rewarded video that paid out, ever.

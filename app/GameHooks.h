@@ -14,6 +14,9 @@ void InstallSessionOutlet();
 // they ask of the layers above them (app/KitWiring.cpp).
 void InstallKitHooks();
 
+// The level model's hooks into the level editor (app/MapToolWiring.cpp).
+void InstallMapToolHooks();
+
 // The desktop's demo ads in place of the phone's ad SDKs (when the settings enable them).
 void InstallDemoAds();
 

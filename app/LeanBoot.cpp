@@ -140,6 +140,17 @@ bool ShowGalleryEntry(const std::string& name, std::string& error) {
     return true;
 }
 
+bool OpenToolScene(const std::string& name, std::string& error) {
+    if (!BootLean(error)) return false;
+    // The tools show no coin bar.
+    UIManager::Instance()->HideCoinCurrentMenuLayer();
+    if (!engine::SceneManager::LoadScene(name, engine::LoadSceneMode::Additive)) {
+        error = "the scene " + name + " did not load (see the error above)";
+        return false;
+    }
+    return true;
+}
+
 bool OpenLevel(int level, std::string& error) {
     LevelResult<MapData> loaded = MapData::Load(level);
     if (!loaded || MapData::dicServerGameData.find(level) == MapData::dicServerGameData.end()) {

@@ -37,6 +37,10 @@ int GalleryLevelNumber(const std::string& name);
 // that fails.
 bool ShowGalleryEntry(const std::string& name, std::string& error);
 
+// BootLean, then the tool scene `name` ("MapTool", "LevelTestTool"), loaded beside the
+// first-load scene as the scene switcher would; false with the reason when it does not load.
+bool OpenToolScene(const std::string& name, std::string& error);
+
 // Makes level `level` the chosen level and switches to the game scene (no fade), as the
 // lobby does when a level is played; false when the level is not in the shipped table.
 bool OpenLevel(int level, std::string& error);

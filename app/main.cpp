@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -108,9 +109,22 @@ int main(int argc, char** argv) {
     engine::Log::Info("Vexmarrow start: data " + data.folder + " (from " + data.source +
                       "), home " + home);
     if (std::string why; !engine::Settings::Load(&why)) return Fail(why);
-    // --size is the window's: the game's screen is its portrait part.
-    if (cl.sizeGiven) {
-        const engine::GameViewport screen = engine::FitGameViewport(cl.width, cl.height);
+    // A tool scene, or a gallery entry made for a screen of its own, opens at its size unless
+    // --size says otherwise; a landscape one is drawn in a landscape part of the window.
+    std::optional<engine::Gallery::Size> own;
+    if (!cl.scene.empty()) own = engine::Gallery::Size{app::kToolSceneWidth, app::kToolSceneHeight};
+    else if (const engine::Gallery::Entry* entry = engine::Gallery::Find(cl.show); entry && entry->size) own = entry->size;
+    if (own && !cl.sizeGiven) {
+        cl.width = own->width;
+        cl.height = own->height;
+    }
+    const bool windowSized = cl.sizeGiven || own.has_value();
+    const bool landscape = own && own->landscape();
+    const double tallest = landscape ? engine::kTallestLandscapeScreen : engine::kTallestScreen;
+    const double widest = landscape ? engine::kWidestLandscapeScreen : engine::kWidestScreen;
+    // --size is the window's: the game's screen is its part of the shapes above.
+    if (windowSized) {
+        const engine::GameViewport screen = engine::FitGameViewport(cl.width, cl.height, tallest, widest);
         engine::Device::SetScreenSize(screen.width, screen.height);
     }
 
@@ -148,6 +162,8 @@ int main(int argc, char** argv) {
     }
     if (!cl.show.empty()) {
         if (!app::ShowGalleryEntry(cl.show, error)) return Fail(error);
+    } else if (!cl.scene.empty()) {
+        if (!app::OpenToolScene(cl.scene, error)) return Fail(error);
     } else if (cl.level > 0) {
         if (!app::BootLean(error) || !app::OpenLevel(cl.level, error)) return Fail(error);
     } else {
@@ -162,14 +178,16 @@ int main(int argc, char** argv) {
     options.seconds = cl.seconds;
     options.frames = cl.frames;
     // A single screen looked at headless stops once it has come to rest.
-    const bool oneScreen = !cl.show.empty() || cl.level > 0;
+    const bool oneScreen = !cl.show.empty() || cl.level > 0 || !cl.scene.empty();
     if (oneScreen && cl.headless && cl.frames < 0 && cl.seconds < 0) options.frames = app::kShowFrames;
     if (!cl.screenshot.empty()) options.screenshot = cl.screenshot + ".partial";
-    if (cl.sizeGiven) {
+    if (windowSized) {
         options.windowWidth = cl.width;
         options.windowHeight = cl.height;
         options.headlessAsWindow = true;
     }
+    options.tallestScreen = tallest;
+    options.widestScreen = widest;
     int code = engine::RunWindowed(options);
     if (!cl.screenshot.empty() && !PlaceScreenshot(options.screenshot, cl.screenshot) &&
         code == 0) {

@@ -84,6 +84,8 @@ struct RedPacketDataHooks {
     std::function<void(const std::string& url, const std::string& content)> showUpdateVersion;
     // MoneyPopTip.ShowAddMoney: the points a reply added, while the red-packet entry is open.
     std::function<void(int score)> showAddMoney;
+    // MoneyPopTip.ShowAddCatchTip: the lottery tickets a reply added, while the entry is open.
+    std::function<void(int tickets)> showAddCatchTip;
     // What starts once a login reply has been taken, in order, beside the sign-in request;
     // the activities that hang on a login add theirs here (core never names them).
     std::vector<std::function<void(RedPacketData&)>> afterLogin;
@@ -500,16 +502,66 @@ public:
     static inline std::string eventKey;
 
     // ---- activities (activities/) ----
+    // Target types of a task and of a player event; every event the client sends is 100.
+    enum TargetType : int { FINISH_COUNT = 100, EVENT_LEVEL = 101 };
+    // Target ids of the tasks, which are also the event ids of "event.php".
+    enum FinshCountID : int {
+        LOGIN_COUNT = 1000,
+        ROTATE_WHEEL_COUNT = 1001,
+        WATCH_VIDIO_COUNT = 1003,
+        SHARE_WXSHARELINK_COUNT = 1005,
+        USE_ITEM = 2000,
+        REACH_LEVEL = 2001,
+        REMOVE_GEM = 2002,
+        SIGN = 2004,
+        RANDOM_RED = 2005,
+        DOUBLE_SCORE = 2006,
+        ONE_REDPACKET = 2007,
+        GET_SIGNCASH_COUNT = 2008,
+        GET_SIGNREWARD_COUNT = 2009,
+        PACK_RAIN = 2010,
+        TIME_PACK_REAIN = 2011,
+        FLY_BOX = 2012,
+    };
+    // Fixed task ids named in code.
+    enum class EventTaskID : int { SEVENT_SIGN = 52008, MONEY_PAGE = 52007, PACK_RAIN = 52009 };
+    // "buffStatus" of the video-buff reply.
+    enum class VideoBuffStatus : int { NORMAL = 0, INBUFF = 1, INDEBUFF = 2 };
+
     static void SendPlayerEvent(int targetType, int finshCountID, int targetExtra, int finishCount);
+    // Fire and forget, except a reward event (points in targetExtra, or a sign-in claim): that
+    // one is kept in the outbox (PlayerEventOutbox) until the server has answered it.
     void SendPlayerEventRequest(int targetType, int finshCountID, int targetExtra, int finishCount);
     void SendLoginEvent();
+    // The body in its key order, the numbers as integers; "eventKey" last when given.
     static std::string BuildPlayerEventJson(const std::string& appId, const std::string& deviceId,
                                             const std::string& sid, int targetType, int targetId, int targetExtra,
-                                            int finishCount);
+                                            int finishCount, const std::string& outboxKey = "");
+    // One kept reward event on its way (the outbox sends them one at a time); done gets
+    // whether the server settled it (a success, or a refusal that no resend can change). False
+    // when nothing was sent (done then never runs).
+    bool SendKeptPlayerEvent(int targetType, int finshCountID, int targetExtra, int finishCount,
+                             const std::string& outboxKey, std::function<void(bool settled)> done);
     // done as for the records.
     void SendGetTaskListRequest(std::function<void()> done = nullptr);
-    // The task of that id in the task list, or null.
+    // The task list itself.
+    const std::vector<RedPacketTaskModel>& GetTaskList() const { return taskLisk; }
+    // The first task of that id in list order, or null.
     const RedPacketTaskModel* GetTaskData(int taskId) const;
+    // The prize of the first task whose target id is finshCountID; 0 when none.
+    int GetTaskPrize(int finshCountID) const;
+    // For the first task whose target id is finshCountID: its own taskFinishCount below its
+    // taskCount; false when none.
+    bool IsTaskCountNotFinish(int finshCountID) const;
+    // The localized title of a target id ("Task_" + id) for type 100 and the ids that have
+    // one; "" for every other id or type.
+    static std::string GetTaskName(int task, int type);
+    // "changeTicketList": the first entry above 0 is announced by the ticket tip while the
+    // entry is open; the count itself comes from "ticket".
+    void UpdateTicket(const engine::Json& list);
+    int GetTicketCount() const { return _intPlayerTicket; }
+    // The video-buff state; the reply is read and nothing changes.
+    void SendGetVideoBuffRequest(bool isInbuff);
 
     // ---- polls of the view layer: least senders, completed with their features ----
     // Level prizes of a type (0 level-up packet, 1 level balls, 2 achievements) (redpacket/).

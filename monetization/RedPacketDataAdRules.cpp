@@ -251,10 +251,10 @@ void RedPacketData::OnWatchVideoReply(const std::string& text) {
         if (action == 2 || action == 3) {
             ViewContoller::ShowMessageUI(LocalizeUtil::GetText("Text_option_title"), r.Text("tip"), 24, "");
         } else if (action == 1) {
-            // TODO(video buff): SendGetVideoBuffRequest(true) once the video buff exists.
             engine::Log::Info("RedPacketData: the server offers the video buff");
+            SendGetVideoBuffRequest(true);
         }
         if (r.Has("ticket")) _intPlayerTicket = r.Int("ticket");
-        // TODO(tickets): UpdateTicket with "changeTicketList" once the lottery exists.
+        if (r.Has("changeTicketList")) UpdateTicket(r.List("changeTicketList"));
     });
 }

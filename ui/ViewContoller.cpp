@@ -278,7 +278,9 @@ void ViewContoller::InvokeHttp() {
     if (!data->IsTaskDataRec) data->SendGetTaskListRequest();
     if (kitHooks.pollLevelPrizes) kitHooks.pollLevelPrizes(*data);
     if (!RedPacketData::IsChineseRedPacket()) return;
-    // A copy: a poll may install or clear hooks.
+    // The Chinese mode asks for the video buff on every run, then the Chinese features' own
+    // polls. A copy: a poll may install or clear hooks.
+    data->SendGetVideoBuffRequest(false);
     const auto polls = kitHooks.chinesePolls;
     for (const auto& poll : polls)
         if (poll) poll(*data);

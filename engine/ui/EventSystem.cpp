@@ -44,7 +44,10 @@ void EventSystem::OnDisable() {
     // through the lockout; no click can come from the press later. An event system that is
     // being destroyed goes with its scene and sends nothing.
     data_.eligibleForClick = false;
-    if (isBeingDestroyed()) data_ = PointerEventData{};
+    if (isBeingDestroyed()) {
+        data_ = PointerEventData{};
+        otherPress_[0] = otherPress_[1] = nullptr;
+    }
     if (GameObject* press = data_.pointerPress.Get(); press && upPending_) {
         upPending_ = false;
         ExecuteEvents::Execute<IPointerUpHandler>(press, [this](IPointerUpHandler& h) { h.OnPointerUp(data_); });
@@ -55,6 +58,7 @@ void EventSystem::OnDisable() {
         ExecuteEvents::Execute<IEndDragHandler>(drag, [this](IEndDragHandler& h) { h.OnEndDrag(data_); });
     }
     endDragPending_ = false;
+    ReleaseOthers();
     data_.pointerPress = nullptr;
     data_.pointerDrag = nullptr;
     data_.dragging = false;
@@ -122,6 +126,10 @@ void EventSystem::Update() {
     if (Input::GetMouseButtonDown(0) && current() == this) ProcessPress(over);
     if (Input::GetMouseButtonUp(0) && current() == this) ProcessRelease(over);
     if (Input::GetMouseButton(0) && current() == this) ProcessDrag();
+    for (int b = 1; b <= 2; ++b) {
+        if (Input::GetMouseButtonDown(b) && current() == this) ProcessOtherPress(b, over);
+        if (Input::GetMouseButtonUp(b) && current() == this) ProcessOtherRelease(b, over);
+    }
     if (data_.scrollDelta.sqrMagnitude() > 0 && over.Get() && current() == this)
         ExecuteEvents::ExecuteHierarchy<IScrollHandler>(over.Get(), [this](IScrollHandler& h) { h.OnScroll(data_); });
 }
@@ -212,6 +220,44 @@ void EventSystem::ProcessDrag() {
     }
     if ((drag = data_.pointerDrag.Get()))
         ExecuteEvents::Execute<IDragHandler>(drag, [this](IDragHandler& h) { h.OnDrag(data_); });
+}
+
+void EventSystem::ProcessOtherPress(int button, const Ref<GameObject>& over) {
+    data_.button = static_cast<InputButton>(button);
+    Ref<GameObject> pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+        over.Get(), [this](IPointerDownHandler& h) { h.OnPointerDown(data_); });
+    if (current() != this) {
+        // The press switched input off: it is let go at once.
+        if (GameObject* p = pressed.Get())
+            ExecuteEvents::Execute<IPointerUpHandler>(p, [this](IPointerUpHandler& h) { h.OnPointerUp(data_); });
+        data_.button = InputButton::Left;
+        return;
+    }
+    if (!pressed.Get()) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over.Get());
+    otherPress_[button - 1] = pressed;
+    data_.button = InputButton::Left;
+}
+
+void EventSystem::ProcessOtherRelease(int button, const Ref<GameObject>& over) {
+    Ref<GameObject> press = otherPress_[button - 1];
+    otherPress_[button - 1] = nullptr;
+    if (!press.Get()) return;
+    data_.button = static_cast<InputButton>(button);
+    ExecuteEvents::Execute<IPointerUpHandler>(press.Get(), [this](IPointerUpHandler& h) { h.OnPointerUp(data_); });
+    if (press.Get() && press.Get() == ExecuteEvents::GetEventHandler<IPointerClickHandler>(over.Get()))
+        ExecuteEvents::Execute<IPointerClickHandler>(press.Get(), [this](IPointerClickHandler& h) { h.OnPointerClick(data_); });
+    data_.button = InputButton::Left;
+}
+
+void EventSystem::ReleaseOthers() {
+    for (int b = 1; b <= 2; ++b) {
+        Ref<GameObject> press = otherPress_[b - 1];
+        otherPress_[b - 1] = nullptr;
+        if (!press.Get()) continue;
+        data_.button = static_cast<InputButton>(b);
+        ExecuteEvents::Execute<IPointerUpHandler>(press.Get(), [this](IPointerUpHandler& h) { h.OnPointerUp(data_); });
+    }
+    data_.button = InputButton::Left;
 }
 
 void EventSystem::HandleEnterExit(GameObject* currentOver) {

@@ -14,7 +14,11 @@
 //   and end drag to the first drag handler up from the press; a press that becomes a drag
 //   gets its pointer up and no click;
 // - enter and exit as the pointer moves between objects (and their parents);
-// - scroll wheel to the first scroll handler up from the hit.
+// - scroll wheel to the first scroll handler up from the hit;
+// - the right and middle buttons (1 and 2): pointer down to the first handler up from the hit,
+//   pointer up to it on release and a click when the release is over the same handler; they
+//   start no drag and take no selection. Their events carry `button`; every other event
+//   carries Left.
 // A handler is a component implementing one of the interfaces below; every enabled one on
 // the handling object is called, unless an earlier handler of the same event destroyed or
 // switched it off.
@@ -216,12 +220,17 @@ private:
     void ProcessRelease(const Ref<GameObject>& over);
     void ProcessDrag();
     void HandleEnterExit(GameObject* current);
+    void ProcessOtherPress(int button, const Ref<GameObject>& over);
+    void ProcessOtherRelease(int button, const Ref<GameObject>& over);
+    void ReleaseOthers();
 
     PointerEventData data_;
     Ref<GameObject> selected_;
     bool primed_ = false;  // the pointer position has been read once
     bool upPending_ = false;  // the pressed object has not had its pointer up yet
     bool endDragPending_ = false;  // the drag under way has not had its end yet
+    // The right (index 0) and middle (1) buttons' pressed objects, due their pointer up.
+    Ref<GameObject> otherPress_[2];
 };
 
 }  // namespace engine

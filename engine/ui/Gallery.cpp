@@ -18,9 +18,14 @@ std::map<std::string, Gallery::Entry, std::less<>>& Entries() {
 
 }  // namespace
 
-bool Gallery::Register(std::string name, std::string description, std::function<void()> setup) {
+bool Gallery::Register(std::string name, std::string description, std::function<void()> setup,
+                       std::optional<Size> size) {
     if (name.empty() || !setup) {
         Log::Error("Gallery: an entry needs a name and a function");
+        return false;
+    }
+    if (size && (size->width <= 0 || size->height <= 0)) {
+        Log::Error("Gallery: \"" + name + "\" declares a screen size that is not positive");
         return false;
     }
     auto& entries = Entries();
@@ -29,7 +34,7 @@ bool Gallery::Register(std::string name, std::string description, std::function<
         return false;
     }
     std::string key = name;
-    entries.emplace(std::move(key), Entry{std::move(name), std::move(description), std::move(setup)});
+    entries.emplace(std::move(key), Entry{std::move(name), std::move(description), std::move(setup), size});
     return true;
 }
 

@@ -42,29 +42,44 @@ std::optional<Vector2> UiDriver::ScreenPoint(const GameObject* obj, Vector2 frac
     return Vector2(s.x, s.y);
 }
 
-bool UiDriver::Click(const GameObject* obj, Vector2 fraction) {
+bool UiDriver::Click(const GameObject* obj, Vector2 fraction, int button) {
     auto p = ScreenPoint(obj, fraction);
     if (!p) {
         Log::Error("UiDriver: cannot click " + (obj ? "\"" + obj->name() + "\", it is not drawn" : std::string("nothing")));
         return false;
     }
-    ClickAt(*p);
+    ClickAt(*p, button);
     return true;
 }
 
-bool UiDriver::Click(std::string_view path) {
+bool UiDriver::Click(std::string_view path, int button) {
     GameObject* obj = GameObject::Find(path);
     if (!obj) {
         Log::Error("UiDriver: no object \"" + std::string(path) + "\" to click");
         return false;
     }
-    return Click(obj);
+    return Click(obj, {0.5f, 0.5f}, button);
 }
 
-void UiDriver::ClickAt(Vector2 screen) {
-    Input::QueuePointerDown(screen);
+void UiDriver::ClickAt(Vector2 screen, int button) {
+    PressAt(screen, button);
+    ReleaseAt(screen, button);
+}
+
+void UiDriver::PressAt(Vector2 screen, int button) {
+    Input::QueueMouseMove(screen);
+    Input::QueueMouseButton(button, true);
     Frames(1);
-    Input::QueuePointerUp(screen);
+}
+
+void UiDriver::MoveTo(Vector2 screen) {
+    Input::QueueMouseMove(screen);
+    Frames(1);
+}
+
+void UiDriver::ReleaseAt(Vector2 screen, int button) {
+    Input::QueueMouseMove(screen);
+    Input::QueueMouseButton(button, false);
     Frames(1);
 }
 
@@ -90,10 +105,20 @@ void UiDriver::DragAt(Vector2 from, Vector2 to, int steps) {
     Frames(1);
 }
 
-void UiDriver::PressBack() {
-    Input::QueueKey(KeyCode::Escape, true);
+void UiDriver::PressBack() { PressKey(KeyCode::Escape); }
+
+void UiDriver::PressKey(KeyCode key) {
+    HoldKey(key);
+    ReleaseKey(key);
+}
+
+void UiDriver::HoldKey(KeyCode key) {
+    Input::QueueKey(key, true);
     Frames(1);
-    Input::QueueKey(KeyCode::Escape, false);
+}
+
+void UiDriver::ReleaseKey(KeyCode key) {
+    Input::QueueKey(key, false);
     Frames(1);
 }
 

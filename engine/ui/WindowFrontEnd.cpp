@@ -141,6 +141,7 @@ struct Window {
     int outW = 0, outH = 0;  // renderer pixels
     int winW = 0, winH = 0;  // window coordinates of mouse events
     double shape = 0;        // the viewport's width / height, fixed by the first measure
+    double tallest = kTallestScreen, widest = kWidestScreen;  // the shapes the game's screen may take
     GameViewport viewport;   // in renderer pixels
 
     void Measure() {
@@ -151,7 +152,7 @@ struct Window {
         }
         if (outW <= 0 || outH <= 0) return;
         if (shape <= 0) {
-            GameViewport first = FitGameViewport(outW, outH);
+            GameViewport first = FitGameViewport(outW, outH, tallest, widest);
             shape = static_cast<double>(first.width) / first.height;
         }
         viewport = FitGameViewport(outW, outH, shape, shape);
@@ -273,6 +274,8 @@ bool OpenWindow(Window& w, const FrontEndOptions& o) {
         return false;
     }
     w.painter = std::make_unique<Painter>(w.renderer);
+    w.tallest = o.tallestScreen;
+    w.widest = o.widestScreen;
     w.Measure();
     SDL_StartTextInput();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
@@ -379,9 +382,9 @@ bool RenderToPng(const std::string& path, int width, int height) {
     return SavePng(DrawOffscreen(width, height), path);
 }
 
-bool RenderWindowToPng(const std::string& path, int width, int height) {
+bool RenderWindowToPng(const std::string& path, int width, int height, double tallest, double widest) {
     if (TTF_WasInit() == 0) TTF_Init();
-    return SavePng(DrawWindowOffscreen(width, height, FitGameViewport(width, height)), path);
+    return SavePng(DrawWindowOffscreen(width, height, FitGameViewport(width, height, tallest, widest)), path);
 }
 
 Vector2 WindowToScreen(const GameViewport& viewport, float x, float y) {
@@ -417,7 +420,7 @@ int RunWindowed(const FrontEndOptions& o) {
     if (!o.screenshot.empty()) {
         bool written = false;
         if (w.window) written = SavePng(DrawWindowOffscreen(w.outW, w.outH, w.viewport), o.screenshot);
-        else if (o.headlessAsWindow) written = RenderWindowToPng(o.screenshot, o.windowWidth, o.windowHeight);
+        else if (o.headlessAsWindow) written = RenderWindowToPng(o.screenshot, o.windowWidth, o.windowHeight, o.tallestScreen, o.widestScreen);
         else written = RenderToPng(o.screenshot, Device::ScreenWidth(), Device::ScreenHeight());
         if (!written && code == 0) code = 1;  // asked for, not got
     }

@@ -29,9 +29,11 @@ namespace engine {
 class Bitmap;
 
 // The game is a portrait one: its screen is never wider than a 3:4 tablet nor taller than a
-// 9:20 phone.
+// 9:20 phone. Its desktop tools are landscape: from a 4:3 screen to a 16:9 one.
 inline constexpr double kWidestScreen = 3.0 / 4.0;
 inline constexpr double kTallestScreen = 9.0 / 20.0;
+inline constexpr double kTallestLandscapeScreen = 4.0 / 3.0;
+inline constexpr double kWidestLandscapeScreen = 16.0 / 9.0;
 
 // The part of a window, in its pixels, that the game draws into.
 struct GameViewport {
@@ -61,6 +63,9 @@ struct FrontEndOptions {
     // the screen alone.
     bool headlessAsWindow = false;
     std::string title = "Vexmarrow";
+    // The shapes the game's screen may take inside the window (FitGameViewport).
+    double tallestScreen = kTallestScreen;
+    double widestScreen = kWidestScreen;
 };
 
 // Runs the game loop as above; returns the process exit code (0, or 1 when the window
@@ -74,6 +79,7 @@ bool RenderToPng(const std::string& path, int width, int height);
 bool RenderToBitmap(Bitmap& out, int width, int height);
 // What a window of width x height shows now: the scene drawn in the window's game viewport
 // (at the viewport's size), black bars around it.
-bool RenderWindowToPng(const std::string& path, int width, int height);
+bool RenderWindowToPng(const std::string& path, int width, int height, double tallest = kTallestScreen,
+                       double widest = kWidestScreen);
 
 }  // namespace engine

@@ -33,19 +33,6 @@ namespace {
 constexpr int kSurpriseTaskId = 52003;
 constexpr int kTaskCompleted = 1;
 
-// The status of the reward-server task of that id, none when the list lacks it.
-std::optional<int> TaskStatus(const RedPacketData& data, int taskId) {
-    for (const auto& t : data.taskLisk)
-        if (t.taskId == taskId) return t.status;
-    return std::nullopt;
-}
-
-// True when the first task of that target id has a finished count below its count.
-bool IsTaskCountNotFinish(const RedPacketData& data, int targetId) {
-    for (const auto& t : data.taskLisk)
-        if (t.target.targetId == targetId) return t.target.targetFinishCount < t.target.targetCount;
-    return false;
-}
 constexpr int kRemoveGemTargetId = 2002;
 constexpr int kPlayerEventTargetType = 100;
 constexpr int kStepsPerSurprise = 10;
@@ -178,8 +165,8 @@ void CPanelGameUI::SetTargetScore(int target) {
 void CPanelGameUI::StepEnd(bool result) {
     RedPacketData* data = RedPacketData::Instance.Get();
     if (data && SurpriseHit(data->scoreProbability, currentScore_ - stepScore, [] { return engine::Random::value(); })) {
-        std::optional<int> status = TaskStatus(*data, kSurpriseTaskId);
-        if (status && *status != kTaskCompleted) isRandomSurpriseHappen = true;
+        const RedPacketTaskModel* surprise = data->GetTaskData(kSurpriseTaskId);
+        if (surprise && surprise->status != kTaskCompleted) isRandomSurpriseHappen = true;
     }
     StartCoroutine(ShowStepScoreEffect(result));
     stepScore = currentScore_;
@@ -271,7 +258,7 @@ void CPanelGameUI::ReportRemovedGems() {
     // Gems cleared since the last report go once; a later disable without new gems sends nothing.
     if (reportGemCount <= 0) return;
     RedPacketData* data = RedPacketData::Instance.Get();
-    if (!data || !IsTaskCountNotFinish(*data, kRemoveGemTargetId)) return;
+    if (!data || !data->IsTaskCountNotFinish(kRemoveGemTargetId)) return;
     if (sendPlayerEvent) sendPlayerEvent(kPlayerEventTargetType, kRemoveGemTargetId, 0, reportGemCount);
     else data->SendPlayerEventRequest(kPlayerEventTargetType, kRemoveGemTargetId, 0, reportGemCount);
     reportGemCount = 0;

@@ -171,7 +171,9 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    true},
         SenderCase{"rebirth", "rebornscore.php", [](RedPacketData& d) { d.SendRebornRequest(); }, {},
-                   {{"result", "success"}, {"changeScoreList", json::array({0})}}, "", "RedPacketData rebirth", false}),
+                   {{"result", "success"}, {"changeScoreList", json::array({0})}}, "", "RedPacketData rebirth", false},
+        SenderCase{"videoBuff", "getvideobuffdata.php", [](RedPacketData& d) { d.SendGetVideoBuffRequest(false); }, {},
+                   {{"result", "success"}, {"buffStatus", 0}}, "buffStatus", "RedPacketData video buff", true}),
     [](const ::testing::TestParamInfo<SenderCase>& c) { return std::string(c.param.name); });
 
 TEST_F(RewardSessionTest, PhoneSendersShowTheServerMessageOfState5) {
@@ -194,7 +196,7 @@ protected:
         RedPacketData::hooks.sendSignDataRequest = nullptr;
         rewardserver::EndpointTable real;
         rewardserver::RegisterSessionEndpoints(real);
-        rewardserver::RegisterLoginFollowUpEndpoints(real);
+        rewardserver::RegisterTaskEndpoints(real);
         rewardserver::EndpointHandler event = real.Find("event.php")->handler;
         rewardserver::EndpointHandler login = real.Find("login.php")->handler;
         ScriptEndpoint("event.php", [event](rewardserver::EndpointCall& call) {

@@ -41,6 +41,18 @@ TEST(CommandLineTest, SizeAndShowAreStored) {
     EXPECT_EQ(cl.height, 1920);
 }
 
+TEST(CommandLineTest, AToolSceneOpensInsteadOfTheGame) {
+    app::CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(Parse({"--headless", "--scene", "MapTool"}, cl, error)) << error;
+    EXPECT_EQ(cl.scene, "MapTool");
+    EXPECT_FALSE(cl.sizeGiven) << "the tool's own size applies";
+    app::CommandLine sized;
+    ASSERT_TRUE(Parse({"--scene=LevelTestTool", "--size", "1024x768"}, sized, error)) << error;
+    EXPECT_EQ(sized.scene, "LevelTestTool");
+    EXPECT_TRUE(sized.sizeGiven);
+}
+
 TEST(CommandLineTest, OptionsTakeTheirValueNextOrAfterAnEqualsSign) {
     app::CommandLine cl;
     std::string error;
@@ -178,6 +190,10 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithAReason) {
         {{"--level-file", "a.json", "--swaps="}, "--swaps needs a list"},
         {{"--level-file", "a.json", "--level", "2"}, "give one of them"},
         {{"--show", "hud", "--level", "2"}, "give one of them"},
+        {{"--scene", "MapTool", "--show", "hud"}, "give one of them"},
+        {{"--scene", "LevelTestTool", "--level-file", "a.json"}, "give one of them"},
+        {{"--scene", "Lobby"}, "--scene needs MapTool or LevelTestTool, not 'Lobby'"},
+        {{"--scene"}, "--scene needs a value"},
     };
     for (const Case& c : cases) {
         app::CommandLine cl;

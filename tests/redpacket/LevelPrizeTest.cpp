@@ -99,7 +99,7 @@ protected:
         });
         // The real player event: counts the level clears and checks bounded rewards.
         rewardserver::EndpointTable own;
-        rewardserver::RegisterLoginFollowUpEndpoints(own);
+        rewardserver::RegisterTaskEndpoints(own);
         ScriptEndpoint("event.php", [event = own.Find("event.php")->handler](rewardserver::EndpointCall& call) {
             call.player = call.store.FindByDevice(call.body.value("deviceId", ""));
             return event(call);
@@ -193,6 +193,8 @@ TEST_F(LevelPrizeClaimTest, AReplyWithoutScoreStopsAfterTheListAndStopsTheLoadin
 TEST_F(LevelPrizeClaimTest, AFirstClearReportsAndOffersAndTheVideoClaimsOnce) {
     RedPacketData* client = LoggedIn();
     client->isBan = false;
+    // The login event has paid the day's login task.
+    const int64_t start = ServerScore(client);
     Cleared(client, 4);
     client->SendGetLevePrizeRequest(0);
     Settle();
@@ -226,8 +228,8 @@ TEST_F(LevelPrizeClaimTest, AFirstClearReportsAndOffersAndTheVideoClaimsOnce) {
     EXPECT_EQ(StoredStatus(client, 0, 1), "2");
     auto* result = Top<OverSeasLvRewardResultView>();
     ASSERT_NE(result, nullptr);
-    EXPECT_EQ(client->score, prize);
-    EXPECT_EQ(ServerScore(client), prize);
+    EXPECT_EQ(client->score, start + prize);
+    EXPECT_EQ(ServerScore(client), start + prize);
     EXPECT_EQ(LevelRedData::GetLevelRedprizeId(0), 2);
     EXPECT_TRUE(LevelPrizeClaims::Kept().empty());
 }
@@ -293,6 +295,7 @@ TEST_F(LevelPrizeClaimTest, AWinReportsAndOffersByTheLevelItCleared) {
 
 TEST_F(LevelPrizeClaimTest, ALostReplyIsSentAgainAtThePollAndPaysOnce) {
     RedPacketData* client = LoggedIn();
+    const int64_t start = ServerScore(client);
     Cleared(client, 1);
     client->SendGetLevePrizeRequest(0);
     Settle();
@@ -301,7 +304,7 @@ TEST_F(LevelPrizeClaimTest, ALostReplyIsSentAgainAtThePollAndPaysOnce) {
     server_->Switches().ApplyThenFailNext(1);
     client->SendClaimLevelPrizeRequest(1, 0);
     Settle();
-    EXPECT_EQ(ServerScore(client), prize) << "carried out";
+    EXPECT_EQ(ServerScore(client), start + prize) << "carried out";
     EXPECT_EQ(LevelPrizeClaims::Kept(), (std::vector<std::pair<int, int>>{{1, 0}}));
 
     LevelPrizeClaims::SendKept(*client);
@@ -309,7 +312,7 @@ TEST_F(LevelPrizeClaimTest, ALostReplyIsSentAgainAtThePollAndPaysOnce) {
     std::vector<Received> claims = ReceivedOf("claimlevelprize.php");
     ASSERT_EQ(claims.size(), 2u);
     EXPECT_EQ(claims[1].body["prizeId"], 1);
-    EXPECT_EQ(ServerScore(client), prize) << "paid once";
+    EXPECT_EQ(ServerScore(client), start + prize) << "paid once";
     EXPECT_TRUE(LevelPrizeClaims::Kept().empty()) << "answered without a score: settled";
     LevelPrizeClaims::SendKept(*client);
     Settle();
@@ -323,10 +326,11 @@ TEST_F(LevelPrizeClaimTest, AClaimCutOffByARestartIsSentAtTheNextLogin) {
     Settle();
     const int prize = LevelRedData::GetPrize(0, 1);
     const int playerId = client->playerId;
+    const int64_t start = ServerScore(client);
     server_->Switches().FailNext(1);
     client->SendClaimLevelPrizeRequest(1, 0);
     Settle();
-    EXPECT_EQ(server_->Store()->FindById(playerId)->score, 0) << "not carried out";
+    EXPECT_EQ(server_->Store()->FindById(playerId)->score, start) << "not carried out";
 
     // The app stops; the next start logs in with the same home.
     engine::Object::Destroy(client->gameObject());
@@ -338,8 +342,8 @@ TEST_F(LevelPrizeClaimTest, AClaimCutOffByARestartIsSentAtTheNextLogin) {
     ASSERT_EQ(again->playerId, playerId);
     // The failed first request never reached the endpoint: this is the one sent after the login.
     EXPECT_EQ(Count("claimlevelprize.php"), 1) << "sent again after the login";
-    EXPECT_EQ(server_->Store()->FindById(playerId)->score, prize);
-    EXPECT_EQ(again->score, prize);
+    EXPECT_EQ(server_->Store()->FindById(playerId)->score, start + prize);
+    EXPECT_EQ(again->score, start + prize);
     EXPECT_TRUE(LevelPrizeClaims::Kept().empty());
 }
 

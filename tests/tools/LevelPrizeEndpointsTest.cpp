@@ -19,6 +19,8 @@ protected:
         s.levelPrizeRanges = {{0, {300, 1000}}, {1, {1000, 3000}}, {2, {500, 500}}};
         s.minAppearInterval = 30;
         s.maxAppearInterval = 90;
+        // No tasks: an event pays only its bounded reward, and the login event reads the balance.
+        s.tasks.clear();
         StartServer(s);
         json login = Login("dev-lp");
         sid = login["sid"];

@@ -1,4 +1,5 @@
-// Every screen of the gallery as the executable's --show opens it, at 720x1280: no template
+// Every screen of the gallery as the executable's --show opens it, at 720x1280 (an entry that
+// declares its own size at that size, and a landscape one also at a 1024x768 screen): no template
 // error, no stand-in box drawn where art belongs, no text spilling out of its rect and every
 // button's centre reaching that button, every text drawn with all its glyphs in the face it
 // names. The reward layer's hub buttons and the reborn view's amount keep clear of what lies
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -86,10 +88,49 @@ bool ClippedAway(engine::GameObject* go, engine::Vector2 point) {
     return false;
 }
 
+// An entry, at 720x1280 or at the size after its "@" ("view:5@720x1600").
+struct SizedEntry {
+    std::string name;
+    int w = 720, h = 1280;
+};
+
+SizedEntry ParseSizedEntry(const std::string& param) {
+    SizedEntry e{param};
+    const size_t at = param.rfind('@');
+    if (at == std::string::npos) return e;
+    e.name = param.substr(0, at);
+    std::sscanf(param.c_str() + at + 1, "%dx%d", &e.w, &e.h);
+    return e;
+}
+
+// Every entry at 720x1280, or at the size it declares; a landscape one also at 1024x768.
+std::vector<std::string> EntriesAtTheirSize() {
+    std::vector<std::string> out;
+    for (const std::string& name : engine::Gallery::List()) {
+        const engine::Gallery::Entry* entry = engine::Gallery::Find(name);
+        if (!entry || !entry->size) {
+            out.push_back(name);
+            continue;
+        }
+        out.push_back(name + "@" + std::to_string(entry->size->width) + "x" + std::to_string(entry->size->height));
+        if (entry->size->landscape()) out.push_back(name + "@1024x768");
+    }
+    return out;
+}
+
+// The entries also checked on a tall phone and a tablet.
+std::vector<std::string> TallAndTabletEntries() {
+    std::vector<std::string> out;
+    for (const char* name : {"view:5", "view:5:done", "lobby:tickettip"})
+        for (const char* size : {"720x1600", "768x1024"}) out.push_back(std::string(name) + "@" + size);
+    return out;
+}
+
 TEST_P(GalleryScreensTest, OpensAtRestWithoutStandInsOverflowOrCoveredButtons) {
-    constexpr int kW = 720, kH = 1280;
+    const SizedEntry entry = ParseSizedEntry(GetParam());
+    const int kW = entry.w, kH = entry.h;
     Boot(kW, kH);
-    ASSERT_TRUE(engine::Gallery::Show(GetParam())) << Errors();
+    ASSERT_TRUE(engine::Gallery::Show(entry.name)) << Errors();
     engine::Engine::RunFor(4.5, 50.0);
     EXPECT_TRUE(errors.empty()) << Errors();
 
@@ -149,17 +190,23 @@ TEST_P(GalleryScreensTest, OpensAtRestWithoutStandInsOverflowOrCoveredButtons) {
             ((blocker && blocker->activeInHierarchy()) || top->name() == "Dim"))
             continue;
         if (topView && top && IsInside(top, topView) && !IsInside(button->gameObject(), topView)) continue;
+        // So does the layer's own filler above a view on a tall screen.
+        if (topView && top && IsInside(top, ViewContoller::_instance->gameObject()) &&
+            !IsInside(button->gameObject(), ViewContoller::_instance->gameObject()))
+            continue;
         EXPECT_TRUE(IsInside(top, button->gameObject()))
             << button->gameObject()->name() << " is covered by " << hits.front().gameObject->name();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, GalleryScreensTest, ::testing::ValuesIn(engine::Gallery::List()),
-                         [](const ::testing::TestParamInfo<std::string>& entry) {
-                             std::string name;
-                             for (char c : entry.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return name;
-                         });
+std::string GalleryTestName(const ::testing::TestParamInfo<std::string>& entry) {
+    std::string name;
+    for (char c : entry.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, GalleryScreensTest, ::testing::ValuesIn(EntriesAtTheirSize()), GalleryTestName);
+INSTANTIATE_TEST_SUITE_P(TallAndTablet, GalleryScreensTest, ::testing::ValuesIn(TallAndTabletEntries()), GalleryTestName);
 
 // The reward layer's buttons and the reborn view on the three checked screens.
 struct RewardLayoutCase {

@@ -5,6 +5,7 @@ namespace rewardserver {
 void RegisterAllEndpoints(EndpointTable& table) {
     RegisterSessionEndpoints(table);
     RegisterLoginFollowUpEndpoints(table);
+    RegisterTaskEndpoints(table);
     RegisterAdEndpoints(table);
     RegisterRedPacketEndpoints(table);
     RegisterRedeemEndpoints(table);

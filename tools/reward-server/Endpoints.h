@@ -7,8 +7,11 @@ namespace rewardserver {
 // Server list, ban switch, login, heartbeat, notices, version offer and the time page.
 void RegisterSessionEndpoints(EndpointTable& table);
 
-// The login event, sign-in data and task list the client asks after its login.
+// The sign-in data the client asks after its login.
 void RegisterLoginFollowUpEndpoints(EndpointTable& table);
+
+// The player events, the task list and the video-buff state.
+void RegisterTaskEndpoints(EndpointTable& table);
 
 // The ad rules and the watch-video report.
 void RegisterAdEndpoints(EndpointTable& table);

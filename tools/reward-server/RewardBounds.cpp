@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "tools/reward-server/PlayerTasks.h"
+
 namespace rewardserver {
 
 const std::vector<RewardBound>& RewardBounds() {
@@ -10,6 +12,11 @@ const std::vector<RewardBound>& RewardBounds() {
         {100, 2005, kSurprisePackPrize, 20},
         // The score-video button: at most its task's prize.
         {100, 2006, kScoreVideoPrize, 20},
+        // A rain drop: at most the rain task's prize, while the day has drops left.
+        {100, 2010, 0, 0, kRainTaskId, 1},
+        // A timed-rain or bubble packet, doubled by a video at most: twice its task's prize,
+        // while that task has finishes left.
+        {100, 2011, 0, 0, 0, 2},
     };
     return rows;
 }
@@ -22,9 +29,19 @@ const RewardBound* FindRewardBound(int64_t targetType, int64_t targetId) {
 
 std::optional<std::string> CheckRewardReport(EndpointCall& call, const RewardBound& bound, int64_t extra) {
     const std::string kind = std::to_string(bound.targetType) + ":" + std::to_string(bound.targetId);
-    if (extra < 0 || extra > bound.mostPerReport)
-        return "the reward " + std::to_string(extra) + " of event " + kind + " is outside 0 to " +
-               std::to_string(bound.mostPerReport);
+    int64_t most = bound.mostPerReport;
+    if (bound.prizeTimes > 0) {
+        std::optional<std::vector<PlayerTask>> tasks = LoadPlayerTasks(call);
+        if (!tasks) return "the tasks of event " + kind + " could not be read";
+        const PlayerTask* task = FindPlayerTask(*tasks, bound.taskId, bound.targetId);
+        if (!task) return "event " + kind + " has no task";
+        if (!task->FinishesLeft())
+            return "the task " + std::to_string(task->config.id) + " of event " + kind + " has no finishes left today";
+        most = bound.prizeTimes * task->config.prize;
+    }
+    if (extra < 0 || extra > most)
+        return "the reward " + std::to_string(extra) + " of event " + kind + " is outside 0 to " + std::to_string(most);
+    if (bound.dailyCount <= 0) return std::nullopt;
     const std::string key = "rewardDay:" + kind;
     const std::string today = ServerTimeText(call.now).substr(0, 10);
     int64_t count = 0;

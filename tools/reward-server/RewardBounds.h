@@ -18,14 +18,21 @@ inline constexpr int kSurprisePackTaskId = 52003;
 inline constexpr int kScoreVideoTaskId = 52004;
 inline constexpr int64_t kSurprisePackPrize = 1000;
 inline constexpr int64_t kScoreVideoPrize = 5000;
+// The rain's task: its prize is one drop's most, its count the drops of a day.
+inline constexpr int kRainTaskId = 52009;
 
 struct RewardBound {
     int targetType = 0;
     int targetId = 0;
     // The most points one report may carry.
     int64_t mostPerReport = 0;
-    // Reports that pay per device and server day.
+    // Reports that pay per device and server day (0: the row's task counts them instead).
     int dailyCount = 0;
+    // A row bounded by one of the player's tasks instead of a fixed amount: the task of that
+    // id (0: the first of the event's target id); a report carries at most prizeTimes times
+    // its prize, and pays only while the task has finishes left.
+    int taskId = 0;
+    int prizeTimes = 0;
 };
 
 // The table, one row per event kind.

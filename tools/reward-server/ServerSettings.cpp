@@ -66,7 +66,86 @@ bool ReadOption(const json& item, RedpacketOption& out, std::string& error) {
     return true;
 }
 
+// One row of "rewardServer.tasks"; false and `error` when it is malformed.
+bool ReadTask(const json& item, TaskConfig& out, std::string& error) {
+    const char* bad = "setting \"rewardServer.tasks\": every entry needs whole numbers \"id\" (above 0), \"prize\" "
+                      "(0 or more), \"taskCount\" (above 0) and \"target\" {\"targetId\", optional \"targetType\", "
+                      "\"targetExtra\", \"targetCount\" (above 0)}, and may have \"preTaskId\", \"status\" (0 to 2) and "
+                      "a text \"des\"";
+    auto whole = [](const json& object, const char* key, bool required, int64_t& value) {
+        auto it = object.find(key);
+        if (it == object.end()) return !required;
+        if (!it->is_number_integer()) return false;
+        value = it->get<int64_t>();
+        return value >= INT32_MIN && value <= INT32_MAX;
+    };
+    if (!item.is_object()) {
+        error = bad;
+        return false;
+    }
+    auto target = item.find("target");
+    auto des = item.find("des");
+    int64_t id = 0, pre = 0, prize = 0, count = 0, status = 0, type = 100, targetId = 0, extra = 0, targetCount = 0;
+    if (!whole(item, "id", true, id) || !whole(item, "preTaskId", false, pre) || !whole(item, "prize", true, prize) ||
+        !whole(item, "taskCount", true, count) || !whole(item, "status", false, status) || target == item.end() ||
+        !target->is_object() || !whole(*target, "targetId", true, targetId) ||
+        !whole(*target, "targetType", false, type) || !whole(*target, "targetExtra", false, extra) ||
+        !whole(*target, "targetCount", false, targetCount) || (des != item.end() && !des->is_string()) || id <= 0 ||
+        prize < 0 || count <= 0 || status < 0 || status > 2 || targetCount < 0) {
+        error = bad;
+        return false;
+    }
+    out.id = static_cast<int>(id);
+    out.preTaskId = static_cast<int>(pre);
+    out.prize = prize;
+    out.taskCount = static_cast<int>(count);
+    out.status = static_cast<int>(status);
+    out.des = des == item.end() ? "" : des->get<std::string>();
+    out.targetType = static_cast<int>(type);
+    out.targetId = static_cast<int>(targetId);
+    out.targetExtra = static_cast<int>(extra);
+    out.targetCount = targetCount > 0 ? static_cast<int>(targetCount) : out.taskCount;
+    return true;
+}
+
 }  // namespace
+
+std::vector<TaskConfig> DefaultTasks() {
+    auto task = [](int id, int pre, int64_t prize, int count, int status, const char* des, int targetId,
+                   int extra = 0) {
+        TaskConfig t;
+        t.id = id;
+        t.preTaskId = pre;
+        t.prize = prize;
+        t.taskCount = count;
+        t.status = status;
+        t.des = des;
+        t.targetId = targetId;
+        t.targetExtra = extra;
+        t.targetCount = count;
+        return t;
+    };
+    return {
+        task(50001, 0, 500, 1, 0, "Log in today", 1000),
+        task(50002, 0, 1000, 1, 0, "Share the game", 1005),
+        task(50010, 0, 10000, 3, 0, "Invite friends", 1005, 10),
+        task(50003, 0, 2000, 5, 0, "Pass 5 levels", 2001),
+        task(50004, 0, 1000, 3, 0, "Use 3 boosters", 2000),
+        task(50005, 0, 1500, 200, 0, "Clear 200 gems", 2002),
+        task(50006, 0, 500, 5, 0, "Spin the wheel", 1001),
+        task(51001, 0, 100, 10, 0, "Watch 10 videos", 1003),
+        task(51002, 51001, 100, 20, 0, "Watch 20 videos", 1003),
+        task(51003, 51002, 100, 30, 0, "Watch 30 videos", 1003),
+        task(52003, 0, 1000, 20, 0, "Surprise packs", 2005),
+        task(52004, 0, 5000, 20, 0, "Score videos", 2006),
+        task(52005, 0, 10000, 5, 0, "Quick cash vouchers", 2007),
+        task(52007, 0, 30000, 1, 0, "Seven-day money page", 2008),
+        task(52008, 0, 5000, 1, 0, "Seven-day red packet", 2009),
+        task(52009, 0, 300, 10, 2, "Red-packet rain", 2010),
+        task(52011, 0, 500, 10, 2, "Timed rain and bubbles", 2011),
+        task(52012, 0, 1000, 10, 2, "Flying box", 2012),
+    };
+}
 
 std::vector<RedpacketOption> DefaultRedpacketOptions() {
     return {{1, 100, 1000000, 1, 0}, {2, 200, 2000000, 1, 0}, {3, 300, 3000000, 1, 0}};
@@ -165,6 +244,33 @@ std::optional<ServerSettings> ParseServerSettings(const json& settings, std::str
             return std::nullopt;
         }
         *target = static_cast<int>(v->get<int64_t>());
+    }
+    if (const json* v = Lookup(settings, "rewardServer.tasks"); v && !v->is_null()) {
+        if (!v->is_array()) {
+            error = "setting \"rewardServer.tasks\" must be a list";
+            return std::nullopt;
+        }
+        s.tasks.clear();
+        for (const json& item : *v) {
+            TaskConfig task;
+            if (!ReadTask(item, task, error)) return std::nullopt;
+            for (const TaskConfig& seen : s.tasks)
+                if (seen.id == task.id) {
+                    error = "setting \"rewardServer.tasks\" repeats the id " + std::to_string(task.id);
+                    return std::nullopt;
+                }
+            s.tasks.push_back(task);
+        }
+        for (const TaskConfig& task : s.tasks) {
+            if (task.preTaskId == 0) continue;
+            bool found = false;
+            for (const TaskConfig& other : s.tasks) found = found || (other.id == task.preTaskId && other.id != task.id);
+            if (!found) {
+                error = "setting \"rewardServer.tasks\": task " + std::to_string(task.id) + " follows the unknown task " +
+                        std::to_string(task.preTaskId);
+                return std::nullopt;
+            }
+        }
     }
     if (s.minAppearInterval > s.maxAppearInterval) {
         error = "setting \"rewardServer.minAppearInterval\" is above \"rewardServer.maxAppearInterval\"";

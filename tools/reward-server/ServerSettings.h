@@ -17,6 +17,12 @@
 //                               [...], "2": [...]} in points; a type left out keeps its default
 //   rewardServer.minAppearInterval, rewardServer.maxAppearInterval
 //                               the level-up packet's interval sent with the level prizes (60, 60)
+//   rewardServer.tasks          the task table every device starts each day with: list of
+//                               {"id", "preTaskId", "prize", "taskCount", "status", "des",
+//                               "target": {"targetType", "targetId", "targetExtra", "targetCount"}}
+//                               (whole numbers but the text "des"; "preTaskId", "status", "des",
+//                               "targetType" (100), "targetExtra" (0) and "targetCount" (the
+//                               task count) may be left out); default DefaultTasks()
 // The achievement prize ids come from table/achievement.csv beside the settings file.
 #include <cstdint>
 #include <map>
@@ -54,6 +60,27 @@ struct PrizeRange {
 // The level-up packet (0), the level-ball packets (1) and the achievement prizes (2).
 std::map<int, PrizeRange> DefaultLevelPrizeRanges();
 
+// One row of the task table. A task with a pre task waits hidden (status 2) until that one is
+// finished; status 2 in the table is a hidden task that only configures a feature.
+struct TaskConfig {
+    int id = 0;
+    int preTaskId = 0;
+    int64_t prize = 0;
+    int taskCount = 0;
+    int status = 0;
+    std::string des;
+    int targetType = 100;
+    int targetId = 0;
+    int targetExtra = 0;
+    int targetCount = 0;
+};
+
+// The tasks the game's features read: login, shares and the invite, levels, boosters, gems,
+// the watch-video chain of 10, 20 and 30, the wheel, and the fixed configuration tasks
+// (52003 surprise pack, 52004 score video, 52005 voucher, 52007 money page, 52008 seven-day
+// red packet, 52009 rain, 52011 timed rain and bubbles, 52012 flying box).
+std::vector<TaskConfig> DefaultTasks();
+
 struct ServerSettings {
     std::string encryptPassword;
     std::string adminToken;
@@ -67,6 +94,7 @@ struct ServerSettings {
     std::map<int, PrizeRange> levelPrizeRanges = DefaultLevelPrizeRanges();
     int minAppearInterval = 60;
     int maxAppearInterval = 60;
+    std::vector<TaskConfig> tasks = DefaultTasks();
     // The "prizeId" column of table/achievement, in its order.
     std::vector<int> achievementPrizeIds;
 };

@@ -1,5 +1,6 @@
 // The UI test driver (clicks, drags, the back key, simulated time), the screen gallery, scroll
 // bars, text faces and the mixer's pitch.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -10,6 +11,8 @@
 #include "engine/Behaviour.h"
 #include "engine/Time.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Fonts.h"
 #include "engine/ui/Gallery.h"
 #include "engine/ui/ScrollRect.h"
@@ -31,6 +34,35 @@ public:
 protected:
     void Update() override {
         if (Input::GetKeyDown(KeyCode::Escape)) ++presses;
+    }
+};
+
+int sizedRuns = 0;
+VEX_GALLERY_ENTRY_SIZED(ShowTestSized, "test/sized", "a landscape screen", 1280, 720) { ++sizedRuns; }
+
+// Every pointer event it gets, with the button it carried.
+class ButtonRecorder : public Behaviour, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+public:
+    std::vector<std::string> events;
+
+    void OnPointerDown(PointerEventData& e) override { events.push_back("down " + Name(e)); }
+    void OnPointerUp(PointerEventData& e) override { events.push_back("up " + Name(e)); }
+    void OnPointerClick(PointerEventData& e) override { events.push_back("click " + Name(e)); }
+
+private:
+    static std::string Name(const PointerEventData& e) { return std::to_string(static_cast<int>(e.button)); }
+};
+
+// Keys as behaviours see them, one entry per frame: held, went down, went up.
+class KeyWatcher : public Behaviour {
+public:
+    KeyCode key = KeyCode::LeftShift;
+    std::vector<std::string> frames;
+
+protected:
+    void Update() override {
+        frames.push_back(std::string(Input::GetKey(key) ? "held" : "-") + (Input::GetKeyDown(key) ? " down" : "") +
+                         (Input::GetKeyUp(key) ? " up" : ""));
     }
 };
 
@@ -63,6 +95,51 @@ TEST_F(UiDriverTest, ClicksAnObjectWhereItsCanvasDrawsIt) {
     EXPECT_EQ(left, 1);
     EXPECT_FALSE(driver.Click("Canvas/Nowhere"));
     EXPECT_EQ(errors.size(), 2u);
+}
+
+TEST_F(UiDriverTest, RightAndMiddleButtonsReachTheHandlerWithTheirButton) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    Image* a = MakeImage("A", canvas, {-150, 0}, {120, 80});
+    Image* b = MakeImage("B", canvas, {150, 0}, {120, 80});
+    auto* ra = a->gameObject()->AddComponent<ButtonRecorder>();
+    auto* rb = b->gameObject()->AddComponent<ButtonRecorder>();
+    Frame();
+    EXPECT_TRUE(driver.Click(a->gameObject(), {0.5f, 0.5f}, 1));
+    EXPECT_EQ(ra->events, (std::vector<std::string>{"down 1", "up 1", "click 1"}));
+    EXPECT_TRUE(driver.Click(a->gameObject(), {0.5f, 0.5f}, 2));
+    EXPECT_EQ(ra->events.back(), "click 2");
+    // Pressed on one object and let go over another: the press gets its up, nobody a click.
+    driver.PressAt(*UiDriver::ScreenPoint(a->gameObject()), 1);
+    driver.ReleaseAt(*UiDriver::ScreenPoint(b->gameObject()), 1);
+    EXPECT_EQ(ra->events.back(), "up 1");
+    EXPECT_TRUE(rb->events.empty());
+    // The left button still carries Left, and a right press does not disturb it.
+    EXPECT_TRUE(driver.Click(b->gameObject()));
+    EXPECT_EQ(rb->events, (std::vector<std::string>{"down 0", "up 0", "click 0"}));
+    // Input switched off while the right button is down: the press is let go, without a click.
+    driver.PressAt(*UiDriver::ScreenPoint(b->gameObject()), 1);
+    EventSystem::current()->SetEnabled(false);
+    EXPECT_EQ(rb->events.back(), "up 1");
+    EventSystem* off = Object::FindObjectOfType<EventSystem>(true);
+    ASSERT_NE(off, nullptr);
+    off->SetEnabled(true);
+    driver.ReleaseAt(*UiDriver::ScreenPoint(b->gameObject()), 1);
+    EXPECT_EQ(rb->events.back(), "up 1");
+    EXPECT_EQ(std::count(rb->events.begin(), rb->events.end(), "click 1"), 0);
+}
+
+TEST_F(UiDriverTest, HeldKeysLastUntilReleasedAndAKeyPressTakesTwoFrames) {
+    auto* watcher = GameObject::Create("Keys")->AddComponent<KeyWatcher>();
+    Frame();
+    watcher->frames.clear();
+    driver.HoldKey(KeyCode::LeftShift);
+    driver.Frames(2);
+    driver.ReleaseKey(KeyCode::LeftShift);
+    driver.Frames(1);
+    EXPECT_EQ(watcher->frames, (std::vector<std::string>{"held down", "held", "held", "- up", "-"}));
+    watcher->frames.clear();
+    driver.PressKey(KeyCode::LeftShift);
+    EXPECT_EQ(watcher->frames, (std::vector<std::string>{"held down", "- up"}));
 }
 
 TEST_F(UiDriverTest, PointWithinTheRectFollowsTheFractionGiven) {
@@ -169,11 +246,22 @@ TEST(GalleryTest, EntriesRegisterBesideTheirCodeAndRunByName) {
     EXPECT_TRUE(Gallery::Show("test/counter"));
     EXPECT_EQ(galleryRuns, before + 1);
 
+    // An entry without a size takes the portrait default; a sized one keeps its size.
+    EXPECT_FALSE(Gallery::Find("test/counter")->size.has_value());
+    ASSERT_NE(Gallery::Find("test/sized"), nullptr);
+    ASSERT_TRUE(Gallery::Find("test/sized")->size.has_value());
+    EXPECT_EQ(*Gallery::Find("test/sized")->size, (Gallery::Size{1280, 720}));
+    EXPECT_TRUE(Gallery::Find("test/sized")->size->landscape());
+    EXPECT_TRUE(Gallery::Show("test/sized"));
+    EXPECT_EQ(sizedRuns, 1);
+
     Log::SetConsole(false);
     std::vector<std::string> errs;
     int l = Log::AddListener([&](LogLevel level, const std::string& line) {
         if (level == LogLevel::Error) errs.push_back(line);
     });
+    EXPECT_FALSE(Gallery::Register("test/flat", "no height", [] {}, Gallery::Size{640, 0}));
+    EXPECT_EQ(Gallery::Find("test/flat"), nullptr);
     EXPECT_FALSE(Gallery::Register("test/counter", "again", [] {})) << "names are unique";
     EXPECT_FALSE(Gallery::Register("", "no name", [] {}));
     EXPECT_FALSE(Gallery::Show("test/none"));
@@ -182,8 +270,8 @@ TEST(GalleryTest, EntriesRegisterBesideTheirCodeAndRunByName) {
     EXPECT_TRUE(Gallery::Unregister("test/throws"));
     Log::RemoveListener(l);
     Log::SetConsole(true);
-    ASSERT_EQ(errs.size(), 4u);
-    EXPECT_NE(errs[3].find("no data"), std::string::npos);
+    ASSERT_EQ(errs.size(), 5u);
+    EXPECT_NE(errs[4].find("no data"), std::string::npos);
 }
 
 TEST(FontsTest, BodyAndDisplayFacesCoverTheTextsTheyDraw) {

@@ -88,6 +88,9 @@ protected:
         t.taskId = taskId;
         t.status = status;
         t.target.targetId = targetId;
+        // The task's own counts decide whether it is still wanted; its target's go along.
+        t.taskCount = count;
+        t.taskFinishCount = finished;
         t.target.targetCount = count;
         t.target.targetFinishCount = finished;
         data->taskLisk.push_back(t);
