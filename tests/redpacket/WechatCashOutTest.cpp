@@ -56,7 +56,7 @@ protected:
         ViewContoller::_instance = go->GetComponent<ViewContoller>();
         // The task list as the local server answers it, with the device's balance.
         rewardserver::EndpointTable real;
-        rewardserver::RegisterLoginFollowUpEndpoints(real);
+        rewardserver::RegisterTaskEndpoints(real);
         rewardserver::EndpointHandler tasks = real.Find("updateevent.php")->handler;
         ScriptEndpoint("updateevent.php", [tasks](rewardserver::EndpointCall& call) {
             call.player = call.store.FindByDevice(call.body.value("deviceId", ""));
