@@ -115,6 +115,12 @@ VEX_GALLERY_ENTRY(ShowLobbyHub, "lobby:hub", "the lobby's red-packet hub after t
     LobbyWithHub();
 }
 
+VEX_GALLERY_ENTRY(ShowLobbyHubChinese, "lobby:hub:chinese",
+                  "the Chinese mode's hub: the Chinese pictures, the small-cash and buff buttons") {
+    RedPacketData::SetChineseRedPacket(true);
+    LobbyWithHub();
+}
+
 VEX_GALLERY_ENTRY(ShowLobbyHubCooldown, "lobby:hub:cooldown", "the hub with the rain cooling down, its label counting") {
     HubOpener* opener = LobbyWithHub();
     opener->all = false;

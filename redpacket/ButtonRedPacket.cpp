@@ -61,11 +61,11 @@ void ButtonRedPacket::Awake() {
         HubShow(btnLottery, true);
         HubShow(yiyuan, true);
         HubShow(btnBuff, true);
-        Util::RestImg(img1.Get(), "redpacket_icon_redpacket_cn");
-        Util::RestImg(img2.Get(), "btn_sign_cn");
-        Util::RestImg(img3.Get(), "uis_rainpack_cn");
-        Util::RestImg(img4.Get(), "jifenVideo_cn");
-        Util::RestImg(img5.Get(), "uis_icon_pack_cn");
+        Util::RestImg(img1.Get(), "Art/RedPacket/Icons/redpacket_icon_redpacket_cn");
+        Util::RestImg(img2.Get(), "Art/RedPacket/Icons/btn_sign_cn");
+        Util::RestImg(img3.Get(), "Art/RedPacket/Icons/uis_rainpack_cn");
+        Util::RestImg(img4.Get(), "Art/RedPacket/Icons/jifenVideo_cn");
+        Util::RestImg(img5.Get(), "Art/RedPacket/Icons/uis_icon_pack_cn");
     } else {
         HubShow(yiyuan, false);
     }

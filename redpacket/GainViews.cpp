@@ -52,7 +52,7 @@ void RunOnce(std::function<void()>& action) {
 // ---- gain ----
 
 void GainRedpackView::Start() {
-    if (RedPacketData::IsChineseRedPacket()) Util::RestImg(img1.Get(), "redpack2_cn");
+    if (RedPacketData::IsChineseRedPacket()) Util::RestImg(img1.Get(), "Art/RedPacket/redpack2_cn");
 }
 
 void GainRedpackView::OnEnable() { OrvikAdManager::ShowNativeAd(); }
@@ -106,7 +106,7 @@ void GainRedpackView::CloseClick() {
 // ---- score ----
 
 void GainScoreView::Start() {
-    if (RedPacketData::IsChineseRedPacket()) Util::RestImg(img1.Get(), "redpack2_cn");
+    if (RedPacketData::IsChineseRedPacket()) Util::RestImg(img1.Get(), "Art/RedPacket/redpack2_cn");
 }
 
 void GainScoreView::OnEnable() { OrvikAdManager::ShowNativeAd(); }
@@ -125,7 +125,7 @@ void GainScoreView::CloseClick() {
 // ---- surprise ----
 
 void UISurpriseReward::Start() {
-    if (RedPacketData::IsChineseRedPacket()) Util::RestImg(img1.Get(), "redpacket_icon_redpacket_cn");
+    if (RedPacketData::IsChineseRedPacket()) Util::RestImg(img1.Get(), "Art/RedPacket/Icons/redpacket_icon_redpacket_cn");
     Invoke("ButtonClick", 0.0f, [this] { ButtonClick(); });
 }
 
