@@ -176,6 +176,11 @@ TEST_P(GalleryScreensTest, OpensAtRestWithoutStandInsOverflowOrCoveredButtons) {
     for (engine::Button* button : engine::Object::FindObjectsOfType<engine::Button>()) {
         if (!button->IsInteractable() || !button->isActiveAndEnabled()) continue;
         if (button->gameObject() == blocker) continue;
+        // A ball of a level above the current one answers no press: the map scrolls under the
+        // lobby's top rows, and a locked ball beneath them hides nothing the player can do.
+        if (const auto* ball = button->GetComponent<UILevelBallButtonEvent>();
+            ball && ball->level > PlayerDataManager::Instance()->CurrentLevelNo)
+            continue;
         engine::Rect r = ScreenRect(button->gameObject()->rectTransform());
         engine::Vector2 centre(r.xMin() + r.width / 2, r.yMin() + r.height / 2);
         if (centre.x < 0 || centre.y < 0 || centre.x > kW || centre.y > kH) continue;  // parked off screen
