@@ -1,0 +1,206 @@
+// The goals and colour-weight menus of the editor's right column, driven by the mouse and
+// the keyboard as a designer would.
+#include <array>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "maptool/MapToolMainMenuGoals.h"
+#include "maptool/MapToolSearcher.h"
+#include "tests/maptool/MapToolFixture.h"
+
+using vantrel::qm::maptool::MapToolMainMenuCollect;
+using vantrel::qm::maptool::MapToolMainMenuDrop;
+
+namespace {
+
+class MapToolMenusTest : public MapToolTest {
+protected:
+    engine::GameObject* Menu(const std::string& path) const {
+        engine::Transform* t = M()->transform()->Find("MainCanvas/MenuColumn/" + path);
+        return t ? t->gameObject() : nullptr;
+    }
+    MapToolMainMenuCollect* Goals() const { return Menu("GoalsPanel")->GetComponent<MapToolMainMenuCollect>(); }
+    MapToolMainMenuDrop* Colours() const { return Menu("ColoursPanel")->GetComponent<MapToolMainMenuDrop>(); }
+
+    // Clicks the field, types the text and ends the entry.
+    void Type(const std::string& path, const std::string& text) {
+        engine::GameObject* f = Menu(path);
+        ASSERT_NE(f, nullptr) << path;
+        ASSERT_TRUE(driver.Click(f)) << path;
+        auto* field = f->GetComponent<engine::InputField>();
+        std::string wipe(field->text().size(), '\b');
+        engine::Input::QueueText(wipe + text + "\n");
+        driver.Frames(1);
+    }
+    std::string Shown(const std::string& path) const {
+        return Menu(path)->GetComponent<engine::InputField>()->text();
+    }
+    void Press(const std::string& path) { ASSERT_TRUE(driver.Click(Menu(path))) << path; }
+    void ChooseGoal(int index, const std::string& code) {
+        Press("GoalsPanel/Goal" + std::to_string(index) + "/Toggle");
+        Press("GoalPalette/Items/" + code);
+    }
+    void SetWeights(std::array<int, 6> w) {
+        Board().dropBlockProb = w;
+        Colours()->Refresh();
+    }
+    float Alpha(const std::string& path) const { return Menu(path)->GetComponent<engine::Image>()->color.a; }
+};
+
+TEST_F(MapToolMenusTest, StackedBarsEndWhereEachColourShareEnds) {
+    Open();
+    SetWeights({20, 20, 20, 20, 10, 10});
+    engine::Text* total = Menu("ColoursPanel/TextTotalProb")->GetComponent<engine::Text>();
+    EXPECT_EQ(total->text, "100%");
+    EXPECT_EQ(total->color, engine::Color::white());
+    EXPECT_FLOAT_EQ(Menu("ColoursPanel/Graph")->GetComponent<engine::CanvasGroup>()->alpha, 1.f);
+    const std::array<float, 6> ends{0.2f, 0.4f, 0.6f, 0.8f, 0.9f, 1.0f};
+    for (int i = 0; i < 6; ++i) {
+        engine::GameObject* bar = Menu("ColoursPanel/Graph/Bar" + std::to_string(i));
+        EXPECT_TRUE(bar->activeSelf()) << i;
+        EXPECT_NEAR(bar->GetComponent<engine::Image>()->fillAmount, ends[static_cast<size_t>(i)], 1e-5) << i;
+    }
+
+    // 90 in all: red, the graph faded; a colour of weight 0 has no bar and a faded chip.
+    SetWeights({90, 0, 0, 0, 0, 0});
+    EXPECT_EQ(total->text, "90%");
+    EXPECT_NE(total->color, engine::Color::white());
+    EXPECT_FLOAT_EQ(Menu("ColoursPanel/Graph")->GetComponent<engine::CanvasGroup>()->alpha, 0.2f);
+    EXPECT_FALSE(Menu("ColoursPanel/Graph/Bar1")->activeSelf());
+    EXPECT_FLOAT_EQ(Alpha("ColoursPanel/Colour1/Image"), 0.2f);
+    EXPECT_FLOAT_EQ(Alpha("ColoursPanel/Colour0/Image"), 1.f);
+}
+
+TEST_F(MapToolMenusTest, TypedWeightsClampAndTheFieldShowsWhatWasStored) {
+    Open();
+    struct Case {
+        const char* typed;
+        int stored;
+    };
+    const Case cases[] = {{"-5", 0}, {"0", 0}, {"100", 100}, {"101", 100}, {"37", 37}, {"abc", 37}, {"", 37}};
+    for (const Case& c : cases) {
+        Type("ColoursPanel/Colour2/InputProb", c.typed);
+        EXPECT_EQ(Board().dropBlockProb[2], c.stored) << "typed '" << c.typed << "'";
+        EXPECT_EQ(Shown("ColoursPanel/Colour2/InputProb"), std::to_string(c.stored)) << "typed '" << c.typed << "'";
+    }
+}
+
+TEST_F(MapToolMenusTest, WeightButtonsStepWithinZeroToHundred) {
+    Open();
+    SetWeights({100, 0, 0, 0, 0, 0});
+    Press("ColoursPanel/ProbButtons/0R");
+    EXPECT_EQ(Board().dropBlockProb[0], 100);
+    Press("ColoursPanel/ProbButtons/0L");
+    EXPECT_EQ(Board().dropBlockProb[0], 99);
+    Press("ColoursPanel/ProbButtons/1L");
+    EXPECT_EQ(Board().dropBlockProb[1], 0);
+    Press("ColoursPanel/ProbButtons/1R");
+    EXPECT_EQ(Board().dropBlockProb[1], 1);
+    EXPECT_EQ(Menu("ColoursPanel/TextTotalProb")->GetComponent<engine::Text>()->text, "100%");
+}
+
+TEST_F(MapToolMenusTest, WeightsFollowTheCurrentSubBoard) {
+    auto level = PlainLevel();
+    level->AddNewSubMap();
+    level->listBoardData[1]->dropBlockProb = {50, 50, 0, 0, 0, 0};
+    Open(level);
+    EXPECT_EQ(Shown("ColoursPanel/Colour0/InputProb"), "25");
+    MapData::main->currentBoardDataIndex = 1;
+    Colours()->Refresh();
+    EXPECT_EQ(Shown("ColoursPanel/Colour0/InputProb"), "50");
+    Type("ColoursPanel/Colour0/InputProb", "60");
+    EXPECT_EQ(MapData::main->listBoardData[1]->dropBlockProb[0], 60);
+    EXPECT_EQ(MapData::main->listBoardData[0]->dropBlockProb[0], 25);
+}
+
+TEST_F(MapToolMenusTest, ChoosingAGoalSetsItsCodeAndImage) {
+    Open();
+    EXPECT_FALSE(Menu("GoalPalette")->activeSelf());
+    Press("GoalsPanel/Goal0/Toggle");
+    EXPECT_TRUE(Menu("GoalPalette")->activeSelf());
+    EXPECT_EQ(Goals()->selectedBlockIndex, 0);
+    Press("GoalPalette/Items/N3");
+    EXPECT_EQ(MapData::main->collectBlocks[0].blockType, "N3");
+    EXPECT_TRUE(Menu("GoalsPanel/Goal0/Toggle/Image")->activeSelf());
+    EXPECT_NE(Menu("GoalsPanel/Goal0/Toggle/Image")->GetComponent<engine::Image>()->sprite, nullptr);
+    // Count 0: the code stays, the image fades.
+    EXPECT_FLOAT_EQ(Alpha("GoalsPanel/Goal0/Toggle/Image"), 0.2f);
+    Type("GoalsPanel/Goal0/InputCount", "12");
+    EXPECT_EQ(MapData::main->collectBlocks[0].count, 12);
+    EXPECT_FLOAT_EQ(Alpha("GoalsPanel/Goal0/Toggle/Image"), 1.f);
+
+    // A second goal chosen lets go of the first.
+    Press("GoalsPanel/Goal1/Toggle");
+    EXPECT_EQ(Goals()->selectedBlockIndex, 1);
+    EXPECT_FALSE(Goals()->ToggleCollectBlocks[0]->isOn());
+    Press("GoalsPanel/Goal1/Toggle");
+    EXPECT_EQ(Goals()->selectedBlockIndex, -1);
+    EXPECT_FALSE(Menu("GoalPalette")->activeSelf());
+}
+
+TEST_F(MapToolMenusTest, GoalEdgeCases) {
+    Open();
+    // "X" clears the goal: no code, no count, no image.
+    ChooseGoal(0, "J");
+    Type("GoalsPanel/Goal0/InputCount", "30");
+    Press("GoalPalette/Items/X");
+    EXPECT_EQ(MapData::main->collectBlocks[0], MapDataCollectBlock{});
+    EXPECT_FALSE(Menu("GoalsPanel/Goal0/Toggle/Image")->activeSelf());
+    EXPECT_EQ(Shown("GoalsPanel/Goal0/InputCount"), "0");
+
+    // Counts typed: below 0 and text read 0, the field shows what was stored.
+    ChooseGoal(2, "N1");
+    struct Case {
+        const char* typed;
+        int stored;
+    };
+    const Case cases[] = {{"7", 7}, {"-5", 0}, {"99999", 9999}, {"15", 15}, {"text", 0}, {"0", 0}};
+    for (const Case& c : cases) {
+        Type("GoalsPanel/Goal2/InputCount", c.typed);
+        EXPECT_EQ(MapData::main->collectBlocks[2].count, c.stored) << c.typed;
+        EXPECT_EQ(Shown("GoalsPanel/Goal2/InputCount"), std::to_string(c.stored)) << c.typed;
+        EXPECT_EQ(MapData::main->collectBlocks[2].blockType, "N1");
+    }
+    // A goal without a code takes no count.
+    Type("GoalsPanel/Goal3/InputCount", "5");
+    EXPECT_EQ(MapData::main->collectBlocks[3].count, 0);
+
+    // The buttons never go below 0 and do nothing without a code.
+    Press("GoalsPanel/CountButtons/2L");
+    EXPECT_EQ(MapData::main->collectBlocks[2].count, 0);
+    Press("GoalsPanel/CountButtons/2R");
+    Press("GoalsPanel/CountButtons/2R");
+    EXPECT_EQ(MapData::main->collectBlocks[2].count, 2);
+    Press("GoalsPanel/CountButtons/3R");
+    EXPECT_EQ(MapData::main->collectBlocks[3].count, 0);
+}
+
+TEST_F(MapToolMenusTest, RescueGoalShowsTheFigurePaletteAndLayer) {
+    Open();
+    ASSERT_FALSE(Palette("PanelCollect")->activeSelf());
+    ChooseGoal(1, "RB");
+    EXPECT_EQ(MapData::main->collectBlocks[1].blockType, "RB");
+    EXPECT_TRUE(Palette("PanelCollect")->activeInHierarchy());
+    EXPECT_TRUE(M()->ObjParentRescueGingerMan->activeSelf());
+}
+
+TEST_F(MapToolMenusTest, ShiftClickOpensTheCollectSearcher) {
+    Open();
+    std::string script;
+    auto keep = vantrel::qm::maptool::MapToolSearcher::evaluateInHostPage;
+    vantrel::qm::maptool::MapToolSearcher::evaluateInHostPage = [&](const std::string& s) { script = s; };
+    Press("GoalsPanel/Goal0/Toggle");
+    driver.HoldKey(engine::KeyCode::LeftShift);
+    driver.Frames(1);
+    Press("GoalPalette/Items/O2.1");
+    driver.ReleaseKey(engine::KeyCode::LeftShift);
+    vantrel::qm::maptool::MapToolSearcher::evaluateInHostPage = keep;
+    EXPECT_EQ(MapData::main->collectBlocks[0].blockType, "");
+    EXPECT_NE(script.find(vantrel::qm::maptool::MapToolSearcher::Address("collect", "O2.1")), std::string::npos) << script;
+}
+
+}  // namespace
