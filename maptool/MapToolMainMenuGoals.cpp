@@ -9,7 +9,9 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/TypeRegistry.h"
+#include "engine/Resources.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/InputField.h"
@@ -300,6 +302,223 @@ void MapToolMainMenuDrop::OnPressControlProbButton(const std::string& buttonName
     auto& w = MapData::main->CurrentMapBoardData().dropBlockProb[static_cast<size_t>(row)];
     w = std::clamp(w + (minus ? -1 : 1), 0, kGoalsMenuMaxWeight);
     Refresh();
+}
+
+}  // namespace vantrel::qm::maptool
+
+// ---- mode ----------------------------------------------------------------------------------
+
+VEX_REGISTER_COMPONENT_AS(vantrel::qm::maptool::MapToolMainMenuMode, "MapToolMainMenuMode");
+VEX_REGISTER_COMPONENT_AS(vantrel::qm::maptool::MapToolMenuColumnTab, "MapToolMenuColumnTab");
+
+namespace vantrel::qm::maptool {
+
+namespace {
+
+// Weights meant to sum to 100: the total in white at 100 and red otherwise (the graph faded),
+// each non-zero bar filled to where its share ends.
+template <class Weights>
+void GoalsMenuDrawStackedBars(const Weights& weights, engine::Text* totalText, engine::GameObject* graph,
+                              const std::vector<engine::Ref<engine::Image>>& bars) {
+    int total = 0;
+    for (int w : weights) total += w;
+    const bool whole = total == 100;
+    if (totalText) {
+        totalText->text = std::to_string(total) + "%";
+        totalText->color = whole ? engine::Color::white() : kGoalsMenuRed;
+    }
+    if (graph)
+        if (auto* group = graph->GetComponent<engine::CanvasGroup>()) group->alpha = whole ? 1.f : kGoalsMenuFaded;
+    int upTo = 0;
+    for (size_t i = 0; i < weights.size() && i < bars.size(); ++i) {
+        upTo += weights[i];
+        engine::Image* bar = bars[i].Get();
+        if (!bar) continue;
+        bar->gameObject()->SetActive(weights[i] != 0);
+        bar->fillAmount = std::clamp(upTo / 100.f, 0.f, 1.f);
+    }
+}
+
+}  // namespace
+
+void MapToolMainMenuMode::Start() {
+    if (wired_) return;
+    wired_ = true;
+    for (size_t i = 0; i < InputBringDownProb.size(); ++i)
+        if (engine::InputField* f = InputBringDownProb[i].Get())
+            f->onEndEdit.AddListener([this, i](std::string) { OnChangedInputText(static_cast<int>(i)); });
+    for (size_t i = 0; i < InputBossThrowObsProb.size(); ++i)
+        if (engine::InputField* f = InputBossThrowObsProb[i].Get())
+            f->onEndEdit.AddListener([this, i](std::string) { OnChangedBossThrowProbInputText(static_cast<int>(i)); });
+    if (engine::InputField* f = InputFieldBringDownKeepShowObject.Get())
+        f->onEndEdit.AddListener([this](std::string s) { OnValueChangeBringDownKeepShowObject(s); });
+    for (size_t i = 0; i < ToggleDiggingDirections.size(); ++i)
+        if (engine::Toggle* t = ToggleDiggingDirections[i].Get())
+            t->onValueChanged.AddListener([this, i](bool) { OnValueChangedDiggingDirection(static_cast<int>(i) + 1); });
+    if (engine::Dropdown* d = DropDownSubLevel.Get()) d->onValueChanged.AddListener([this](int v) { OnSelectDropDownSubLevel(v); });
+    GoalsMenuWireButtons(ObjProbButtons.Get(), [this](engine::GameObject* b) { OnPressControlProbButton(b->name()); });
+    GoalsMenuWireButtons(ObjSubLevelButtons.Get(), [this](engine::GameObject* b) {
+        const std::string& n = b->name();
+        if (n == "New") OnPressButtonNewSubLevel();
+        else if (n == "Prev") OnPressButtonPrevSubLevel();
+        else if (n == "Next") OnPressButtonNextSubLevel();
+        else if (n == "Remove") OnPressButtonRemoveSubLevel();
+    });
+    if (MapToolManager* m = GoalsMenuManager())
+        for (auto& image : ImageBringDownObjs)
+            if (image.Get() && !image->sprite) image->sprite = m->GetBlockSprite("N0D");
+    ModeBringDownRefresh();
+    RefreshBossThrowObs();
+    if (MapData::main) {
+        SetBringDownKeepShowObject(MapData::main->keepShowBringDownObjectCount);
+        SetDiggingDirection(MapData::main->diggingScrollDirection);
+        // The list shows the level's sub-boards and keeps the one being edited.
+        const int current = MapData::main->currentBoardDataIndex;
+        if (engine::Dropdown* d = DropDownSubLevel.Get()) {
+            d->ClearOptions();
+            std::vector<std::string> names;
+            for (int i = 1; i <= MapData::main->SubMapCount(); ++i)
+                names.push_back(std::to_string(MapData::main->gid) + " - " + std::to_string(i));
+            d->AddOptions(names);
+            d->SetValueWithoutNotify(current);
+            d->RefreshShownValue();
+        }
+    }
+}
+
+void MapToolMainMenuMode::ModeBringDownRefresh() {
+    if (!MapData::main) return;
+    const auto& weights = MapData::main->dropBringDownProb;
+    for (size_t i = 0; i < weights.size(); ++i) {
+        if (i < InputBringDownProb.size()) GoalsMenuShow(InputBringDownProb[i].Get(), weights[i]);
+        if (i < ImageBringDownObjs.size()) GoalsMenuSetAlpha(ImageBringDownObjs[i].Get(), weights[i] != 0 ? 1.f : kGoalsMenuFaded);
+    }
+    CalculateBringDownGraph();
+}
+
+void MapToolMainMenuMode::CalculateBringDownGraph() {
+    if (!MapData::main) return;
+    GoalsMenuDrawStackedBars(MapData::main->dropBringDownProb, TextTotalProb.Get(), groupGraph.Get(), ImageGraphs);
+}
+
+void MapToolMainMenuMode::OnChangedInputText(int index) {
+    if (!MapData::main || index < 0 || index >= MapData::MaxKindOfBringDown || index >= static_cast<int>(InputBringDownProb.size())) return;
+    int value = 0;
+    if (engine::InputField* f = InputBringDownProb[static_cast<size_t>(index)].Get(); f && MapToolParseWhole(f->text(), value))
+        MapData::main->dropBringDownProb[static_cast<size_t>(index)] = std::clamp(value, 0, kGoalsMenuMaxWeight);
+    ModeBringDownRefresh();
+}
+
+void MapToolMainMenuMode::OnPressControlProbButton(const std::string& buttonName) {
+    int row = 0;
+    bool minus = false;
+    if (!MapData::main || !GoalsMenuButtonRow(buttonName, MapData::MaxKindOfBringDown, row, minus)) return;
+    auto& w = MapData::main->dropBringDownProb[static_cast<size_t>(row)];
+    w = std::clamp(w + (minus ? -1 : 1), 0, kGoalsMenuMaxWeight);
+    ModeBringDownRefresh();
+}
+
+void MapToolMainMenuMode::RefreshBossThrowObs() {
+    if (!MapData::main) return;
+    const auto& weights = MapData::main->bossThrowObsProbs;
+    for (size_t i = 0; i < weights.size(); ++i) {
+        if (i < InputBossThrowObsProb.size()) GoalsMenuShow(InputBossThrowObsProb[i].Get(), weights[i]);
+        if (i < ImageBossThrowObsBlocks.size()) GoalsMenuSetAlpha(ImageBossThrowObsBlocks[i].Get(), weights[i] != 0 ? 1.f : kGoalsMenuFaded);
+    }
+}
+
+void MapToolMainMenuMode::OnChangedBossThrowProbInputText(int index) {
+    if (!MapData::main || index < 0 || index >= MaxBossThrowBlockCount || index >= static_cast<int>(InputBossThrowObsProb.size())) return;
+    int value = 0;
+    if (engine::InputField* f = InputBossThrowObsProb[static_cast<size_t>(index)].Get(); f && MapToolParseWhole(f->text(), value))
+        MapData::main->bossThrowObsProbs[static_cast<size_t>(index)] = std::clamp(value, 0, kGoalsMenuMaxWeight);
+    RefreshBossThrowObs();
+}
+
+void MapToolMainMenuMode::SetBringDownKeepShowObject(int count) { GoalsMenuShow(InputFieldBringDownKeepShowObject.Get(), count); }
+
+void MapToolMainMenuMode::OnValueChangeBringDownKeepShowObject(const std::string& value) {
+    if (!MapData::main) return;
+    int n = 0;
+    // Text that is no number leaves 0; a count is never negative.
+    MapData::main->keepShowBringDownObjectCount = MapToolParseWhole(value, n) ? std::max(n, 0) : 0;
+    SetBringDownKeepShowObject(MapData::main->keepShowBringDownObjectCount);
+}
+
+void MapToolMainMenuMode::SetDiggingDirection(int direction) {
+    if (direction < 1 || direction > 4 || direction > static_cast<int>(ToggleDiggingDirections.size())) return;
+    if (engine::Toggle* t = ToggleDiggingDirections[static_cast<size_t>(direction - 1)].Get()) t->SetIsOn(true);
+}
+
+void MapToolMainMenuMode::OnValueChangedDiggingDirection(int index) {
+    if (!MapData::main || index < 1 || index > static_cast<int>(ToggleDiggingDirections.size())) return;
+    engine::Toggle* t = ToggleDiggingDirections[static_cast<size_t>(index - 1)].Get();
+    if (t && t->isOn()) MapData::main->diggingScrollDirection = index;
+}
+
+void MapToolMainMenuMode::ResetSubLevelList(int maxSize) {
+    if (!MapData::main) return;
+    MapData::main->currentBoardDataIndex = 0;
+    engine::Dropdown* d = DropDownSubLevel.Get();
+    if (!d) return;
+    d->ClearOptions();
+    std::vector<std::string> names;
+    for (int i = 1; i <= maxSize; ++i) names.push_back(std::to_string(MapData::main->gid) + " - " + std::to_string(i));
+    d->AddOptions(names);
+    d->SetValueWithoutNotify(0);
+    d->RefreshShownValue();
+}
+
+void MapToolMainMenuMode::OnSelectDropDownSubLevel(int index) {
+    if (!MapData::main || index < 0 || index >= MapData::main->SubMapCount()) return;
+    if (index == MapData::main->currentBoardDataIndex) return;
+    MapData::main->currentBoardDataIndex = index;
+    if (MapToolManager* m = GoalsMenuManager()) m->ResetCurrentBoardData();
+    // The colour weights are the sub-board's: their menu shows the new one.
+    if (MapToolManager* m = GoalsMenuManager())
+        for (MapToolMainMenuDrop* drop : m->GetComponentsInChildren<MapToolMainMenuDrop>(true)) drop->Refresh();
+}
+
+void MapToolMainMenuMode::OnPressButtonNewSubLevel() {
+    if (!MapData::main) return;
+    ResetSubLevelList(MapData::main->SubMapCount() + 1);
+    MapData::main->AddNewSubMap();
+    if (engine::Dropdown* d = DropDownSubLevel.Get()) d->SetValue(MapData::main->SubMapCount() - 1);
+}
+
+void MapToolMainMenuMode::OnPressButtonPrevSubLevel() {
+    engine::Dropdown* d = DropDownSubLevel.Get();
+    if (d && d->value() > 0) d->SetValue(d->value() - 1);
+}
+
+void MapToolMainMenuMode::OnPressButtonNextSubLevel() {
+    engine::Dropdown* d = DropDownSubLevel.Get();
+    if (d && d->value() + 1 < static_cast<int>(d->options.size())) d->SetValue(d->value() + 1);
+}
+
+void MapToolMainMenuMode::OnPressButtonRemoveSubLevel() {
+    if (!MapData::main) return;
+    MapData::main->RemoveSubMap(MapData::main->currentBoardDataIndex);
+    ResetSubLevelList(MapData::main->SubMapCount());
+    if (MapToolManager* m = GoalsMenuManager()) {
+        m->ResetCurrentBoardData();
+        for (MapToolMainMenuDrop* drop : m->GetComponentsInChildren<MapToolMainMenuDrop>(true)) drop->Refresh();
+    }
+}
+
+void MapToolMainMenuMode::Reset() {
+    ModeBringDownRefresh();
+    RefreshBossThrowObs();
+}
+
+void MapToolMenuColumnTab::Open() {
+    for (auto& p : hide)
+        if (p.Get()) p->SetActive(false);
+    for (auto& p : show)
+        if (p.Get()) p->SetActive(true);
+    for (auto& t : otherTabs)
+        if (t.Get()) t->sprite = engine::Resources::LoadSprite("Art/MapTool/tab_off");
+    if (auto* image = gameObject()->GetComponent<engine::Image>()) image->sprite = engine::Resources::LoadSprite("Art/MapTool/tab_on");
 }
 
 }  // namespace vantrel::qm::maptool

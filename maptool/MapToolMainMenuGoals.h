@@ -12,6 +12,7 @@
 namespace engine {
 class GameObject;
 class Image;
+class Dropdown;
 class InputField;
 class Text;
 class Toggle;
@@ -93,6 +94,84 @@ protected:
 
 private:
     bool wired_ = false;
+};
+
+class MapToolMainMenuMode : public engine::Behaviour {
+public:
+    static constexpr int MaxBossThrowBlockCount = MapData::MaxBossThrowBlockCount;
+
+    std::vector<engine::Ref<engine::InputField>> InputBringDownProb;  // one per bring-down kind
+    std::vector<engine::Ref<engine::Image>> ImageBringDownObjs;
+    std::vector<engine::Ref<engine::Image>> ImageGraphs;
+    engine::Ref<engine::Text> TextTotalProb;
+    engine::Ref<engine::GameObject> groupGraph;
+    engine::Ref<engine::GameObject> ObjProbButtons;  // "<row>L"/"<row>R" for the bring-down weights
+    engine::Ref<engine::InputField> InputFieldBringDownKeepShowObject;
+    std::vector<engine::Ref<engine::InputField>> InputBossThrowObsProb;
+    std::vector<engine::Ref<engine::Image>> ImageBossThrowObsBlocks;
+    std::vector<engine::Ref<engine::Toggle>> ToggleDiggingDirections;  // directions 1..4
+    engine::Ref<engine::Dropdown> DropDownSubLevel;
+    engine::Ref<engine::GameObject> ObjSubLevelButtons;  // "New", "Prev", "Next", "Remove"
+
+    template <class F>
+    static void DescribeFields(F& f) {
+        f.Field("InputBringDownProb", &MapToolMainMenuMode::InputBringDownProb);
+        f.Field("ImageBringDownObjs", &MapToolMainMenuMode::ImageBringDownObjs);
+        f.Field("ImageGraphs", &MapToolMainMenuMode::ImageGraphs);
+        f.Field("TextTotalProb", &MapToolMainMenuMode::TextTotalProb);
+        f.Field("groupGraph", &MapToolMainMenuMode::groupGraph);
+        f.Field("ObjProbButtons", &MapToolMainMenuMode::ObjProbButtons);
+        f.Field("InputFieldBringDownKeepShowObject", &MapToolMainMenuMode::InputFieldBringDownKeepShowObject);
+        f.Field("InputBossThrowObsProb", &MapToolMainMenuMode::InputBossThrowObsProb);
+        f.Field("ImageBossThrowObsBlocks", &MapToolMainMenuMode::ImageBossThrowObsBlocks);
+        f.Field("ToggleDiggingDirections", &MapToolMainMenuMode::ToggleDiggingDirections);
+        f.Field("DropDownSubLevel", &MapToolMainMenuMode::DropDownSubLevel);
+        f.Field("ObjSubLevelButtons", &MapToolMainMenuMode::ObjSubLevelButtons);
+        f.Method("Reset", &MapToolMainMenuMode::Reset);
+    }
+
+    void ModeBringDownRefresh();
+    void CalculateBringDownGraph();
+    void OnChangedInputText(int index);
+    void OnPressControlProbButton(const std::string& buttonName);
+    void RefreshBossThrowObs();
+    void OnChangedBossThrowProbInputText(int index);
+    void SetBringDownKeepShowObject(int count);
+    void OnValueChangeBringDownKeepShowObject(const std::string& value);
+    void SetDiggingDirection(int direction);
+    void OnValueChangedDiggingDirection(int index);
+
+    // The sub-board list: entries "<gid> - <n>" for n 1..maxSize.
+    void ResetSubLevelList(int maxSize);
+    void OnSelectDropDownSubLevel(int index);
+    void OnPressButtonNewSubLevel();
+    void OnPressButtonPrevSubLevel();
+    void OnPressButtonNextSubLevel();
+    void OnPressButtonRemoveSubLevel();
+    void Reset();
+
+protected:
+    void Start() override;
+
+private:
+    bool wired_ = false;
+};
+
+// A tab of the right column: shows its pages and hides the others.
+class MapToolMenuColumnTab : public engine::Behaviour {
+public:
+    std::vector<engine::Ref<engine::GameObject>> show;
+    std::vector<engine::Ref<engine::GameObject>> hide;
+    std::vector<engine::Ref<engine::Image>> otherTabs;
+
+    template <class F>
+    static void DescribeFields(F& f) {
+        f.Field("show", &MapToolMenuColumnTab::show);
+        f.Field("hide", &MapToolMenuColumnTab::hide);
+        f.Field("otherTabs", &MapToolMenuColumnTab::otherTabs);
+        f.Method("Open", &MapToolMenuColumnTab::Open);
+    }
+    void Open();
 };
 
 }  // namespace vantrel::qm::maptool

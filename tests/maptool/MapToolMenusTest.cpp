@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/InputField.h"
@@ -201,6 +202,92 @@ TEST_F(MapToolMenusTest, ShiftClickOpensTheCollectSearcher) {
     vantrel::qm::maptool::MapToolSearcher::evaluateInHostPage = keep;
     EXPECT_EQ(MapData::main->collectBlocks[0].blockType, "");
     EXPECT_NE(script.find(vantrel::qm::maptool::MapToolSearcher::Address("collect", "O2.1")), std::string::npos) << script;
+}
+
+TEST_F(MapToolMenusTest, SubBoardListAddsSelectsAndRemoves) {
+    Open();
+    Press("Tabs/TabMode");
+    ASSERT_TRUE(Menu("ModePanel")->activeInHierarchy());
+    EXPECT_FALSE(Menu("GoalsPanel")->activeSelf());
+    auto* list = Menu("ModePanel/SubLevels/DropDownSubLevel")->GetComponent<engine::Dropdown>();
+    ASSERT_EQ(list->options.size(), 1u);
+    const std::string gid = std::to_string(MapData::main->gid);
+
+    // The only sub-board is kept.
+    Press("ModePanel/SubLevels/Buttons/Remove");
+    EXPECT_EQ(MapData::main->SubMapCount(), 1);
+    EXPECT_EQ(list->options.size(), 1u);
+
+    // A new sub-board is the last entry and the one being edited; the grid shows it.
+    Press("ModePanel/SubLevels/Buttons/New");
+    Press("ModePanel/SubLevels/Buttons/New");
+    EXPECT_EQ(MapData::main->SubMapCount(), 3);
+    ASSERT_EQ(list->options.size(), 3u);
+    EXPECT_EQ(list->options[2].text, gid + " - 3");
+    EXPECT_EQ(list->value(), 2);
+    EXPECT_EQ(MapData::main->currentBoardDataIndex, 2);
+
+    Press("ModePanel/SubLevels/Buttons/Prev");
+    EXPECT_EQ(MapData::main->currentBoardDataIndex, 1);
+    Press("ModePanel/SubLevels/Buttons/Next");
+    Press("ModePanel/SubLevels/Buttons/Next");
+    EXPECT_EQ(MapData::main->currentBoardDataIndex, 2) << "stays on the last";
+
+    // The weights shown are the current sub-board's.
+    Board().dropBlockProb = {0, 0, 0, 0, 0, 100};
+    Press("ModePanel/SubLevels/Buttons/Prev");
+    Press("Tabs/TabGoals");
+    EXPECT_EQ(Shown("ColoursPanel/Colour5/InputProb"), "0");
+
+    // Removing one rebuilds the list for two, editing sub-board 1.
+    Press("Tabs/TabMode");
+    Press("ModePanel/SubLevels/Buttons/Remove");
+    EXPECT_EQ(MapData::main->SubMapCount(), 2);
+    EXPECT_EQ(list->options.size(), 2u);
+    EXPECT_EQ(list->value(), 0);
+    EXPECT_EQ(MapData::main->currentBoardDataIndex, 0);
+    EXPECT_EQ(MapData::main->listBoardData[1]->dropBlockProb[5], 100) << "the third moved up";
+
+    // Choosing from the list.
+    ASSERT_TRUE(driver.Click(list->gameObject()));
+    ASSERT_EQ(list->ListRows().size(), 2u);
+    ASSERT_TRUE(driver.Click(list->ListRows()[1]));
+    EXPECT_EQ(MapData::main->currentBoardDataIndex, 1);
+}
+
+TEST_F(MapToolMenusTest, ModeWeightsDirectionAndKeptCount) {
+    Open();
+    Press("Tabs/TabMode");
+    Type("ModePanel/BringDown0/InputProb", "50");
+    Type("ModePanel/BringDown1/InputProb", "140");
+    EXPECT_EQ(MapData::main->dropBringDownProb, (std::array<int32_t, 3>{50, 100, 34}));
+    EXPECT_EQ(Menu("ModePanel/TextTotalProb")->GetComponent<engine::Text>()->text, "184%");
+    Type("ModePanel/BringDown1/InputProb", "0");
+    Press("ModePanel/ProbButtons/2R");
+    Press("ModePanel/ProbButtons/2R");
+    Press("ModePanel/ProbButtons/2L");
+    EXPECT_EQ(Menu("ModePanel/TextTotalProb")->GetComponent<engine::Text>()->text, "85%");
+    Press("ModePanel/ProbButtons/1R");
+    Type("ModePanel/BringDown1/InputProb", "15");
+    EXPECT_EQ(Menu("ModePanel/TextTotalProb")->GetComponent<engine::Text>()->text, "100%");
+    EXPECT_NEAR(Menu("ModePanel/Graph/Bar1")->GetComponent<engine::Image>()->fillAmount, 0.65f, 1e-5);
+
+    Type("ModePanel/BossThrows/Throw4/InputProb", "-3");
+    EXPECT_EQ(MapData::main->bossThrowObsProbs[4], 0);
+    Type("ModePanel/BossThrows/Throw4/InputProb", "25");
+    EXPECT_EQ(MapData::main->bossThrowObsProbs[4], 25);
+    EXPECT_FLOAT_EQ(Alpha("ModePanel/BossThrows/Throw4/Image"), 1.f);
+    EXPECT_FLOAT_EQ(Alpha("ModePanel/BossThrows/Throw3/Image"), 0.2f);
+
+    Type("ModePanel/KeepShow/InputKeep", "5");
+    EXPECT_EQ(MapData::main->keepShowBringDownObjectCount, 5);
+    Type("ModePanel/KeepShow/InputKeep", "many");
+    EXPECT_EQ(MapData::main->keepShowBringDownObjectCount, 0);
+
+    EXPECT_TRUE(Menu("ModePanel/Digging/Dir0")->GetComponent<engine::Toggle>()->isOn()) << "the level's direction 1";
+    Press("ModePanel/Digging/Dir3");
+    EXPECT_EQ(MapData::main->diggingScrollDirection, 4);
+    EXPECT_FALSE(Menu("ModePanel/Digging/Dir0")->GetComponent<engine::Toggle>()->isOn());
 }
 
 }  // namespace
