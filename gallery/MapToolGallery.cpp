@@ -78,7 +78,7 @@ engine::GameObject* MenuColumnObject(const std::string& path) {
 void OpenEditorWithMenus(std::array<int32_t, 6> weights) {
     auto level = std::make_shared<MapData>();
     level->collectBlocks[0] = {"N2", 30};
-    level->collectBlocks[1] = {"J", 12};
+    level->collectBlocks[2] = {"J", 12};
     level->CurrentMapBoardData().dropBlockProb = weights;
     if (!maptoolgallery::OpenEditorOn(level)) throw std::runtime_error("the editor scene did not load");
 }
@@ -89,11 +89,11 @@ VEX_GALLERY_ENTRY_SIZED(ShowMapToolCollect, "maptool:collect", "the goals menu: 
                         1280, 720) {
     OpenEditorWithMenus({20, 20, 20, 20, 10, 10});
     auto* goals = MenuColumnObject("GoalsPanel")->GetComponent<vantrel::qm::maptool::MapToolMainMenuCollect>();
-    goals->ToggleCollectBlocks[2]->SetIsOn(true);
+    goals->ToggleCollectBlocks[1]->SetIsOn(true);
     goals->OnPressSelectBlock(MenuColumnObject("GoalPalette/Items/RB"));
-    MapData::main->collectBlocks[2].count = 1;
+    MapData::main->collectBlocks[1].count = 1;
     goals->Refresh();
-    MapToolManager::Instance()->SetMessageLog("Goal 3: rescue figure");
+    MapToolManager::Instance()->SetMessageLog("Goal 2: rescue figure");
 }
 
 VEX_GALLERY_ENTRY_SIZED(ShowMapToolDrop, "maptool:drop", "the colour weights at 100 %: stacked bars in white",

@@ -66,6 +66,14 @@ bool GoalsMenuButtonRow(const std::string& name, int rows, int& row, bool& minus
 
 MapToolManager* GoalsMenuManager() { return MapToolManager::instance.Get(); }
 
+// A goal code's picture: the editor's sprite for the code; the rescue figure and the eraser
+// have none of their own there.
+std::shared_ptr<const engine::Sprite> GoalsMenuSprite(const MapToolManager& m, const std::string& code) {
+    if (code == "RB") return engine::Resources::LoadSprite("Art/Board/rescue_figure");
+    if (code == "X") return m.GetBlockSprite("Eraser");
+    return m.GetBlockSprite(code);
+}
+
 // Palette buttons are named by their code; their icons come from the editor's sprite table.
 void GoalsMenuPaintIcons(engine::GameObject* parent) {
     MapToolManager* m = GoalsMenuManager();
@@ -76,8 +84,7 @@ void GoalsMenuPaintIcons(engine::GameObject* parent) {
         engine::Transform* icon = b->transform()->Find("Icon");
         auto* image = icon ? icon->gameObject()->GetComponent<engine::Image>() : nullptr;
         if (!image || image->sprite) continue;
-        const std::string key = b->name() == "X" ? "Eraser" : b->name() == "RB" ? "RB12" : b->name();
-        image->sprite = m->GetBlockSprite(key);
+        image->sprite = GoalsMenuSprite(*m, b->name());
     }
 }
 
@@ -100,7 +107,7 @@ bool MapToolParseWhole(const std::string& text, int& out) {
 
 // ---- goals ----------------------------------------------------------------------------------
 
-void MapToolMainMenuCollect::Start() {
+void MapToolMainMenuCollect::Awake() {
     if (wired_) return;
     wired_ = true;
     for (size_t i = 0; i < ToggleCollectBlocks.size(); ++i)
@@ -109,15 +116,22 @@ void MapToolMainMenuCollect::Start() {
     for (size_t i = 0; i < InputCollectCount.size(); ++i)
         if (engine::InputField* f = InputCollectCount[i].Get())
             f->onEndEdit.AddListener([this, i](std::string) { OnChangedInputText(static_cast<int>(i)); });
-    if (engine::GameObject* list = ObjListSelectCollectBlock.Get()) {
-        engine::Transform* items = list->transform()->Find("Items");
-        engine::GameObject* parent = items ? items->gameObject() : list;
-        GoalsMenuWireButtons(parent, [this](engine::GameObject* b) { OnPressSelectBlock(b); });
-        GoalsMenuPaintIcons(parent);
-    }
+    GoalsMenuWireButtons(GoalPaletteItems(), [this](engine::GameObject* b) { OnPressSelectBlock(b); });
     GoalsMenuWireButtons(ObjCountButtons.Get(), [this](engine::GameObject* b) { OnPressControlCountButton(b->name()); });
+}
+
+// The pictures come from the editor's sprite table, which is there once the scene started.
+void MapToolMainMenuCollect::Start() {
+    GoalsMenuPaintIcons(GoalPaletteItems());
     Refresh();
-    ShowPalettes(false, false);
+    if (selectedBlockIndex < 0) ShowPalettes(false, false);
+}
+
+engine::GameObject* MapToolMainMenuCollect::GoalPaletteItems() const {
+    engine::GameObject* list = ObjListSelectCollectBlock.Get();
+    if (!list) return nullptr;
+    engine::Transform* items = list->transform()->Find("Items");
+    return items ? items->gameObject() : list;
 }
 
 void MapToolMainMenuCollect::ShowPalettes(bool goals, bool rescue) {
@@ -155,7 +169,7 @@ void MapToolMainMenuCollect::Refresh() {
             continue;
         }
         image->gameObject()->SetActive(true);
-        if (manager) image->sprite = manager->GetBlockSprite(goal.blockType);
+        if (manager) image->sprite = GoalsMenuSprite(*manager, goal.blockType);
         image->color = engine::Color::white();
         GoalsMenuSetAlpha(image, goal.count != 0 ? 1.f : kGoalsMenuFaded);
     }
@@ -236,13 +250,16 @@ void MapToolMainMenuCollect::Reset() {
 
 // ---- colour weights -------------------------------------------------------------------------
 
-void MapToolMainMenuDrop::Start() {
+void MapToolMainMenuDrop::Awake() {
     if (wired_) return;
     wired_ = true;
     for (size_t i = 0; i < InputBlockProb.size(); ++i)
         if (engine::InputField* f = InputBlockProb[i].Get())
             f->onEndEdit.AddListener([this, i](std::string) { OnChangedInputText(static_cast<int>(i)); });
     GoalsMenuWireButtons(ObjProbButtons.Get(), [this](engine::GameObject* b) { OnPressControlProbButton(b->name()); });
+}
+
+void MapToolMainMenuDrop::Start() {
     if (MapToolManager* m = GoalsMenuManager())
         for (size_t i = 0; i < ImageBlocks.size(); ++i)
             if (engine::Image* image = ImageBlocks[i].Get()) image->sprite = m->GetBlockSprite("N" + std::to_string(i + 1));
@@ -341,7 +358,7 @@ void GoalsMenuDrawStackedBars(const Weights& weights, engine::Text* totalText, e
 
 }  // namespace
 
-void MapToolMainMenuMode::Start() {
+void MapToolMainMenuMode::Awake() {
     if (wired_) return;
     wired_ = true;
     for (size_t i = 0; i < InputBringDownProb.size(); ++i)
@@ -364,6 +381,9 @@ void MapToolMainMenuMode::Start() {
         else if (n == "Next") OnPressButtonNextSubLevel();
         else if (n == "Remove") OnPressButtonRemoveSubLevel();
     });
+}
+
+void MapToolMainMenuMode::Start() {
     if (MapToolManager* m = GoalsMenuManager())
         for (auto& image : ImageBringDownObjs)
             if (image.Get() && !image->sprite) image->sprite = m->GetBlockSprite("N0D");

@@ -54,11 +54,13 @@ public:
     void Reset();
 
 protected:
+    void Awake() override;
     void Start() override;
 
 private:
     void ShowPalettes(bool goals, bool rescue);
     void ShowRescuePalette();
+    engine::GameObject* GoalPaletteItems() const;
     void PaintToggle(int index, bool on);
     bool wired_ = false;
 };
@@ -90,6 +92,7 @@ public:
     void Reset() { Refresh(); }
 
 protected:
+    void Awake() override;
     void Start() override;
 
 private:
@@ -151,6 +154,7 @@ public:
     void Reset();
 
 protected:
+    void Awake() override;
     void Start() override;
 
 private:
