@@ -136,6 +136,8 @@ engine::GameObject* MapToolMainMenuCollect::GoalPaletteItems() const {
 
 void MapToolMainMenuCollect::ShowPalettes(bool goals, bool rescue) {
     if (engine::GameObject* p = ObjListSelectCollectBlock.Get()) p->SetActive(goals);
+    // The goal palette takes the place of what lies under it while a goal is chosen.
+    if (engine::GameObject* under = ObjUnderGoalPalette.Get()) under->SetActive(!goals);
     if (rescue) ShowRescuePalette();
 }
 

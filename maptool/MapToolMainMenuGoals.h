@@ -31,6 +31,7 @@ public:
     engine::Ref<engine::GameObject> ObjListSelectCollectBlock;  // the goal palette
     engine::Ref<engine::GameObject> ObjListSelectRescueBear;    // the rescue-figure palette (a left tab)
     engine::Ref<engine::GameObject> ObjCountButtons;            // the plus/minus buttons, named "<row>L"/"<row>R"
+    engine::Ref<engine::GameObject> ObjUnderGoalPalette;        // hidden while the goal palette shows
     int selectedBlockIndex = -1;
     MapToolMainMenu::MenuType menuType = MapToolMainMenu::MenuType::Collect;
 
@@ -42,6 +43,7 @@ public:
         f.Field("ObjListSelectCollectBlock", &MapToolMainMenuCollect::ObjListSelectCollectBlock);
         f.Field("ObjListSelectRescueBear", &MapToolMainMenuCollect::ObjListSelectRescueBear);
         f.Field("ObjCountButtons", &MapToolMainMenuCollect::ObjCountButtons);
+        f.Field("ObjUnderGoalPalette", &MapToolMainMenuCollect::ObjUnderGoalPalette);
         f.Method("Refresh", &MapToolMainMenuCollect::Refresh);
         f.Method("Reset", &MapToolMainMenuCollect::Reset);
     }

@@ -290,4 +290,39 @@ TEST_F(MapToolMenusTest, ModeWeightsDirectionAndKeptCount) {
     EXPECT_FALSE(Menu("ModePanel/Digging/Dir0")->GetComponent<engine::Toggle>()->isOn());
 }
 
+// The pastry bag's two fields: what is typed goes to the bags placed next and into the level text.
+TEST_F(MapToolMenusTest, PastryBagFieldsSetTheNextBagPlaced) {
+    Open();
+    Choose("PanelObstacle", "Items/O6");
+    ASSERT_TRUE(Palette("PanelObstacle/MapToolSubParamList")->activeInHierarchy());
+    ClickCell(2, 2);
+    EXPECT_EQ(Board().blocks(2, 2), IBlockType::PastryBag);
+    const int turnsBefore = Board().param1(2, 2), countBefore = Board().param2(2, 2);
+
+    auto type = [&](const std::string& field, const std::string& text) {
+        engine::GameObject* f = Palette("PanelObstacle/MapToolSubParamList/" + field);
+        ASSERT_TRUE(driver.Click(f)) << field;
+        std::string wipe(f->GetComponent<engine::InputField>()->text().size(), '\b');
+        engine::Input::QueueText(wipe + text + "\n");
+        driver.Frames(1);
+    };
+    type("InputParam1", "5");
+    type("InputParam2", "2");
+    ClickCell(6, 3);
+    EXPECT_EQ(Board().param1(6, 3), 5);
+    EXPECT_EQ(Board().param2(6, 3), 2);
+    EXPECT_EQ(Board().param1(2, 2), turnsBefore) << "a bag placed before keeps its numbers";
+    EXPECT_EQ(Board().param2(2, 2), countBefore);
+    auto cell = Board().GetSlotInfoJsonFormat(6, 3, GoalTarget{});
+    ASSERT_TRUE(cell.ok());
+    EXPECT_NE(cell.value().find("O6.5.2"), std::string::npos) << cell.value();
+
+    // Out of range or no number: clamped, or the bag keeps its default.
+    type("InputParam1", "250");
+    type("InputParam2", "x");
+    ClickCell(7, 7);
+    EXPECT_EQ(Board().param1(7, 7), 99);
+    EXPECT_EQ(Board().param2(7, 7), 0);
+}
+
 }  // namespace
