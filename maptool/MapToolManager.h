@@ -171,6 +171,7 @@ private:
     void ApplyBlockMenu(MapToolSlot& slot, MapBoardData& board, int x, int y);
     void ApplyObstacleMenu(MapToolSlot& slot, MapBoardData& board, int x, int y);
     void ApplyCollectMenu(MapToolSlot& slot, MapBoardData& board, int x, int y);
+    void ApplyPastryBagParams(MapBoardData& board, int x, int y);
     void ClearCell(MapToolSlot& slot, MapBoardData& board, int x, int y);
     void RemoveRibbonYarnLayers(MapToolSlot& slot, MapBoardData& board, int x, int y);
     void PaintGeneratorLabel(int generatorNo, bool special, bool highlight);

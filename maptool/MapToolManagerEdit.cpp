@@ -8,7 +8,10 @@
 #include "board/level/MapData.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "maptool/MapToolMainMenuGoals.h"
 #include "maptool/MapToolManager.h"
+#include "maptool/MapToolSelectObject.h"
 
 namespace vantrel::qm::maptool {
 
@@ -284,7 +287,25 @@ void MapToolManager::ApplyObstacleMenu(MapToolSlot& slot, MapBoardData& board, i
         if (!ok || type == IBlockType::None) return;  // a family opener or no block code
         board.SetBlock(x, y, type);
         slot.SetObs(type);
+        if (type == IBlockType::PastryBag) ApplyPastryBagParams(board, x, y);
     }
+}
+
+// A pastry bag placed takes the turns and the count typed on the obstacle panel; a field that
+// is no number leaves its default.
+void MapToolManager::ApplyPastryBagParams(MapBoardData& board, int x, int y) {
+    constexpr int kEditPastryMax = 99;  // what the level text carries
+    int values[2] = {board.param1(x, y), board.param2(x, y)};
+    for (MapToolSelectObjectObstacle* panel : GetComponentsInChildren<MapToolSelectObjectObstacle>(true)) {
+        for (size_t i = 0; i < 2 && i < panel->InputFieldParams.size(); ++i) {
+            engine::GameObject* o = panel->InputFieldParams[i].Get();
+            auto* field = o ? o->GetComponent<engine::InputField>() : nullptr;
+            int v = 0;
+            if (field && MapToolParseWhole(field->text(), v)) values[i] = std::clamp(v, 0, kEditPastryMax);
+        }
+    }
+    board.param1(x, y) = values[0];
+    board.param2(x, y) = values[1];
 }
 
 void MapToolManager::ApplyCollectMenu(MapToolSlot& slot, MapBoardData& board, int x, int y) {

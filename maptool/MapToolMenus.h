@@ -25,11 +25,6 @@ public:
     }
 };
 
-class MapToolMainMenuMode {
-public:
-    static constexpr int MaxBossThrowBlockCount = MapData::MaxBossThrowBlockCount;
-};
-
 class MapToolMainMenuSlotSubMenuMoving {
 public:
     enum class MovingDirection { None = -1, Right = 0, Up = 1, Left = 2, Down = 3 };
