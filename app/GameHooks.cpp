@@ -173,6 +173,7 @@ void InstallServicePopups() {
         const PopupManager* popups = PopupManager::instance.Get();
         return popups && popups->CurrentPopupType == PopupType::PopupGameOver;
     };
+    h.starterPackBought = [] { ButtonRedPacket::UpdateNewPackBtn(); };
 }
 
 void InstallGameHooks() {

@@ -421,10 +421,23 @@ public:
                                const std::string& headImgUrl, const std::string& openId,
                                std::function<void(bool ok, int status)> done);
     void OnWechatBindReply(const std::string& text, const std::function<void(bool ok, int status)>& done);
+    // From the send of a bind until its reply: the bind button is inert meanwhile.
+    bool WechatBindPending() const { return wechatBindPending_; }
     static std::string BuildWechatBindJson(const std::string& appId, const std::string& deviceId,
                                            const std::string& sessionId, const std::string& wxUnionId,
                                            const std::string& nickname, const std::string& headImgUrl,
                                            const std::string& openId);
+    // The account counts as bound: the WeChat manager's four texts are all non-empty.
+    static bool GetIsBindAccount();
+    // Starts a binding: the WeChat login (then the check and the bind) when WeChat is
+    // installed, else the message that asks to install it.
+    static void SetPlayerWork();
+    static void OnGetUnionIdCallback();
+    // The authentication check of a WeChat account: "appId" and "unionId" only, no session.
+    // A "success" reply sets isAuth and runs callback; "error" runs the shared recovery.
+    void SendCheckRequest(const std::string& wxUnionId, std::function<void()> callback);
+    static std::string BuildCheckJson(const std::string& appId, const std::string& wxUnionId);
+    static void OnCheckIsAuthCallback() {}
 
     // ---- cash economy (redpacket/) ----
     void ScoreEvent();
@@ -468,8 +481,10 @@ public:
     bool IsRedpacketDataContainKey(int type) const { return redpacketData.count(type) > 0; }
     // The option exists and the balance covers its points.
     bool CheckAPIsEnough(int type) const;
-    // The Chinese exchange views stop here.
-    static bool CheckExchangeCondition() { return false; }
+    // The Chinese exchange views stop here. The one test seam: tests switch it on to reach
+    // the WeChat withdrawal behind it.
+    static bool CheckExchangeCondition() { return exchangeConditionForTests; }
+    static inline bool exchangeConditionForTests = false;
     static std::string GetCharge() { return ""; }
     static int GetPlayerCoins();
 
@@ -564,6 +579,19 @@ public:
     void SendGetLimitedCondRequest();
     void SetTaskList(const engine::Json& taskData);
     void SendSignDataRequest(bool bIsUpdate);
+    // The lobby rain (activities/): drops left today (task 52009's count less its finishes)
+    // and a drop's prize; 0 when the task is not in the list.
+    int GetRainPackCount() const;
+    int GetRainPackPrize() const;
+    // The cash sign-in (activities/): signs the slot for today; the reply refills the slots
+    // and the today flag and raises SignRefresh. Nothing is sent while the login is banned.
+    void SendCashSignRequest(int signID);
+    void AnalysisSignData(const ReplyMap& reply);
+    // The cash-sign slot of that id, or null.
+    const SignInfo* GetSignInfoByID(int signId) const {
+        auto it = signList.find(signId);
+        return it == signList.end() ? nullptr : &it->second;
+    }
 
 protected:
     void Awake() override;
@@ -600,6 +628,7 @@ private:
 
     static inline bool chineseRedPacket_ = false;
     bool withdrawalPending_ = false;
+    bool wechatBindPending_ = false;
     // Replies still awaited before a lost withdrawal's form is usable again.
     int withdrawalRecoveries_ = 0;
 };

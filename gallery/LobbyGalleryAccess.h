@@ -23,7 +23,8 @@ protected:
         if (!lobby || !lobby->LevelBallScrollRect || step_ >= 2) return;
         if (step_++ == 0) {
             // The list takes the map's place between the bars.
-            for (const char* path : {"LobbyCanvas/RTLevelBallScrollPanel", "LobbyCanvas/SideLeft", "LobbyCanvas/SideRight"})
+            for (const char* path : {"LobbyCanvas/RTLevelBallScrollPanel", "LobbyCanvas/SideLeft", "LobbyCanvas/SideRight",
+                                     "LobbyCanvas/RedPacketHubAnchor"})
                 if (engine::Transform* t = lobby->transform()->Find(path)) t->gameObject()->SetActive(false);
             lobby->LevelBallScrollRect->gameObject()->SetActive(true);
             lobby->LoadLevelBallList();

@@ -9,6 +9,7 @@
 #include "engine/platform/DateTime.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "monetization/PurchasePacks.h"
+#include "monetization/ServicePopups.h"
 
 using engine::PlayerPrefs;
 
@@ -214,6 +215,7 @@ void IAPManager::DefaultDeliveryGrant(StoreProductType type) {
     } else if (type == StoreProductType::StarterPack) {
         for (const auto& r : StarterPackRewards()) give(r.kind, r.count);
         PlayerPrefs::SetInt("StarterPack_BUY", 1);
+        if (servicePopupHooks.starterPackBought) servicePopupHooks.starterPackBought();
         player->EnabledDoubleShopCoin = true;
     } else if (const BoosterPackInfo* pack = FindBoosterPackByProduct(type)) {
         give(pack->booster, BoosterPackBoosterCount);

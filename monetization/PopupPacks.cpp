@@ -12,6 +12,7 @@
 #include "monetization/IAPManager.h"
 #include "monetization/OrvikAdManager.h"
 #include "monetization/ShopCoinCell.h"
+#include "monetization/ServicePopups.h"
 #include "monetization/ShowRewardView.h"
 #include "monetization/SubscribeWindow.h"
 #include "ui/PopupManager.h"
@@ -256,6 +257,7 @@ void PopupStarterPack::OnPurchaseSuccess(const sdk::StorePurchase& event) {
     SendAppEventPurchaseFunnel(before, Step::Purchased);
     // Bought before the close, whose offers read it.
     PlayerPrefs::SetInt("StarterPack_BUY", 1);
+    if (servicePopupHooks.starterPackBought) servicePopupHooks.starterPackBought();
     player->SavePayInfo();
     OnEventClose();
     PopUp(rewards);

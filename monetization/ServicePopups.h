@@ -16,6 +16,8 @@ struct ServicePopupHooks {
     std::function<void(ServerItemIndex item, int count)> showReward;
     // True while the game-over popup is the one on top.
     std::function<bool()> isGameOverShown;
+    // The starter pack was bought: the lobby's red-packet hub hides its offer.
+    std::function<void()> starterPackBought;
 };
 
 inline ServicePopupHooks servicePopupHooks;

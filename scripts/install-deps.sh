@@ -11,7 +11,7 @@ packages=(
   libcurl4-openssl-dev libcpp-httplib-dev libboost-dev libpcre2-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   librsvg2-dev libcairo2-dev
-  fonts-dejavu-core fonts-comfortaa xvfb
+  fonts-dejavu-core fonts-comfortaa fonts-wqy-zenhei xvfb
   sox fluidsynth timgm6mb-soundfont abcmidi espeak-ng vorbis-tools libsndfile1-dev
   ccache
 )

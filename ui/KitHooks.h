@@ -4,6 +4,7 @@
 // (app/KitWiring.cpp). Each empty hook does nothing or gives the neutral answer its comment
 // names, so the kit runs on its own.
 #include <functional>
+#include <vector>
 
 class RedPacketData;
 
@@ -34,6 +35,9 @@ struct KitHooks {
     std::function<void(RedPacketData&)> pollLevelPrizes;
     // Every poll while the limit conditions have not arrived. Empty: nothing is sent.
     std::function<void(RedPacketData&)> sendLimitedCondRequest;
+    // Every poll in the Chinese red-packet mode, in order, after the polls above: the
+    // Chinese features' data requests, each feature adding its own. Empty: nothing more.
+    std::vector<std::function<void(RedPacketData&)>> chinesePolls;
 };
 
 inline KitHooks kitHooks;

@@ -277,8 +277,13 @@ void ViewContoller::InvokeHttp() {
     if (!data) return;
     if (!data->IsTaskDataRec) data->SendGetTaskListRequest();
     if (kitHooks.pollLevelPrizes) kitHooks.pollLevelPrizes(*data);
-    // The Chinese mode asks for the video buff on every run.
-    if (RedPacketData::IsChineseRedPacket()) data->SendGetVideoBuffRequest(false);
+    if (!RedPacketData::IsChineseRedPacket()) return;
+    // The Chinese mode asks for the video buff on every run, then the Chinese features' own
+    // polls. A copy: a poll may install or clear hooks.
+    data->SendGetVideoBuffRequest(false);
+    const auto polls = kitHooks.chinesePolls;
+    for (const auto& poll : polls)
+        if (poll) poll(*data);
 }
 
 void ViewContoller::InvokeCondLimitHttp() {

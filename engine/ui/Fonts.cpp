@@ -32,6 +32,13 @@ FontFamily DefaultBody() {
             Fonts::FindFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")};
 }
 
+// The CJK face holds Latin letters and digits too, so a Chinese text draws whole in it; it has
+// no bold cut.
+FontFamily DefaultCjk() {
+    const std::string file = Fonts::FindFontFile("/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc");
+    return {file, file};
+}
+
 FontFamily DefaultDisplay() {
     return {Fonts::FindFontFile("/usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf"),
             Fonts::FindFontFile("/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf")};
@@ -58,6 +65,7 @@ FontState& FontStore() {
         state.families["comfortaa"] = display;
         state.families["display"] = display;
         state.families["dejavusans"] = state.body;
+        state.families["cjk"] = DefaultCjk();
     }
     return state;
 }

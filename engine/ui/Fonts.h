@@ -2,7 +2,9 @@
 // The text faces of the engine, opened through SDL_ttf on first use:
 // - the body face, DejaVu Sans (regular and bold), for every text that names no other;
 // - the display face, Comfortaa (regular and bold): rounded, for titles and numbers. A Text
-//   chooses it by its font name ("Comfortaa", or "Display").
+//   chooses it by its font name ("Comfortaa", or "Display");
+// - the CJK face, WenQuanYi Zen Hei ("CJK"): the Chinese red-packet mode's texts, Latin
+//   letters and digits included.
 // Face files are looked for at their Debian paths, then under the usual font folders. An
 // unknown family name draws in the body face. Italic is the slanted form SDL_ttf makes.
 // Measurement works without a window; when no face file can be opened, widths are estimated

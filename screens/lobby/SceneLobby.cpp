@@ -23,6 +23,9 @@
 #include "monetization/TapResearchManager.h"
 #include "monetization/TapjoyManager.h"
 #include "monetization/XQ_main.h"
+#include "core/RedPacketData.h"
+#include "engine/Resources.h"
+#include "redpacket/ButtonRedPacket.h"
 #include "redpacket/CommutilMethod.h"
 #include "redpacket/FlyResBox.h"
 #include "redpacket/LevelRedData.h"
@@ -72,10 +75,26 @@ void SceneLobby::Start() {
     entryWait_ = StartCoroutine([]() -> engine::Routine {
         co_await engine::WaitUntil{[] { return CommutilMethod::GetRedPacketEntry(); }};
     });
+    CreateRedPacketHub();
     ShopCityLaunch::ShowFunctionButton();
     if (ViewContoller* layer = ViewContoller::_instance.Get()) FlyResBox::InitWork(layer->bottomContainer.Get());
     RefreshAchievement();
     if (engine::Text* t = textSpin.Get()) t->SetText(LocalizeUtil::GetText("spin_title"));
+}
+
+void SceneLobby::CreateRedPacketHub() {
+    engine::Transform* anchor = redPacketHubAnchor.Get();
+    if (!anchor) return;
+    const char* path = RedPacketData::IsChineseRedPacket() ? kHubTemplateCn : kHubTemplate;
+    std::shared_ptr<const engine::Template> prefab = engine::Resources::Exists(path) ? engine::Resources::LoadTemplate(path) : nullptr;
+    engine::GameObject* go = prefab ? engine::Instantiate(prefab, anchor, false) : nullptr;
+    ButtonRedPacket* hub = go ? go->GetComponent<ButtonRedPacket>() : nullptr;
+    if (!hub) {
+        engine::Log::Error(std::string("SceneLobby: the red-packet hub ") + path + " did not load");
+        return;
+    }
+    // The achievement button stays the lobby's: the hub only opens its view.
+    hub->btnAchievement = btnAchievement;
 }
 
 void SceneLobby::OnEnable() {
@@ -180,6 +199,10 @@ void SceneLobby::OnPressNoAds() {
 }
 
 void SceneLobby::OnPressAchievement() {
+    if (ButtonRedPacket* hub = ButtonRedPacket::instance.Get()) {
+        hub->ClickAchievement();
+        return;
+    }
     SoundSFX::Play(SFXIndex::ButtonClick);
     if (ViewContoller* views = ViewContoller::_instance.Get()) views->CreateView(ENUM_VIEWS::AchievementView);
 }

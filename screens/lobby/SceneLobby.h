@@ -31,6 +31,10 @@ public:
     // The episode list.
     engine::Ref<engine::ScrollRect> LevelBallScrollRect;
     engine::Ref<engine::GameObject> BaseEpisodeListItem;
+    // Where the red-packet hub of the mode is made when the lobby starts.
+    engine::Ref<engine::Transform> redPacketHubAnchor;
+    static constexpr const char* kHubTemplate = "Prefabs/Lobby/RedPacketHub";
+    static constexpr const char* kHubTemplateCn = "Prefabs/Lobby/RedPacketHubCn";
     std::vector<engine::Ref<engine::GameObject>> listObj;
 
     engine::Routine OnSceneShow() override;
@@ -65,6 +69,7 @@ public:
         f.Field("textSpin", &SceneLobby::textSpin);
         f.Field("LevelBallScrollRect", &SceneLobby::LevelBallScrollRect);
         f.Field("BaseEpisodeListItem", &SceneLobby::BaseEpisodeListItem);
+        f.Field("redPacketHubAnchor", &SceneLobby::redPacketHubAnchor);
         f.Method("OnPressVantrelPromotion", &SceneLobby::OnPressVantrelPromotion);
         f.Method("OnPressNoAds", &SceneLobby::OnPressNoAds);
         f.Method("OnPressAchievement", &SceneLobby::OnPressAchievement);
@@ -83,6 +88,7 @@ protected:
 
 private:
     void OpenLobbyPopup(int type);
+    void CreateRedPacketHub();
 
     engine::Coroutine entryWait_;
     // The subscription to the level-prize table's refresh while the lobby is enabled.

@@ -1,6 +1,7 @@
 #include "screens/views/UIMessageTip.h"
 
 #include "core/LocalizeUtil.h"
+#include "core/RedPacketData.h"
 #include "engine/Log.h"
 #include "engine/Routine.h"
 #include "engine/TypeRegistry.h"
@@ -31,6 +32,11 @@ void UIMessageTip::ChooseCloseButton() {
 void UIMessageTip::ShowMessage(const std::string& title, const std::string& content, int font, const std::string& tip) {
     CancelInvoke();
     if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
+    // The Chinese mode's messages carry Chinese texts: the CJK face draws them whole (and
+    // the Latin letters and digits beside them).
+    if (RedPacketData::IsChineseRedPacket())
+        for (engine::Text* t : {textTitle.Get(), textMessage.Get(), textTip.Get(), textbtn.Get()})
+            if (t) t->font = "CJK";
     if (engine::Text* t = textTitle.Get()) t->SetText(title);
     if (engine::Text* t = textMessage.Get()) {
         t->SetText(content);

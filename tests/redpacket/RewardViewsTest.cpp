@@ -25,6 +25,7 @@
 #include "redpacket/LevelRedData.h"
 #include "redpacket/LevelUpRedViews.h"
 #include "redpacket/RewardButtons.h"
+#include "redpacket/UILoginReward.h"
 #include "sdk/AdMediationSdk.h"
 #include "tests/support/IdleRedPacketData.h"
 #include "tests/ui/ViewLayerFixture.h"
@@ -153,6 +154,32 @@ TEST_F(RewardViewsTest, TheChineseOfferBringsItsCloseButtonBackAfterASecond) {
     EXPECT_FALSE(Shown(offer->CloseBtn));
     RunFor(0.2);
     EXPECT_TRUE(Shown(offer->CloseBtn));
+}
+
+// The Chinese offer and first-login reward draw every text in the CJK face, and the reward's
+// packet shows the Chinese packet picture.
+TEST_F(RewardViewsTest, TheChineseOfferAndLoginRewardDrawInTheCjkFace) {
+    RedPacketData::SetChineseRedPacket(true);
+    LevelUpPrize(2500);
+    for (ENUM_VIEWS id : {ENUM_VIEWS::LevelRedpack, ENUM_VIEWS::OpenRedpack}) {
+        SCOPED_TRACE(static_cast<int>(id));
+        Open(id);
+        UIBaseView* view = Top<UIBaseView>();
+        ASSERT_NE(view, nullptr) << Errors();
+        int texts = 0;
+        for (engine::Text* t : view->GetComponentsInChildren<engine::Text>(true)) {
+            EXPECT_EQ(t->font, "CJK") << t->gameObject()->name();
+            ++texts;
+        }
+        EXPECT_GT(texts, 0);
+    }
+    Frame();
+    auto* reward = Top<UILoginReward>();
+    ASSERT_NE(reward, nullptr);
+    ASSERT_TRUE(reward->img1 && reward->img1->sprite);
+    EXPECT_EQ(reward->img1->sprite->name, "redpacket_icon_redpacket_cn");
+    EXPECT_NE(reward->img1->sprite->file.find("Art/RedPacket/Icons/redpacket_icon_redpacket_cn."), std::string::npos)
+        << "the picture ships: " << reward->img1->sprite->file;
 }
 
 TEST_F(RewardViewsTest, TheResultShowsTheAmountTheBalanceAndTheFirstCashOutOnOffer) {

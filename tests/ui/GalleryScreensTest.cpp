@@ -1,10 +1,10 @@
 // Every screen of the gallery as the executable's --show opens it, at 720x1280 (an entry that
 // declares its own size at that size, and a landscape one also at a 1024x768 screen): no template
 // error, no stand-in box drawn where art belongs, no text spilling out of its rect and every
-// button's centre reaching that button. The reward layer's hub buttons and the reborn view's
-// amount keep clear of what lies under them on the three checked screens. The first level's
-// board shows each chip in its hue, and every text of the shipped stores has its glyphs in the
-// faces that draw it.
+// button's centre reaching that button, every text drawn with all its glyphs in the face it
+// names. The reward layer's hub buttons and the reborn view's amount keep clear of what lies
+// under them on the three checked screens. The first level's board shows each chip in its hue,
+// and every text of the shipped stores has its glyphs in the faces that draw it.
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -29,6 +29,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Fonts.h"
 #include "engine/ui/Gallery.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/SceneDrawer.h"
 #include "engine/ui/Selectable.h"
@@ -42,6 +43,8 @@
 #include "screens/lobby/UILevelBallButtonEvent.h"
 #include "tests/core/StoreFixture.h"
 #include "tests/support/ScreenRect.h"
+#include "core/RedPacketData.h"
+#include "monetization/WechatManager.h"
 #include "ui/PopupManager.h"
 #include "ui/ViewContoller.h"
 
@@ -57,6 +60,9 @@ protected:
     }
     void TearDown() override {
         engine::Device::SetScreenSize(640, 1136);
+        // The Chinese entries switch the mode and bind a sample account.
+        RedPacketData::SetChineseRedPacket(false);
+        WechatManager::SetUserInfo("", "", "", "");
         StoreTest::TearDown();
     }
     std::string Errors() const {
@@ -150,6 +156,12 @@ TEST_P(GalleryScreensTest, OpensAtRestWithoutStandInsOverflowOrCoveredButtons) {
         auto laid = text->Layout();
         EXPECT_LE(laid.width, box.width + 0.5f) << text->gameObject()->name() << " \"" << text->GetText() << "\"";
         EXPECT_LE(laid.height, box.height + 0.5f) << text->gameObject()->name() << " \"" << text->GetText() << "\"";
+        // Drawn whole: no glyph of what shows is missing in the face the text names.
+        const std::string shown = text->supportRichText ? engine::RichText::Strip(text->GetText()) : text->GetText();
+        const bool bold = text->fontStyle == engine::FontStyle::Bold || text->fontStyle == engine::FontStyle::BoldAndItalic;
+        std::string codes;
+        for (char32_t c : engine::Fonts::MissingGlyphs(shown, text->font, bold)) codes += " U+" + std::to_string(static_cast<unsigned>(c));
+        EXPECT_TRUE(codes.empty()) << text->gameObject()->name() << " \"" << shown << "\" in \"" << text->font << "\" lacks" << codes;
     }
     // The popup dimmer is meant to lie under the popups and over everything else: a button it
     // covers is held by the open popup, not hidden by a misplaced object.

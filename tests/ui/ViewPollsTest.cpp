@@ -207,3 +207,26 @@ TEST_F(ViewPollRepliesTest, EmptyKitHooksSendNoneOfTheUpperLayersRequests) {
     ViewContoller::_instance->InvokeCondLimitHttp();
     EXPECT_EQ(asked, (std::vector<RedPacketData*>{client}));
 }
+
+// The Chinese mode's own polls run on every round after the shared ones, in their order; the
+// overseas mode runs none of them.
+TEST_F(ViewPollsTest, TheChineseListRunsOnEveryRoundOnlyInTheChineseMode) {
+    KitHooksGuard guard;
+    std::vector<std::string> calls;
+    kitHooks.pollLevelPrizes = [&](RedPacketData&) { calls.push_back("shared"); };
+    kitHooks.chinesePolls = {[&](RedPacketData&) { calls.push_back("first"); }, nullptr,
+                             [&](RedPacketData&) { calls.push_back("second"); }};
+    RedPacketData* client = LoggedIn();
+    ASSERT_TRUE(client->IsLogin());
+    ViewContoller* layer = ViewContoller::_instance.Get();
+    for (bool chinese : {false, true}) {
+        SCOPED_TRACE(chinese ? "chinese" : "overseas");
+        RedPacketData::SetChineseRedPacket(chinese);
+        calls.clear();
+        layer->InvokeHttp();
+        layer->InvokeHttp();
+        EXPECT_EQ(calls, chinese ? std::vector<std::string>({"shared", "first", "second", "shared", "first", "second"})
+                                 : std::vector<std::string>({"shared", "shared"}));
+    }
+    RedPacketData::SetChineseRedPacket(false);
+}

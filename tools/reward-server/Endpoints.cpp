@@ -9,6 +9,7 @@ void RegisterAllEndpoints(EndpointTable& table) {
     RegisterAdEndpoints(table);
     RegisterRedPacketEndpoints(table);
     RegisterRedeemEndpoints(table);
+    RegisterWechatEndpoints(table);
 }
 
 }  // namespace rewardserver

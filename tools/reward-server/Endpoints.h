@@ -24,6 +24,13 @@ void RegisterRedeemEndpoints(EndpointTable& table);
 // The level prizes and their claim (part of the red-packet group).
 void RegisterLevelPrizeEndpoints(EndpointTable& table);
 
+// The WeChat account of a device: its bind and the authentication check.
+void RegisterWechatEndpoints(EndpointTable& table);
+// The device's stored WeChat account, or none.
+std::optional<TestSwitches::WechatAccount> StoredWechatAccount(RewardStore& store, int64_t playerId);
+// Stores the account as the device's, in one transaction.
+bool BindWechatAccount(RewardStore& store, int64_t playerId, const TestSwitches::WechatAccount& account);
+
 // All groups; a new group adds its registration function here.
 void RegisterAllEndpoints(EndpointTable& table);
 

@@ -5,8 +5,8 @@
 //
 // A refusal answers "result" "success" with its "retCode": -1 the option is not offered (or
 // its count is used up, or an "extType" it does not allow), -2 too few points, -3 a WeChat
-// way without a bound account (the local server binds none), -4 an e-mail way without an
-// address.
+// way (1 with the open id, 2 without) from a device without a bound account, or naming
+// another account than the bound one, -4 an e-mail way without an address.
 #include <cstdlib>
 
 #include "tools/reward-server/Endpoints.h"
@@ -63,8 +63,14 @@ Reply Redeem(EndpointCall& call) {
         if (!allowed) return Refused(-1);
     }
     if (player.score < option->score) return Refused(-2);
-    if (*way == 1 || *way == 2) return Refused(-3);
-    if (IsBlank(openId)) return Refused(-4);
+    if (*way == 1 || *way == 2) {
+        // Paid only to the device's own bound account.
+        std::optional<TestSwitches::WechatAccount> bound = StoredWechatAccount(call.store, player.playerId);
+        if (!bound || TextField(call.body, "unionId").value_or("") != bound->unionId) return Refused(-3);
+        if (*way == 1 && openId != bound->openId) return Refused(-3);
+    } else if (IsBlank(openId)) {
+        return Refused(-4);
+    }
 
     std::optional<Player> after;
     const int64_t left = CountLeft(call, player, *option);

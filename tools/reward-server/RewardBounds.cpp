@@ -17,6 +17,9 @@ const std::vector<RewardBound>& RewardBounds() {
         // A timed-rain or bubble packet, doubled by a video at most: twice its task's prize,
         // while that task has finishes left.
         {100, 2011, 0, 0, 0, 2},
+        // The flying reward box: at most twice its best draw of its task's prize, while that
+        // task has finishes left, one report per box of the day.
+        {100, kFlyBoxTarget, 0, kFlyBoxesPerDay, 0, 0, [](int64_t prize) { return FlyBoxMostPerReport(prize); }},
     };
     return rows;
 }
@@ -30,14 +33,14 @@ const RewardBound* FindRewardBound(int64_t targetType, int64_t targetId) {
 std::optional<std::string> CheckRewardReport(EndpointCall& call, const RewardBound& bound, int64_t extra) {
     const std::string kind = std::to_string(bound.targetType) + ":" + std::to_string(bound.targetId);
     int64_t most = bound.mostPerReport;
-    if (bound.prizeTimes > 0) {
+    if (bound.prizeTimes > 0 || bound.mostOfPrize) {
         std::optional<std::vector<PlayerTask>> tasks = LoadPlayerTasks(call);
         if (!tasks) return "the tasks of event " + kind + " could not be read";
         const PlayerTask* task = FindPlayerTask(*tasks, bound.taskId, bound.targetId);
         if (!task) return "event " + kind + " has no task";
         if (!task->FinishesLeft())
             return "the task " + std::to_string(task->config.id) + " of event " + kind + " has no finishes left today";
-        most = bound.prizeTimes * task->config.prize;
+        most = bound.mostOfPrize ? bound.mostOfPrize(task->config.prize) : bound.prizeTimes * task->config.prize;
     }
     if (extra < 0 || extra > most)
         return "the reward " + std::to_string(extra) + " of event " + kind + " is outside 0 to " + std::to_string(most);

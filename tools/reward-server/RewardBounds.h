@@ -20,6 +20,14 @@ inline constexpr int64_t kSurprisePackPrize = 1000;
 inline constexpr int64_t kScoreVideoPrize = 5000;
 // The rain's task: its prize is one drop's most, its count the drops of a day.
 inline constexpr int kRainTaskId = 52009;
+// The flying reward box's event. A box pays trunc(r x base) of its task's prize for r up to
+// 1.5, base = trunc(trunc(prize / 2) / 1.5), twice after its video; 50 boxes a day.
+inline constexpr int kFlyBoxTarget = 2012;
+inline constexpr int kFlyBoxesPerDay = 50;
+constexpr int64_t FlyBoxMostPerReport(int64_t prize) {
+    const int64_t base = static_cast<int64_t>(static_cast<double>(prize / 2) / 1.5);
+    return 2 * static_cast<int64_t>(1.5 * static_cast<double>(base));
+}
 
 struct RewardBound {
     int targetType = 0;
@@ -33,6 +41,8 @@ struct RewardBound {
     // its prize, and pays only while the task has finishes left.
     int taskId = 0;
     int prizeTimes = 0;
+    // Instead of prizeTimes: the most one report may carry for the task's prize.
+    int64_t (*mostOfPrize)(int64_t prize) = nullptr;
 };
 
 // The table, one row per event kind.

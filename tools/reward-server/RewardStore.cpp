@@ -281,6 +281,14 @@ std::optional<std::string> RewardStore::GetValue(int64_t playerId, std::string_v
     return st.Text(0);
 }
 
+std::optional<int64_t> RewardStore::FindPlayerByValue(std::string_view key, std::string_view value) {
+    std::lock_guard lock(mutex_);
+    Statement st(db_, "SELECT player_id FROM player_values WHERE key = ?1 AND value = ?2 ORDER BY player_id LIMIT 1");
+    st.Bind(1, key).Bind(2, value);
+    if (st.Step() != SQLITE_ROW) return std::nullopt;
+    return st.Int(0);
+}
+
 bool RewardStore::SetValue(int64_t playerId, std::string_view key, std::string_view value) {
     std::lock_guard lock(mutex_);
     Statement st(db_,

@@ -69,6 +69,8 @@ public:
 
     std::optional<std::string> GetValue(int64_t playerId, std::string_view key);
     bool SetValue(int64_t playerId, std::string_view key, std::string_view value);
+    // The first player (lowest id) holding this value under the key.
+    std::optional<int64_t> FindPlayerByValue(std::string_view key, std::string_view value);
     bool DeleteValue(int64_t playerId, std::string_view key);
 
     // Runs `fn` as one transaction (they nest): committed when it returns true, rolled back

@@ -79,6 +79,11 @@ Reply Login(EndpointCall& call) {
     if (!player || !sid || !call.store.BeginSession(player->playerId, *sid, UnixSeconds(call.now))) {
         return Reply{500, {{"result", "error"}, {"retMsg", "login could not be stored"}}};
     }
+    std::optional<TestSwitches::WechatAccount> wechat = StoredWechatAccount(call.store, player->playerId);
+    if (!wechat)
+        if (std::optional<TestSwitches::WechatAccount> seeded = call.switches.TakeWechatAccount())
+            if (BindWechatAccount(call.store, player->playerId, *seeded)) wechat = seeded;
+    const TestSwitches::WechatAccount account = wechat.value_or(TestSwitches::WechatAccount{});
     return Success({
         {"serverTime", ServerTimeText(call.now)},
         {"sid", *sid},
@@ -88,9 +93,10 @@ Reply Login(EndpointCall& call) {
         {"redeemCount", player->redeemCount},
         {"initScore", call.settings.initScore},
         {"firstLogin", player->loginCount == 0},
-        {"unionId", ""},
-        {"nickname", ""},
-        {"headImgUrl", ""},
+        {"unionId", account.unionId},
+        {"nickname", account.nickname},
+        {"headImgUrl", account.headImgUrl},
+        {"openId", account.openId},
         {"wxshareUrl", ""},
         {"promptUpdate", UpdateOffered(call)},
         {"redpacketList", RedpacketList(call, *player)},

@@ -115,8 +115,19 @@ std::string TestSwitches::TakeRedeemResult() {
     return std::exchange(nextRedeemResult_, std::string());
 }
 
+void TestSwitches::SetWechatAccount(WechatAccount account) {
+    std::lock_guard lock(mutex_);
+    wechatAccount_ = std::move(account);
+}
+
+std::optional<TestSwitches::WechatAccount> TestSwitches::TakeWechatAccount() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(wechatAccount_, std::nullopt);
+}
+
 void TestSwitches::Reset() {
     std::lock_guard lock(mutex_);
+    wechatAccount_.reset();
     nextRedeemResult_.clear();
     adRulesDropField_.clear();
     watchBan_ = false;
@@ -223,6 +234,12 @@ bool TestSwitches::Apply(std::string_view name, const json& args, std::string& e
         std::string resultCode;
         ok = Arg(args, "resultCode", resultCode);
         if (ok) SetNextRedeemResult(std::move(resultCode));
+    } else if (name == "wechatAccount") {
+        WechatAccount account;
+        ok = Arg(args, "unionId", account.unionId) && Arg(args, "nickname", account.nickname) &&
+             Arg(args, "headImgUrl", account.headImgUrl) && Arg(args, "openId", account.openId) &&
+             !account.unionId.empty();
+        if (ok) SetWechatAccount(std::move(account));
     } else if (name == "reset") {
         Reset();
     } else {

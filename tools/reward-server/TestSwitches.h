@@ -15,6 +15,11 @@ public:
     // What happens to one incoming request.
     enum class Outcome { Normal, Fail, ApplyThenFail, Garbage };
 
+    // A WeChat account as the bind request carries it.
+    struct WechatAccount {
+        std::string unionId, nickname, headImgUrl, openId;
+    };
+
     struct LoginError {
         int status = 0;
         std::string retMsg;
@@ -47,6 +52,9 @@ public:
     void SetNextRedeemResult(std::string resultCode);
     // The result code for the record being written: the switch's once, else "SUCCESS".
     std::string TakeRedeemResult();
+    // The next login of a device without an account binds this one to it (once).
+    void SetWechatAccount(WechatAccount account);
+    std::optional<WechatAccount> TakeWechatAccount();
     // Everything off.
     void Reset();
 
@@ -67,7 +75,7 @@ public:
     // "maintenance" {"on", "isWhite"}, "ban" {"on"}, "loginError" {"status", "retMsg"}
     // (status 0 clears it), "adRulesDrop" {"field"}, "watchBan" {"on"},
     // "applyThenFail" {"count"}, "dropField" {"endpoint", "field"} (an empty field clears it),
-    // "redeemResult" {"resultCode"},
+    // "redeemResult" {"resultCode"}, "wechatAccount" {"unionId", "nickname", "headImgUrl", "openId"},
     // "reset" {}. False and `error` for an unknown name or bad arguments.
     bool Apply(std::string_view name, const nlohmann::json& args, std::string& error);
 
@@ -85,6 +93,7 @@ private:
     std::string adRulesDropField_;
     bool watchBan_ = false;
     std::string nextRedeemResult_;
+    std::optional<WechatAccount> wechatAccount_;
 };
 
 }  // namespace rewardserver
