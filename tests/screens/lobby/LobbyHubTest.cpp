@@ -198,7 +198,7 @@ TEST_F(LobbyHubTest, EveryEntryPlaysItsSoundAndOpensItsViewOrPopup) {
         const char* log;  // a line said instead, or ""
     };
     const Case cases[] = {
-        {"Top/btnShop", true, 0, -1, "view 1 is not available yet"},  // the Chinese main view
+        {"Top/btnShop", true, 1, -1, ""},  // the Chinese main view
         {"Left/panelGift/btnGift", true, 0, -1, "view 50 is not available yet"},
         {"Right/levelRedBtn", true, 14, -1, ""},
         {"Pills/btnLottery", true, 0, -1, "the activity hub is not there yet"},
