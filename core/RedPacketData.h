@@ -512,6 +512,8 @@ public:
     enum class EventTaskID : int { SEVENT_SIGN = 52008, MONEY_PAGE = 52007, PACK_RAIN = 52009 };
     // "buffStatus" of the video-buff reply.
     enum class VideoBuffStatus : int { NORMAL = 0, INBUFF = 1, INDEBUFF = 2 };
+    enum class SignStatus : int { LOCKED = 0, PENDING = 1, TIMEOUT = 2, COMPLETED = 3, REPCOMPLETED = 4 };
+    enum class SignMode : int { ROUTINE = 0, REPLACEMENT = 1 };
 
     static void SendPlayerEvent(int targetType, int finshCountID, int targetExtra, int finishCount);
     // Fire and forget, except a reward event (points in targetExtra, or a sign-in claim): that
@@ -564,6 +566,16 @@ public:
     void SendGetLimitedCondRequest();
     void SetTaskList(const engine::Json& taskData);
     void SendSignDataRequest(bool bIsUpdate);
+    // Signs a timed slot in time (ROUTINE) or late after a video (REPLACEMENT); the server's
+    // new list refills the slots.
+    void SendSignRequest(int signid, int module);
+    static std::string BuildSignJson(const std::string& appId, const std::string& deviceId,
+                                     const std::string& sessionid, int signid, int module);
+    // The cash sign-in: the slot table and today's flag.
+    void SendCashSignDataRequest();
+    void SendCashSignRequest(int signID);
+    void AnalysisSignData(const ReplyMap& resultDict);
+    const SignInfo* GetSignInfoByID(int signId) const;
 
 protected:
     void Awake() override;

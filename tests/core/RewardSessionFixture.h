@@ -50,7 +50,8 @@ protected:
                                  "getnoticelist.php", "queryversionupdate.php", "event.php", "getsigndata.php",
                                  "updateevent.php", "getbonusdata.php", "phonesign.php", "getlevelprizedata.php",
                                  "getpiececollectdata.php", "getredeemrecord.php", "redeem.php", "rebornscore.php",
-                                 "claimlevelprize.php", "getvideobuffdata.php"})
+                                 "claimlevelprize.php", "getvideobuffdata.php", "sign.php", "getcashsigndata.php",
+                                 "cashsign.php"})
             Wrap(name);
         server_->Start(0);
     }
