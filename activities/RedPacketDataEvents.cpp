@@ -242,7 +242,8 @@ void RedPacketData::SendSignRequest(int signid, int module) {
             if (module == static_cast<int>(SignMode::REPLACEMENT) && SignData::refreshView) SignData::refreshView();
         }
     };
-    SendRequest(SignUrl, BuildSignJson(AppID, deviceID, sid, signid, module), std::move(on));
+    on.after = [] { SignData::inFlight = false; };
+    SignData::inFlight = SendRequest(SignUrl, BuildSignJson(AppID, deviceID, sid, signid, module), std::move(on));
 }
 
 void RedPacketData::SendCashSignDataRequest() {

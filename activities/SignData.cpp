@@ -34,6 +34,10 @@ void SignData::ReqSignRsp(const engine::Json& signData) {
     if (updateSignItem) updateSignItem();
 }
 
+void SignData::SendSignRequest(int signid, int module) {
+    if (RedPacketData* data = RedPacketData::Instance.Get()) data->SendSignRequest(signid, module);
+}
+
 bool SignData::GetSignState() {
     for (const SignModule& m : _SignData)
         if (m.status == static_cast<int>(RedPacketData::SignStatus::PENDING) ||
@@ -51,4 +55,5 @@ const SignModule* SignData::Find(int signId) {
 void SignData::Clear() {
     _SignData.clear();
     _bInitSignData = false;
+    inFlight = false;
 }

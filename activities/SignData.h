@@ -21,6 +21,8 @@ public:
     // The slots in reply order (a list keeps it; ids are unique in a reply).
     static inline std::vector<SignModule> _SignData;
     static inline bool _bInitSignData = false;
+    // A sign request is out: the panel's buttons do nothing until its reply (or its failure).
+    static inline bool inFlight = false;
 
     // The sign panel's refresh of its rows and its restart of the late-sign lock; the panel
     // layer fills them.
@@ -31,6 +33,8 @@ public:
     static void SetSignData(const engine::Json& signData);
     // A sign reply's list: the store, then the panel's rows.
     static void ReqSignRsp(const engine::Json& signData);
+    // Signs through the reward client (RedPacketData::SendSignRequest).
+    static void SendSignRequest(int signid, int module);
     static bool CheckSignData() { return !_SignData.empty(); }
     // Some slot can be signed, in time or late.
     static bool GetSignState();
