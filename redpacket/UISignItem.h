@@ -56,6 +56,8 @@ public:
         f.Field("HadSignObj", &UISignItem::HadSignObj);
         f.Field("hadSignLab", &UISignItem::hadSignLab);
         f.Field("itemAlpha", &UISignItem::itemAlpha);
+        f.Method("GetRewardCallBack", &UISignItem::GetRewardCallBack);
+        f.Method("TimeOutCallBack", &UISignItem::TimeOutCallBack);
     }
 
 protected:
