@@ -65,9 +65,8 @@ std::unique_ptr<BuffTimeMgr> BuffTimeMgr::FromText(const std::string& text) {
         if (!entry.is_object() || !entry.contains("buffEnum") || !entry["buffEnum"].is_number_integer() ||
             !entry.contains("remainSeconds") || !entry["remainSeconds"].is_number_integer())
             return nullptr;
-        auto item = std::make_shared<BuffTimeItem>();
-        item->buffEnum = static_cast<BuffTimeEnum>(entry["buffEnum"].get<int>());
-        item->remainSeconds = entry["remainSeconds"].get<int>();
+        auto item = std::make_shared<BuffTimeItem>(static_cast<BuffTimeEnum>(entry["buffEnum"].get<int>()),
+                                                   entry["remainSeconds"].get<int>());
         item->level = entry.value("level", 0);
         mgr->itemList[item->buffEnum] = item;
     }
@@ -86,22 +85,33 @@ void BuffTimeMgr::AddBuffTime(BuffTimeEnum buffEnum, int time) {
         it->second->remainSeconds += time;
         return;
     }
-    auto item = std::make_shared<BuffTimeItem>();
-    item->buffEnum = buffEnum;
-    item->remainSeconds = time;
+    auto item = std::make_shared<BuffTimeItem>(buffEnum, time);
     itemList[buffEnum] = item;
     StartFunction(item);
 }
 
 void BuffTimeMgr::StartFunction(const std::shared_ptr<BuffTimeItem>& buffItem) {
     if (!buffItem) return;
-    const BuffTimeEnum kind = buffItem->buffEnum;
-    NTimerItem::CreateCooldownItem([kind] { GetInstance().OnBuffEnd(kind); }, buffItem);
+    std::weak_ptr<BuffTimeItem> own = buffItem;
+    NTimerItem::CreateCooldownItem([own] { GetInstance().OnBuffEnd(own.lock()); }, buffItem);
 }
 
-void BuffTimeMgr::OnBuffEnd(BuffTimeEnum buffEnum) {
-    RemoveBuffItem(buffEnum);
-    if (auto it = restartActions.find(buffEnum); it != restartActions.end() && it->second) it->second();
+void BuffTimeMgr::OnBuffEnd(const std::shared_ptr<BuffTimeItem>& ended) {
+    if (!ended) return;
+    const BuffTimeEnum kind = ended->buffEnum;
+    if (auto it = itemList.find(kind); it != itemList.end() && it->second == ended) itemList.erase(it);
+    if (auto it = restartActions.find(kind); it != restartActions.end() && it->second) it->second();
+}
+
+bool BuffTimeMgr::HasTimer(const std::shared_ptr<BuffTimeItem>& item) {
+    for (const engine::Ref<NTimerItem>& timer : NTimerItem::timerDic)
+        if (timer && timer->buffItem == item) return true;
+    return false;
+}
+
+void BuffTimeMgr::StopTimerOf(const std::shared_ptr<BuffTimeItem>& item) {
+    for (engine::Ref<NTimerItem> timer : std::vector<engine::Ref<NTimerItem>>(NTimerItem::timerDic))
+        if (timer && timer->buffItem == item) timer->DestoryTimer();
 }
 
 void BuffTimeMgr::RemoveBuffItem(BuffTimeEnum buffEnum) { itemList.erase(buffEnum); }
@@ -135,10 +145,18 @@ void BuffTimeMgr::InitWorking(bool isInit) {
     const int away = static_cast<int>(GetOffLineTime());
     for (const std::shared_ptr<BuffTimeItem>& item : items) {
         if (static_cast<int>(item->buffEnum) < 100) item->remainSeconds -= away;
-        if (item->remainSeconds <= 0)
+        const bool hasTimer = HasTimer(item);
+        if (item->remainSeconds <= 0) {
             RemoveBuffItem(item->buffEnum);
-        else if (isInit)
+            // Its timer would otherwise end at its next tick a buff of the kind started in
+            // between: it stops here, and the kind's feature starts again at once instead.
+            if (hasTimer) {
+                StopTimerOf(item);
+                if (auto it = restartActions.find(item->buffEnum); it != restartActions.end() && it->second) it->second();
+            }
+        } else if (isInit && !hasTimer) {
             StartFunction(item);
+        }
     }
 }
 

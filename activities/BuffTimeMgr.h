@@ -38,8 +38,9 @@ public:
     void RemoveBuffItem(BuffTimeEnum buffEnum);
     std::shared_ptr<BuffTimeItem> GetBuffItem(BuffTimeEnum buffEnum) const;
     bool IsBuffClear(BuffTimeEnum buffEnum) const;
-    // Takes the time away off every buff; a buff at 0 or below leaves the map, the others get
-    // their countdowns started when isInit.
+    // Takes the time away off every buff; a buff at 0 or below leaves the map (its timer stops
+    // and its feature starts again), the others get a countdown started when isInit and they
+    // have none.
     void InitWorking(bool isInit);
     // Whole seconds since the last save, at most a day (negative when the clock went back);
     // with no save yet, now is stored and the answer is 0.
@@ -54,5 +55,9 @@ public:
 
 private:
     static std::unique_ptr<BuffTimeMgr> LoadMgr();
-    void OnBuffEnd(BuffTimeEnum buffEnum);
+    // A timer's end: its own item leaves the map (a newer buff of the kind stays), then the
+    // kind's feature starts again.
+    void OnBuffEnd(const std::shared_ptr<BuffTimeItem>& ended);
+    static bool HasTimer(const std::shared_ptr<BuffTimeItem>& item);
+    static void StopTimerOf(const std::shared_ptr<BuffTimeItem>& item);
 };

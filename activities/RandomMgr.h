@@ -1,5 +1,6 @@
 #pragma once
 // Draw weights of the lobby's flying reward box: which kind of reward a tapped box gives.
+#include <string>
 #include <vector>
 
 #include "core/ServerItemIndex.h"
@@ -8,6 +9,9 @@
 struct RangeConfig {
     float rate = 0;
     ServerItemIndex rewardType = ServerItemIndex::None;
+
+    // Logs the row at error level (the draw's trace) and answers the plain object text.
+    std::string ToString() const;
 };
 
 enum class RandomType : int { FlyBox = 0 };
@@ -23,4 +27,6 @@ public:
     // the earlier row. isNotPack leaves the red-packet row out of this draw. An empty table
     // answers a row of kind None.
     static RangeConfig GetRandomSelectType(RandomType randomType, bool isNotPack);
+    // The row a draw of r lands on.
+    static RangeConfig SelectAt(float r, bool isNotPack);
 };

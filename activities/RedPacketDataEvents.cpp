@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "activities/PlayerEventOutbox.h"
+#include "activities/SignData.h"
 #include "core/LocalizeUtil.h"
 #include "core/RedPacketData.h"
 #include "engine/Log.h"
@@ -209,10 +210,71 @@ void RedPacketData::SendSignDataRequest(bool /*bIsUpdate*/) {
     on.prefix = "请求签到数据 jsonString:";
     on.handler = "RedPacketData sign-in data";
     on.error = [](const ReplyMap&) { engine::Log::Info("QueryBan Error"); };
-    on.success = [this](const ReplyMap& r) {
-        if (r.Has("signList")) SignRefresh.Raise();
+    // The slots go to the sign store; SignRefresh is the cash sign-in's event.
+    on.success = [](const ReplyMap& r) {
+        if (r.Has("signList")) SignData::UpdateSignData(r.List("signList"));
     };
     SendRequest(SignDataUrl, BuildCommonJson(AppID, deviceID, sid), std::move(on));
+}
+
+std::string RedPacketData::BuildSignJson(const std::string& appId, const std::string& deviceId,
+                                         const std::string& sessionid, int signid, int module) {
+    engine::Json body = engine::Json::object();
+    body["appId"] = appId;
+    body["deviceId"] = deviceId;
+    body["sid"] = sessionid;
+    body["signId"] = signid;
+    body["mode"] = module;
+    return engine::WriteJson(body);
+}
+
+void RedPacketData::SendSignRequest(int signid, int module) {
+    RequestHandlers on;
+    on.prefix = "请求签到 jsonString:";
+    on.handler = "RedPacketData sign";
+    on.error = [](const ReplyMap&) { engine::Log::Info("QueryBan Error"); };
+    on.success = [this, module](const ReplyMap& r) {
+        if (r.Has("score"))
+            UpdateScore(r.Int("score"), r.Int("msgId"),
+                        r.Has("changeScoreList") ? r.List("changeScoreList") : engine::Json::array(), true);
+        if (r.Has("signList")) {
+            SignData::ReqSignRsp(r.List("signList"));
+            if (module == static_cast<int>(SignMode::REPLACEMENT) && SignData::refreshView) SignData::refreshView();
+        }
+    };
+    on.after = [] { SignData::inFlight = false; };
+    SignData::inFlight = SendRequest(SignUrl, BuildSignJson(AppID, deviceID, sid, signid, module), std::move(on));
+}
+
+void RedPacketData::SendCashSignDataRequest() {
+    if (isBanLogin) return;
+    HttpRequest(CashSignDataUrl, BuildLoginJson(engine::Json()), [this](const ReplyMap& r) { AnalysisSignData(r); },
+                nullptr);
+}
+
+void RedPacketData::SendCashSignRequest(int signID) {
+    if (isBanLogin) return;
+    HttpRequest(CashSignUrl, BuildLoginJson(engine::Json{{"signId", signID}}),
+                [this](const ReplyMap& r) { AnalysisSignData(r); }, nullptr);
+}
+
+void RedPacketData::AnalysisSignData(const ReplyMap& r) {
+    if (r.Text("result") != "success") return;
+    if (r.Has("isTodaySigned")) isTodaySigned = r.Bool("isTodaySigned");
+    if (r.Has("signList")) {
+        signList.clear();
+        for (const engine::Json& entry : r.List("signList")) {
+            ReplyMap slot(entry);
+            SignInfo info{slot.Int("signId"), slot.Int("finishSignCount"), slot.Int("signCount")};
+            signList[info.signId] = info;
+        }
+    }
+    SignRefresh.Raise();
+}
+
+const SignInfo* RedPacketData::GetSignInfoByID(int signId) const {
+    auto it = signList.find(signId);
+    return it == signList.end() ? nullptr : &it->second;
 }
 
 void RedPacketData::SendGetVideoBuffRequest(bool /*isInbuff*/) {

@@ -527,6 +527,8 @@ public:
     enum class EventTaskID : int { SEVENT_SIGN = 52008, MONEY_PAGE = 52007, PACK_RAIN = 52009 };
     // "buffStatus" of the video-buff reply.
     enum class VideoBuffStatus : int { NORMAL = 0, INBUFF = 1, INDEBUFF = 2 };
+    enum class SignStatus : int { LOCKED = 0, PENDING = 1, TIMEOUT = 2, COMPLETED = 3, REPCOMPLETED = 4 };
+    enum class SignMode : int { ROUTINE = 0, REPLACEMENT = 1 };
 
     static void SendPlayerEvent(int targetType, int finshCountID, int targetExtra, int finishCount);
     // Fire and forget, except a reward event (points in targetExtra, or a sign-in claim): that
@@ -583,15 +585,16 @@ public:
     // and a drop's prize; 0 when the task is not in the list.
     int GetRainPackCount() const;
     int GetRainPackPrize() const;
-    // The cash sign-in (activities/): signs the slot for today; the reply refills the slots
-    // and the today flag and raises SignRefresh. Nothing is sent while the login is banned.
+    // Signs a timed slot in time (ROUTINE) or late after a video (REPLACEMENT); the server's
+    // new list refills the slots.
+    void SendSignRequest(int signid, int module);
+    static std::string BuildSignJson(const std::string& appId, const std::string& deviceId,
+                                     const std::string& sessionid, int signid, int module);
+    // The cash sign-in: the slot table and today's flag.
+    void SendCashSignDataRequest();
     void SendCashSignRequest(int signID);
-    void AnalysisSignData(const ReplyMap& reply);
-    // The cash-sign slot of that id, or null.
-    const SignInfo* GetSignInfoByID(int signId) const {
-        auto it = signList.find(signId);
-        return it == signList.end() ? nullptr : &it->second;
-    }
+    void AnalysisSignData(const ReplyMap& resultDict);
+    const SignInfo* GetSignInfoByID(int signId) const;
 
 protected:
     void Awake() override;

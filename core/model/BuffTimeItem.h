@@ -4,6 +4,9 @@
 #include "core/model/BuffTimeEnum.h"
 
 struct BuffTimeItem {
+    BuffTimeItem() = default;
+    BuffTimeItem(BuffTimeEnum kind, int seconds) : remainSeconds(seconds), buffEnum(kind) {}
+
     int remainSeconds = 0;
     BuffTimeEnum buffEnum = BuffTimeEnum::SuppleSign;
     int level = 0;  // kept with the buff, read by nothing

@@ -51,7 +51,7 @@ protected:
                                  "updateevent.php", "getbonusdata.php", "phonesign.php", "getlevelprizedata.php",
                                  "getpiececollectdata.php", "getredeemrecord.php", "redeem.php", "rebornscore.php",
                                  "claimlevelprize.php", "getvideobuffdata.php", "bindweixin.php",
-                                 "queryauthentication.php"})
+                                 "queryauthentication.php", "sign.php", "getcashsigndata.php", "cashsign.php"})
             Wrap(name);
         server_->Start(0);
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -62,13 +63,16 @@ protected:
         engine::Log::SetConsole(true);
     }
 
+    // Moves the server's clock from FixedNow (a test that moves it sets it back).
+    static inline std::atomic<int64_t> clockShiftSeconds{0};
+
     void StartServer(rewardserver::ServerSettings settings, std::string dbPath = ":memory:") {
         client_.reset();
         server_.reset();
         RewardServer::Options options;
         options.settings = std::move(settings);
         options.dbPath = std::move(dbPath);
-        options.clock = [] { return FixedNow(); };
+        options.clock = [] { return FixedNow() + std::chrono::seconds(clockShiftSeconds.load()); };
         server_ = std::make_unique<RewardServer>(std::move(options));
         port_ = server_->Start(0);
         ASSERT_GT(port_, 0) << server_->Error();

@@ -4,7 +4,7 @@ namespace rewardserver {
 
 void RegisterAllEndpoints(EndpointTable& table) {
     RegisterSessionEndpoints(table);
-    RegisterLoginFollowUpEndpoints(table);
+    RegisterSignEndpoints(table);
     RegisterTaskEndpoints(table);
     RegisterAdEndpoints(table);
     RegisterRedPacketEndpoints(table);

@@ -8,7 +8,7 @@ namespace rewardserver {
 void RegisterSessionEndpoints(EndpointTable& table);
 
 // The sign-in data the client asks after its login.
-void RegisterLoginFollowUpEndpoints(EndpointTable& table);
+void RegisterSignEndpoints(EndpointTable& table);
 
 // The player events, the task list and the video-buff state.
 void RegisterTaskEndpoints(EndpointTable& table);

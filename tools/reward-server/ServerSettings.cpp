@@ -108,7 +108,32 @@ bool ReadTask(const json& item, TaskConfig& out, std::string& error) {
     return true;
 }
 
+// One row of "rewardServer.signSlots"; false and `error` when it is malformed.
+bool ReadSignSlot(const json& item, SignSlotConfig& out, std::string& error) {
+    const char* bad = "setting \"rewardServer.signSlots\": every entry needs whole numbers \"signId\" (above 0), "
+                      "\"beginHour\" (0 to 23), \"intervalHour\" (1 to 24), \"prize\" and \"repPrize\" (0 or more)";
+    auto whole = [&item](const char* key, int64_t low, int64_t high, int64_t& value) {
+        auto it = item.find(key);
+        if (it == item.end() || !it->is_number_integer()) return false;
+        value = it->get<int64_t>();
+        return value >= low && value <= high;
+    };
+    int64_t id = 0, begin = 0, interval = 0, prize = 0, rep = 0;
+    if (!item.is_object() || !whole("signId", 1, INT32_MAX, id) || !whole("beginHour", 0, 23, begin) ||
+        !whole("intervalHour", 1, 24, interval) || !whole("prize", 0, INT32_MAX, prize) ||
+        !whole("repPrize", 0, INT32_MAX, rep)) {
+        error = bad;
+        return false;
+    }
+    out = {static_cast<int>(id), static_cast<int>(begin), static_cast<int>(interval), prize, rep};
+    return true;
+}
+
 }  // namespace
+
+std::vector<SignSlotConfig> DefaultSignSlots() {
+    return {{1, 8, 2, 5000, 3000}, {2, 12, 2, 5000, 3000}, {3, 18, 2, 5000, 3000}, {4, 21, 2, 5000, 3000}};
+}
 
 std::vector<TaskConfig> DefaultTasks() {
     auto task = [](int id, int pre, int64_t prize, int count, int status, const char* des, int targetId,
@@ -244,6 +269,23 @@ std::optional<ServerSettings> ParseServerSettings(const json& settings, std::str
             return std::nullopt;
         }
         *target = static_cast<int>(v->get<int64_t>());
+    }
+    if (const json* v = Lookup(settings, "rewardServer.signSlots"); v && !v->is_null()) {
+        if (!v->is_array()) {
+            error = "setting \"rewardServer.signSlots\" must be a list";
+            return std::nullopt;
+        }
+        s.signSlots.clear();
+        for (const json& item : *v) {
+            SignSlotConfig slot;
+            if (!ReadSignSlot(item, slot, error)) return std::nullopt;
+            for (const SignSlotConfig& seen : s.signSlots)
+                if (seen.signId == slot.signId) {
+                    error = "setting \"rewardServer.signSlots\" repeats the id " + std::to_string(slot.signId);
+                    return std::nullopt;
+                }
+            s.signSlots.push_back(slot);
+        }
     }
     if (const json* v = Lookup(settings, "rewardServer.tasks"); v && !v->is_null()) {
         if (!v->is_array()) {

@@ -17,6 +17,10 @@
 //                               [...], "2": [...]} in points; a type left out keeps its default
 //   rewardServer.minAppearInterval, rewardServer.maxAppearInterval
 //                               the level-up packet's interval sent with the level prizes (60, 60)
+//   rewardServer.signSlots      the timed sign-in slots of every day: list of {"signId",
+//                               "beginHour" (0 to 23), "intervalHour" (1 to 24), "prize",
+//                               "repPrize"} (whole numbers, ids above 0 and unique); default
+//                               DefaultSignSlots()
 //   rewardServer.tasks          the task table every device starts each day with: list of
 //                               {"id", "preTaskId", "prize", "taskCount", "status", "des",
 //                               "target": {"targetType", "targetId", "targetExtra", "targetCount"}}
@@ -81,6 +85,19 @@ struct TaskConfig {
 // red packet, 52009 rain, 52011 timed rain and bubbles, 52012 flying box).
 std::vector<TaskConfig> DefaultTasks();
 
+// One slot of the timed sign-in: open from beginHour (local hour of the server's day) for
+// intervalHour hours; prize for a sign in time, repPrize for a late one.
+struct SignSlotConfig {
+    int signId = 0;
+    int beginHour = 0;
+    int intervalHour = 0;
+    int64_t prize = 0;
+    int64_t repPrize = 0;
+};
+
+// Morning, noon, evening and night slots of two hours.
+std::vector<SignSlotConfig> DefaultSignSlots();
+
 struct ServerSettings {
     std::string encryptPassword;
     std::string adminToken;
@@ -95,6 +112,7 @@ struct ServerSettings {
     int minAppearInterval = 60;
     int maxAppearInterval = 60;
     std::vector<TaskConfig> tasks = DefaultTasks();
+    std::vector<SignSlotConfig> signSlots = DefaultSignSlots();
     // The "prizeId" column of table/achievement, in its order.
     std::vector<int> achievementPrizeIds;
 };

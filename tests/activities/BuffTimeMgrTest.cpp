@@ -100,4 +100,41 @@ TEST_F(BuffTimeMgrTest, TheAdCooldownIsNoneWhileNoKindHasWatchesLeft) {
     EXPECT_EQ(Mgr().GetAdCoolDown({BuffTimeEnum::BuadAdCooldown, BuffTimeEnum::GDTAdCooldown}), -1);
 }
 
+// A buff that ran out while the app was away: its timer must not end the next buff of the kind.
+TEST_F(BuffTimeMgrTest, ABuffStartedAfterAReturnKeepsItsFullTimeAndOneTimer) {
+    int restarts = 0;
+    BuffTimeMgr::restartActions[BuffTimeEnum::FlyBox] = [&restarts] { ++restarts; };
+    Mgr().AddBuffTime(BuffTimeEnum::FlyBox, 20);
+    Mgr().SaveMgr();
+    engine::DateTime::OffsetClock(60);  // away for a minute, the timers paused meanwhile
+    Mgr().InitWorking(false);
+    EXPECT_EQ(Mgr().GetBuffItem(BuffTimeEnum::FlyBox), nullptr);
+    EXPECT_EQ(restarts, 1) << "the box comes back after the rest that ended while away";
+    EXPECT_EQ(Timers(), 0u);
+    Mgr().AddBuffTime(BuffTimeEnum::FlyBox, 60);
+    EXPECT_EQ(Timers(), 1u);
+    engine::Engine::RunFor(2.05);
+    EXPECT_EQ(Left(BuffTimeEnum::FlyBox), 58);
+    EXPECT_EQ(restarts, 1);
+    engine::DateTime::OffsetClock(-60);
+}
+
+// An old timer ending while the map holds a newer item of its kind leaves the newer one alone.
+TEST_F(BuffTimeMgrTest, AnEndingTimerRemovesOnlyItsOwnItem) {
+    Mgr().AddBuffTime(BuffTimeEnum::RedPackRain, 1);
+    auto stale = Mgr().GetBuffItem(BuffTimeEnum::RedPackRain);
+    Mgr().itemList[BuffTimeEnum::RedPackRain] = std::make_shared<BuffTimeItem>(BuffTimeEnum::RedPackRain, 30);
+    engine::Engine::RunFor(1.05);
+    EXPECT_LE(stale->remainSeconds, 0);
+    EXPECT_EQ(Left(BuffTimeEnum::RedPackRain), 30);
+}
+
+TEST_F(BuffTimeMgrTest, AStartAfterABuffWasAddedStartsNoSecondTimer) {
+    Mgr().AddBuffTime(BuffTimeEnum::FlyPackRest, 40);
+    Mgr().InitWorking(true);
+    EXPECT_EQ(Timers(), 1u);
+    engine::Engine::RunFor(3.05);
+    EXPECT_EQ(Left(BuffTimeEnum::FlyPackRest), 37);
+}
+
 }  // namespace
