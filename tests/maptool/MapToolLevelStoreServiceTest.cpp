@@ -9,8 +9,10 @@
 
 #include "board/level/PacketGameLevelData.h"
 #include "board/level/PacketGameMapData.h"
+#include "core/LocalDataManager.h"
 #include "core/NetRequest.h"
 #include "core/ReqPacket.h"
+#include "core/ServerDataTable.h"
 #include "maptool/MapToolLevelStoreService.h"
 #include "tests/maptool/MapToolFixture.h"
 #include "tests/support/TempFolder.h"
@@ -82,6 +84,8 @@ TEST_F(MapToolLevelStoreServiceTest, ALevelSavedThroughTheRequestsReadsBackAsThe
     auto loaded = MapData::Load(kGid);
     ASSERT_TRUE(loaded) << loaded.error();
     MapData edited = loaded.take();
+    const int loadedMoves = edited.moveCount;
+    ASSERT_NE(loadedMoves, 33);
     edited.moveCount = edited.orgMoveCount = 33;
     edited.scorePoint = {111, 222, 333};
     edited.CurrentMapBoardData().jellyTile(4, 4) = true;
@@ -117,6 +121,24 @@ TEST_F(MapToolLevelStoreServiceTest, ALevelSavedThroughTheRequestsReadsBackAsThe
     EXPECT_EQ(PacketGameLevelData::FromMapData(back.value()).value(), PacketGameLevelData::FromMapData(edited).value());
     EXPECT_EQ(PacketGameMapData::FromBoard(kGid, 1, back.value().target, back.value().CurrentMapBoardData()).value(),
               PacketGameMapData::FromBoard(kGid, 1, edited.target, edited.CurrentMapBoardData()).value());
+
+    // The game's own table loader, pointed at the folder, builds the same level.
+    LocalDataManager::levelTableFolder = (levels.Path() / "levels").string();
+    ServerDataTable* tables = ServerDataTable::Instance();
+    const bool read = tables->LoadGameLevelDataFromLocalFile() && tables->LoadGameMapDataFromLocalFile();
+    LocalDataManager::levelTableFolder.clear();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(MapData::dicServerGameData.size(), 700u);
+    auto played = MapData::Load(kGid);
+    ASSERT_TRUE(played) << played.error();
+    EXPECT_EQ(played.value().moveCount, 33);
+    EXPECT_TRUE(played.value().CurrentMapBoardData().jellyTile(4, 4));
+    EXPECT_EQ(PacketGameLevelData::FromMapData(played.value()).value(), PacketGameLevelData::FromMapData(edited).value());
+    EXPECT_EQ(PacketGameMapData::FromBoard(kGid, 1, played.value().target, played.value().CurrentMapBoardData()).value(),
+              PacketGameMapData::FromBoard(kGid, 1, edited.target, edited.CurrentMapBoardData()).value());
+    // Back to the shipped tables for the tests after this one.
+    ASSERT_TRUE(tables->LoadGameLevelDataFromLocalFile() && tables->LoadGameMapDataFromLocalFile());
+    EXPECT_EQ(MapData::Load(kGid).value().moveCount, loadedMoves);
 }
 
 }  // namespace
