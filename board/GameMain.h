@@ -214,7 +214,8 @@ public:
     void ShowHint();
     void ShowHintLookAtMeEffect(int x, int y);
     engine::Routine ShowingHintRoutine();
-    engine::Routine Shuffle(bool f);
+    // `tested`: whether the move test ran; false when play stopped or the board moved first.
+    engine::Routine Shuffle(bool f, bool* tested = nullptr);
     // Whether the booster shuffled: the booster is spent only then.
     engine::Routine ShuffleBooster(bool* shuffled);
 

@@ -327,10 +327,12 @@ bool GameMain::ShuffleAttempts() {
     return true;
 }
 
-engine::Routine GameMain::Shuffle(bool f) {
+engine::Routine GameMain::Shuffle(bool f, bool* tested) {
+    if (tested) *tested = false;
     if (!isPlaying || !CanIShuffle()) co_return;
     co_await engine::WaitSeconds{0.2f};
     if (!CanIShuffle() || !isPlaying) co_return;
+    if (tested) *tested = true;
     std::vector<Move> moves = FindMoves(false);
     if (!((moves.empty() || f) && rolling <= 0 && !IsCanMixMoves() && !isGameResult)) co_return;
     // Goals all met or on their way: the win follows, and a board emptied by the last match

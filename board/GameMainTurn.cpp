@@ -137,8 +137,13 @@ engine::Routine GameMain::GamePlaySession() {
         co_await Utils::WaitFor([] { return CanINextTurn(); }, 0.1f);
         while (fillingMilkEffectCount != 0) co_await engine::NextFrame{};
         if (isPlaying && shuffleOrder < eventCount) {
+            const int tested = shuffleOrder;
             shuffleOrder = eventCount;
-            co_await Shuffle(false);
+            bool ran = false;
+            co_await Shuffle(false, &ran);
+            // The board moved again in the test's wait (a yarn pull freeing a cell late): the
+            // test runs once more when it rests, or a board left without a move waits for ever.
+            if (!ran && shuffleOrder == eventCount) shuffleOrder = tested;
         }
         co_await Utils::WaitFor([] { return CanINextTurn(); }, 0.1f);
         co_await engine::NextFrame{};

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
+std::string_view TrimReplyText(std::string_view s) {
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (!s.empty() && blank(s.front())) s.remove_prefix(1);
     while (!s.empty() && blank(s.back())) s.remove_suffix(1);
@@ -17,7 +17,7 @@ std::string_view Trim(std::string_view s) {
 }
 
 std::optional<int64_t> ParseInteger(std::string_view text, int64_t lo, int64_t hi) {
-    text = Trim(text);
+    text = TrimReplyText(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';
@@ -34,7 +34,7 @@ std::optional<int64_t> ParseInteger(std::string_view text, int64_t lo, int64_t h
 }
 
 std::optional<double> ParseDecimal(std::string_view text) {
-    text = Trim(text);
+    text = TrimReplyText(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty() || text.front() == '+') return std::nullopt;
     double value = 0;
@@ -125,7 +125,7 @@ int64_t ReplyMap::Long(std::string_view key) const {
 
 bool ReplyMap::Bool(std::string_view key) const {
     std::string text = RequiredText(key);
-    std::string_view t = Trim(text);
+    std::string_view t = TrimReplyText(text);
     if (EqualsIgnoreCase(t, "true")) return true;
     if (EqualsIgnoreCase(t, "false")) return false;
     Fail(key, "is not True or False");

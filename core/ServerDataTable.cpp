@@ -26,7 +26,7 @@ namespace {
 
 constexpr const char* kLog = "Vexmarrow ServerDataTable.";
 
-std::string_view Trim(std::string_view s) {
+std::string_view TrimTableText(std::string_view s) {
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
     while (!s.empty() && blank(s.front())) s.remove_prefix(1);
     while (!s.empty() && blank(s.back())) s.remove_suffix(1);
@@ -373,7 +373,7 @@ std::string ServerDataTable::GetLangCode() { return GetLangCode(GlobalSetting::G
 std::string ServerDataTable::GetLangValue(std::string_view key) const {
     auto it = m_dicTableLang.find(key);
     if (it == m_dicTableLang.end()) return "";
-    std::string value(Trim(it->second.lang_value));
+    std::string value(TrimTableText(it->second.lang_value));
     ReplaceAll(value, "\\n", "\n");
     return value;
 }
@@ -410,7 +410,7 @@ void ServerDataTable::SetLangValueParam(engine::Text* text, std::string_view key
 }
 
 int ServerDataTable::ParseOptionInt(std::string_view text) {
-    std::string_view s = Trim(text);
+    std::string_view s = TrimTableText(text);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     int value = 0;
     auto res = std::from_chars(s.data(), s.data() + s.size(), value);

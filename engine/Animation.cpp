@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
 
 #include "engine/GameObject.h"
 #include "engine/JsonParse.h"
@@ -234,12 +236,29 @@ std::shared_ptr<const AnimationClip> AnimationClip::Parse(std::string_view text,
 }
 
 std::shared_ptr<const AnimationClip> AnimationClip::Load(std::string_view path) {
+    // Every player of a spawned piece loads its clips as it wakes: a clip read is kept, as a
+    // parsed template is, until the file look-ups are forgotten (a data folder set, a file
+    // written). A file that fails is read (and reported) again each time.
+    struct Kept {
+        uint64_t filesGeneration = 0;
+        std::shared_ptr<const AnimationClip> clip;
+    };
+    static std::map<std::string, Kept, std::less<>> kept;
+    const uint64_t generation = Resources::FilesGeneration();
+    if (auto it = kept.find(path); it != kept.end()) {
+        if (it->second.filesGeneration == generation) return it->second.clip;
+        kept.erase(it);
+    }
     const std::string file = std::string(path) + ".clip.json";
     const std::optional<std::string> text = Resources::LoadText(file);
     if (!text) return nullptr;  // Resources said why
     std::string error;
     auto clip = Parse(*text, std::string(path), &error);
-    if (!clip) Log::Error(error);
+    if (!clip) {
+        Log::Error(error);
+        return nullptr;
+    }
+    kept.insert_or_assign(std::string(path), Kept{generation, clip});
     return clip;
 }
 

@@ -62,7 +62,7 @@ struct Vector2 {
     static constexpr Vector2 left() { return {-1.0f, 0.0f}; }
     static constexpr Vector2 right() { return {1.0f, 0.0f}; }
 
-    float sqrMagnitude() const { return x * x + y * y; }
+    [[gnu::always_inline]] float sqrMagnitude() const { return x * x + y * y; }
     float magnitude() const { return std::sqrt(sqrMagnitude()); }
     Vector2 normalized() const {
         float m = magnitude();
@@ -113,7 +113,7 @@ struct Vector3 {
     static constexpr Vector3 forward() { return {0.0f, 0.0f, 1.0f}; }
     static constexpr Vector3 back() { return {0.0f, 0.0f, -1.0f}; }
 
-    float sqrMagnitude() const { return x * x + y * y + z * z; }
+    [[gnu::always_inline]] float sqrMagnitude() const { return x * x + y * y + z * z; }
     float magnitude() const { return std::sqrt(sqrMagnitude()); }
     Vector3 normalized() const {
         float m = magnitude();
@@ -151,23 +151,25 @@ struct Vector3 {
 
 constexpr Vector2::Vector2(const Vector3& v) : x(v.x), y(v.y) {}
 
-inline Vector2 operator+(const Vector2& a, const Vector2& b) { return {a.x + b.x, a.y + b.y}; }
-inline Vector2 operator-(const Vector2& a, const Vector2& b) { return {a.x - b.x, a.y - b.y}; }
-inline Vector2 operator-(const Vector2& a) { return {-a.x, -a.y}; }
-inline Vector2 operator*(const Vector2& a, float s) { return {a.x * s, a.y * s}; }
-inline Vector2 operator*(float s, const Vector2& a) { return {a.x * s, a.y * s}; }
-inline Vector2 operator/(const Vector2& a, float s) { return {a.x / s, a.y / s}; }
-inline bool operator==(const Vector2& a, const Vector2& b) { return (a - b).sqrMagnitude() < 1e-10f; }
-inline bool operator!=(const Vector2& a, const Vector2& b) { return !(a == b); }
+// Inlined even in the unoptimised test build: every piece on the board compares and moves
+// positions each frame, and a call per operator there costs more than the arithmetic.
+[[gnu::always_inline]] inline Vector2 operator+(const Vector2& a, const Vector2& b) { return {a.x + b.x, a.y + b.y}; }
+[[gnu::always_inline]] inline Vector2 operator-(const Vector2& a, const Vector2& b) { return {a.x - b.x, a.y - b.y}; }
+[[gnu::always_inline]] inline Vector2 operator-(const Vector2& a) { return {-a.x, -a.y}; }
+[[gnu::always_inline]] inline Vector2 operator*(const Vector2& a, float s) { return {a.x * s, a.y * s}; }
+[[gnu::always_inline]] inline Vector2 operator*(float s, const Vector2& a) { return {a.x * s, a.y * s}; }
+[[gnu::always_inline]] inline Vector2 operator/(const Vector2& a, float s) { return {a.x / s, a.y / s}; }
+[[gnu::always_inline]] inline bool operator==(const Vector2& a, const Vector2& b) { return (a - b).sqrMagnitude() < 1e-10f; }
+[[gnu::always_inline]] inline bool operator!=(const Vector2& a, const Vector2& b) { return !(a == b); }
 
-inline Vector3 operator+(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline Vector3 operator-(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline Vector3 operator-(const Vector3& a) { return {-a.x, -a.y, -a.z}; }
-inline Vector3 operator*(const Vector3& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-inline Vector3 operator*(float s, const Vector3& a) { return {a.x * s, a.y * s, a.z * s}; }
-inline Vector3 operator/(const Vector3& a, float s) { return {a.x / s, a.y / s, a.z / s}; }
-inline bool operator==(const Vector3& a, const Vector3& b) { return (a - b).sqrMagnitude() < 1e-10f; }
-inline bool operator!=(const Vector3& a, const Vector3& b) { return !(a == b); }
+[[gnu::always_inline]] inline Vector3 operator+(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+[[gnu::always_inline]] inline Vector3 operator-(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+[[gnu::always_inline]] inline Vector3 operator-(const Vector3& a) { return {-a.x, -a.y, -a.z}; }
+[[gnu::always_inline]] inline Vector3 operator*(const Vector3& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
+[[gnu::always_inline]] inline Vector3 operator*(float s, const Vector3& a) { return {a.x * s, a.y * s, a.z * s}; }
+[[gnu::always_inline]] inline Vector3 operator/(const Vector3& a, float s) { return {a.x / s, a.y / s, a.z / s}; }
+[[gnu::always_inline]] inline bool operator==(const Vector3& a, const Vector3& b) { return (a - b).sqrMagnitude() < 1e-10f; }
+[[gnu::always_inline]] inline bool operator!=(const Vector3& a, const Vector3& b) { return !(a == b); }
 
 struct Color {
     float r = 0.0f;

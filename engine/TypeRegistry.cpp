@@ -11,6 +11,7 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "engine/RectTransform.h"
 #include "engine/Resources.h"
 #include "engine/Template.h"
 
@@ -348,6 +349,35 @@ bool ReadRecord(const TypeInfo& info, void* obj, const nlohmann::json& v, BindCo
     }
     return true;
 }
+
+
+// The field kinds most classes have, made once here for every table (TypeRegistry.h).
+template FieldInfo MakeFieldOf<bool>(std::string, FieldAccess);
+template FieldInfo MakeFieldOf<int>(std::string, FieldAccess);
+template FieldInfo MakeFieldOf<float>(std::string, FieldAccess);
+template FieldInfo MakeFieldOf<double>(std::string, FieldAccess);
+template FieldInfo MakeFieldOf<std::string>(std::string, FieldAccess);
+template FieldInfo MakeFieldOf<Vector2>(std::string, FieldAccess);
+template FieldInfo MakeFieldOf<Vector3>(std::string, FieldAccess);
+template FieldInfo MakeFieldOf<Color>(std::string, FieldAccess);
+template FieldInfo MakeFieldOf<AnimationCurve>(std::string, FieldAccess);
+template FieldInfo MakeFieldOf<std::shared_ptr<const Sprite>>(std::string, FieldAccess);
+template FieldInfo MakeFieldOf<std::shared_ptr<const AudioClip>>(std::string, FieldAccess);
+template FieldInfo MakeFieldOf<std::shared_ptr<const Template>>(std::string, FieldAccess);
+template FieldInfo MakeFieldOf<Ref<GameObject>>(std::string, FieldAccess);
+template FieldInfo MakeFieldOf<Ref<Transform>>(std::string, FieldAccess);
+template FieldInfo MakeFieldOf<Ref<RectTransform>>(std::string, FieldAccess);
+template FieldInfo MakeFieldOf<std::vector<int>>(std::string, FieldAccess);
+template FieldInfo MakeFieldOf<std::vector<float>>(std::string, FieldAccess);
+template FieldInfo MakeFieldOf<std::vector<std::string>>(std::string, FieldAccess);
+template FieldInfo MakeFieldOf<std::vector<Vector2>>(std::string, FieldAccess);
+template FieldInfo MakeFieldOf<std::vector<Vector3>>(std::string, FieldAccess);
+template FieldInfo MakeFieldOf<std::vector<Color>>(std::string, FieldAccess);
+template FieldInfo MakeFieldOf<std::vector<std::shared_ptr<const Sprite>>>(std::string, FieldAccess);
+template FieldInfo MakeFieldOf<std::vector<std::shared_ptr<const Template>>>(std::string, FieldAccess);
+template FieldInfo MakeFieldOf<std::vector<Ref<GameObject>>>(std::string, FieldAccess);
+template FieldInfo MakeFieldOf<std::vector<Ref<Transform>>>(std::string, FieldAccess);
+template FieldInfo MakeFieldOf<std::vector<Ref<RectTransform>>>(std::string, FieldAccess);
 
 }  // namespace detail
 }  // namespace engine

@@ -36,6 +36,7 @@
 // A type is registered by a static registration in its .cpp file; a .cpp that nothing else
 // links in registers nothing, so a component used only by templates must be linked in.
 #include <cstddef>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -438,23 +439,39 @@ struct NoBindContext : BindContext {
     void Defer(std::function<bool(std::string*)>) override {}
 };
 
+// Where a field lives: a plain function of the class and the field's type finds the field in
+// an object from the member pointer kept beside it. A field's read, copy and remap are then
+// made once per field type (the common ones once in the engine), not once per field of every
+// class: most of what a component's table cost to compile.
+struct FieldAccess {
+    void* (*at)(const void* obj, const FieldAccess& access) = nullptr;
+    alignas(std::ptrdiff_t) unsigned char member[2 * sizeof(std::ptrdiff_t)] = {};
+
+    template <class M>
+    M& Of(const void* obj) const {
+        return *static_cast<M*>(at(obj, *this));
+    }
+};
+
 template <class T, class C, class M>
-FieldInfo MakeField(std::string name, M C::*member) {
+void* MemberOf(const void* obj, const FieldAccess& access) {
+    M C::*member;
+    std::memcpy(&member, access.member, sizeof member);
+    C& self = *static_cast<T*>(const_cast<void*>(obj));
+    return &(self.*member);
+}
+
+template <class M>
+FieldInfo MakeFieldOf(std::string name, FieldAccess access) {
     FieldInfo f;
     f.name = std::move(name);
-    f.read = [member](void* obj, const nlohmann::json& v, BindContext& ctx, std::string* err) {
-        C& self = *static_cast<T*>(obj);
-        return FieldCodec<M>::Read(self.*member, v, ctx, err);
+    f.read = [access](void* obj, const nlohmann::json& v, BindContext& ctx, std::string* err) {
+        return FieldCodec<M>::Read(access.Of<M>(obj), v, ctx, err);
     };
-    f.copy = [member](const void* src, void* dst, const CloneMap& map) {
-        const C& from = *static_cast<const T*>(src);
-        C& to = *static_cast<T*>(dst);
-        FieldCodec<M>::Copy(from.*member, to.*member, map);
+    f.copy = [access](const void* src, void* dst, const CloneMap& map) {
+        FieldCodec<M>::Copy(access.Of<M>(src), access.Of<M>(dst), map);
     };
-    f.remap = [member](void* obj, const CloneMap& map) {
-        C& self = *static_cast<T*>(obj);
-        FieldCodec<M>::Remap(self.*member, map);
-    };
+    f.remap = [access](void* obj, const CloneMap& map) { FieldCodec<M>::Remap(access.Of<M>(obj), map); };
     if constexpr (DecodedOnce<M>::value) {
         // A read's result does not depend on the member's value before it, so a copy of
         // one read is what a read of the same JSON would leave.
@@ -466,12 +483,46 @@ FieldInfo MakeField(std::string name, M C::*member) {
             if (!SettledValue(*value)) return nullptr;
             return value;
         };
-        f.assign = [member](void* obj, const void* value) {
-            C& self = *static_cast<T*>(obj);
-            self.*member = *static_cast<const M*>(value);
-        };
+        f.assign = [access](void* obj, const void* value) { access.Of<M>(obj) = *static_cast<const M*>(value); };
     }
     return f;
+}
+
+// Made once in the engine (TypeRegistry.cpp).
+extern template FieldInfo MakeFieldOf<bool>(std::string, FieldAccess);
+extern template FieldInfo MakeFieldOf<int>(std::string, FieldAccess);
+extern template FieldInfo MakeFieldOf<float>(std::string, FieldAccess);
+extern template FieldInfo MakeFieldOf<double>(std::string, FieldAccess);
+extern template FieldInfo MakeFieldOf<std::string>(std::string, FieldAccess);
+extern template FieldInfo MakeFieldOf<Vector2>(std::string, FieldAccess);
+extern template FieldInfo MakeFieldOf<Vector3>(std::string, FieldAccess);
+extern template FieldInfo MakeFieldOf<Color>(std::string, FieldAccess);
+extern template FieldInfo MakeFieldOf<AnimationCurve>(std::string, FieldAccess);
+extern template FieldInfo MakeFieldOf<std::shared_ptr<const Sprite>>(std::string, FieldAccess);
+extern template FieldInfo MakeFieldOf<std::shared_ptr<const AudioClip>>(std::string, FieldAccess);
+extern template FieldInfo MakeFieldOf<std::shared_ptr<const Template>>(std::string, FieldAccess);
+extern template FieldInfo MakeFieldOf<Ref<GameObject>>(std::string, FieldAccess);
+extern template FieldInfo MakeFieldOf<Ref<Transform>>(std::string, FieldAccess);
+extern template FieldInfo MakeFieldOf<Ref<RectTransform>>(std::string, FieldAccess);
+extern template FieldInfo MakeFieldOf<std::vector<int>>(std::string, FieldAccess);
+extern template FieldInfo MakeFieldOf<std::vector<float>>(std::string, FieldAccess);
+extern template FieldInfo MakeFieldOf<std::vector<std::string>>(std::string, FieldAccess);
+extern template FieldInfo MakeFieldOf<std::vector<Vector2>>(std::string, FieldAccess);
+extern template FieldInfo MakeFieldOf<std::vector<Vector3>>(std::string, FieldAccess);
+extern template FieldInfo MakeFieldOf<std::vector<Color>>(std::string, FieldAccess);
+extern template FieldInfo MakeFieldOf<std::vector<std::shared_ptr<const Sprite>>>(std::string, FieldAccess);
+extern template FieldInfo MakeFieldOf<std::vector<std::shared_ptr<const Template>>>(std::string, FieldAccess);
+extern template FieldInfo MakeFieldOf<std::vector<Ref<GameObject>>>(std::string, FieldAccess);
+extern template FieldInfo MakeFieldOf<std::vector<Ref<Transform>>>(std::string, FieldAccess);
+extern template FieldInfo MakeFieldOf<std::vector<Ref<RectTransform>>>(std::string, FieldAccess);
+
+template <class T, class C, class M>
+FieldInfo MakeField(std::string name, M C::*member) {
+    FieldAccess access;
+    static_assert(sizeof member <= sizeof access.member);
+    access.at = &MemberOf<T, C, M>;
+    std::memcpy(access.member, &member, sizeof member);
+    return MakeFieldOf<M>(std::move(name), access);
 }
 
 template <class P>

@@ -21,7 +21,7 @@ namespace {
 
 // A reward client with a balance of 123456 points, the three cash-out options, tasks 52003
 // and 52004, and a claimable level-up packet of 2500 points.
-void SampleAccount() {
+void LevelPrizeSampleAccount() {
     RedPacketData* data = RedPacketData::Instance.Get();
     if (!data) {
         engine::GameObject* host = engine::GameObject::Create("RedPacketData");
@@ -59,7 +59,7 @@ protected:
 };
 
 ViewContoller* OverLobby() {
-    SampleAccount();
+    LevelPrizeSampleAccount();
     ViewContoller* layer = viewgallery::EnsureViewLayer();
     if (!layer) return nullptr;
     lobbygallery::ShowLobbyAt(40);

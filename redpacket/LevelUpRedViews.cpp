@@ -26,7 +26,7 @@ namespace {
 constexpr int kLevelClearEvent = 2001;
 constexpr int kPlayerEventType = 100;
 
-void ShowText(const engine::Ref<engine::Text>& t, const std::string& text) {
+void ShowLevelUpText(const engine::Ref<engine::Text>& t, const std::string& text) {
     if (engine::Text* label = t.Get()) label->SetText(text);
 }
 
@@ -72,11 +72,11 @@ void OverSeasUILevelUpRedView::InitView(ENUM_VIEWS id, const ViewParams& params)
 }
 
 void OverSeasUILevelUpRedView::UpdateView() {
-    ShowText(_TextTitle, LocalizeUtil::GetText("congratulation_title"));
-    ShowText(_TextRewawrd, LocalizeUtil::GetText("congratulation_content"));
-    ShowText(_TextClaim, LocalizeUtil::GetText("sign_label_1"));
+    ShowLevelUpText(_TextTitle, LocalizeUtil::GetText("congratulation_title"));
+    ShowLevelUpText(_TextRewawrd, LocalizeUtil::GetText("congratulation_content"));
+    ShowLevelUpText(_TextClaim, LocalizeUtil::GetText("sign_label_1"));
     const int prize = LevelRedData::GetPrize(0, LevelRedData::GetLevelRedprizeId(0));
-    ShowText(_TextMoney, PlusMoney(std::max(prize, kLeastShownPoints)));
+    ShowLevelUpText(_TextMoney, PlusMoney(std::max(prize, kLeastShownPoints)));
 }
 
 void OverSeasUILevelUpRedView::ShowReward() {
@@ -107,15 +107,15 @@ void UILevelUpRedView::InitView(ENUM_VIEWS id) {
 }
 
 void UILevelUpRedView::UpdateView() {
-    ShowText(_TextTitle, LocalizeUtil::GetText("red_level_1"));
+    ShowLevelUpText(_TextTitle, LocalizeUtil::GetText("red_level_1"));
     _prizeID = LevelRedData::GetLevelRedprizeId(0);
     const int prize = LevelRedData::GetPrize(0, _prizeID);
     const int balance = OfferBalance();
-    ShowText(_TextRed, std::to_string(prize));
-    ShowText(_TextMoney, LocalizeUtil::GetText("Text_exchange_rmb", Format("{0}", RedPacketData::GetRMB(prize))));
-    ShowText(_TextCur, LocalizeUtil::GetText("red_level_2", std::to_string(balance)));
-    ShowText(_TextCurMoney, LocalizeUtil::GetText("Text_exchange_rmb", Format("{0}", RedPacketData::GetRMB(balance))));
-    ShowText(_TextBtn, LocalizeUtil::GetText("sign_label_1"));
+    ShowLevelUpText(_TextRed, std::to_string(prize));
+    ShowLevelUpText(_TextMoney, LocalizeUtil::GetText("Text_exchange_rmb", Format("{0}", RedPacketData::GetRMB(prize))));
+    ShowLevelUpText(_TextCur, LocalizeUtil::GetText("red_level_2", std::to_string(balance)));
+    ShowLevelUpText(_TextCurMoney, LocalizeUtil::GetText("Text_exchange_rmb", Format("{0}", RedPacketData::GetRMB(balance))));
+    ShowLevelUpText(_TextBtn, LocalizeUtil::GetText("sign_label_1"));
 }
 
 void UILevelUpRedView::ShowReward() {
@@ -146,15 +146,15 @@ void UILevelUpRedView::OnDisable() {
 
 void OverSeasLvRewardResultView::InitView(ENUM_VIEWS id, const ViewParams& params) {
     UIBaseView::InitView(id);
-    ShowText(TextBalance, LocalizeUtil::GetText("balance_value", Format("{0:F2}", static_cast<double>(OfferBalance()) / 10000.0)));
-    ShowText(TextTitle, LocalizeUtil::GetText("cash_bonus"));
-    ShowText(TextAdd, LocalizeUtil::GetText("balance_deposited"));
-    ShowText(TextOk, LocalizeUtil::GetText("confirm"));
+    ShowLevelUpText(TextBalance, LocalizeUtil::GetText("balance_value", Format("{0:F2}", static_cast<double>(OfferBalance()) / 10000.0)));
+    ShowLevelUpText(TextTitle, LocalizeUtil::GetText("cash_bonus"));
+    ShowLevelUpText(TextAdd, LocalizeUtil::GetText("balance_deposited"));
+    ShowLevelUpText(TextOk, LocalizeUtil::GetText("confirm"));
     for (const auto& [position, item] : RedPacketConfig::GetRPItemData())
         if (CommutilMethod::IsRedpacketDataContainKey(position)) {
-            ShowText(TextWithdrwal, LocalizeUtil::GetText("withdrwal_value", Format("{0}", item.RMB)));
+            ShowLevelUpText(TextWithdrwal, LocalizeUtil::GetText("withdrwal_value", Format("{0}", item.RMB)));
             break;
         }
-    ShowText(TextRewardNum, PlusMoney(std::max(ParamInt(params, "rewardNum").value_or(0),
+    ShowLevelUpText(TextRewardNum, PlusMoney(std::max(ParamInt(params, "rewardNum").value_or(0),
                                               OverSeasUILevelUpRedView::kLeastShownPoints)));
 }

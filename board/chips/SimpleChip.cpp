@@ -16,6 +16,7 @@ void SimpleChip::SetPowerupChameleon() {
         idle->transform()->SetParent(transform(), false);
         idle->transform()->SetLocalPosition({});
         idle->transform()->SetLocalEulerAngles({-20, 0, 0});
+        // Drawn at 35 times its template's size: the template is sized for that.
         idle->transform()->SetLocalScale({35, 35, 35});
         ObjChameleonIdle = idle;
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/FieldKind.h"
 #include "engine/Behaviour.h"
 
 namespace engine {
@@ -109,5 +110,10 @@ private:
     std::map<std::string, int> ints_;
     std::map<std::string, bool> triggers_;
 };
+
+// Fields of this kind are common: their table entries are made once (UiFieldKinds.cpp).
+namespace detail {
+extern template FieldInfo MakeFieldOf<Ref<Animator>>(std::string, FieldAccess);
+}  // namespace detail
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/FieldKind.h"
 #include "engine/Behaviour.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
@@ -89,5 +90,10 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
 };
+
+// Fields of this kind are common: their table entries are made once (UiFieldKinds.cpp).
+namespace detail {
+extern template FieldInfo MakeFieldOf<Ref<Camera>>(std::string, FieldAccess);
+}  // namespace detail
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/FieldKind.h"
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
 #include "engine/RectTransform.h"
@@ -127,5 +128,10 @@ public:
     Outline(const Outline&) = default;
     VEX_COMPONENT_CLONE(Outline)
 };
+
+// Fields of this kind are common: their table entries are made once (UiFieldKinds.cpp).
+namespace detail {
+extern template FieldInfo MakeFieldOf<Ref<Graphic>>(std::string, FieldAccess);
+}  // namespace detail
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 // RawImage shows a texture (downloaded pictures, render textures).
 #include <memory>
 
+#include "engine/FieldKind.h"
 #include "engine/Resources.h"
 #include "engine/ui/Graphic.h"
 
@@ -75,5 +76,11 @@ public:
         Graphic::DescribeFields(f);
     }
 };
+
+// Fields of this kind are common: their table entries are made once (UiFieldKinds.cpp).
+namespace detail {
+extern template FieldInfo MakeFieldOf<Ref<Image>>(std::string, FieldAccess);
+extern template FieldInfo MakeFieldOf<std::vector<Ref<Image>>>(std::string, FieldAccess);
+}  // namespace detail
 
 }  // namespace engine

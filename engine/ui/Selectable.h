@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/FieldKind.h"
 #include "engine/Event.h"
 #include "engine/Resources.h"
 #include "engine/TypeRegistry.h"
@@ -265,5 +266,10 @@ private:
     void UpdateDrag(const PointerEventData& e);
     float value_ = 0;
 };
+
+// Fields of this kind are common: their table entries are made once (UiFieldKinds.cpp).
+namespace detail {
+extern template FieldInfo MakeFieldOf<Ref<Button>>(std::string, FieldAccess);
+}  // namespace detail
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 // as a labelled box.
 #include <memory>
 
+#include "engine/FieldKind.h"
 #include "engine/Math.h"
 #include "engine/Resources.h"
 #include "engine/TweenAccess.h"
@@ -52,5 +53,10 @@ public:
 
 // The colour a piece's name stands for when it ends in a colour word or letter.
 bool ColorFromName(const std::string& name, Color& out);
+
+// Fields of this kind are common: their table entries are made once (UiFieldKinds.cpp).
+namespace detail {
+extern template FieldInfo MakeFieldOf<Ref<SpriteRenderer>>(std::string, FieldAccess);
+}  // namespace detail
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // size shrinks (between the min and max sizes) until the text fits the rect.
 #include <string>
 
+#include "engine/FieldKind.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLayout.h"
 
@@ -63,5 +64,11 @@ public:
 private:
     TextSettings Settings(float width, float height, int size) const;
 };
+
+// Fields of this kind are common: their table entries are made once (UiFieldKinds.cpp).
+namespace detail {
+extern template FieldInfo MakeFieldOf<Ref<Text>>(std::string, FieldAccess);
+extern template FieldInfo MakeFieldOf<std::vector<Ref<Text>>>(std::string, FieldAccess);
+}  // namespace detail
 
 }  // namespace engine

@@ -368,6 +368,23 @@ TEST_F(PlayTest, AShuffleLeavesAMoveNoReadyMatchAndTheSpecialInPlace) {
     EXPECT_FALSE(game->isGameResult);
 }
 
+// A board that moves again while the shuffle test waits (a yarn pull freeing a cell late) cuts
+// the test short; it runs again once the board rests, or a board without a move waits for ever.
+TEST_F(PlayTest, AShuffleTestCutShortByABoardMotionRunsAgain) {
+    session = true;
+    ASSERT_TRUE(Build({"N1 N2 N3 N1 N2 N3 N1 N2 N4H"}));
+    // The play routine takes the event count for the test and waits in it.
+    ASSERT_TRUE(RunUntil([this] { return game->shuffleOrder > 0 && game->shuffleOrder == game->eventCount; }, 2.0));
+    {
+        BoardBusy motion(game);
+        RunFor(0.3);
+    }
+    EXPECT_EQ(game->shuffleOccurredCount, 0);
+    ASSERT_TRUE(RunUntil([this] { return game->shuffleOccurredCount == 1 && game->isPlaying; }, 10.0));
+    EXPECT_FALSE(game->FindMoves(false).empty());
+    EXPECT_FALSE(game->isGameResult);
+}
+
 TEST_F(PlayTest, GoalsMetByTheLastMoveWinWithNoMovesLeft) {
     session = true;
     levelMoves = 1;

@@ -10,7 +10,7 @@
 
 namespace {
 
-struct Case {
+struct FormatCase {
     std::string format;
     FormatArg value;
     std::string expected;
@@ -37,7 +37,7 @@ private:
 }  // namespace
 
 TEST(FormatTest, NumberFormatsOfTheGame) {
-    const std::vector<Case> cases = {
+    const std::vector<FormatCase> cases = {
         {"{0}", 42, "42"},
         {"{0}", -7, "-7"},
         {"{0}", INT64_MIN, "-9223372036854775808"},
@@ -90,7 +90,7 @@ TEST(FormatTest, NumberFormatsOfTheGame) {
         {"{0}", 0.05, "0.05"},
         {"{0}", 16777216.0f, "1.677722E+07"},
     };
-    for (const Case& c : cases) {
+    for (const FormatCase& c : cases) {
         EXPECT_EQ(FormatArgs(c.format, std::span<const FormatArg>(&c.value, 1)), c.expected)
             << c.format << " expected " << c.expected;
     }

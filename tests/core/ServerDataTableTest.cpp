@@ -36,7 +36,7 @@ protected:
         StoreTest::TearDown();
     }
     void Options(std::vector<PacketDataOption> list) { table->LoadTableSpecOption(&list); }
-    void LangTable(const std::string& code, const std::string& json) { WriteData("table/Lang" + code + ".json", json); }
+    void LangTable(const std::string& code, const std::string& text) { WriteData("table/Lang" + code + ".json", text); }
 
     ServerDataTable* table = nullptr;
 };

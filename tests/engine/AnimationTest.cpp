@@ -574,6 +574,31 @@ INSTANTIATE_TEST_SUITE_P(
         BadClipCase{"an event without a name", R"({"events": [{"time": 1}]})", "event"}),
     CaseName<BadClipCase>);
 
+// A clip read is kept for the players that wake after it, until its file is written again: the
+// new text is read then, and a file that fails is reported on every load, not kept as missing.
+TEST_F(AnimationClipFileTest, AClipWrittenAgainIsReadAgainAndABadOneIsReportedEachTime) {
+    Write("Prefabs/Board/CatIdle.clip.json", kCatIdle);
+    auto first = AnimationClip::Load("Prefabs/Board/CatIdle");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(AnimationClip::Load("Prefabs/Board/CatIdle"), first);
+    Write("Prefabs/Board/CatIdle.clip.json",
+          R"({"length": 2, "tracks": [{"property": "alpha", "keys": [{"time": 0, "value": [1]}, {"time": 2, "value": [0]}]}]})");
+    auto second = AnimationClip::Load("Prefabs/Board/CatIdle");
+    ASSERT_NE(second, nullptr);
+    EXPECT_FLOAT_EQ(second->Length(), 2.0f);
+    ASSERT_EQ(second->tracks.size(), 1u);
+    EXPECT_EQ(second->tracks[0].property, "alpha");
+
+    Write("Prefabs/Board/CatIdle.clip.json", R"({"loop": tru)");
+    EXPECT_EQ(AnimationClip::Load("Prefabs/Board/CatIdle"), nullptr);
+    EXPECT_EQ(AnimationClip::Load("Prefabs/Board/CatIdle"), nullptr);
+    EXPECT_EQ(errors.size(), 2u);
+    Write("Prefabs/Board/CatIdle.clip.json", kCatIdle);
+    auto mended = AnimationClip::Load("Prefabs/Board/CatIdle");
+    ASSERT_NE(mended, nullptr);
+    EXPECT_EQ(mended->tracks.size(), 2u);
+}
+
 class SendMessageTest : public EngineTest {};
 
 TEST_F(SendMessageTest, EveryComponentWithTheMethodTakesItAndAThrowDoesNotStopTheOthers) {

@@ -153,7 +153,9 @@ std::vector<Play> MakePlays(int first, int count, Wins wins) {
 
 struct BandCase {
     const char* name;
-    std::vector<Play> plays;
+    // Made when the case runs: 14,000 plays a case, read from their result lines, would
+    // otherwise be made as the cases are listed, in every process of the suite's executable.
+    std::vector<Play> (*plays)();
     std::set<int> hard;
     // The verdicts expected, in the order CheckBands gives them: episode 1, episode 35, hard
     // levels, every level won, no failed play, no level after the tutorials won in fewer than
@@ -169,7 +171,7 @@ TEST_P(BandTest, VerdictsFollowTheCurve) {
     std::map<int, LevelInfo> table;
     for (int h : c.hard) table[h].hard = true;
     for (int t : c.tutorials) table[t].tutorial = true;
-    const auto verdicts = CheckBands(Summarize(c.plays, table));
+    const auto verdicts = CheckBands(Summarize(c.plays(), table));
     ASSERT_EQ(verdicts.size(), 6u);
     std::string marks;
     for (const Verdict& v : verdicts) marks += !v.measured ? '-' : v.ok ? 'o' : 'x';
@@ -201,35 +203,41 @@ std::vector<Play> QuickWins(int level, const std::vector<int>& moves) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BandTest,
     ::testing::Values(
-        BandCase{"AllMet", FullCurve(), {}, "oo-ooo"},
+        BandCase{"AllMet", FullCurve, {}, "oo-ooo"},
         BandCase{"HardLevelBelowNeighbours",
-                 MakePlays(1, 700, [](int level) { return level == 50 ? 6 : level <= 20 ? 19 : level <= 680 ? 15 : 11; }),
+                 [] { return MakePlays(1, 700, [](int level) { return level == 50 ? 6 : level <= 20 ? 19 : level <= 680 ? 15 : 11; }); },
                  {50}, "oooooo"},
         BandCase{"HardLevelNotBelowANeighbour",
-                 MakePlays(1, 700, [](int level) { return level == 51 ? 6 : level <= 20 ? 19 : level <= 680 ? 15 : 11; }),
+                 [] { return MakePlays(1, 700, [](int level) { return level == 51 ? 6 : level <= 20 ? 19 : level <= 680 ? 15 : 11; }); },
                  {50}, "ooxooo"},
         BandCase{"HardNeighboursCompareWithTheEasyOnes",
-                 MakePlays(1, 700, [](int level) {
-                     return level == 50 || level == 51 ? 6 : level <= 20 ? 19 : level <= 680 ? 15 : 11;
-                 }),
+                 [] {
+                     return MakePlays(1, 700, [](int level) {
+                         return level == 50 || level == 51 ? 6 : level <= 20 ? 19 : level <= 680 ? 15 : 11;
+                     });
+                 },
                  {50, 51}, "oooooo"},
-        BandCase{"EpisodeOneTooHard", MakePlays(1, 700, [](int level) { return level <= 20 ? 17 : 11; }), {},
+        BandCase{"EpisodeOneTooHard", [] { return MakePlays(1, 700, [](int level) { return level <= 20 ? 17 : 11; }); }, {},
                  "xo-ooo"},
-        BandCase{"LastEpisodeTooEasy", MakePlays(1, 700, [](int level) { return level <= 20 ? 20 : 16; }), {},
+        BandCase{"LastEpisodeTooEasy", [] { return MakePlays(1, 700, [](int level) { return level <= 20 ? 20 : 16; }); }, {},
                  "ox-ooo"},
-        BandCase{"LastEpisodeTooHard", MakePlays(1, 700, [](int level) { return level <= 680 ? 20 : 6; }), {},
+        BandCase{"LastEpisodeTooHard", [] { return MakePlays(1, 700, [](int level) { return level <= 680 ? 20 : 6; }); }, {},
                  "ox-ooo"},
-        BandCase{"ALevelNeverWon", MakePlays(1, 700, [](int level) { return level == 333 ? 0 : level <= 20 ? 19 : 11; }),
-                 {}, "oo-xoo"},
-        BandCase{"ShortRunMeasuresWhatItHas", MakePlays(1, 22, [](int) { return 20; }), {}, "o--ooo"},
+        BandCase{"ALevelNeverWon",
+                 [] { return MakePlays(1, 700, [](int level) { return level == 333 ? 0 : level <= 20 ? 19 : 11; }); }, {},
+                 "oo-xoo"},
+        BandCase{"ShortRunMeasuresWhatItHas", [] { return MakePlays(1, 22, [](int) { return 20; }); }, {}, "o--ooo"},
         BandCase{"ARefusedPlay",
-                 Join(MakePlays(1, 3, [](int) { return 20; }), {Play{4, 1, "refused", 0, 0, 0}, Play{4, 2, "win", 3, 900, 1}}),
+                 [] {
+                     return Join(MakePlays(1, 3, [](int) { return 20; }),
+                                 {Play{4, 1, "refused", 0, 0, 0}, Play{4, 2, "win", 3, 900, 1}});
+                 },
                  {}, "o--oxo"},
         // Wins of level 40 take 3, 4 and 6 moves in turn, 4 at the median: too quick unless a
         // tutorial; 5 and 5 and 2 have 5 at the median.
-        BandCase{"ALevelWonInFewerThanFiveMoves", QuickWins(40, {3, 4, 6}), {}, "oo-oox"},
-        BandCase{"ATutorialMayBeWonQuickly", QuickWins(4, {1, 2, 9}), {}, "oo-ooo", {4}},
-        BandCase{"FiveMovesAreEnough", QuickWins(40, {5, 5, 2}), {}, "oo-ooo"}),
+        BandCase{"ALevelWonInFewerThanFiveMoves", [] { return QuickWins(40, {3, 4, 6}); }, {}, "oo-oox"},
+        BandCase{"ATutorialMayBeWonQuickly", [] { return QuickWins(4, {1, 2, 9}); }, {}, "oo-ooo", {4}},
+        BandCase{"FiveMovesAreEnough", [] { return QuickWins(40, {5, 5, 2}); }, {}, "oo-ooo"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(LevelTableTest, RowsShowModeGoalsRateMovesAndStars) {
