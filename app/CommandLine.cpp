@@ -65,6 +65,10 @@ const char* Usage() {
            "  --data DIR          the game's data folder; else $VEX_DATA_DIR, else the data\n"
            "                      folder next to the executable\n"
            "  --home DIR          the persistent folder (saved games, settings override, log)\n"
+           "  --levels DIR        the level tables' folder (LevelData, MapData): the level\n"
+           "                      editor saves there and the game plays its levels from it;\n"
+           "                      made from the shipped tables when it has none (the editor's\n"
+           "                      default: HOME/maptool/levels)\n"
            "  --screenshot FILE   write the last frame to FILE as PNG; a file that cannot be\n"
            "                      written ends the run with status 1\n"
            "  --size WxH          window and screenshot size in pixels (default: a 450x800\n"
@@ -203,7 +207,7 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
                 return false;
             }
             out.sizeGiven = true;
-        } else if (name == "--data" || name == "--home" || name == "--screenshot" ||
+        } else if (name == "--data" || name == "--home" || name == "--levels" || name == "--screenshot" ||
                    name == "--show" || name == "--level-file" || name == "--scene") {
             if (!takeValue()) return false;
             // An option where a folder or name belongs is a forgotten value.
@@ -213,6 +217,7 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             }
             if (name == "--data") out.dataDir = value;
             else if (name == "--home") out.homeDir = value;
+            else if (name == "--levels") out.levelsDir = value;
             else if (name == "--screenshot") out.screenshot = value;
             else if (name == "--level-file") out.levelFile = value;
             else if (name == "--scene") {

@@ -12,6 +12,9 @@ struct CommandLine {
     long long frames = -1;  // < 0: no frame limit
     std::string dataDir;
     std::string homeDir;
+    // The level tables' folder ("LevelData", "MapData"): the editor saves there and the game
+    // reads its levels there; empty: the shipped tables (the editor: <home>/maptool/levels).
+    std::string levelsDir;
     std::string screenshot;
     // Window (and screenshot) size in pixels; sizeGiven tells a --size from the default.
     int width = 640;

@@ -18,6 +18,7 @@
 #include "app/GameHooks.h"
 #include "app/LeanBoot.h"
 #include "app/StartUp.h"
+#include "core/LocalDataManager.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -27,6 +28,8 @@
 #include "engine/platform/Settings.h"
 #include "engine/ui/Gallery.h"
 #include "engine/ui/WindowFrontEnd.h"
+#include "maptool/MapToolLevelStore.h"
+#include "maptool/MapToolLevelStoreService.h"
 #include "app/GameHooks.h"
 #include "sdk/AttributionSdk.h"
 
@@ -140,6 +143,15 @@ int main(int argc, char** argv) {
     InstallDemoAds();
     InstallDesktopStore();
 
+    // The level tables' folder, seeded from the shipped tables; the game's levels come from it.
+    std::string levelsDir = cl.levelsDir;
+    if (levelsDir.empty() && cl.scene == "MapTool") levelsDir = home + "/maptool/levels";
+    if (!levelsDir.empty()) {
+        auto seeded = vantrel::qm::maptool::MapToolLevelStore::Seed(levelsDir, data.folder + "/table");
+        if (!seeded) return Fail("no level tables in " + levelsDir + ": " + seeded.error());
+        LocalDataManager::levelTableFolder = levelsDir;
+    }
+
     // Swipes played on a level, from a file or a shipped one, run as a replay.
     const bool replay = !cl.levelFile.empty() || (cl.level > 0 && (!cl.swaps.empty() || cl.dump));
     if (cl.autoplay || replay) {
@@ -164,6 +176,10 @@ int main(int argc, char** argv) {
         if (!app::ShowGalleryEntry(cl.show, error)) return Fail(error);
     } else if (!cl.scene.empty()) {
         if (!app::OpenToolScene(cl.scene, error)) return Fail(error);
+        if (cl.scene == "MapTool") {
+            auto installed = vantrel::qm::maptool::MapToolLevelStoreService::Install(levelsDir);
+            if (!installed) return Fail("the level tables in " + levelsDir + " do not open: " + installed.error());
+        }
     } else if (cl.level > 0) {
         if (!app::BootLean(error) || !app::OpenLevel(cl.level, error)) return Fail(error);
     } else {

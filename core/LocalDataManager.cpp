@@ -12,12 +12,24 @@ std::string LocalDataManager::GetLangFileName(engine::SystemLanguage language) {
     return "Lang" + LangCodeOf(language);
 }
 
+namespace {
+bool IsLevelTableName(std::string_view fileName) {
+    return fileName == LocalDataManager::FILE_NAME_TABLE_LEVEL_DATA || fileName == LocalDataManager::FILE_NAME_TABLE_MAP_DATA;
+}
+}  // namespace
+
 std::string LocalDataManager::GetFileContents(std::string_view fileName, bool /*onlyPersistentPath*/) {
+    if (!levelTableFolder.empty() && IsLevelTableName(fileName)) {
+        auto text = engine::Files::ReadText(levelTableFolder + "/" + std::string(fileName));
+        return text ? *text : std::string();
+    }
     auto text = engine::Resources::LoadText("table/" + std::string(fileName));
     return text ? *text : std::string();
 }
 
 std::optional<std::string> LocalDataManager::GetFileStamp(std::string_view fileName) {
+    // Tables outside the data folder are edited while the game runs: never taken as unchanged.
+    if (!levelTableFolder.empty() && IsLevelTableName(fileName)) return std::nullopt;
     auto stamp = engine::Resources::TextStamp("table/" + std::string(fileName));
     if (!stamp) return std::nullopt;
     // File times move in steps of a few milliseconds: a file changed in the last seconds could

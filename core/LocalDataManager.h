@@ -25,6 +25,9 @@ public:
     static std::string GetLangFileName(engine::SystemLanguage language);
     // The shipped "table/" + fileName, "" when there is none. The persistent folder is never
     // read, whatever the flag.
+    // When set, "LevelData" and "MapData" are read from this folder instead of the shipped
+    // "table/" (the level editor's tables).
+    static inline std::string levelTableFolder;
     static std::string GetFileContents(std::string_view fileName, bool onlyPersistentPath = false);
     // The state of the shipped "table/" + fileName (Resources::TextStamp): equal answers mean
     // its contents are as they were. Nullopt when there is none, or when the file changed

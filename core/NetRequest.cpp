@@ -8,6 +8,12 @@ template <class T>
 std::shared_ptr<WebCommand<T>> Push(std::shared_ptr<WebCommand<T>> cmd) {
     NetworkManager* net = NetworkManager::Instance();
     net->IsConnecting = true;
+    if (cmd->IsMapToolCommand && net->mapToolOutlet) {
+        // The editor's store is in-process: the game server's connection state does not apply.
+        cmd->Pack();
+        if (!cmd->RequestString.empty()) net->mapToolOutlet(cmd);
+        return cmd;
+    }
     net->PushWebCommand(*cmd);
     return cmd;
 }

@@ -6,6 +6,7 @@
 // The two base URLs (development and release) are the settings "gameServer.urls"; which one
 // is used is "gameServer.connectURL" (0 Dev, 1 Release), read when the manager is created. The
 // level editor uses the same base. Main thread only.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@ public:
     std::shared_ptr<WebCommandBase> lastCmd;  // never set
     // Set by every request builder; only the offline branch and StopNetwork clear it.
     bool IsConnecting = false;
+    // The level editor's store, installed by the app: takes every editor command once packed,
+    // and completes it later (WebCommandBase::CompleteWithReply). Unset, editor commands go
+    // the way of every other.
+    std::function<void(std::shared_ptr<WebCommandBase>)> mapToolOutlet;
 
     NetworkManager();
 

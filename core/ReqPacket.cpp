@@ -48,7 +48,7 @@ ReqPacketSaveGameData::ReqPacketSaveGameData(const MapData& mapData) {
 
 ReqPacketSaveMapData::ReqPacketSaveMapData(int32_t gid_, int32_t mid_, GoalTarget goalTarget,
                                            const MapBoardData& boardData)
-    : gid(gid_), mid(mid_) {
+    : gid(gid_), mid(mid_), type(mid_ == 0 ? "IN" : "UP") {
     auto map = PacketGameMapData::FromBoard(gid_, mid_, goalTarget, boardData);
     if (!map) {
         packError = map.error();

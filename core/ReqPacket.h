@@ -152,6 +152,8 @@ struct ReqPacketSaveMapData : ReqPacketBase {
     std::string moving;
     std::string road;
     std::string rotation;
+    // "IN" adds the sub-board under the next free mid (mid 0); "UP" replaces mid.
+    std::string type;
 
     ReqPacketSaveMapData() = default;
     // The map record of one sub-board; "drop" is the generator drop text, a "," and the
@@ -160,4 +162,4 @@ struct ReqPacketSaveMapData : ReqPacketBase {
     engine::Json ToJson() const override;
 };
 ENGINE_JSON_RECORD(ReqPacketSaveMapData, device, device_id, userversion, signed_key, access_token, order, zip,
-                   ab_test, board_data, drop, drop_block_prob, gid, map_param, mid, moving, road, rotation)
+                   ab_test, board_data, drop, drop_block_prob, gid, map_param, mid, moving, road, rotation, type)

@@ -23,3 +23,10 @@ struct ResPacketSaveGameData : ResPacketBase {
 struct ResPacketSaveMapData : ResPacketBase {
     std::string mid;
 };
+
+// The editor store's reply records ({"game": [...]}, {"map": [...]}, {"mid": "..."}); false
+// (and *error) for one that does not read.
+bool ReadEditorReply(const nlohmann::ordered_json& json, ResPacketLoadGameData& out, std::string* error);
+bool ReadEditorReply(const nlohmann::ordered_json& json, ResPacketLoadMapData& out, std::string* error);
+bool ReadEditorReply(const nlohmann::ordered_json& json, ResPacketSaveGameData& out, std::string* error);
+bool ReadEditorReply(const nlohmann::ordered_json& json, ResPacketSaveMapData& out, std::string* error);

@@ -28,6 +28,7 @@
 #include "core/ReqPacket.h"
 #include "core/WebCommandBase.h"
 #include "core/ResPacketLanguage.h"
+#include "core/ResPacketLoadGameData.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
@@ -84,6 +85,21 @@ public:
         OnComplete(res);
     }
 
+    void CompleteWithReply(const engine::Json* reply) override {
+        res.reset();
+        if constexpr (requires(T& t) { ReadEditorReply(*reply, t, nullptr); }) {
+            if (reply) {
+                auto read = std::make_shared<T>();
+                std::string error;
+                if (ReadEditorReply(*reply, *read, &error))
+                    res = std::move(read);
+                else
+                    engine::Log::Error("Level editor reply to \"" + SubUrl + "\" not read: " + error);
+            }
+        }
+        Complete();
+    }
+
     // ---- makers ----
     static std::shared_ptr<WebCommand> MakeForm(std::string subUrl, std::shared_ptr<ReqPacketBase> request,
                                                 NetReqCompleteHandler callback, bool testMapTool = false,
@@ -92,6 +108,7 @@ public:
         cmd->IgnoreNetworkOrder = ignoreNetworkOrder;
         cmd->IsRetComressed = cmd->req && cmd->req->zip == 1;
         NetworkManager* net = NetworkManager::Instance();
+        cmd->IsMapToolCommand = testMapTool;
         cmd->Seal((testMapTool ? net->MapToolURL : net->URL) + subUrl);
         return cmd;
     }
@@ -100,6 +117,7 @@ public:
                                                           NetReqCompleteHandler callback, bool tryRetry = false) {
         auto cmd = Create(subUrl, std::move(request), std::move(callback), tryRetry, false);
         cmd->IsRetComressed = false;
+        cmd->IsMapToolCommand = true;
         cmd->Seal(NetworkManager::Instance()->MapToolURL + subUrl + "?is_mobile=m");
         return cmd;
     }

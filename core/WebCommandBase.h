@@ -39,12 +39,18 @@ public:
     std::string ResponseStringData;
     float TimeOut = 0.0f;
     std::string URL;
+    // Sealed for the level editor's address; such a command goes to the editor's store when the
+    // app installs one (NetworkManager::mapToolOutlet).
+    bool IsMapToolCommand = false;
 
     virtual ~WebCommandBase() = default;
 
     virtual void Pack() {}
     virtual void UnPack(bool /*compressed*/) {}
     virtual void Complete() {}
+    // Completes with the editor store's reply record (null: no reply); a reply that does not
+    // read reaches the handler as no reply.
+    virtual void CompleteWithReply(const engine::Json* /*reply*/) { Complete(); }
 
     // Store the reply and unpack it.
     void SetResponseStringData(std::string data);

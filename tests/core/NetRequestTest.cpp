@@ -59,6 +59,7 @@ TEST_F(NetRequestTest, EveryBuilderPacksItsRecordInFieldOrderUnderItsAddress) {
         req->moving = "V";
         req->road = "R";
         req->rotation = "T";
+        req->type = "UP";
         return req;
     };
     const std::vector<BuilderCase> cases = {
@@ -90,7 +91,7 @@ TEST_F(NetRequestTest, EveryBuilderPacksItsRecordInFieldOrderUnderItsAddress) {
         {"editor map save", [&] { return Read(NetRequestSaveMapData::Request(saveMap(), nullptr)); },
          "save_map?is_mobile=m",
          R"("ab_test":"a","board_data":"B","drop":"D","drop_block_prob":"P","gid":31,"map_param":"Q",)"
-         R"("mid":2,"moving":"V","road":"R","rotation":"T")",
+         R"("mid":2,"moving":"V","road":"R","rotation":"T","type":"UP")",
          false},
         {"editor clear all maps",
          [] {

@@ -1,5 +1,6 @@
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "GameServerFixture.h"
 #include "board/level/MapBoardData.h"
@@ -75,6 +76,15 @@ TEST_F(ReqPacketTest, AMapSaveJoinsTheDropTextsOnlyWhenThereIsAGeneratorDrop) {
     EXPECT_EQ(both.rotation, board.GetRotaitonJsonFormat().value());
     EXPECT_EQ(both.drop_block_prob, board.GetDropBlockProbJsonFormat().value());
     EXPECT_EQ(both.map_param, board.GetMapParamJsonFormat().value());
+}
+
+TEST_F(ReqPacketTest, AMapSaveIsAnAdditionForMidZeroAndAReplacementOtherwise) {
+    MapBoardData board;
+    for (auto [mid, type] : {std::pair{0, "IN"}, {1, "UP"}, {3, "UP"}}) {
+        ReqPacketSaveMapData req(31, mid, GoalTarget::Score, board);
+        EXPECT_EQ(req.type, type) << mid;
+        EXPECT_EQ(req.ToJson().value("type", ""), type) << mid;
+    }
 }
 
 TEST_F(ReqPacketTest, TheDefaultsOfTheRecordsAreThoseTheServerExpects) {

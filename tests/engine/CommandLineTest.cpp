@@ -53,6 +53,19 @@ TEST(CommandLineTest, AToolSceneOpensInsteadOfTheGame) {
     EXPECT_TRUE(sized.sizeGiven);
 }
 
+TEST(CommandLineTest, TheLevelTablesFolderGoesWithTheEditorOrALevel) {
+    std::string error;
+    for (std::vector<const char*> args : {std::vector<const char*>{"--scene", "MapTool", "--levels", "/tmp/lv"},
+                                          std::vector<const char*>{"--levels=/tmp/lv", "--level", "3"}}) {
+        app::CommandLine cl;
+        ASSERT_TRUE(Parse(args, cl, error)) << error;
+        EXPECT_EQ(cl.levelsDir, "/tmp/lv");
+    }
+    app::CommandLine none;
+    EXPECT_FALSE(Parse({"--levels", "--level", "3"}, none, error)) << "a forgotten folder";
+    EXPECT_NE(error.find("--levels"), std::string::npos) << error;
+}
+
 TEST(CommandLineTest, OptionsTakeTheirValueNextOrAfterAnEqualsSign) {
     app::CommandLine cl;
     std::string error;
@@ -98,7 +111,7 @@ TEST(CommandLineTest, HelpIsAFlag) {
     for (const char* option : {"--headless", "--seconds", "--frames", "--data", "--home",
                                "--screenshot", "--size", "--show", "--help", "VEX_DATA_DIR",
                                "--level", "--autoplay", "--seed", "--seeds", "--level-file", "--row",
-                               "--swaps", "--dump"}) {
+                               "--swaps", "--dump", "--levels"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

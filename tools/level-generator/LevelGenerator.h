@@ -110,7 +110,7 @@ LevelResult<Tables> Generate(const Plan& plan, const std::map<int, MapData>& fix
 // level with its res_level. Each problem a line naming the level or episode; empty when sound.
 std::vector<std::string> CheckTables(const Plan& plan, const Tables& tables);
 
-// The text of a table file: the records with a one-space indent and a final newline.
+// The text of a table file (board/level/TableText.h).
 std::string TableText(const nlohmann::ordered_json& table);
 
 // Reads a JSON file; fails with a text naming the file.

@@ -7,6 +7,7 @@
 #include "board/level/MapData.h"
 #include "board/level/PacketGameLevelData.h"
 #include "board/level/PacketGameMapData.h"
+#include "board/level/TableText.h"
 #include "tools/level-generator/LevelGenerator.h"
 
 namespace levelgen {
@@ -239,6 +240,6 @@ LevelResult<Json> ReadJsonFile(const std::string& path) {
     return LevelResult<Json>::Ok(std::move(j));
 }
 
-std::string TableText(const Json& table) { return table.dump(1) + "\n"; }
+std::string TableText(const Json& table) { return LevelTableText(table); }
 
 }  // namespace levelgen

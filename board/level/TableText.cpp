@@ -1,0 +1,3 @@
+#include "board/level/TableText.h"
+
+std::string LevelTableText(const nlohmann::ordered_json& table) { return table.dump(1) + "\n"; }
