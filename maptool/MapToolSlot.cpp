@@ -277,22 +277,20 @@ void MapToolSlot::SetActiveDirectionLayer(bool on) {
 
 // ---- generators ----
 
+// Either kind of generator goes with its layer, its label and its place in its list.
+void MapToolSlot::ClearGenerator() {
+    DestroyLayer(objGenerator);
+    TextGeneratorIndex = nullptr;
+    if (isGenerator) manager_->RemoveGeneratorList(generatorIndex_);
+    if (isGeneratorSpecial) manager_->RemoveGeneratorSpecialList(generatorSpecialIndex_);
+    isGenerator = isGeneratorSpecial = false;
+    generatorIndex_ = generatorSpecialIndex_ = 0;
+}
+
 bool MapToolSlot::SetGenerator() {
     if (IsNull) return false;
-    if (isGenerator) {
-        DestroyLayer(objGenerator);
-        TextGeneratorIndex = nullptr;
-        isGenerator = false;
-        manager_->RemoveGeneratorList(generatorIndex_);
-        generatorIndex_ = 0;
-        return true;
-    }
-    if (isGeneratorSpecial) {
-        DestroyLayer(objGenerator);
-        TextGeneratorIndex = nullptr;
-        isGeneratorSpecial = false;
-        manager_->RemoveGeneratorSpecialList(generatorSpecialIndex_);
-        generatorSpecialIndex_ = 0;
+    if (isGenerator || isGeneratorSpecial) {
+        ClearGenerator();
         return true;
     }
     objGenerator = MakeLayer("G");
@@ -306,20 +304,8 @@ bool MapToolSlot::SetGenerator() {
 
 bool MapToolSlot::SetGeneratorSpecial() {
     if (IsNull) return false;
-    if (isGeneratorSpecial) {
-        DestroyLayer(objGenerator);
-        TextGeneratorIndex = nullptr;
-        isGeneratorSpecial = false;
-        manager_->RemoveGeneratorSpecialList(generatorSpecialIndex_);
-        generatorSpecialIndex_ = 0;
-        return true;
-    }
-    if (isGenerator) {
-        DestroyLayer(objGenerator);
-        TextGeneratorIndex = nullptr;
-        isGenerator = false;
-        manager_->RemoveGeneratorList(generatorIndex_);
-        generatorIndex_ = 0;
+    if (isGenerator || isGeneratorSpecial) {
+        ClearGenerator();
         return true;
     }
     objGenerator = MakeLayer("GS");

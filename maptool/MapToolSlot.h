@@ -121,6 +121,7 @@ public:
     void ResetSibling();
 
 private:
+    void ClearGenerator();
     // A layer image for `key` under the cell (or `parent`), stacked at once.
     MapToolLayer MakeLayer(const std::string& key, engine::Transform* parent = nullptr);
     void DestroyLayer(MapToolLayer& layer);
