@@ -14,6 +14,7 @@
 #include "engine/ui/Gallery.h"
 #include "gallery/LobbyGalleryAccess.h"
 #include "gallery/ViewGallery.h"
+#include "monetization/DemoAds.h"
 #include "redpacket/ButtonRedPacket.h"
 #include "redpacket/FlyRedpack.h"
 #include "redpacket/FlyResBox.h"
@@ -119,6 +120,13 @@ VEX_GALLERY_ENTRY(ShowLobbyHubChinese, "lobby:hub:chinese",
                   "the Chinese mode's hub: the Chinese pictures, the small-cash and buff buttons") {
     RedPacketData::SetChineseRedPacket(true);
     LobbyWithHub();
+}
+
+VEX_GALLERY_ENTRY(ShowLobbyHubBanner, "lobby:hub:banner",
+                  "the Chinese hub with the demo banner up: the side columns kept above the raised play bar") {
+    RedPacketData::SetChineseRedPacket(true);
+    LobbyWithHub();
+    DemoBannerStrip::Show(true);
 }
 
 VEX_GALLERY_ENTRY(ShowLobbyHubCooldown, "lobby:hub:cooldown", "the hub with the rain cooling down, its label counting") {

@@ -230,3 +230,21 @@ TEST_F(ViewPollsTest, TheChineseListRunsOnEveryRoundOnlyInTheChineseMode) {
     }
     RedPacketData::SetChineseRedPacket(false);
 }
+
+// As the app wires it: the poll asks the local server for the cash sign-in's days in the
+// Chinese mode only, and their reply fills the table the WeChat withdrawal reads.
+TEST_F(ViewPollsTest, TheCashSignDaysAreAskedForOnlyInTheChineseMode) {
+    RedPacketData* client = LoggedIn();
+    ViewContoller* layer = ViewContoller::_instance.Get();
+    for (bool chinese : {false, true}) {
+        SCOPED_TRACE(chinese ? "chinese" : "overseas");
+        RedPacketData::SetChineseRedPacket(chinese);
+        const int before = Count("getcashsigndata.php");
+        layer->InvokeHttp();
+        layer->InvokeHttp();
+        Settle();
+        EXPECT_EQ(Count("getcashsigndata.php"), before + (chinese ? 2 : 0));
+        EXPECT_EQ(client->GetSignInfoByID(60101) != nullptr, chinese);
+    }
+    RedPacketData::SetChineseRedPacket(false);
+}
