@@ -13,6 +13,7 @@
 #include "engine/Resources.h"
 #include "engine/ui/Gallery.h"
 #include "gallery/LobbyGalleryAccess.h"
+#include "gallery/SignSamples.h"
 #include "gallery/ViewGallery.h"
 #include "monetization/DemoAds.h"
 #include "redpacket/ButtonRedPacket.h"
@@ -67,6 +68,8 @@ protected:
             ScratchCardData::scratchEnabled = true;
             ChallengeMgr::challengeEnabled = true;
             PrizeCenterMgr::getInstance().isDataBack = true;
+            // The hub at rest: no reward box crossing it.
+            BuffTimeMgr::GetInstance().AddBuffTime(BuffTimeEnum::FlyBox, 3600);
         }
         if (rainSeconds > 0) BuffTimeMgr::GetInstance().AddBuffTime(BuffTimeEnum::RedPackRain, rainSeconds);
         ButtonRedPacket::SetActiveButton(true);
@@ -159,8 +162,9 @@ VEX_GALLERY_ENTRY(ShowRainReward, "view:41", "the bonus reward view of a rain dr
     }
 }
 
-VEX_GALLERY_ENTRY(ShowShopMain, "view:1", "the red-packet main view: 123456 points, cash out and earn points") {
+VEX_GALLERY_ENTRY(ShowShopMain, "view:1", "the red-packet main view: 123456 points, cash out, earn points and the day's check-in") {
     HubAccount();
+    signgallery::FillSampleDay();
     if (ViewContoller* layer = viewgallery::EnsureViewLayer()) {
         lobbygallery::ShowLobbyAt(40);
         layer->CreateView(ENUM_VIEWS::MAIN_SHOP_CITY);

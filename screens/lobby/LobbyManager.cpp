@@ -13,6 +13,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "monetization/DemoAds.h"
 #include "redpacket/ButtonRedPacket.h"
 #include "screens/lobby/SceneLobby.h"
@@ -31,8 +32,18 @@ void LobbyManager::Awake() {
         menu->SetAnchoredPosition({p.x, p.y - SceneLobby::kTallMenuDrop});
     }
     if (engine::RectTransform* menu = panelMenu.Get()) menuBaseY_ = menu->anchoredPosition().y;
-    if (engine::LoopVerticalScrollRect* list = levelList.Get())
-        if (engine::RectTransform* rt = list->gameObject()->rectTransform()) mapBaseY_ = rt->anchoredPosition().y;
+    if (engine::RectTransform* rt = MapArea()) mapBaseY_ = rt->anchoredPosition().y;
+}
+
+// The map's clipping panel when it has one, so that what the raised bar covers is clipped too.
+engine::RectTransform* LobbyManager::MapArea() const {
+    engine::LoopVerticalScrollRect* list = levelList.Get();
+    engine::RectTransform* rt = list ? list->gameObject()->rectTransform() : nullptr;
+    if (!rt) return nullptr;
+    engine::Transform* parent = rt->parent();
+    if (parent && parent->gameObject()->GetComponent<engine::RectMask2D>() && parent->gameObject()->rectTransform())
+        return parent->gameObject()->rectTransform();
+    return rt;
 }
 
 void LobbyManager::LateUpdate() {
@@ -45,9 +56,7 @@ void LobbyManager::LateUpdate() {
     if (lift == menuLift_) return;
     menuLift_ = lift;
     menu->SetAnchoredPosition({menu->anchoredPosition().x, menuBaseY_ + lift});
-    if (engine::LoopVerticalScrollRect* list = levelList.Get())
-        if (engine::RectTransform* rt = list->gameObject()->rectTransform())
-            rt->SetAnchoredPosition({rt->anchoredPosition().x, mapBaseY_ + lift});
+    if (engine::RectTransform* rt = MapArea()) rt->SetAnchoredPosition({rt->anchoredPosition().x, mapBaseY_ + lift});
 }
 
 void LobbyManager::Start() {

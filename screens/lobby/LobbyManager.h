@@ -46,6 +46,7 @@ private:
     // Room kept between the current ball and the hub's top rows, and above the map's bottom.
     static constexpr float kHubClearance = 12.0f;
     void KeepCurrentClearOfHub();
+    engine::RectTransform* MapArea() const;
     void WireList();
     engine::Routine MarkInitialised();
     bool filled_ = false;
