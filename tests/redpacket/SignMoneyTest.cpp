@@ -121,16 +121,24 @@ TEST_F(SignMoneyTest, AFailedTransferPaysNothingAndTheNextPressIsPaidOnce) {
         UISignView* view = Panel();
         ASSERT_NE(view, nullptr);
         // Each kind signs its own slot, one after the other on the same device.
-        if (kind == Kind::InTime) ASSERT_EQ(Status(kOpen), 1);
-        if (kind == Kind::Late) ASSERT_EQ(Status(kMissed), 2);
+        if (kind == Kind::InTime) {
+            ASSERT_EQ(Status(kOpen), 1);
+        }
+        if (kind == Kind::Late) {
+            ASSERT_EQ(Status(kMissed), 2);
+        }
         const int64_t before = ServerScore(client->deviceID);
         server_->Switches().FailNext(1);
         Press(kind, view, client);
         Settle();
         EXPECT_EQ(ServerScore(client->deviceID), before);
         EXPECT_FALSE(SignData::inFlight) << "the button answers again after the failure";
-        if (kind == Kind::InTime) EXPECT_TRUE(Row(view, kOpen)->signObj->activeSelf()) << "the row as it was";
-        if (kind == Kind::Late) EXPECT_TRUE(Row(view, kMissed)->ReSignObj->activeSelf()) << "the row as it was";
+        if (kind == Kind::InTime) {
+            EXPECT_TRUE(Row(view, kOpen)->signObj->activeSelf()) << "the row as it was";
+        }
+        if (kind == Kind::Late) {
+            EXPECT_TRUE(Row(view, kMissed)->ReSignObj->activeSelf()) << "the row as it was";
+        }
 
         Press(kind, view, client);
         Settle();
@@ -141,8 +149,12 @@ TEST_F(SignMoneyTest, AFailedTransferPaysNothingAndTheNextPressIsPaidOnce) {
         EXPECT_TRUE(DoneOnServer(kind, client));
         EXPECT_EQ(ServerScore(client->deviceID), before + Paid(kind));
         EXPECT_EQ(client->score, ServerScore(client->deviceID)) << "the reply carried the balance";
-        if (kind == Kind::InTime) EXPECT_TRUE(Row(view, kOpen)->HadSignObj->activeSelf());
-        if (kind == Kind::Late) EXPECT_TRUE(Row(view, kMissed)->HadSignObj->activeSelf());
+        if (kind == Kind::InTime) {
+            EXPECT_TRUE(Row(view, kOpen)->HadSignObj->activeSelf());
+        }
+        if (kind == Kind::Late) {
+            EXPECT_TRUE(Row(view, kMissed)->HadSignObj->activeSelf());
+        }
         if (kind == Kind::Cash) {
             EXPECT_TRUE(client->isTodaySigned);
             ASSERT_NE(client->GetSignInfoByID(kCashSlot), nullptr);
@@ -155,8 +167,9 @@ TEST_F(SignMoneyTest, AFailedTransferPaysNothingAndTheNextPressIsPaidOnce) {
 }
 
 // The server pays, the reply is lost: the client sends nothing again by itself, the next list
-// shows the slot signed, the next balance carries the points, and a restart on the same server
-// store finds it paid once; a sign sent again answers success and pays nothing, with no error.
+// shows the slot signed, a press on the stale button answers success with the balance and pays
+// nothing, and a restart on the same server store finds it paid once; a sign sent again then
+// answers success and pays nothing, with no error.
 TEST_F(SignMoneyTest, ALostReplyIsPaidOnceAndTheNextRepliesShowIt) {
     for (int k = 0; k < 3; ++k) {
         SCOPED_TRACE(KindName(k));
@@ -176,15 +189,26 @@ TEST_F(SignMoneyTest, ALostReplyIsPaidOnceAndTheNextRepliesShowIt) {
         Advance(31);
         EXPECT_EQ(ReceivedOf(Endpoint(kind)).size(), sent + 1) << "nothing sent twice";
 
-        // The next replies show what the server did.
+        // The next list shows what the server did; the row, made from the list before, still
+        // offers its button, and pressing it again answers success, pays nothing and turns the
+        // row to what the server holds.
         if (kind == Kind::Cash) client->SendCashSignDataRequest();
         else client->SendSignDataRequest(false);
         Settle();
         Frames();
         EXPECT_TRUE(DoneOnServer(kind, client));
-        if (kind == Kind::InTime) EXPECT_FALSE(Row(view, kOpen)->signObj->activeSelf()) << "its button is gone";
-        if (kind == Kind::Late) EXPECT_FALSE(Row(view, kMissed)->ReSignObj->activeSelf());
-        if (kind == Kind::Cash) EXPECT_TRUE(client->isTodaySigned);
+        if (kind == Kind::Cash) {
+            EXPECT_TRUE(client->isTodaySigned);
+        } else {
+            Press(kind, view, client);
+            Settle();
+            EXPECT_EQ(ServerScore(client->deviceID), before + Paid(kind)) << "pressed again: nothing more paid";
+            EXPECT_EQ(client->score, ServerScore(client->deviceID)) << "the balance came with it";
+            const bool inTime = kind == Kind::InTime;
+            UISignItem* row = Row(view, inTime ? kOpen : kMissed);
+            EXPECT_FALSE((inTime ? row->signObj : row->ReSignObj)->activeSelf()) << "its button is gone";
+            EXPECT_TRUE(row->HadSignObj->activeSelf());
+        }
 
         // A restart on the same store: the login's balance carries the points, the list the
         // signed slot, and a sign sent again pays nothing and shows nothing.
@@ -206,7 +230,9 @@ TEST_F(SignMoneyTest, ALostReplyIsPaidOnceAndTheNextRepliesShowIt) {
         EXPECT_EQ(again->score, paid);
         EXPECT_FALSE(ViewContoller::IsContainView(ENUM_VIEWS::MessageTip)) << "and shows no error";
         EXPECT_TRUE(errors.empty()) << errors.front();
-        if (kind == Kind::Cash) EXPECT_EQ(again->GetSignInfoByID(kCashSlot)->finishSignCount, 1);
+        if (kind == Kind::Cash) {
+            EXPECT_EQ(again->GetSignInfoByID(kCashSlot)->finishSignCount, 1);
+        }
         engine::Object::Destroy(view->gameObject());
         engine::Object::Destroy(again->gameObject());
         Frames();
@@ -227,14 +253,15 @@ TEST_F(SignMoneyTest, MaintenancePaysNothingAndTheSignsArePaidOnceAfterIt) {
     Row(view, kOpen)->GetRewardCallBack();
     Settle();
     EXPECT_TRUE(client->WebMaintenanceStatus()) << "the refusal tells the client";
-    const size_t signs = ReceivedOf("sign.php").size();
+    // The server refuses before any endpoint sees the request: its request log counts them.
+    EXPECT_EQ(LinesWith("POST /sign.php"), 1);
     Row(view, kOpen)->GetRewardCallBack();
+    EXPECT_FALSE(SignData::inFlight) << "nothing went out";
     Settle();
-    EXPECT_EQ(ReceivedOf("sign.php").size(), signs) << "nothing sent during maintenance";
-    const size_t cash = ReceivedOf("cashsign.php").size();
+    EXPECT_EQ(LinesWith("POST /sign.php"), 1) << "nothing sent during maintenance";
     client->SendCashSignRequest(kCashSlot);
     Settle();
-    EXPECT_EQ(ReceivedOf("cashsign.php").size(), cash + 1) << "the cash sign is still sent";
+    EXPECT_EQ(LinesWith("POST /cashsign.php"), 1) << "the cash sign is still sent";
     EXPECT_EQ(ServerScore(client->deviceID), before);
     EXPECT_EQ(ServerValue(client->deviceID, "cashSignDays:60101"), "");
     EXPECT_TRUE(Row(view, kOpen)->signObj->activeSelf());
