@@ -16,6 +16,10 @@
 #include "engine/Resources.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "monetization/OrvikAdManager.h"
+#include "core/Format.h"
+#include "core/LocalizeUtil.h"
+#include "engine/ui/Text.h"
+#include "redpacket/OverseasUIShopMainView.h"
 #include "redpacket/UISignItem.h"
 #include "redpacket/UISignView.h"
 #include "tests/core/RewardSessionFixture.h"
@@ -310,6 +314,24 @@ TEST_F(SignMoneyTest, UnderABanNothingIsSentAndTheNextLoginSignsOnce) {
     Settle();
     EXPECT_EQ(ServerScore(again->deviceID), before + kPrize);
     EXPECT_EQ(Count("sign.php"), 1);
+}
+
+// The panel as the main view holds it: a sign paid by the server raises the view's balance.
+TEST_F(SignMoneyTest, TheMainViewsPanelSignsAndTheBalanceFollows) {
+    RedPacketData* client = LoggedIn();
+    ViewContoller::_instance->CreateView(ENUM_VIEWS::MAIN_SHOP_CITY);
+    Frames();
+    ASSERT_FALSE(ViewContoller::_instance->views.empty());
+    auto* main = ViewContoller::_instance->views.back()->GetComponent<ShopCity::OverseasUIShopMainView>();
+    ASSERT_NE(main, nullptr);
+    UISignView* view = main->GetComponentInChildren<UISignView>();
+    ASSERT_NE(view, nullptr) << "the panel is part of the main view";
+    ASSERT_NE(Row(view, kOpen), nullptr);
+    Row(view, kOpen)->GetRewardCallBack();
+    Settle();
+    EXPECT_EQ(client->score, ServerScore(client->deviceID));
+    EXPECT_EQ(main->labMyScoreValue->text, LocalizeUtil::GetText("about_money", Format("{0}", client->GetRMB())));
+    EXPECT_TRUE(Row(view, kOpen)->HadSignObj->activeSelf());
 }
 
 }  // namespace
