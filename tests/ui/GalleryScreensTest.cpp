@@ -88,6 +88,17 @@ bool ClippedAway(engine::GameObject* go, engine::Vector2 point) {
     return false;
 }
 
+// The object lies in a popup of the group that dims the screen with a "Dim" of its own: what
+// it covers behind the popup is held by that popup.
+bool UnderDimmedPopup(engine::GameObject* go, engine::GameObject* popupGroup) {
+    for (engine::Transform* t = go->transform(); t && t->parent(); t = t->parent()) {
+        if (t->parent()->gameObject() != popupGroup) continue;
+        engine::Transform* dim = t->Find("Dim");
+        return dim && dim->gameObject()->activeInHierarchy();
+    }
+    return false;
+}
+
 // An entry, at 720x1280 or at the size after its "@" ("view:5@720x1600").
 struct SizedEntry {
     std::string name;
@@ -193,7 +204,7 @@ TEST_P(GalleryScreensTest, OpensAtRestWithoutStandInsOverflowOrCoveredButtons) {
         // A button of the screen behind, under an open popup's frame or dim: held by that popup
         // too (the VIP window shows beside the stack with a dim of its own, not the blocker).
         if (popupGroup && top && IsInside(top, popupGroup) && !IsInside(button->gameObject(), popupGroup) &&
-            ((blocker && blocker->activeInHierarchy()) || top->name() == "Dim"))
+            ((blocker && blocker->activeInHierarchy()) || top->name() == "Dim" || UnderDimmedPopup(top, popupGroup)))
             continue;
         if (topView && top && IsInside(top, topView) && !IsInside(button->gameObject(), topView)) continue;
         // So does the layer's own filler above a view on a tall screen.
