@@ -2,6 +2,7 @@
 // in-level bubble panel with its bubbles down.
 #include <string>
 
+#include "core/PlayerDataManager.h"
 #include "core/RedPacketData.h"
 #include "core/ServerItemIndex.h"
 #include "engine/Behaviour.h"
@@ -14,6 +15,9 @@
 #include "redpacket/RainRedpackRewardView.h"
 #include "screens/hud/CPanelGameUI.h"
 #include "screens/hud/PanelBubble.h"
+#include "screens/popups/PopupDailySpinReward.h"
+#include "ui/PopupManager.h"
+#include "engine/platform/DateTime.h"
 #include "ui/ViewContoller.h"
 
 namespace {
@@ -73,5 +77,13 @@ VEX_GALLERY_ENTRY(ShowBubblePanel, "hud:bubbles", "a level with the bubble panel
         CPanelGameUI* hud = CPanelGameUI::Instance.Get();
         engine::GameObject* go = hud ? hud->panelBubble.Get() : nullptr;
         if (PanelBubble* panel = go ? go->GetComponent<PanelBubble>() : nullptr) panel->InitWork();
+    });
+}
+
+VEX_GALLERY_ENTRY(ShowDailySpinTurning, "popup:40:turning", "the daily spin part-way through a paid turn: no close button") {
+    popupgallery::ShowOverBackdrop(false, [] {
+        if (PlayerDataManager* player = PlayerDataManager::instance.Get()) player->lastRecvDailyBonusDateTime = engine::DateTime::Now();
+        if (auto* spin = dynamic_cast<PopupDailySpinReward*>(PopupManager::Instance()->Open(PopupType::PopupEventDailySpinReward)))
+            spin->ShowTurning(100);
     });
 }
