@@ -76,10 +76,10 @@ void RainRedpackRewardView::InitView(ENUM_VIEWS id, const ViewParams& params) {
 }
 
 void RainRedpackRewardView::Update() {
-    // A video that ended without its reward leaves the buttons working again.
+    // A video that closed without its reward, or never started, leaves the buttons working.
     if (!waitingVideo_) return;
     OrvikAdManager* ads = OrvikAdManager::instance.Get();
-    if (!ads || !ads->HasPendingRequest()) waitingVideo_ = false;
+    if (!ads || !ads->IsShowingRewarded()) waitingVideo_ = false;
 }
 
 void RainRedpackRewardView::ClickDoubleRate() {

@@ -54,7 +54,7 @@ void PanelBubble::Start() {
     const int w = engine::Device::ScreenWidth();
     const int h = engine::Device::ScreenHeight();
     if (h > 0 && static_cast<float>(w) / static_cast<float>(h) <= 0.5f)
-        if (engine::RectTransform* rt = gameObject()->rectTransform()) rt->SetAnchoredPosition({0, 220});
+        if (engine::RectTransform* rt = gameObject()->rectTransform()) rt->SetAnchoredPosition(tallAnchoredPosition);
 }
 
 void PanelBubble::CloseWork() {
@@ -162,11 +162,12 @@ engine::Routine PanelBubble::SetBubbleJump() {
 void PanelBubble::ClickBubble(int index) {
     if (index < 0 || index >= bonusdrops::kRewardBubbles || !IsShown(index)) return;
     SoundSFX::Play(SFXIndex::ButtonClick);
+    // Without the view layer the bubble stays: a reward nobody can see is not taken.
+    ViewContoller* layer = ViewContoller::_instance.Get();
+    if (!layer) return;
     const int kind = state.resultList[index];
     if (engine::GameObject* bubble = bubbleList[index].Get()) bubble->SetActive(false);
     state.Taken(index);
-    ViewContoller* layer = ViewContoller::_instance.Get();
-    if (!layer) return;
     engine::Ref<PanelBubble> self(this);
     if (kind == bonusdrops::kRedpackBubble) {
         RedPacketData* data = RedPacketData::Instance.Get();

@@ -8,6 +8,7 @@
 
 #include "activities/BonusDrops.h"
 #include "engine/Behaviour.h"
+#include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/TypeRegistry.h"
@@ -34,6 +35,8 @@ public:
     // Where a bubble starts its fall, above the panel (the panel's units).
     float dropHeight = 700;
     float dropImpulse = -25;
+    // Where the panel stands on a screen at most half as wide as high.
+    engine::Vector2 tallAnchoredPosition{0, 220};
 
     // ---- state ----
     bonusdrops::BubbleDropState state;
@@ -56,6 +59,7 @@ public:
         f.Field("topFloor", &PanelBubble::topFloor);
         f.Field("dropHeight", &PanelBubble::dropHeight);
         f.Field("dropImpulse", &PanelBubble::dropImpulse);
+        f.Field("tallAnchoredPosition", &PanelBubble::tallAnchoredPosition);
     }
 
 protected:

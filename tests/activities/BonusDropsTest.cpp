@@ -15,6 +15,8 @@
 #include "activities/BonusDrops.h"
 #include "activities/BuffTimeMgr.h"
 #include "activities/DailySpinRules.h"
+#include "activities/PlayerEventOutbox.h"
+#include "core/LocalizeUtil.h"
 #include "core/PlayerDataManager.h"
 #include "core/RedPacketData.h"
 #include "engine/GameObject.h"
@@ -186,10 +188,12 @@ TEST_F(BonusViewTest, WhatTheViewShowsStartsAndHandsBack) {
         ASSERT_NE(view, nullptr) << Errors();
         EXPECT_EQ(ShownObj(view->doubleObj), c.isDouble);
         EXPECT_EQ(BuffTimeMgr::GetInstance().GetBuffItem(BuffTimeEnum::RedPackRain) != nullptr, c.cooldown);
-        if (c.cooldown) EXPECT_EQ(BuffTimeMgr::GetInstance().GetBuffItem(BuffTimeEnum::RedPackRain)->remainSeconds, 120);
+        if (c.cooldown) {
+            EXPECT_EQ(BuffTimeMgr::GetInstance().GetBuffItem(BuffTimeEnum::RedPackRain)->remainSeconds, 120);
+        }
         if (c.item) {
-            EXPECT_EQ(view->cTextPoint->text(), LocalizeUtil::GetItemName(ServerItemIndex::Coin) + " X1");
-            EXPECT_EQ(view->cTextAboutMoney->text(), "");
+            EXPECT_EQ(view->cTextPoint->text, LocalizeUtil::GetItemName(ServerItemIndex::Coin) + " X1");
+            EXPECT_EQ(view->cTextAboutMoney->text, "");
         }
         const int videos = ads->CountOf("ShowRewardedVideo");
         if (c.watch) {
@@ -223,6 +227,45 @@ TEST_F(BonusViewTest, AnUnfinishedVideoLeavesTheViewOpenAtRateOne) {
     EXPECT_FALSE(view->IsWaitingVideo());
     view->CloseView();
     EXPECT_EQ(handed, 1);
+}
+
+TEST_F(BonusViewTest, TheTimedRainOpensItsRewardReportsTheRateAndArmsTheNextWhileItsTaskLasts) {
+    data->taskLisk.push_back(BonusTask(52011, 1001, 10, 0, 2011));
+    PopupManager::Instance()->InitShowHongBaoYu(30);
+    RunFor(29.5);
+    EXPECT_TRUE(layer->views.empty()) << "not before the interval";
+    std::set<int> scores;
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        RunFor(round == 0 ? 0.6 : 30.1);
+        RunFor(2.7);
+        EXPECT_TRUE(layer->views.empty()) << "the shower lasts three seconds";
+        RunFor(0.4);
+        RainRedpackRewardView* view = Reward();
+        ASSERT_NE(view, nullptr) << Errors();
+        EXPECT_TRUE(view->isDouble);
+        EXPECT_GE(view->score, 400);
+        EXPECT_LE(view->score, 500);
+        const int score = view->score;
+        scores.insert(score);
+        const size_t kept = PlayerEventOutbox::Kept().size();
+        const bool watch = round % 2 == 0;
+        if (watch) {
+            view->ClickDoubleRate();
+            ads->FinishRewarded(true);
+        } else {
+            view->CloseView();
+        }
+        Frame();
+        const std::vector<KeptPlayerEvent> events = PlayerEventOutbox::Kept();
+        ASSERT_EQ(events.size(), kept + 1);
+        EXPECT_EQ(events.back().targetId, 2011);
+        EXPECT_EQ(events.back().targetExtra, (watch ? 2 : 1) * score);
+    }
+    EXPECT_GT(scores.size(), 1u);
+    data->taskLisk.back().taskFinishCount = 10;
+    RunFor(40);
+    EXPECT_TRUE(layer->views.empty()) << "the task has no finishes left: the rain stops";
 }
 
 TEST(BonusViewCloseButtons, TheRateAndTheDrawChooseTheButton) {
@@ -362,6 +405,7 @@ protected:
         UiTest::SetUp();
         BuildUiRoots();
         player = PlayerDataManager::Instance();
+        Frame();  // the profile loads at its start; the tests' coins come after
         engine::Random::InitState(3);
         errors.clear();
     }
@@ -393,11 +437,13 @@ TEST_F(DailySpinTest, APaidSpinTakesExactlyFiveCoinsTurnsOntoTheDrawnSlotAndGran
     const int slot = spin->selectedRewardItemDataIndex;
     ASSERT_GE(slot, 0);
     RunFor(5.0);
-    EXPECT_EQ(spin->ticksPlayed, dailyspin::TickCount(slot, 10));
     EXPECT_NEAR(std::fmod(spin->rouletteBody->localEulerAngles().z + 3600.0f, 360.0f), slot * 45.0f, 0.5f);
     RunFor(0.6);
+    EXPECT_EQ(spin->ticksPlayed, dailyspin::TickCount(slot, 10));
     const dailySpinItemData prize = dailyspin::Slots()[slot];
-    if (prize.rewardIndex == ServerItemIndex::Coin) EXPECT_EQ(player->coin, prize.rewardCount);
+    if (prize.rewardIndex == ServerItemIndex::Coin) {
+        EXPECT_EQ(player->coin, prize.rewardCount);
+    }
     EXPECT_TRUE(spin->enableButton);
     EXPECT_FALSE(spin->DisableBackKey);
     EXPECT_TRUE(PopupManager::Instance()->IsOpendPopupObject(PopupType::PopupRewardItems));
@@ -444,3 +490,79 @@ TEST_F(DailySpinTest, ASpinThatCannotTurnRefundsItsCoins) {
     EXPECT_TRUE(spin->objCloseButton->activeSelf());
     EXPECT_FALSE(errors.empty()) << "one line says why";
 }
+
+// ---- the drops' points against the local server ----
+
+struct BonusMoneyCase {
+    const char* name;
+    int target;
+    int points;  // what the drop reports (the doubled bubble: twice its score)
+};
+
+class BonusMoneyTest : public TaskServerTest {
+protected:
+    int Credited(const std::string& device, int target) {
+        const std::string v = ServerValue(device, "eventCount:100:" + std::to_string(target));
+        return v == "none" ? 0 : std::stoi(v);
+    }
+};
+
+// The local server's tasks: the rain drop of 52009 (300), a bubble packet of 52011 (500:
+// base 166, at most 249, doubled 498), a surprise pack of 52003 (1000).
+const BonusMoneyCase kBonusDrops[] = {
+    {"lobby rain drop", 2010, 280},
+    {"doubled bubble packet", 2011, 2 * 249},
+    {"surprise pack", 2005, 800},
+};
+
+TEST_F(BonusMoneyTest, EachDropIsCreditedOnceAcrossALostReplyAFailureABanAndARestart) {
+    RedPacketData* client = LoggedIn();
+    ASSERT_TRUE(client->IsLogin());
+    const std::string device = client->deviceID;
+    for (const BonusMoneyCase& c : kBonusDrops) {
+        for (const std::string how : {"failNext", "applyThenFail", "ban", "restart"}) {
+            SCOPED_TRACE(std::string(c.name) + " under " + how);
+            const int64_t before = ServerScore(device);
+            const int count = Credited(device, c.target);
+            if (how == "ban") {
+                server_->Switches().SetBan(true);
+                client = Restart(client);
+                ASSERT_FALSE(client->IsLogin());
+            }
+            if (how == "failNext" || how == "restart") server_->Switches().FailNext(1);
+            if (how == "applyThenFail") server_->Switches().ApplyThenFailNext(1);
+            RedPacketData::SendPlayerEvent(100, c.target, c.points, 1);
+            Settle();
+            if (how == "ban") server_->Switches().SetBan(false);
+            if (how == "ban" || how == "restart") {
+                client = Restart(client);
+            } else {
+                client->InitLogin(false);
+                Settle();
+            }
+            ASSERT_TRUE(client->IsLogin());
+            EXPECT_EQ(Credited(device, c.target), count + 1);
+            EXPECT_EQ(ServerScore(device), before + c.points);
+            EXPECT_TRUE(PlayerEventOutbox::Kept().empty());
+            client->InitLogin(false);
+            Settle();
+            EXPECT_EQ(ServerScore(device), before + c.points) << "a later login pays nothing more";
+        }
+    }
+}
+
+TEST_F(BonusMoneyTest, AForgedAmountOrADropPastTheDaysCountPaysNothing) {
+    RedPacketData* client = LoggedIn();
+    const std::string device = client->deviceID;
+    const int64_t before = ServerScore(device);
+    RedPacketData::SendPlayerEvent(100, 2010, 301, 1);       // above one drop's prize
+    RedPacketData::SendPlayerEvent(100, 2011, 1001, 1);      // above a doubled packet
+    RedPacketData::SendPlayerEvent(100, 2005, 1001, 1);      // above the surprise prize
+    Settle();
+    EXPECT_EQ(ServerScore(device), before) << "forged amounts pay nothing";
+    for (int i = 0; i < 11; ++i) RedPacketData::SendPlayerEvent(100, 2010, 100, 1);
+    Settle();
+    EXPECT_EQ(ServerScore(device), before + 10 * 100) << "the rain task's ten drops a day";
+}
+
+}  // namespace
