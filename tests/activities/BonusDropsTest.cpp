@@ -231,6 +231,9 @@ TEST_F(BonusViewTest, AnUnfinishedVideoLeavesTheViewOpenAtRateOne) {
 
 TEST_F(BonusViewTest, TheTimedRainOpensItsRewardReportsTheRateAndArmsTheNextWhileItsTaskLasts) {
     data->taskLisk.push_back(BonusTask(52011, 1001, 10, 0, 2011));
+    engine::GameObject* shower = engine::GameObject::Create("Shower");
+    shower->SetActive(false);
+    PopupManager::Instance()->hongbaoyu = shower;
     PopupManager::Instance()->InitShowHongBaoYu(30);
     RunFor(29.5);
     EXPECT_TRUE(layer->views.empty()) << "not before the interval";
@@ -240,7 +243,9 @@ TEST_F(BonusViewTest, TheTimedRainOpensItsRewardReportsTheRateAndArmsTheNextWhil
         RunFor(round == 0 ? 0.6 : 30.1);
         RunFor(2.7);
         EXPECT_TRUE(layer->views.empty()) << "the shower lasts three seconds";
+        EXPECT_TRUE(shower->activeSelf());
         RunFor(0.4);
+        EXPECT_FALSE(shower->activeSelf());
         RainRedpackRewardView* view = Reward();
         ASSERT_NE(view, nullptr) << Errors();
         EXPECT_TRUE(view->isDouble);
