@@ -87,3 +87,9 @@ VEX_GALLERY_ENTRY(ShowDailySpinTurning, "popup:40:turning", "the daily spin part
             spin->ShowTurning(100);
     });
 }
+
+VEX_GALLERY_ENTRY(ShowTimedRainShower, "lobby:timedrain", "the timed rain's shower of red packets falling over the lobby") {
+    popupgallery::ShowOverBackdrop(false, [] {
+        if (engine::GameObject* shower = PopupManager::Instance()->hongbaoyu.Get()) shower->SetActive(true);
+    });
+}
