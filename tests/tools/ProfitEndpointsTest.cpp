@@ -3,6 +3,7 @@
 // each kind, the withdrawal to a bound account of the amount of its type, the ranking of the
 // settings' rows and the device, the test switch, the settings' checks and a restart.
 #include "tests/tools/RewardServerTestSupport.h"
+#include "tools/reward-server/Endpoints.h"
 
 namespace rstest {
 namespace {
