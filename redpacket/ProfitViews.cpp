@@ -196,6 +196,8 @@ void ProfitShareView::InitView(ENUM_VIEWS id) {
     UIBaseView::InitView(id);
     RedPacketData* data = RedPacketData::Instance.Get();
     content = Format(kShareText, data ? data->wxshareLink : std::string(), data ? data->inviteCode : std::string());
+    // The link and the code come from the server: plain text.
+    if (engine::Text* t = des.Get()) t->supportRichText = false;
     ProfitText(des, content);
 }
 
