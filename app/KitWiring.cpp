@@ -47,6 +47,7 @@ void InstallViewLayerHooks(KitHooks& h) {
         data.SendGetPieceColloectDataRequest();
     };
     h.sendLimitedCondRequest = [](RedPacketData& data) { data.SendGetLimitedCondRequest(); };
+    h.chinesePolls.push_back([](RedPacketData& data) { data.SendGetBonusRequest(); });
     // The cash sign-in's days, which the WeChat withdrawal checks.
     h.chinesePolls.push_back([](RedPacketData& data) { data.SendCashSignDataRequest(); });
 }
