@@ -13,6 +13,7 @@
 #include "engine/TypeRegistry.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Settings.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "monetization/OrvikAdManager.h"
@@ -26,6 +27,11 @@ namespace {
 
 void PrizeViewShow(const engine::Ref<engine::GameObject>& go, bool visible) {
     if (engine::GameObject* o = go.Get()) o->SetActive(visible);
+}
+
+bool PrizeViewShown(const engine::Ref<engine::GameObject>& go) {
+    const engine::GameObject* o = go.Get();
+    return o && o->activeSelf();
 }
 
 }  // namespace
@@ -87,7 +93,7 @@ void PrizeCernterView::OnDisable() {
 
 void PrizeCernterView::InitView(ENUM_VIEWS id) {
     UIBaseView::InitView(id);
-    for (const auto& window : {_CongratulateWind, _CloseWindow, _rulesWindow, _enoughWindow}) PrizeViewShow(window, false);
+    for (const auto& window : {_CongratulateWind, _CloseWindow, _rulesWindow, _enoughWindow}) ShowWindow(window, false);
     for (const auto& ref : _BubblePCellList)
         if (BubblePrizeCell* cell = ref.Get()) {
             engine::Ref<PrizeCernterView> self(this);
@@ -159,6 +165,15 @@ void PrizeCernterView::UpdateBubble() {
 void PrizeCernterView::ShowBubbleAnim() {
     for (const auto& ref : _BubblePCellList)
         if (BubblePrizeCell* cell = ref.Get()) cell->ShowBubbleAnimation();
+}
+
+// The screen under an open window takes no press.
+void PrizeCernterView::ShowWindow(const engine::Ref<engine::GameObject>& window, bool visible) {
+    PrizeViewShow(window, visible);
+    const bool open = PrizeViewShown(_CongratulateWind) || PrizeViewShown(_CloseWindow) || PrizeViewShown(_rulesWindow) ||
+                      PrizeViewShown(_enoughWindow);
+    if (engine::Transform* content = transform()->Find("Content"))
+        if (engine::CanvasGroup* group = content->gameObject()->GetComponent<engine::CanvasGroup>()) group->interactable = !open;
 }
 
 bool PrizeCernterView::IsBusy() const { return _lamp.Running() || wheelOut_ || poolOut_; }
@@ -254,7 +269,7 @@ void PrizeCernterView::BubbleCongratulation(int type, float count) {
 
 void PrizeCernterView::CongratulateGetButtonPrssed() {
     SoundSFX::Play(SFXIndex::ButtonClick);
-    PrizeViewShow(_CongratulateWind, false);
+    ShowWindow(_CongratulateWind, false);
     BubblePrizeCell* cell = BubbleOfPool(_bubblePoolId);
     if (!cell) return;
     const PiecePoolData pool = PrizeCenterMgr::getInstance().GetPiecePoolItem(_bubblePoolId);
@@ -286,14 +301,14 @@ void PrizeCernterView::UpdateRedeemPiece(int type) {
 
 void PrizeCernterView::OpenNotEnoughtWindow(int type) {
     const PrizeTypeData prize = PrizeCenterMgr::getInstance().GetPrizeTypeItem(type);
-    PrizeViewShow(_enoughWindow, true);
+    ShowWindow(_enoughWindow, true);
     if (engine::Image* icon = _enoughIcon.Get()) icon->sprite = GetIcon(type + PrizeCenterConst::PriceIdOff);
     if (engine::Text* text = _enoughText.Get())
         text->SetText(LocalizeUtil::GetText("redpack1037", std::vector<std::string>{std::to_string(prize.mergeRequired), prize.mergeDescr}));
 }
 
 void PrizeCernterView::ShowCongratulation(Filling filling, std::shared_ptr<const engine::Sprite> icon, const std::string& text) {
-    PrizeViewShow(_CongratulateWind, true);
+    ShowWindow(_CongratulateWind, true);
     if (engine::Image* image = _conImgIcon.Get()) image->sprite = std::move(icon);
     if (engine::Text* label = _conTxtReward.Get()) label->SetText(text);
     PrizeViewShow(btnComfirm, filling != Filling::Bubble);
@@ -302,19 +317,19 @@ void PrizeCernterView::ShowCongratulation(Filling filling, std::shared_ptr<const
 
 void PrizeCernterView::CloseCongratulation() {
     SoundSFX::Play(SFXIndex::ButtonClick);
-    PrizeViewShow(_CongratulateWind, false);
+    ShowWindow(_CongratulateWind, false);
 }
 
 void PrizeCernterView::CloseNotEnough() {
     SoundSFX::Play(SFXIndex::ButtonClick);
-    PrizeViewShow(_enoughWindow, false);
+    ShowWindow(_enoughWindow, false);
 }
 
 // ---- rules ----
 
 void PrizeCernterView::OpenRules() {
     SoundSFX::Play(SFXIndex::ButtonClick);
-    PrizeViewShow(_rulesWindow, true);
+    ShowWindow(_rulesWindow, true);
     const PrizeCenterMgr& store = PrizeCenterMgr::getInstance();
     if (engine::RectTransform* rect = rulesRect.Get())
         if (engine::Text* text = rect->gameObject()->GetComponent<engine::Text>())
@@ -333,20 +348,20 @@ engine::Routine PrizeCernterView::RulesHeightRoutine() {
 
 void PrizeCernterView::CloseRules() {
     SoundSFX::Play(SFXIndex::ButtonClick);
-    PrizeViewShow(_rulesWindow, false);
+    ShowWindow(_rulesWindow, false);
 }
 
 // ---- closing ----
 
 void PrizeCernterView::CloseView() {
     if (engine::PlayerPrefs::GetInt(FirstCloseKey, 0) != 0) {
-        PrizeViewShow(_CloseWindow, false);
+        ShowWindow(_CloseWindow, false);
         StopAllCoroutines();
         UIBaseView::CloseView();
         return;
     }
     SoundSFX::Play(SFXIndex::ButtonClick);
-    PrizeViewShow(_CloseWindow, true);
+    ShowWindow(_CloseWindow, true);
     if (engine::Image* icon = _closeImgIcon.Get()) icon->sprite = GetIcon(1);
     if (engine::Text* text = _closeTxtReward.Get())
         text->SetText(LocalizeUtil::GetText("redpack1033", PrizeCenterMgr::getInstance().GetPrizeTypeItem(1).descr));

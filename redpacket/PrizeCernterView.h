@@ -69,6 +69,7 @@ public:
     static const RedPacketIconData& Icons();
     std::shared_ptr<const engine::Sprite> GetIcon(int id) const;
 
+    using UIBaseView::InitView;
     void InitView(ENUM_VIEWS id) override;
     void CloseView() override;
 
@@ -138,6 +139,7 @@ protected:
 
 private:
     enum class Filling { Bubble, Wheel, Redeemed };
+    void ShowWindow(const engine::Ref<engine::GameObject>& window, bool visible);
     void ShowCongratulation(Filling filling, std::shared_ptr<const engine::Sprite> icon, const std::string& text);
     void LightCell(int index);
     void StartLampRun(int target);
