@@ -129,6 +129,9 @@ TEST_F(PrizeCenterViewTest, ASpinRunsTheLampOntoTheServersPrizeAndSlowsToAStop) 
     OrvikAdManager::adsFinishListerner = nullptr;
     Click(Child(view, "Content/Dial/btnSpin"));
     EXPECT_FALSE(OrvikAdManager::adsFinishListerner) << "no video while the lamp runs";
+    Advance(0.05);
+    Click(view->_BubblePCellList[0]->gameObject());
+    EXPECT_FALSE(OrvikAdManager::adsFinishListerner) << "nor for a bubble";
 
     std::vector<double> changes;
     std::vector<int> last = Lit(view);
@@ -178,6 +181,10 @@ TEST_F(PrizeCenterViewTest, ARunUnderACoveringViewShowsItsResultOnReturn) {
     EXPECT_EQ(Lit(view), (std::vector<int>{target}));
     EXPECT_TRUE(Shown(view->_CongratulateWind));
     EXPECT_FALSE(view->IsBusy());
+    // The bubbles' routines start again with it.
+    EXPECT_FLOAT_EQ(view->_BubblePCellList[0]->Alpha(), 0.0f);
+    Advance(2.1);
+    EXPECT_FLOAT_EQ(view->_BubblePCellList[0]->Alpha(), 1.0f);
 }
 
 TEST_F(PrizeCenterViewTest, TheCongratulationHasThreeFillings) {
