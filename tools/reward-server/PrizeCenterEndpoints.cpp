@@ -16,58 +16,58 @@ namespace {
 
 using nlohmann::json;
 
-const PrizeCenterSettings& Config(const EndpointCall& call) { return call.settings.prizeCenter; }
+const PrizeCenterSettings& PrizeConfig(const EndpointCall& call) { return call.settings.prizeCenter; }
 
-Reply Refused(const std::string& retMsg) { return Reply{200, {{"result", "error"}, {"state", -5}, {"retMsg", retMsg}}}; }
-Reply NotStored() { return Reply{500, {{"result", "error"}, {"retMsg", "the prize centre could not be stored"}}}; }
+Reply PrizeRefused(const std::string& retMsg) { return Reply{200, {{"result", "error"}, {"state", -5}, {"retMsg", retMsg}}}; }
+Reply PrizeNotStored() { return Reply{500, {{"result", "error"}, {"retMsg", "the prize centre could not be stored"}}}; }
 
-std::optional<int> WholeOf(const json& body, const char* key) {
+std::optional<int> PrizeWholeOf(const json& body, const char* key) {
     auto it = body.find(key);
     if (it == body.end() || !it->is_number_integer()) return std::nullopt;
     return it->get<int>();
 }
 
-std::string PoolKey(int poolId) { return "prizePool:" + std::to_string(poolId); }
-std::string PiecesKey(int type) { return "prizePieces:" + std::to_string(type); }
-std::string SpinsKey(const EndpointCall& call) { return "prizeSpins:" + ServerTimeText(call.now).substr(0, 10); }
+std::string PrizePoolKey(int poolId) { return "prizePool:" + std::to_string(poolId); }
+std::string PrizePiecesKey(int type) { return "prizePieces:" + std::to_string(type); }
+std::string PrizeSpinsKey(const EndpointCall& call) { return "prizeSpins:" + ServerTimeText(call.now).substr(0, 10); }
 
-int PoolLeft(EndpointCall& call, const PiecePoolConfig& pool) {
-    std::optional<std::string> v = call.store.GetValue(call.player->playerId, PoolKey(pool.poolId));
+int PrizePoolLeft(EndpointCall& call, const PiecePoolConfig& pool) {
+    std::optional<std::string> v = call.store.GetValue(call.player->playerId, PrizePoolKey(pool.poolId));
     return v ? std::atoi(v->c_str()) : pool.count;
 }
 
-double PiecesHeld(EndpointCall& call, int type) {
-    std::optional<std::string> v = call.store.GetValue(call.player->playerId, PiecesKey(type));
+double PrizePiecesHeld(EndpointCall& call, int type) {
+    std::optional<std::string> v = call.store.GetValue(call.player->playerId, PrizePiecesKey(type));
     return v ? std::strtod(v->c_str(), nullptr) : 0.0;
 }
 
-bool AddPieces(EndpointCall& call, int type, double delta) {
-    return call.store.SetValue(call.player->playerId, PiecesKey(type), json(PiecesHeld(call, type) + delta).dump());
+bool PrizeAddPieces(EndpointCall& call, int type, double delta) {
+    return call.store.SetValue(call.player->playerId, PrizePiecesKey(type), json(PrizePiecesHeld(call, type) + delta).dump());
 }
 
-json PoolList(EndpointCall& call) {
+json PrizePoolList(EndpointCall& call) {
     json list = json::array();
-    for (const PiecePoolConfig& pool : Config(call).pools)
-        list.push_back({{"poolId", pool.poolId}, {"type", pool.type}, {"count", PoolLeft(call, pool)}});
+    for (const PiecePoolConfig& pool : PrizeConfig(call).pools)
+        list.push_back({{"poolId", pool.poolId}, {"type", pool.type}, {"count", PrizePoolLeft(call, pool)}});
     return list;
 }
 
 // Every prize type, then the pool and wheel types that are none, each once.
-json PieceList(EndpointCall& call) {
+json PrizePieceList(EndpointCall& call) {
     std::vector<int> types;
     auto add = [&](int t) {
         if (std::find(types.begin(), types.end(), t) == types.end()) types.push_back(t);
     };
-    for (const PrizeTypeConfig& t : Config(call).prizeTypes) add(t.type);
-    for (const PiecePoolConfig& p : Config(call).pools) add(p.type);
-    for (const WheelPrizeConfig& w : Config(call).wheel) add(w.type);
+    for (const PrizeTypeConfig& t : PrizeConfig(call).prizeTypes) add(t.type);
+    for (const PiecePoolConfig& p : PrizeConfig(call).pools) add(p.type);
+    for (const WheelPrizeConfig& w : PrizeConfig(call).wheel) add(w.type);
     json list = json::array();
-    for (int t : types) list.push_back({{"type", t}, {"count", PiecesHeld(call, t)}});
+    for (int t : types) list.push_back({{"type", t}, {"count", PrizePiecesHeld(call, t)}});
     return list;
 }
 
-Reply CollectData(EndpointCall& call) {
-    const PrizeCenterSettings& c = Config(call);
+Reply PrizeCollectData(EndpointCall& call) {
+    const PrizeCenterSettings& c = PrizeConfig(call);
     json types = json::array();
     for (const PrizeTypeConfig& t : c.prizeTypes)
         types.push_back({{"type", t.type}, {"mergeRequired", t.mergeRequired}, {"descr", t.descr}, {"mergeDescr", t.mergeDescr}});
@@ -75,43 +75,43 @@ Reply CollectData(EndpointCall& call) {
                     {"endTime", c.endTime},
                     {"activityStatus", c.status},
                     {"activityId", c.activityId},
-                    {"piecePoolList", PoolList(call)},
-                    {"pieceList", PieceList(call)},
+                    {"piecePoolList", PrizePoolList(call)},
+                    {"pieceList", PrizePieceList(call)},
                     {"pieceTypeList", std::move(types)}});
 }
 
-Reply PieceFromPool(EndpointCall& call) {
-    std::optional<int> poolId = WholeOf(call.body, "poolId");
+Reply PrizePieceFromPool(EndpointCall& call) {
+    std::optional<int> poolId = PrizeWholeOf(call.body, "poolId");
     if (!poolId) return BadRequest("poolId must be an integer");
-    if (Config(call).status != 1) return Refused("The prize center is closed.");
+    if (PrizeConfig(call).status != 1) return PrizeRefused("The prize center is closed.");
     const PiecePoolConfig* pool = nullptr;
-    for (const PiecePoolConfig& p : Config(call).pools)
+    for (const PiecePoolConfig& p : PrizeConfig(call).pools)
         if (p.poolId == *poolId) pool = &p;
-    if (!pool) return Refused("This bubble is gone.");
+    if (!pool) return PrizeRefused("This bubble is gone.");
     bool empty = false;
     const bool stored = call.store.Transaction([&] {
-        const int left = PoolLeft(call, *pool);
+        const int left = PrizePoolLeft(call, *pool);
         if (left <= 0) {
             empty = true;
             return true;
         }
-        return call.store.SetValue(call.player->playerId, PoolKey(pool->poolId), std::to_string(left - 1)) &&
-               AddPieces(call, pool->type, pool->pieces);
+        return call.store.SetValue(call.player->playerId, PrizePoolKey(pool->poolId), std::to_string(left - 1)) &&
+               PrizeAddPieces(call, pool->type, pool->pieces);
     });
-    if (!stored) return NotStored();
-    if (empty) return Refused("No shards are left in this bubble today.");
-    const PrizeCenterSettings& c = Config(call);
+    if (!stored) return PrizeNotStored();
+    if (empty) return PrizeRefused("This bubble has no shards left.");
+    const PrizeCenterSettings& c = PrizeConfig(call);
     return Success({{"beginTime", c.beginTime},
                     {"endTime", c.endTime},
-                    {"piecePoolList", PoolList(call)},
-                    {"pieceList", PieceList(call)},
+                    {"piecePoolList", PrizePoolList(call)},
+                    {"pieceList", PrizePieceList(call)},
                     {"type", pool->type},
                     {"count", pool->pieces}});
 }
 
 // An integer-weight draw: a whole number in [0, total) and the first prize whose running sum
 // exceeds it.
-const WheelPrizeConfig* DrawWheel(const std::vector<WheelPrizeConfig>& wheel) {
+const WheelPrizeConfig* PrizeDrawWheel(const std::vector<WheelPrizeConfig>& wheel) {
     int total = 0;
     for (const WheelPrizeConfig& w : wheel) total += w.weight;
     if (total <= 0) return nullptr;
@@ -123,56 +123,56 @@ const WheelPrizeConfig* DrawWheel(const std::vector<WheelPrizeConfig>& wheel) {
     return nullptr;
 }
 
-Reply RotateWheel(EndpointCall& call) {
-    if (Config(call).status != 1) return Refused("The prize center is closed.");
-    const WheelPrizeConfig* prize = DrawWheel(Config(call).wheel);
-    if (!prize) return Refused("The wheel has no prizes.");
+Reply PrizeRotateWheel(EndpointCall& call) {
+    if (PrizeConfig(call).status != 1) return PrizeRefused("The prize center is closed.");
+    const WheelPrizeConfig* prize = PrizeDrawWheel(PrizeConfig(call).wheel);
+    if (!prize) return PrizeRefused("The wheel has no prizes.");
     bool capped = false;
     const bool stored = call.store.Transaction([&] {
-        std::optional<std::string> v = call.store.GetValue(call.player->playerId, SpinsKey(call));
+        std::optional<std::string> v = call.store.GetValue(call.player->playerId, PrizeSpinsKey(call));
         const int taken = v ? std::atoi(v->c_str()) : 0;
-        if (taken >= Config(call).dailySpins) {
+        if (taken >= PrizeConfig(call).dailySpins) {
             capped = true;
             return true;
         }
-        return call.store.SetValue(call.player->playerId, SpinsKey(call), std::to_string(taken + 1)) &&
-               AddPieces(call, prize->type, prize->count);
+        return call.store.SetValue(call.player->playerId, PrizeSpinsKey(call), std::to_string(taken + 1)) &&
+               PrizeAddPieces(call, prize->type, prize->count);
     });
-    if (!stored) return NotStored();
-    if (capped) return Refused("You have used all of today's spins. Come back tomorrow!");
-    return Success({{"pieceList", PieceList(call)}, {"type", prize->type}, {"count", prize->count}});
+    if (!stored) return PrizeNotStored();
+    if (capped) return PrizeRefused("You have used all of today's spins. Come back tomorrow!");
+    return Success({{"pieceList", PrizePieceList(call)}, {"type", prize->type}, {"count", prize->count}});
 }
 
-Reply RedeemPrize(EndpointCall& call) {
-    std::optional<int> type = WholeOf(call.body, "type");
+Reply PrizeRedeem(EndpointCall& call) {
+    std::optional<int> type = PrizeWholeOf(call.body, "type");
     if (!type) return BadRequest("type must be an integer");
     const PrizeTypeConfig* prize = nullptr;
-    for (const PrizeTypeConfig& t : Config(call).prizeTypes)
+    for (const PrizeTypeConfig& t : PrizeConfig(call).prizeTypes)
         if (t.type == *type) prize = &t;
-    if (!prize) return Refused("This prize cannot be redeemed.");
+    if (!prize) return PrizeRefused("This prize cannot be redeemed.");
     bool short_ = false;
     const bool stored = call.store.Transaction([&] {
-        const double held = PiecesHeld(call, prize->type);
+        const double held = PrizePiecesHeld(call, prize->type);
         if (held < prize->mergeRequired) {
             short_ = true;
             return true;
         }
-        return AddPieces(call, prize->type, -prize->mergeRequired);
+        return PrizeAddPieces(call, prize->type, -prize->mergeRequired);
     });
-    if (!stored) return NotStored();
-    if (short_) return Refused("You need " + std::to_string(prize->mergeRequired) + " shards to redeem the " + prize->mergeDescr + ".");
+    if (!stored) return PrizeNotStored();
+    if (short_) return PrizeRefused("You need " + std::to_string(prize->mergeRequired) + " shards to redeem the " + prize->mergeDescr + ".");
     engine::Log::Info("reward-server: player " + std::to_string(call.player->playerId) + " redeemed prize type " +
                       std::to_string(prize->type));
-    return Success({{"pieceList", PieceList(call)}});
+    return Success({{"pieceList", PrizePieceList(call)}});
 }
 
 }  // namespace
 
 void RegisterPrizeCenterEndpoints(EndpointTable& table) {
-    table.Add("getpiececollectdata.php", {.session = true}, CollectData);
-    table.Add("getpiecefrompool.php", {.session = true}, PieceFromPool);
-    table.Add("rotatecollectwheel.php", {.session = true}, RotateWheel);
-    table.Add("redeempieceprize.php", {.session = true}, RedeemPrize);
+    table.Add("getpiececollectdata.php", {.session = true}, PrizeCollectData);
+    table.Add("getpiecefrompool.php", {.session = true}, PrizePieceFromPool);
+    table.Add("rotatecollectwheel.php", {.session = true}, PrizeRotateWheel);
+    table.Add("redeempieceprize.php", {.session = true}, PrizeRedeem);
 }
 
 }  // namespace rewardserver
