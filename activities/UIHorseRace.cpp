@@ -6,7 +6,10 @@
 #include "engine/RectTransform.h"
 #include "engine/Resources.h"
 #include "engine/Tween.h"
+#include "engine/TypeRegistry.h"
 #include "engine/ui/Text.h"
+
+VEX_REGISTER_COMPONENT(UIHorseRace);
 
 float UIHorseRace::RunSeconds(float width, float parentWidth, float speedPerSecond) {
     return speedPerSecond > 0 ? (width + parentWidth + 200.0f) / speedPerSecond : 0.0f;
