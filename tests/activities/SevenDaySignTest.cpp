@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "redpacket/DaySignRewardGetShowView.h"
+#include "redpacket/UIWithdrawCondition.h"
 #include "tests/activities/CalendarFixture.h"
 
 namespace {
@@ -165,6 +166,24 @@ TEST_F(SevenDaySignTest, TheCalendarDrawsEarlierDaysSignedAndAnimatesToday) {
     EXPECT_FLOAT_EQ(view->itemBgList[3]->color.a, 1);
     EXPECT_FLOAT_EQ(view->labRewardNumList[3]->color.a, 0);
     EXPECT_FLOAT_EQ(view->labDayList[3]->color.r, 1);
+}
+
+TEST_F(SevenDaySignTest, TheWithdrawalConditionsSignButtonOpensThePopupAfterItsVideo) {
+    ServerAt("2026-03-18 10:00:00");
+    SignTasks(5000, MoneyPage::Open);
+    layer->CreateView(ENUM_VIEWS::UIWithdrawCondition, ViewParams{{"index", UIWithdrawCondition::kSevenDayOption}});
+    UIWithdrawCondition* conditions = Top<UIWithdrawCondition>();
+    ASSERT_NE(conditions, nullptr) << Errors();
+    conditions->SignClick();
+    ASSERT_TRUE(OrvikAdManager::adsFinishListerner);
+    // No ad manager here: the video stands in as completed.
+    std::erase_if(errors, [](const std::string& e) { return e.find("no ad manager") != std::string::npos; });
+    OrvikAdManager::adsFinishListerner();
+    Frames(1);
+    DaySignRewardGetShowView* popup = Top<DaySignRewardGetShowView>();
+    ASSERT_NE(popup, nullptr) << Errors();
+    EXPECT_EQ(popup->rateResKey, ResKey::BoosterCandyPack) << "a first sign is day 1";
+    EXPECT_TRUE(errors.empty()) << Errors();
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST_F(LevelPrizeEndpointsTest, ListsFollowTheLevelClearsTypeByType) {
 
     json achievements = Prizes(2)["prizeList"];
     EXPECT_EQ(Column(achievements, "prizeId"), (std::vector<int>{10101, 10102, 10201}));
-    EXPECT_EQ(Column(achievements, "status"), (std::vector<int>{1, 1, 1})) << "each tier claimable once"
+    EXPECT_EQ(Column(achievements, "status"), (std::vector<int>{1, 1, 1})) << "each tier claimable once";
     EXPECT_EQ(Column(achievements, "prize"), (std::vector<int>{500, 500, 500}));
     EXPECT_TRUE(Prizes(7)["prizeList"].empty());
 }
