@@ -117,6 +117,4 @@ void DaySignRewardGetShowView::CloseView() {
         layer->CreateView(ENUM_VIEWS::DaySignedView, ViewParams{{"isSigned", false}, {"curDay", curDay}});
 }
 
-void DaySignRewardGetShowView::OnEnable() {}
-
 void DaySignRewardGetShowView::OnDisable() { OrvikAdManager::HideNativeAd(); }

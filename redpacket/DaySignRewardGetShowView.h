@@ -53,7 +53,6 @@ public:
     }
 
 protected:
-    void OnEnable() override;
     void OnDisable() override;
 
 private:

@@ -12,6 +12,7 @@
 #include "engine/Instantiate.h"
 #include "engine/Log.h"
 #include "engine/TypeRegistry.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "monetization/OrvikAdManager.h"
@@ -42,6 +43,8 @@ std::vector<int> MonthSignView::CreateMonthConfig(int y, int m) {
 }
 
 bool MonthSignView::Today(int& y, int& m, int& d) {
+    // The session clock starts with the first login reply.
+    if (engine::PlayerPrefs::GetString(DataManager::FirstServerTimeKey).empty()) return false;
     const std::string text = DataManager::GetServerTodayTimeValue();
     int parts[3] = {0, 0, 0};
     size_t start = 0;
@@ -102,7 +105,7 @@ void MonthSignView::InitView(ENUM_VIEWS eNUM) {
 
     int today = 0;
     if (!Today(year, month, today)) {
-        engine::Log::Error("MonthSignView: today's date cannot be read; the view closes");
+        engine::Log::Warning("MonthSignView: no server date before the first login; the view closes");
         CloseView();
         return;
     }

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/Format.h"
 #include "core/LocalizeUtil.h"
 #include "core/RedPacketData.h"
 #include "core/SFXIndex.h"

@@ -80,6 +80,13 @@ protected:
     static bool Marked(CalendarItem* c) { return c->ImageSigned->activeSelf(); }
 };
 
+TEST_F(MonthSignTest, BeforeTheFirstLoginTheViewClosesAtOnce) {
+    layer->CreateView(ENUM_VIEWS::MonthSignView);
+    Frames(1);
+    EXPECT_TRUE(layer->views.empty());
+    EXPECT_TRUE(errors.empty()) << Errors();
+}
+
 TEST_F(MonthSignTest, CellsShowGreyOverSignedOverReward) {
     ServerAt("2026-03-18 10:00:00");
     for (int day : {1, 2, 5}) DataManager::SetMonthDaySigned(2026, 3, day);
