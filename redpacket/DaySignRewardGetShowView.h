@@ -33,6 +33,8 @@ public:
 
     using UIBaseView::InitView;
     void InitView(ENUM_VIEWS eNUM) override;
+    // Opened with a map (the hub passes one), it reads nothing of it.
+    void InitView(ENUM_VIEWS eNUM, const ViewParams&) override { InitView(eNUM); }
     void CloseClick() { CloseView(); }
     void CloseView() override;
 

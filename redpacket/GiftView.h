@@ -20,6 +20,8 @@ public:
 
     using UIBaseView::InitView;
     void InitView(ENUM_VIEWS eNUM) override;
+    // Opened with a map (the hub passes one), it reads nothing of it.
+    void InitView(ENUM_VIEWS eNUM, const ViewParams&) override { InitView(eNUM); }
     void ClickRedeem() { CloseView(); }
 
     template <class F>

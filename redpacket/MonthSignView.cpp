@@ -87,6 +87,14 @@ void MonthSignView::CreateTitle() {
 }
 
 void MonthSignView::InitView(ENUM_VIEWS eNUM) {
+    int today = 0;
+    if (!Today(year, month, today)) {
+        engine::Log::Warning("MonthSignView: no server date before the first login; the view closes");
+        // Closed unheard: the opener played the click already.
+        if (ViewContoller* layer = ViewContoller::_instance.Get()) layer->CloseView(gameObject());
+        else CloseView();
+        return;
+    }
     CreateTitle();
     auto set = [](const engine::Ref<engine::Text>& text, const char* key) {
         if (engine::Text* t = text.Get()) t->SetText(LocalizeUtil::GetText(key));
@@ -103,12 +111,6 @@ void MonthSignView::InitView(ENUM_VIEWS eNUM) {
     if (ViewContoller* layer = ViewContoller::_instance.Get()) layer->OpenView(gameObject());
     else Register();
 
-    int today = 0;
-    if (!Today(year, month, today)) {
-        engine::Log::Warning("MonthSignView: no server date before the first login; the view closes");
-        CloseView();
-        return;
-    }
     day = today;
     const std::vector<int> grid = CreateMonthConfig(year, month);
     engine::GameObject* tmpl = cellItem.Get();

@@ -58,6 +58,8 @@ public:
 
     using UIBaseView::InitView;
     void InitView(ENUM_VIEWS eNUM, const ViewParams& dic) override;
+    // Opened without a map: day 1, drawn as it is signed.
+    void InitView(ENUM_VIEWS eNUM) override { InitView(eNUM, ViewParams{}); }
     void ShowGetReward(int index);
 
     template <class F>

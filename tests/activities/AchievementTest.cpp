@@ -91,7 +91,9 @@ TEST_F(AchievementTest, TheFirstClaimableTierDecidesTheRow) {
 TEST_F(AchievementTest, TextsAndBarOfARow) {
     LevelRedData::UpdateLevelRedData(Json::array({Tier(90001, 1, 2500), Tier(90401, 1, 800)}));
     AchievementMgr::UpdateAchieveProgress(AchievementEnum::ClearGem, 1250, false);
-    AchievementView* view = Open();
+    // Opened as the hub opens it, with a map of parameters.
+    layer->CreateView(ENUM_VIEWS::AchievementView, ViewParams{});
+    AchievementView* view = Top<AchievementView>();
     ASSERT_NE(view, nullptr);
     AchievementItem* gems = Row(view, AchievementEnum::ClearGem);
     EXPECT_EQ(gems->TextProgress->GetText(), "1,250/1,000");

@@ -44,7 +44,9 @@ TEST_F(GiftAndMarqueeTest, TheGiftShowsTheLevelsPassedOfSevenHundred) {
     for (Case c : {Case{1, "0/700", 0}, Case{351, "350/700", 0.5f}, Case{701, "700/700", 1}}) {
         SCOPED_TRACE(c.current);
         Player().CurrentLevelNo = c.current;
-        layer->CreateView(ENUM_VIEWS::GiftView);
+        // The hub opens it with a map of parameters; either form fills it.
+        if (c.current == 351) layer->CreateView(ENUM_VIEWS::GiftView, ViewParams{});
+        else layer->CreateView(ENUM_VIEWS::GiftView);
         GiftView* gift = Top<GiftView>();
         ASSERT_NE(gift, nullptr) << Errors();
         EXPECT_EQ(gift->TextProgress->GetText(), c.text);
