@@ -53,7 +53,8 @@ protected:
                                  "claimlevelprize.php", "getvideobuffdata.php", "bindweixin.php",
                                  "queryauthentication.php", "sign.php", "getcashsigndata.php", "cashsign.php",
                                  "claimdailybonusprize.php", "claimpoint.php", "createbonuspiece.php",
-                                 "redeembonus.php", "getrankinglist.php"})
+                                 "redeembonus.php", "getrankinglist.php",
+                                 "getpiecefrompool.php", "rotatecollectwheel.php", "redeempieceprize.php"})
             Wrap(name);
         server_->Start(0);
     }

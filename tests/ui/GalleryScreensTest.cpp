@@ -130,6 +130,8 @@ std::vector<std::string> TallAndTabletEntries() {
     // The dividend mine's views, their Chinese texts on the tall phone and the tablet too.
     for (int id = 25; id <= 32; ++id)
         for (const char* size : {"720x1600", "768x1024"}) out.push_back("view:" + std::to_string(id) + ":chinese@" + size);
+    for (const char* name : {"view:56", "view:56:spin", "view:56:congratulation", "view:56:firstclose"})
+        for (const char* size : {"720x1600", "768x1024"}) out.push_back(std::string(name) + "@" + size);
     return out;
 }
 

@@ -78,7 +78,7 @@ TEST_F(ViewPollRepliesTest, LocalServersAnswersCompleteThePollsAfterTheFirstRoun
     // Empty lists count as taken: the level prizes are not asked for again.
     EXPECT_TRUE(LevelRedData::IsHaveLevelRedData());
     EXPECT_EQ(LevelRedData::GetLevelRedprizeId(0), -1);
-    EXPECT_FALSE(PrizeCenterMgr::getInstance().isDataBack);
+    EXPECT_TRUE(PrizeCenterMgr::getInstance().isDataBack) << "the local server runs the prize centre";
     EXPECT_TRUE(client->recordList.empty());
     Advance(61);
     EXPECT_EQ(Count("getlevelprizedata.php"), 3);
