@@ -23,3 +23,5 @@ void AchievementMgr::UpdateAchieveProgress(AchievementEnum e, int num, bool isAd
     int value = isAdd ? GetAchieveProgress(e) + num : num;
     engine::PlayerPrefs::SetInt(ProgressKey(e), value);
 }
+
+bool AchievementMgr::IsAchieveFinish(AchievementEnum e, int conditionNum) { return GetAchieveProgress(e) >= conditionNum; }

@@ -18,6 +18,8 @@ public:
     static int GetAchieveProgress(AchievementEnum e);
     // Stores progress + num when isAdd, else num.
     static void UpdateAchieveProgress(AchievementEnum e, int num, bool isAdd);
+    // Whether the progress has reached conditionNum.
+    static bool IsAchieveFinish(AchievementEnum e, int conditionNum);
 
     static std::string ProgressKey(AchievementEnum e);
 };

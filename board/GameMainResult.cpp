@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/GameMain.h"
+#include "activities/AchievementMgr.h"
 #include "core/PlayerDataManager.h"
 #include "core/SceneControlManager.h"
 #include "core/SoundSFX.h"
@@ -58,6 +59,12 @@ void GameMain::PopupOpenWin() {
             Tell(sessionOutlet.ads.levelCleared, MapData::main->gid, MapData::main->gid == p->CurrentLevelNo);
         // Reports the cleared level itself; no second level event here.
         p->UpdateLevelScore(MapData::main->gid, Score, std::max(1, StarPoint()));
+        // A test play counts for no achievement either.
+        if (!IsFromMapTool()) {
+            AchievementMgr::UpdateAchieveProgress(AchievementEnum::PassLv, p->CurrentLevelNo - 1, false);
+            engine::Log::Info("AchievementEnum.GetScore:" + std::to_string(Score));
+            AchievementMgr::UpdateAchieveProgress(AchievementEnum::GetScore, Score, true);
+        }
     }
     outOfGame = true;
     ++resultCount;

@@ -1,5 +1,6 @@
 #include "core/DataManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
@@ -232,7 +233,8 @@ void DataManager::DecreaseMonthDayRemainSign() {
         start = end + 1;
     }
     int remain = GetMonthDayRemainSign(parts[0], parts[1], parts[2]);
-    PlayerPrefs::SetInt(MonthDayKey(MonthSignDayRemainKey, parts[0], parts[1], parts[2]), remain - 1);
+    // The allowance never goes below nothing left.
+    PlayerPrefs::SetInt(MonthDayKey(MonthSignDayRemainKey, parts[0], parts[1], parts[2]), std::max(0, remain - 1));
     PlayerPrefs::Save();
 }
 

@@ -87,7 +87,7 @@ TEST_F(LevelPrizeEndpointsTest, ListsFollowTheLevelClearsTypeByType) {
 
     json achievements = Prizes(2)["prizeList"];
     EXPECT_EQ(Column(achievements, "prizeId"), (std::vector<int>{10101, 10102, 10201}));
-    EXPECT_EQ(Column(achievements, "status"), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(Column(achievements, "status"), (std::vector<int>{1, 1, 1})) << "each tier claimable once";
     EXPECT_EQ(Column(achievements, "prize"), (std::vector<int>{500, 500, 500}));
     EXPECT_TRUE(Prizes(7)["prizeList"].empty());
 }
@@ -114,7 +114,7 @@ TEST_F(LevelPrizeEndpointsTest, AClaimPaysOnceAndMarksThePrize) {
     struct Case {
         json prizeId, type;
     };
-    for (Case c : {Case{first["prizeId"], 0}, Case{20, 1}, Case{10101, 2}, Case{999, 0}, Case{1, 9}}) {
+    for (Case c : {Case{first["prizeId"], 0}, Case{20, 1}, Case{999, 2}, Case{999, 0}, Case{1, 9}}) {
         HttpReply again = Claim(c.prizeId, c.type);
         EXPECT_EQ(again.Result(), "success") << again.text;
         EXPECT_FALSE(again.body.contains("score")) << c.prizeId << "/" << c.type;
@@ -124,6 +124,17 @@ TEST_F(LevelPrizeEndpointsTest, AClaimPaysOnceAndMarksThePrize) {
     EXPECT_EQ(event.body["score"], startScore + first["prize"].get<int64_t>()) << "paid once";
     EXPECT_EQ(Claim("1", 0).status, 400);
     EXPECT_EQ(Claim(1, json()).status, 400);
+}
+
+TEST_F(LevelPrizeEndpointsTest, AnAchievementTierPaysOnce) {
+    HttpReply r = Claim(10102, 2);
+    ASSERT_EQ(r.Result(), "success") << r.text;
+    EXPECT_EQ(r.body["score"], startScore + 500);
+    EXPECT_EQ(Column(r.body["prizeList"], "status"), (std::vector<int>{1, 2, 1})) << "the other tiers stay open";
+    HttpReply again = Claim(10102, 2);
+    EXPECT_EQ(again.Result(), "success");
+    EXPECT_FALSE(again.body.contains("score"));
+    EXPECT_EQ(Event(100, 1000, 0).body["score"], startScore + 500) << "paid once";
 }
 
 TEST_F(LevelPrizeEndpointsTest, AClaimWhoseReplyIsLostIsStoredAndNotPaidAgain) {

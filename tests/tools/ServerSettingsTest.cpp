@@ -19,7 +19,9 @@ TEST(ServerSettingsTest, NestedKeys) {
           {"latestVersion", "1.3.0"},
           {"downloadUrl", "https://downloads.example.test/app"},
           {"updateContent", "New levels"},
-          {"noticeList", json::array({{{"title", "t1"}, {"content", "c1"}}})}}},
+          {"noticeList", json::array({{{"title", "t1"}, {"content", "c1"}}})},
+          {"marqueeSpeed", 0.5},
+          {"marqueeInterval", 60}}},
         {"somethingElse", {{"of", "the game"}}},
     };
     std::string error;
@@ -35,6 +37,8 @@ TEST(ServerSettingsTest, NestedKeys) {
     ASSERT_EQ(s->notices.size(), 1u);
     EXPECT_EQ(s->notices[0].title, "t1");
     EXPECT_EQ(s->notices[0].content, "c1");
+    EXPECT_DOUBLE_EQ(s->marqueeSpeed, 0.5);
+    EXPECT_EQ(s->marqueeInterval, 60);
 }
 
 TEST(ServerSettingsTest, FlatKeysAndDefaults) {
@@ -47,6 +51,8 @@ TEST(ServerSettingsTest, FlatKeysAndDefaults) {
     EXPECT_EQ(s->rebornScore, 0);
     EXPECT_TRUE(s->latestVersion.empty());
     EXPECT_TRUE(s->notices.empty());
+    EXPECT_DOUBLE_EQ(s->marqueeSpeed, 1);
+    EXPECT_EQ(s->marqueeInterval, 180);
 }
 
 TEST(ServerSettingsTest, MissingPasswordOrWrongTypesAreRefused) {
@@ -60,6 +66,8 @@ TEST(ServerSettingsTest, MissingPasswordOrWrongTypesAreRefused) {
         {"negative rebirth", {{"reward.encryptPassword", "pw"}, {"rewardServer", {{"rebornScore", -5}}}}},
         {"rebirth not whole", {{"reward.encryptPassword", "pw"}, {"rewardServer", {{"rebornScore", "10"}}}}},
         {"notices not a list", {{"reward.encryptPassword", "pw"}, {"rewardServer", {{"noticeList", "x"}}}}},
+        {"marquee speed not above 0", {{"reward.encryptPassword", "pw"}, {"rewardServer", {{"marqueeSpeed", 0}}}}},
+        {"marquee interval not whole", {{"reward.encryptPassword", "pw"}, {"rewardServer", {{"marqueeInterval", 2.5}}}}},
         {"notice without content",
          {{"reward.encryptPassword", "pw"},
           {"rewardServer", {{"noticeList", json::array({{{"title", "t"}}})}}}}},

@@ -135,6 +135,9 @@ std::vector<std::string> TallAndTabletEntries() {
     for (const char* name : {"view:5", "view:5:done", "lobby:tickettip", "view:sign", "view:sign:locked", "lobby:hub",
                              "lobby:hub:chinese", "lobby:hub:banner", "view:1", "view:1:chinese"})
         for (const char* size : {"720x1600", "768x1024"}) out.push_back(std::string(name) + "@" + size);
+    for (const char* name : {"view:24", "view:24:moneypage", "view:23", "view:23:signing", "view:55", "view:51",
+                             "view:50", "lobby:marquee"})
+        for (const char* size : {"720x1600", "768x1024"}) out.push_back(std::string(name) + "@" + size);
     for (const char* name : {"view:41", "view:41:item", "view:41:double", "popup:40", "popup:40:turning", "hud:bubbles"})
         for (const char* size : {"720x1600", "768x1024"}) out.push_back(std::string(name) + "@" + size);
     // The dividend mine's views, their Chinese texts on the tall phone and the tablet too.

@@ -1,8 +1,8 @@
 // The level prizes of a device and their claim. Type 0, the level-up packet: one prize per
 // level-clear event (100, 2001) the device sent, the n-th being level n's (none past 700),
 // claimable until claimed. Type 1, the level-ball packets: one per tenth level, claimable once
-// the level is cleared. Type 2, the achievement prizes of table/achievement, claimable once
-// the achievements mark them. A prize's points lie in the setting's range of its type and stay
+// the level is cleared. Type 2, the achievement prizes of table/achievement, each claimable
+// once (the device counts the progress and checks the goal). A prize's points lie in the setting's range of its type and stay
 // the same for the device; its state is the player value "levelPrize:<type>:<prizeId>" (1
 // marked claimable, 2 claimed). A claim pays a claimable prize once; a prize that is unknown
 // or not claimable answers success with the list and no "score", paying nothing.
@@ -72,7 +72,7 @@ std::vector<Prize> PrizesOf(EndpointCall& call, int type) {
     else if (type == 1)
         for (int level = kBallEvery; level <= kMaxLevel; level += kBallEvery) add(level, level, level <= cleared ? 1 : 0);
     else if (type == 2)
-        for (int prizeId : call.settings.achievementPrizeIds) add(prizeId, 0, 0);
+        for (int prizeId : call.settings.achievementPrizeIds) add(prizeId, 0, 1);
     return out;
 }
 

@@ -60,6 +60,7 @@ std::optional<std::vector<PlayerTask>> LoadPlayerTasks(EndpointCall& call) {
     }
     for (PlayerTask& t : tasks)
         if (t.status < 0) t.status = StartingStatus(t.config, tasks);
+    KeepLifetimeTasksFinished(call, tasks);
     return tasks;
 }
 

@@ -27,6 +27,8 @@ struct PlayerTask {
 // back or written.
 std::optional<std::vector<PlayerTask>> LoadPlayerTasks(EndpointCall& call);
 bool StorePlayerTasks(EndpointCall& call, const std::vector<PlayerTask>& tasks);
+// The money page's task (target 2008) stays finished once the device has reported it.
+void KeepLifetimeTasksFinished(EndpointCall& call, std::vector<PlayerTask>& tasks);
 
 // The task of that id, or with id 0 the first of that target id; null when none.
 const PlayerTask* FindPlayerTask(const std::vector<PlayerTask>& tasks, int taskId, int targetId);

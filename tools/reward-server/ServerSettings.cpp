@@ -224,6 +224,20 @@ std::optional<ServerSettings> ParseServerSettings(const json& settings, std::str
             s.notices.push_back({title->get<std::string>(), content->get<std::string>()});
         }
     }
+    if (const json* v = Lookup(settings, "rewardServer.marqueeSpeed"); v && !v->is_null()) {
+        if (!v->is_number() || v->get<double>() <= 0) {
+            error = "setting \"rewardServer.marqueeSpeed\" must be a number above 0";
+            return std::nullopt;
+        }
+        s.marqueeSpeed = v->get<double>();
+    }
+    if (const json* v = Lookup(settings, "rewardServer.marqueeInterval"); v && !v->is_null()) {
+        if (!v->is_number_integer() || v->get<int64_t>() < 1 || v->get<int64_t>() > INT32_MAX) {
+            error = "setting \"rewardServer.marqueeInterval\" must be a whole number of at least 1";
+            return std::nullopt;
+        }
+        s.marqueeInterval = static_cast<int>(v->get<int64_t>());
+    }
     if (const json* v = Lookup(settings, "rewardServer.redpacketList"); v && !v->is_null()) {
         if (!v->is_array()) {
             error = "setting \"rewardServer.redpacketList\" must be a list";

@@ -134,6 +134,9 @@ struct ServerSettings {
     std::string downloadUrl;
     std::string updateContent;
     std::vector<Notice> notices;
+    // The marquee's speed factor of its run time and its pause in seconds between two runs.
+    double marqueeSpeed = 1;
+    int marqueeInterval = 180;
     std::vector<RedpacketOption> redpacketOptions = DefaultRedpacketOptions();
     std::map<int, PrizeRange> levelPrizeRanges = DefaultLevelPrizeRanges();
     int minAppearInterval = 60;

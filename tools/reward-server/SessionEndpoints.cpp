@@ -115,7 +115,10 @@ Reply NoticeList(EndpointCall& call) {
     json notices = json::array();
     for (const Notice& n : call.settings.notices)
         notices.push_back({{"title", n.title}, {"content", n.content}});
-    return Success({{"msgId", call.player->msgId}, {"noticeList", std::move(notices)}});
+    return Success({{"msgId", call.player->msgId},
+                    {"noticeList", std::move(notices)},
+                    {"marqueeSpeed", call.settings.marqueeSpeed},
+                    {"marqueeInterval", call.settings.marqueeInterval}});
 }
 
 Reply VersionUpdate(EndpointCall& call) {

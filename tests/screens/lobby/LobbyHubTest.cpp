@@ -199,13 +199,13 @@ TEST_F(LobbyHubTest, EveryEntryPlaysItsSoundAndOpensItsViewOrPopup) {
     };
     const Case cases[] = {
         {"Top/btnShop", true, 1, -1, ""},  // the Chinese main view
-        {"Left/panelGift/btnGift", true, 0, -1, "view 50 is not available yet"},
+        {"Left/panelGift/btnGift", true, 50, -1, ""},
         {"Right/levelRedBtn", true, 14, -1, ""},
         {"Pills/btnLottery", true, 0, -1, "the activity hub is not there yet"},
         {"Right/btnShare", true, 0, -1, "view 6 is not available yet"},
         {"Right/btnBuff", true, 9, -1, ""},
         {"Left/yiyuan", true, 0, -1, "view 17 is not available yet"},
-        {"Pills/btnMonthSign", true, 0, -1, "view 55 is not available yet"},
+        {"Pills/btnMonthSign", true, 0, -1, "no server date before the first login"},
         {"Right/btnSign", false, 0, static_cast<int>(PopupType::PopupBoosterPackHammer), ""},
         {"Pills/btnGuaGuaKa", true, 0, -1, "view 34 is not available yet"},
         {"Pills/packStarPack", true, 0, static_cast<int>(PopupType::PopupStarterPack), ""},
@@ -239,7 +239,7 @@ TEST_F(LobbyHubTest, EveryEntryPlaysItsSoundAndOpensItsViewOrPopup) {
     };
     for (Hidden h : {Hidden{&ButtonRedPacket::ShowProfit, 25, -1, ""},
                      Hidden{&ButtonRedPacket::ShowThree, 0, -1, "view 40 is not available yet"},
-                     Hidden{&ButtonRedPacket::ClickAchievement, 0, -1, "view 51 is not available yet"},
+                     Hidden{&ButtonRedPacket::ClickAchievement, 51, -1, ""},
                      Hidden{&ButtonRedPacket::ShowRandRedpack, 0, -1, ""},
                      Hidden{&ButtonRedPacket::OnPressVip, 0, static_cast<int>(PopupType::PopopVip), ""}}) {
         lines.clear();
