@@ -56,8 +56,9 @@ void GameMain::PopupOpenWin() {
         // of the editor's level is no clear of the player's: it reports and offers nothing.
         if (!IsFromMapTool())
             Tell(sessionOutlet.ads.levelCleared, MapData::main->gid, MapData::main->gid == p->CurrentLevelNo);
-        // Reports the cleared level itself; no second level event here.
-        p->UpdateLevelScore(MapData::main->gid, Score, std::max(1, StarPoint()));
+        // Reports the cleared level itself; no second level event here. The editor's level is
+        // not the player's: its score is not kept.
+        if (!IsFromMapTool()) p->UpdateLevelScore(MapData::main->gid, Score, std::max(1, StarPoint()));
     }
     outOfGame = true;
     ++resultCount;
@@ -149,6 +150,10 @@ void GameMain::OpenStoreReview() {
 }
 
 void GameMain::ContinueNextMapLevel() {
+    if (IsFromMapTool()) {
+        BackToMapTool();
+        return;
+    }
     const int next = MapData::main ? MapData::main->gid + 1 : 0;
     // Past the last level, or a level that does not load: back to the map.
     if (next <= 0 || ServerDataTable::IsLockedLevel(next)) {
@@ -160,7 +165,25 @@ void GameMain::ContinueNextMapLevel() {
     Tell(sessionOutlet.analytics.nextLevelChosen);
 }
 
+void GameMain::BackToMapTool() {
+    SceneControlManager* scenes = SceneControlManager::instance.Get();
+    if (!scenes || scenes->CurrentSceneType != SceneType::Game) return;
+    Tell(sessionOutlet.popups.closeAll);
+    scenes->LoadScene(SceneType::MapTool, SceneChangeEffect::Color);
+    Tell(sessionOutlet.editor.testPlayEnded);
+}
+
+void GameMain::EndTestPlay() {
+    ForceQuitProgress();
+    BackToMapTool();
+}
+
 void GameMain::GoToLobby() {
+    // Every way out of a test play leads back to the editor.
+    if (IsFromMapTool()) {
+        BackToMapTool();
+        return;
+    }
     CompleteGameStart();
     if (MapData::main) Tell(sessionOutlet.analytics.levelLeft, MapData::main->gid);
     Tell(sessionOutlet.popups.closeAll);
@@ -216,6 +239,10 @@ void GameMain::OnEventExitYes() {
 }
 
 void GameMain::OnEventGameRetry() {
+    if (IsFromMapTool()) {
+        EndTestPlay();
+        return;
+    }
     const int level = MapData::main ? MapData::main->gid : 0;
     // The retry asks, and so does the quit it goes through.
     Tell(sessionOutlet.ads.interstitialChance);
@@ -227,6 +254,13 @@ void GameMain::OnEventGameRetry() {
 
 void GameMain::ResultGameLose(GameFailResultReason reason) {
     if (isGameResult) return;
+    if (IsFromMapTool()) {
+        isPlaying = false;
+        isGameResult = true;
+        failReason = reason;
+        BackToMapTool();
+        return;
+    }
     SoundSFX::Play(SFXIndex::GameFailPopup);
     isPlaying = false;
     isGameResult = true;
