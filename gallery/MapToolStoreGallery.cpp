@@ -8,13 +8,16 @@
 #include "board/level/MapData.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
+#include "engine/SceneManager.h"
 #include "engine/platform/Paths.h"
 #include "engine/ui/Gallery.h"
 #include "gallery/MapToolSample.h"
 #include "maptool/MapToolLevelStore.h"
 #include "maptool/MapToolLevelStoreService.h"
 #include "maptool/MapToolManager.h"
+#include "maptool/MapToolOptionMenu.h"
 #include "maptool/MapToolTopMenu.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -62,7 +65,10 @@ VEX_GALLERY_ENTRY_SIZED(ShowMapToolTopBar, "maptool:topbar",
 
 VEX_GALLERY_ENTRY_SIZED(ShowMapToolOptions, "maptool:options", "the option panel out: build number, copy, paste, new episode",
                         1280, 720) {
-    MapToolStoreGalleryOpen(nullptr, nullptr);
+    MapToolStoreGalleryOpen(nullptr, [] {
+        auto* options = MapToolManager::Instance()->GetComponentInChildren<vantrel::qm::maptool::MapToolOptionMenu>(true);
+        if (options && options->ToggleShowButton.Get()) options->ToggleShowButton->SetIsOn(true);
+    });
 }
 
 VEX_GALLERY_ENTRY_SIZED(ShowMapToolSave, "maptool:save", "the save question (popup 0) over the editor", 1280, 720) {
@@ -72,4 +78,11 @@ VEX_GALLERY_ENTRY_SIZED(ShowMapToolSave, "maptool:save", "the save question (pop
 VEX_GALLERY_ENTRY_SIZED(ShowMapToolLost, "maptool:lost",
                         "the remembered episode is gone from the tables: the notice, episode 1", 1280, 720) {
     MapToolStoreGalleryOpen([] { MapToolManager::Instance()->CurrentSelectEpisodeIndex = 40; }, nullptr);
+}
+
+VEX_GALLERY_ENTRY_SIZED(ShowLevelTestTool, "leveltest", "the level test tool's form: first and last level, time scale, start",
+                        1280, 720) {
+    if (UIManager* ui = UIManager::instance.Get()) ui->HideCoinCurrentMenuLayer();
+    if (!engine::SceneManager::LoadScene("LevelTestTool", engine::LoadSceneMode::Additive))
+        throw std::runtime_error("the level test scene did not load");
 }

@@ -61,6 +61,11 @@ void MapToolManager::CheckChainTimeout() {
 void MapToolManager::WaitLoadData() {
     const int chain = BeginChain(ChainKind::Load);
     if (!chain) return;
+    // A reload comes back to the episode and level on show.
+    if (MapToolTopMenu* menu = topMenu.Get(); loaded_ && menu) {
+        if (engine::Dropdown* d = menu->DropDownEpisode.Get()) CurrentSelectEpisodeIndex = d->value();
+        if (engine::Dropdown* d = menu->DropDownLevel.Get()) CurrentSelectLevelIndex = d->value();
+    }
     loaded_ = false;
     NetRequestLoadGameData::Request([this, chain](std::shared_ptr<ResPacketLoadGameData> res) { RecvGameData(chain, res); });
 }

@@ -4,12 +4,10 @@
 
 #include "board/level/MapData.h"
 #include "core/BuildNumber.h"
-#include "core/PlayerDataManager.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "engine/Tween.h"
 #include "engine/TypeRegistry.h"
-#include "engine/platform/Device.h"
 #include "maptool/MapToolManager.h"
 #include "maptool/MapToolTopMenu.h"
 
@@ -29,14 +27,13 @@ void OptionMenuPlaceX(engine::GameObject* panel, float x) {
 }  // namespace
 
 void MapToolOptionMenu::Start() {
-    const float shape = static_cast<float>(engine::Device::ScreenHeight()) / static_cast<float>(engine::Device::ScreenWidth());
-    // A 4:3 screen has no room beside the board: the panel starts put away.
-    const bool small = shape >= 0.75f - 1e-3f || PlayerDataManager::IsIPad;
+    // The panel starts put away, whatever the screen: out, it lies over the lower part of the
+    // right column, so the designer slides it out when wanted.
     if (auto* toggle = ToggleShowButton.Get()) {
-        toggle->SetIsOnWithoutNotify(!small);
+        toggle->SetIsOnWithoutNotify(false);
         toggle->onValueChanged.AddListener([this](bool on) { OnPressShowButton(on); });
     }
-    OptionMenuPlaceX(ViewPanel.Get(), small ? HiddenX : ShownX);
+    OptionMenuPlaceX(ViewPanel.Get(), HiddenX);
     if (auto* t = TextBuildNumber.Get()) t->SetText("Build " + BuildNumber::GetSVNRevision());
     if (auto* b = ButtonLevelCopy.Get()) b->onClick.AddListener([this] { OnPressLevelCopy(); });
     if (auto* b = ButtonLevelPaste.Get()) {

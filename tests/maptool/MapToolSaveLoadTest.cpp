@@ -8,7 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardBot.h"
+#include "board/ControlAssistant.h"
 #include "board/GameMain.h"
+#include "board/level/PacketGameMapData.h"
+#include "core/LocalDataManager.h"
+#include "core/PlayerDataManager.h"
+#include "core/ServerDataTable.h"
+#include "gallery/MapToolSample.h"
 #include "board/level/PacketGameLevelData.h"
 #include "core/NetworkManager.h"
 #include "core/SceneControlManager.h"
@@ -178,6 +185,8 @@ TEST_F(MapToolSaveLoadTest, ANewEpisodeAddsFortyFiveEmptyLevelsAfterTheLastOne) 
     EXPECT_TRUE(sent.empty() || sent.back().rfind("load", 0) == 0);
     driver.Frames(4);
     sent.clear();
+    ASSERT_TRUE(driver.Click(Options()->ToggleShowButton->gameObject()));
+    driver.Advance(0.6);
     ClickButton(Top()->ButtonNewEpisode.Get());
     ConfirmPopup();
     driver.Frames(200);
@@ -279,6 +288,8 @@ TEST_F(MapToolSaveLoadTest, CopyThenPasteBringsTheCopiedMapsOntoTheCurrentLevel)
     const int copiedChips = MapData::main->CurrentMapBoardData().chips(4, 4);
     const std::string copiedBoard = SaveLoadReadText(Folder() / "MapData");
     EXPECT_FALSE(Options()->ButtonLevelPaste->interactable);
+    ASSERT_TRUE(driver.Click(Options()->ToggleShowButton->gameObject()));
+    driver.Advance(0.6);
     ClickButton(Options()->ButtonLevelCopy.Get());
     EXPECT_EQ(Top()->TextEditorLogLast->text, "Level 10 copied to the clipboard.");
     EXPECT_TRUE(Options()->ButtonLevelPaste->interactable);
@@ -291,18 +302,24 @@ TEST_F(MapToolSaveLoadTest, CopyThenPasteBringsTheCopiedMapsOntoTheCurrentLevel)
     EXPECT_EQ(SaveLoadReadText(Folder() / "MapData"), copiedBoard);
 }
 
-TEST_F(MapToolSaveLoadTest, TheOptionPanelStartsPutAwayOnAFourByThreeScreen) {
+TEST_F(MapToolSaveLoadTest, TheOptionPanelStartsPutAwayAndSlidesOutByItsHandle) {
     struct Case {
         int w, h;
-        bool shown;
     };
-    for (const Case c : {Case{1280, 720, true}, Case{1024, 768, false}}) {
+    for (const Case c : {Case{1280, 720}, Case{1024, 768}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         engine::Device::SetScreenSize(c.w, c.h);
         OpenLoaded();
-        EXPECT_EQ(Options()->ToggleShowButton->isOn(), c.shown);
-        EXPECT_FLOAT_EQ(Options()->ViewPanel->transform()->localPosition().x,
-                        c.shown ? MapToolOptionMenu::ShownX : MapToolOptionMenu::HiddenX);
+        EXPECT_FALSE(Options()->ToggleShowButton->isOn());
+        EXPECT_FLOAT_EQ(Options()->ViewPanel->transform()->localPosition().x, MapToolOptionMenu::HiddenX);
+        // The handle is drawn at the screen's edge and brings the panel out, then away.
+        ASSERT_TRUE(driver.Click(Options()->ToggleShowButton->gameObject()));
+        driver.Advance(0.6);
+        EXPECT_FLOAT_EQ(Options()->ViewPanel->transform()->localPosition().x, MapToolOptionMenu::ShownX);
+        ASSERT_TRUE(driver.Click(Options()->ButtonLevelCopy->gameObject())) << "usable once out";
+        ASSERT_TRUE(driver.Click(Options()->ToggleShowButton->gameObject()));
+        driver.Advance(0.6);
+        EXPECT_FLOAT_EQ(Options()->ViewPanel->transform()->localPosition().x, MapToolOptionMenu::HiddenX);
         engine::SceneManager::UnloadScene("MapTool");
         driver.Frames(1);
     }
@@ -343,6 +360,144 @@ TEST_F(MapToolSaveLoadTest, ALollimereLevelWithoutBackTilesIsNotPlayed) {
     driver.Frames(5);
     EXPECT_EQ(PopupText(), "0 BackTile");
     EXPECT_EQ(SceneControlManager::Instance()->CurrentSceneType, SceneType::MapTool);
+}
+
+TEST_F(MapToolSaveLoadTest, ARememberedEpisodeTheTablesNoLongerHoldMovesToEpisodeOne) {
+    OpenLoaded();
+    Pick(2, 7);
+    ASSERT_EQ(MapData::main->gid, 98);
+    // The tables now end after two episodes.
+    testsupport::TempFolder fewer{"vex-editor-fewer"};
+    for (const char* name : {"LevelData", "MapData"}) {
+        Json all = SaveLoadReadJson(Folder() / name), kept = Json::array();
+        for (auto& r : all)
+            if (r["gid"].get<int>() <= 90) kept.push_back(r);
+        std::ofstream(fewer.Path() / name, std::ios::binary) << kept.dump(1) << "\n";
+    }
+    ASSERT_TRUE(MapToolLevelStoreService::Install(fewer.Path()));
+    M()->WaitLoadData();
+    driver.Frames(4);
+    ASSERT_TRUE(M()->IsLoaded());
+    EXPECT_EQ(PopupText(), "No such episode: moving to episode 1.");
+    EXPECT_EQ(Texts(Top()->DropDownEpisode.Get()).size(), 2u);
+    EXPECT_EQ(Top()->DropDownEpisode->value(), 0);
+    EXPECT_EQ(M()->CurrentSelectEpisodeIndex, 0);
+    // The level position is kept within the first episode.
+    EXPECT_EQ(MapData::main->gid, 8);
+
+    // A reload that finds the episode comes back to the same place, without a popup.
+    PopupManager::Instance()->CloseAllPopup();
+    Pick(1, 3);
+    M()->WaitLoadData();
+    driver.Frames(4);
+    EXPECT_EQ(MapData::main->gid, 49);
+    EXPECT_FALSE(PopupManager::Instance()->IsOpenPopupNow());
+}
+
+TEST_F(MapToolSaveLoadTest, ALevelTheWriterRefusesSendsNothingAndSaysWhy) {
+    OpenLoaded();
+    Pick(0, 2);
+    const std::string levels = SaveLoadReadText(Folder() / "LevelData");
+    MapData::main->collectBlocks[1] = MapDataCollectBlock("ZZ9", 3);
+    Save();
+    EXPECT_TRUE(sent.empty());
+    EXPECT_NE(PopupText().find("unknown goal code"), std::string::npos) << PopupText();
+    EXPECT_FALSE(M()->IsBusy());
+    EXPECT_EQ(SaveLoadReadText(Folder() / "LevelData"), levels);
+}
+
+TEST_F(MapToolSaveLoadTest, ALevelOfEveryLayerSavedReadsBackThroughTheGamesLoaderAsTheSameLevel) {
+    OpenLoaded();
+    Pick(0, 2);
+    std::shared_ptr<MapData> painted = maptoolgallery::EveryLayerLevel();
+    painted->gid = 3;
+    painted->receivedServerMapCount = MapData::main->receivedServerMapCount;
+    MapData::main = painted;
+    Top()->ChangeLevel(3);
+    // ChangeLevel read level 3 from the tables again: put the painted one back for the save.
+    MapData::main = painted;
+    M()->ResetCurrentBoardData();
+    Save();
+    ASSERT_FALSE(M()->IsBusy());
+    ASSERT_EQ(Top()->TextEditorLogLast->text, "MapData Saved") << Errors();
+    // The game's own reading of the saved tables, from that folder.
+    LocalDataManager::levelTableFolder = Folder().string();
+    ServerDataTable* tables = ServerDataTable::Instance();
+    const bool loaded = tables->LoadGameLevelDataFromLocalFile() && tables->LoadGameMapDataFromLocalFile();
+    LocalDataManager::levelTableFolder.clear();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(MapData::dicServerGameData.size(), 135u);
+    auto read = MapData::Load(3);
+    // Back to the shipped tables for the tests after this one.
+    ASSERT_TRUE(tables->LoadGameLevelDataFromLocalFile() && tables->LoadGameMapDataFromLocalFile());
+    ASSERT_TRUE(read) << read.error();
+    // Field by field, through the writer: what the editor holds is what the game reads.
+    EXPECT_EQ(PacketGameLevelData::FromMapData(read.value()).value().ToJson(),
+              PacketGameLevelData::FromMapData(*painted).value().ToJson());
+    ASSERT_EQ(read.value().SubMapCount(), painted->SubMapCount());
+    EXPECT_EQ(PacketGameMapData::FromBoard(3, 1, painted->target, *read.value().listBoardData[0]).value().ToJson(),
+              PacketGameMapData::FromBoard(3, 1, painted->target, *painted->listBoardData[0]).value().ToJson());
+    EXPECT_TRUE(read.value().listBoardData[0]->chips == painted->listBoardData[0]->chips);
+    EXPECT_TRUE(read.value().listBoardData[0]->blocks == painted->listBoardData[0]->blocks);
+}
+
+TEST_F(MapToolSaveLoadTest, AWonAndALostTestPlayBothReturnToTheEditorAndStoreNothing) {
+    struct Case {
+        const char* name;
+        std::array<int32_t, 3> stars;
+    };
+    OpenLoaded();
+    for (const Case& c : {Case{"won", {1, 2, 3}}, Case{"lost", {900000, 950000, 990000}}}) {
+        SCOPED_TRACE(c.name);
+        Pick(0, 40);
+        std::shared_ptr<MapData> edited = MapData::main;
+        edited->target = GoalTarget::Score;
+        edited->moveCount = edited->orgMoveCount = 1;
+        edited->scorePoint = c.stars;
+        for (auto& goal : edited->collectBlocks) goal = MapDataCollectBlock("", 0);
+        const auto blocksBefore = edited->CurrentMapBoardData().blocks;
+        const int starsBefore = PlayerDataManager::Instance()->GetStarNumByLevel(41);
+        ClickButton(Top()->ButtonPlay.Get());
+        PlayUntilSceneRests();
+        ASSERT_EQ(SceneControlManager::Instance()->CurrentSceneType, SceneType::Game);
+        engine::GameObject* host = GameMain::main->gameObject();
+        if (!host->GetComponent<ControlAssistant>()) host->AddComponent<ControlAssistant>();
+        BoardBot* bot = host->AddComponent<BoardBot>();
+        for (int i = 0; i < 3000 && SceneControlManager::Instance()->CurrentSceneType == SceneType::Game; ++i) driver.Frames(1);
+        PlayUntilSceneRests();
+        ASSERT_EQ(SceneControlManager::Instance()->CurrentSceneType, SceneType::MapTool) << Errors();
+        (void)bot;
+        EXPECT_EQ(MapData::main, edited);
+        EXPECT_TRUE(MapData::main->CurrentMapBoardData().blocks == blocksBefore);
+        EXPECT_EQ(PlayerDataManager::Instance()->GetStarNumByLevel(41), starsBefore);
+    }
+}
+
+TEST_F(MapToolSaveLoadTest, ALevelTheTablesDoNotHoldOpensAsItsOwnNewLevelAndIsSavedAsAnAddition) {
+    OpenLoaded();
+    auto levelOne = [this] {
+        for (auto& r : SaveLoadReadJson(Folder() / "LevelData"))
+            if (r["gid"] == 1) return r.dump();
+        return std::string();
+    };
+    const std::string levelOneBefore = levelOne();
+    Top()->ChangeLevel(150);
+    ASSERT_EQ(MapData::main->gid, 150);
+    EXPECT_TRUE(MapData::main->isNewLevel);
+    EXPECT_EQ(MapData::main->collectBlocks[0].blockType, "O2.1") << "the editor's defaults for a new level";
+    Save();
+    EXPECT_EQ(sent, (std::vector<std::string>{"save_game IN gid 150", "save_map IN mid 0 gid 150", "load_game gid 150",
+                                              "load_map gid 150"}));
+    EXPECT_EQ(MidsOf(150), std::vector<int>{1});
+    EXPECT_FALSE(MapData::main->isNewLevel);
+    // Level 1 was not touched.
+    EXPECT_EQ(levelOne(), levelOneBefore);
+    // Saved again, it is a replacement.
+    sent.clear();
+    Save();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent[0], "save_game UP gid 150");
+    EXPECT_EQ(sent[1], "save_map UP mid 1 gid 150");
 }
 
 }  // namespace
