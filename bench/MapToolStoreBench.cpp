@@ -3,11 +3,13 @@
 // record, map record, the level reloaded), budget 100 ms. Both count the frames the chain waits
 // between its steps, at no frame pacing.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "app/LeanBoot.h"
 #include "engine/Engine.h"
@@ -20,12 +22,28 @@
 #include "maptool/MapToolLevelStoreService.h"
 #include "maptool/MapToolManager.h"
 #include "maptool/MapToolTopMenu.h"
-#include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using vantrel::qm::maptool::MapToolManager;
+
+// A fresh folder for the store's tables, removed afterwards.
+class MapToolStoreBenchFolder {
+public:
+    MapToolStoreBenchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "vex-bench-store-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~MapToolStoreBenchFolder() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
 
 bool MapToolStoreBenchOpen(const fs::path& folder, std::string& error) {
     engine::Log::SetConsole(false);
@@ -55,7 +73,7 @@ int MapToolStoreBenchRun(Done done) {
 }
 
 void BM_MapToolLoadChain(benchmark::State& state) {
-    testsupport::TempFolder folder{"vex-bench-store"};
+    MapToolStoreBenchFolder folder;
     std::string error;
     if (!MapToolStoreBenchOpen(folder.Path() / "levels", error)) {
         state.SkipWithError(("the editor does not open: " + error).c_str());
@@ -82,7 +100,7 @@ void BM_MapToolLoadChain(benchmark::State& state) {
 BENCHMARK(BM_MapToolLoadChain)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_MapToolSaveChain(benchmark::State& state) {
-    testsupport::TempFolder folder{"vex-bench-store"};
+    MapToolStoreBenchFolder folder;
     std::string error;
     if (!MapToolStoreBenchOpen(folder.Path() / "levels", error)) {
         state.SkipWithError(("the editor does not open: " + error).c_str());
