@@ -333,6 +333,10 @@ TEST_F(MapToolSaveLoadTest, ATestPlayReturnsToTheSameLevelWithItsGridsAsTheyWere
     std::shared_ptr<MapData> edited = MapData::main;
     auto before = PacketGameLevelData::FromMapData(*edited).value();
     const auto chipsBefore = edited->CurrentMapBoardData().chips;
+    std::vector<nlohmann::ordered_json> mapsBefore;
+    for (int i = 0; i < edited->SubMapCount(); ++i)
+        mapsBefore.push_back(
+            PacketGameMapData::FromBoard(gid, i + 1, edited->target, *edited->listBoardData[static_cast<size_t>(i)]).value().ToJson());
     ClickButton(Top()->ButtonPlay.Get());
     PlayUntilSceneRests();
     ASSERT_EQ(SceneControlManager::Instance()->CurrentSceneType, SceneType::Game);
@@ -346,8 +350,16 @@ TEST_F(MapToolSaveLoadTest, ATestPlayReturnsToTheSameLevelWithItsGridsAsTheyWere
     ASSERT_EQ(SceneControlManager::Instance()->CurrentSceneType, SceneType::MapTool) << Errors();
     EXPECT_EQ(MapData::main, edited);
     EXPECT_EQ(MapData::main->gid, gid);
-    EXPECT_EQ(PacketGameLevelData::FromMapData(*MapData::main).value().collect_data, before.collect_data);
+    // Field by field, through the writer: the level record and every map record as before.
+    EXPECT_EQ(PacketGameLevelData::FromMapData(*MapData::main).value().ToJson(), before.ToJson());
+    ASSERT_EQ(MapData::main->SubMapCount(), static_cast<int>(mapsBefore.size()));
+    for (int i = 0; i < MapData::main->SubMapCount(); ++i)
+        EXPECT_EQ(PacketGameMapData::FromBoard(gid, i + 1, MapData::main->target, *MapData::main->listBoardData[static_cast<size_t>(i)])
+                      .value()
+                      .ToJson(),
+                  mapsBefore[static_cast<size_t>(i)]);
     EXPECT_EQ(MapData::main->CurrentMapBoardData().chips, chipsBefore);
+    EXPECT_EQ(MapData::main->currentBoardDataIndex, 0);
     EXPECT_EQ(Top()->DropDownLevel->value(), 40);
     EXPECT_TRUE(M()->gameObject()->activeSelf());
 }
