@@ -51,7 +51,9 @@ protected:
                                  "updateevent.php", "getbonusdata.php", "phonesign.php", "getlevelprizedata.php",
                                  "getpiececollectdata.php", "getredeemrecord.php", "redeem.php", "rebornscore.php",
                                  "claimlevelprize.php", "getvideobuffdata.php", "bindweixin.php",
-                                 "queryauthentication.php", "sign.php", "getcashsigndata.php", "cashsign.php"})
+                                 "queryauthentication.php", "sign.php", "getcashsigndata.php", "cashsign.php",
+                                 "claimdailybonusprize.php", "claimpoint.php", "createbonuspiece.php",
+                                 "redeembonus.php", "getrankinglist.php"})
             Wrap(name);
         server_->Start(0);
     }
