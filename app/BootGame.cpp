@@ -16,6 +16,7 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/TypeRegistry.h"
+#include "maptool/SceneLevelTestTool.h"
 #include "maptool/SceneLevelTestToolStart.h"
 #include "maptool/SceneMapTool.h"
 #include "redpacket/FlyResBox.h"
@@ -57,6 +58,7 @@ void RegisterSceneComponents() {
     RegisterComponent<AutoAdaptive>("AutoAdaptive");
     RegisterComponent<SceneMapTool>("SceneMapTool");
     RegisterComponent<SceneLevelTestToolStart>("SceneLevelTestToolStart");
+    RegisterComponent<SceneLevelTestTool>("SceneLevelTestTool");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // level switch.
 #include "app/GameHooks.h"
 #include "board/level/MapData.h"
+#include "board/SessionOutlet.h"
 #include "core/SceneControlManager.h"
 #include "maptool/MapToolManager.h"
 #include "maptool/MapToolTopMenu.h"
@@ -22,5 +23,12 @@ void InstallMapToolHooks() {
         // level being edited.
         MapToolManager::Instance()->MapDataResetOnceAssigned();
     };
-    MapData::hooks.changeMapToolLevel = [](int gid) { MapToolTopMenu::OpenLevel(gid); };
+    MapData::hooks.changeMapToolLevel = [](int gid) {
+        MapToolManager* manager = MapToolManager::instance.Get();
+        if (manager && manager->topMenu.Get()) manager->topMenu->ChangeLevel(gid);
+        else MapToolTopMenu::OpenLevel(gid);
+    };
+    sessionOutlet.editor.testPlayEnded = [] {
+        if (MapToolManager* manager = MapToolManager::instance.Get()) manager->EndTestGamePlay();
+    };
 }

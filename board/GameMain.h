@@ -279,6 +279,11 @@ public:
     // The level came from the level editor: its test play loads the Game scene from the
     // MapTool scene, which the scene manager keeps as the previous scene.
     static bool IsFromMapTool();
+    // Ends a test play of the editor's level: the editor scene again (colour fade), then the
+    // editor takes its level back.
+    static void BackToMapTool();
+    // The back key in a test play: the play ends without a result and the editor comes back.
+    void EndTestPlay();
     std::function<void(bool win)> onResult;
 
 protected:

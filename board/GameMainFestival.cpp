@@ -17,6 +17,14 @@
 
 void GameMain::ResultGameWin() {
     if (isGameResult) return;
+    if (IsFromMapTool()) {
+        // A test play ends at its result: no festival, no clear popup, nothing stored.
+        isPlaying = false;
+        isGameResult = true;
+        failReason = GameFailResultReason::Clear;
+        BackToMapTool();
+        return;
+    }
     if (MapData::main) NetRequestLevelClearRateLog::RequestLevelClear(MapData::main->gid);
     // A booster being aimed would act on the festival's board.
     Tell(sessionOutlet.hud.cancelBooster);

@@ -57,10 +57,10 @@ void GameMain::PopupOpenWin() {
         // of the editor's level is no clear of the player's: it reports and offers nothing.
         if (!IsFromMapTool())
             Tell(sessionOutlet.ads.levelCleared, MapData::main->gid, MapData::main->gid == p->CurrentLevelNo);
-        // Reports the cleared level itself; no second level event here.
-        p->UpdateLevelScore(MapData::main->gid, Score, std::max(1, StarPoint()));
-        // A test play counts for no achievement either.
+        // Reports the cleared level itself; no second level event here. The editor's level is
+        // not the player's: its score is not kept, and it counts for no achievement.
         if (!IsFromMapTool()) {
+            p->UpdateLevelScore(MapData::main->gid, Score, std::max(1, StarPoint()));
             AchievementMgr::UpdateAchieveProgress(AchievementEnum::PassLv, p->CurrentLevelNo - 1, false);
             engine::Log::Info("AchievementEnum.GetScore:" + std::to_string(Score));
             AchievementMgr::UpdateAchieveProgress(AchievementEnum::GetScore, Score, true);
@@ -156,6 +156,10 @@ void GameMain::OpenStoreReview() {
 }
 
 void GameMain::ContinueNextMapLevel() {
+    if (IsFromMapTool()) {
+        BackToMapTool();
+        return;
+    }
     const int next = MapData::main ? MapData::main->gid + 1 : 0;
     // Past the last level, or a level that does not load: back to the map.
     if (next <= 0 || ServerDataTable::IsLockedLevel(next)) {
@@ -167,7 +171,25 @@ void GameMain::ContinueNextMapLevel() {
     Tell(sessionOutlet.analytics.nextLevelChosen);
 }
 
+void GameMain::BackToMapTool() {
+    SceneControlManager* scenes = SceneControlManager::instance.Get();
+    if (!scenes || scenes->CurrentSceneType != SceneType::Game) return;
+    Tell(sessionOutlet.popups.closeAll);
+    scenes->LoadScene(SceneType::MapTool, SceneChangeEffect::Color);
+    Tell(sessionOutlet.editor.testPlayEnded);
+}
+
+void GameMain::EndTestPlay() {
+    ForceQuitProgress();
+    BackToMapTool();
+}
+
 void GameMain::GoToLobby() {
+    // Every way out of a test play leads back to the editor.
+    if (IsFromMapTool()) {
+        BackToMapTool();
+        return;
+    }
     CompleteGameStart();
     if (MapData::main) Tell(sessionOutlet.analytics.levelLeft, MapData::main->gid);
     Tell(sessionOutlet.popups.closeAll);
@@ -223,6 +245,10 @@ void GameMain::OnEventExitYes() {
 }
 
 void GameMain::OnEventGameRetry() {
+    if (IsFromMapTool()) {
+        EndTestPlay();
+        return;
+    }
     const int level = MapData::main ? MapData::main->gid : 0;
     // The retry asks, and so does the quit it goes through.
     Tell(sessionOutlet.ads.interstitialChance);
@@ -234,6 +260,13 @@ void GameMain::OnEventGameRetry() {
 
 void GameMain::ResultGameLose(GameFailResultReason reason) {
     if (isGameResult) return;
+    if (IsFromMapTool()) {
+        isPlaying = false;
+        isGameResult = true;
+        failReason = reason;
+        BackToMapTool();
+        return;
+    }
     SoundSFX::Play(SFXIndex::GameFailPopup);
     isPlaying = false;
     isGameResult = true;

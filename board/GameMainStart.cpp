@@ -102,7 +102,8 @@ void GameMain::StartProto(std::shared_ptr<MapData> mapData) {
     intro.close = [self] {
         if (GameMain* g = self.Get()) g->OnMessageStartCompleted();
     };
-    if (!sessionOutlet.popups.open) {
+    // A test play of the editor's level starts at once.
+    if (!sessionOutlet.popups.open || IsFromMapTool()) {
         intro.close();
         return;
     }

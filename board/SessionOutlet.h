@@ -131,6 +131,13 @@ struct SessionOutlet {
         std::function<void()> gameSceneEnabled;
         std::function<void()> gameSceneShown;
     } ads;
+
+    // The level editor, whose level a test play plays.
+    struct Editor {
+        // The test play is over and the editor scene is being loaded again: the editor takes
+        // its level back.
+        std::function<void()> testPlayEnded;
+    } editor;
 };
 
 inline SessionOutlet sessionOutlet;

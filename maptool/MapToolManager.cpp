@@ -11,6 +11,7 @@
 #include "engine/Resources.h"
 #include "engine/Template.h"
 #include "engine/Time.h"
+#include "engine/platform/Settings.h"
 #include "engine/TypeRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
@@ -30,7 +31,11 @@ const engine::Color kGeneratorLabelColour{252 / 255.0f, 186 / 255.0f, 90 / 255.0
 const engine::Color kGeneratorLabelHighlight{1, 0, 0, 1};
 }  // namespace
 
-void MapToolManager::Awake() { MonoSingleton<MapToolManager>::Awake(); }
+void MapToolManager::Awake() {
+    MonoSingleton<MapToolManager>::Awake();
+    // The editor's store answers as the game server would: within the same timeout.
+    chainTimeout = static_cast<float>(engine::Settings::GetDouble("http.timeout", chainTimeout));
+}
 
 void MapToolManager::Start() {
     SetUp();
@@ -244,6 +249,7 @@ void MapToolManager::SetMessageLog(const std::string& text) {
 }
 
 void MapToolManager::Update() {
+    CheckChainTimeout();
     if (tweenMessageTime >= 0) {
         engine::Color c = tweenMessageColor;
         c.a = std::clamp(tweenMessageTime / 4.0f, 0.0f, 1.0f);

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "board/level/BoardPosition.h"
+#include "board/level/Grid.h"
+#include "board/level/RescueGingerManSize.h"
 #include "board/level/LevelCodes.h"
 #include "core/MonoSingleton.h"
 #include "engine/Math.h"
@@ -23,6 +25,9 @@
 #include "maptool/MapToolSpriteTable.h"
 
 class MapBoardData;
+class MapData;
+struct ResPacketLoadGameData;
+struct ResPacketLoadMapData;
 
 namespace engine {
 class GameObject;
@@ -75,6 +80,25 @@ public:
     int selectedDropListGeneratorSpecialNo = 0;
     int CurrentSelectEpisodeIndex = 0;
     int CurrentSelectLevelIndex = 0;
+
+    // ---- level tables and request chains ----
+    // The editor's requests run one chain at a time: the load of every table, a save, a new
+    // episode. A step that is not answered within chainTimeout seconds ends its chain with an
+    // error popup.
+    enum class ChainKind { None, Load, Save, NewEpisode };
+    float chainTimeout = 30;
+
+    // ---- test play ----
+    // The edited level while its copy is played; null otherwise.
+    std::shared_ptr<MapData> editedLevel;
+    struct TestPlayGrids {
+        Grid<bool> orgSlots;
+        Grid<int32_t> orgChips;
+        Grid<IBlockType> orgBlocks;
+        Grid<int32_t> orgTunnel;
+        Grid<RescueGingerManSize> orgRescueGingerManSize;
+    };
+    std::vector<TestPlayGrids> orgGrids;  // per sub-board
 
     // ---- message log ----
     engine::Color tweenMessageColor{1, 1, 1, 1};
@@ -156,6 +180,32 @@ public:
     void DeleteNumberChocolateInOrder(MapToolSlot* slot);
     void RefreshNumberChocolateInOrder(int deletedInOrder);
 
+    // ---- level tables ----
+    // Asks for every level record, then every map record; the lists follow the reply.
+    void WaitLoadData();
+    void RecvGameData(int chain, std::shared_ptr<ResPacketLoadGameData> res);
+    void RecvMapData(int chain, std::shared_ptr<ResPacketLoadMapData> res);
+    bool IsLoaded() const { return loaded_; }
+    // True until the tables have loaded and while a chain runs: the level switch, save, new
+    // episode, paste and play then do nothing.
+    bool IsBusy() const { return !loaded_ || chain_ != ChainKind::None; }
+    // Starts a chain and its step timer; 0 (nothing started) while another runs.
+    int BeginChain(ChainKind kind);
+    // Whether chain id is still the running one (a late reply of an ended chain is dropped).
+    bool IsChain(int id) const { return id != 0 && id == chainId_; }
+    // A step was answered and the next one sent: its timer starts again.
+    void ChainStepSent(int id);
+    void EndChain(int id);
+    ChainKind RunningChain() const { return chain_; }
+
+    // ---- test play ----
+    // Keeps the edited level and its grids, and plays a copy built from the records a save
+    // would write; false (and a message) when the level does not write.
+    bool InitTestGamePlay();
+    // The edited level is back, its grids as they were before the play.
+    void EndTestGamePlay();
+    bool IsTestPlaying() const { return editedLevel != nullptr; }
+
     // Builds the cells and look-ups; runs once, in Start (or earlier when asked).
     void SetUp();
     bool IsSetUp() const { return !slots_.empty(); }
@@ -175,10 +225,16 @@ private:
     void ClearCell(MapToolSlot& slot, MapBoardData& board, int x, int y);
     void RemoveRibbonYarnLayers(MapToolSlot& slot, MapBoardData& board, int x, int y);
     void PaintGeneratorLabel(int generatorNo, bool special, bool highlight);
+    void CheckChainTimeout();
 
     std::vector<std::unique_ptr<MapToolSlot>> slots_;
     std::map<std::string, std::shared_ptr<const engine::Sprite>> dicSpriteBlockList;
     bool mapDataResetPending_ = false;
+    bool loaded_ = false;
+    ChainKind chain_ = ChainKind::None;
+    int chainId_ = 0;
+    int lastChainId_ = 0;
+    double chainDeadline_ = 0;
     bool built_ = false;  // the grid has been drawn from a sub-board once
 };
 

@@ -117,6 +117,10 @@ void UIManager::OnBackKey() {
             return;
         }
         GameMain* game = GameMain::main.Get();
+        if (game && GameMain::IsFromMapTool()) {
+            game->EndTestPlay();
+            return;
+        }
         if (game && !game->isBonusTime && !game->outOfGame) game->OnPressButtonExit();
     }
 }

@@ -231,7 +231,7 @@ TEST_F(SessionOutletTest, TheBoardStandsOnTheSessionsOrigin) {
 
 // A win tells the outlet which level was cleared and whether it was the player's current one,
 // read before the score moves the current level on; a test play of the level editor's level
-// tells nothing. Whether a prize waits is the red-packet layer's to know, past the outlet.
+// tells nothing and keeps no score, so the player's level stays. Whether a prize waits is the red-packet layer's to know, past the outlet.
 TEST_F(SessionOutletTest, AWinTellsWhetherItClearedTheCurrentLevelUnlessTheEditorSentIt) {
     struct Heard {
         int level;
@@ -250,7 +250,7 @@ TEST_F(SessionOutletTest, AWinTellsWhetherItClearedTheCurrentLevelUnlessTheEdito
     const std::vector<Case> cases = {
         {"the current level", kCurrent, false, {{kCurrent, true, kCurrent}}, kCurrent + 1},
         {"an earlier level", 2, false, {{2, false, kCurrent}}, kCurrent},
-        {"the editor's level at the current number", kCurrent, true, {}, kCurrent + 1},
+        {"the editor's level at the current number", kCurrent, true, {}, kCurrent},
         {"the editor's level at an earlier number", 2, true, {}, kCurrent},
     };
     for (const Case& c : cases) {
