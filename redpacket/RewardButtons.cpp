@@ -27,10 +27,16 @@ void ScoreVideoButton::OnEnable() {
         return;
     }
     score = static_cast<int>(engine::Random::Range(0.8f, 1.0f) * static_cast<float>(task->prize));
-    if (engine::Text* label = value.Get())
-        label->SetText(RedPacketData::IsChineseRedPacket()
-                           ? LocalizeUtil::GetText("RedpackTitle", std::to_string(score))
-                           : LocalizeUtil::GetText("RedpackTitle", Format("{0}", RedPacketData::GetRMB(score))));
+    if (engine::Text* label = value.Get()) {
+        // The Chinese mode offers the points themselves, in its own literal text without the
+        // overseas text's money sign, drawn in the CJK face.
+        if (RedPacketData::IsChineseRedPacket()) {
+            label->font = "CJK";
+            label->SetText("最高" + std::to_string(score) + "积分");
+        } else {
+            label->SetText(LocalizeUtil::GetText("RedpackTitle", Format("{0}", RedPacketData::GetRMB(score))));
+        }
+    }
     StartCoroutine("Countdown", Countdown());
 }
 

@@ -330,6 +330,18 @@ TEST_F(RewardViewsTest, TheScoreVideoButtonCountsDownAndPaysOnce) {
     EXPECT_FALSE(go->activeSelf());
 }
 
+// In the Chinese mode the offer is in points, drawn in the CJK face: no money sign.
+TEST_F(RewardViewsTest, TheChineseScoreVideoOfferShowsItsPoints) {
+    RedPacketData::SetChineseRedPacket(true);
+    Task(52004, 5000);
+    engine::GameObject* go = engine::Instantiate(engine::Resources::LoadTemplate("Prefabs/ScoreVideoButton"), ViewContoller::GetContainer(), false);
+    ASSERT_NE(go, nullptr) << Errors();
+    auto* button = go->GetComponent<ScoreVideoButton>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->value->text, "最高" + std::to_string(button->score) + "积分");
+    EXPECT_EQ(button->value->font, "CJK");
+}
+
 // The offer is drawn afresh each time the button shows: between 80 and 100 percent of task
 // 52004's prize, spread over that range, and shown as the amount drawn.
 TEST_F(RewardViewsTest, TheScoreVideoOfferIsDrawnFrom80To100PercentOfItsTask) {
