@@ -33,6 +33,7 @@
 class RewardSessionTest : public StoreTest {
 protected:
     static constexpr const char* kPassword = "q7Vm2XrL9tKw4Zp";
+    static constexpr const char* kWheelSecKey = "t3Wd9KqZ5mRx2Lb";
 
     struct Received {
         std::string endpoint;
@@ -45,13 +46,15 @@ protected:
     static void SetUpTestSuite() {
         rewardserver::RewardServer::Options options;
         options.settings.encryptPassword = kPassword;
+        options.settings.wheelSecKey = kWheelSecKey;
         server_ = std::make_unique<rewardserver::RewardServer>(std::move(options));
         for (const char* name : {"getserverlist.php", "queryredeemban.php", "login.php", "heartbeat.php",
                                  "getnoticelist.php", "queryversionupdate.php", "event.php", "getsigndata.php",
                                  "updateevent.php", "getbonusdata.php", "phonesign.php", "getlevelprizedata.php",
                                  "getpiececollectdata.php", "getredeemrecord.php", "redeem.php", "rebornscore.php",
                                  "claimlevelprize.php", "getvideobuffdata.php", "bindweixin.php",
-                                 "queryauthentication.php", "sign.php", "getcashsigndata.php", "cashsign.php"})
+                                 "queryauthentication.php", "sign.php", "getcashsigndata.php", "cashsign.php",
+                                 "getwheeldata.php", "rotatewheel.php"})
             Wrap(name);
         server_->Start(0);
     }
@@ -81,6 +84,7 @@ protected:
         AppsFlyerTrackerCallbacks::isCallBack = false;
         AppsFlyerTrackerCallbacks::media_source = AppsFlyerTrackerCallbacks::Organic;
         engine::Settings::Set("reward.encryptPassword", kPassword);
+        engine::Settings::Set("reward.wheelSecKey", kWheelSecKey);
         engine::Settings::Set("reward.isOfficial", false);
         engine::Settings::Set("reward.isPrintLog", false);
         engine::Settings::Set("reward.testServerListHost", "127.0.0.1:" + std::to_string(server_->Port()));

@@ -121,7 +121,9 @@ std::vector<std::string> EntriesAtTheirSize() {
 // The entries also checked on a tall phone and a tablet.
 std::vector<std::string> TallAndTabletEntries() {
     std::vector<std::string> out;
-    for (const char* name : {"view:5", "view:5:done", "lobby:tickettip", "view:sign", "view:sign:locked"})
+    for (const char* name : {"view:5", "view:5:done", "lobby:tickettip", "view:sign", "view:sign:locked",
+                             "view:points", "view:points:chinese", "view:dial", "view:windows:wheelreward",
+                             "view:windows:wheeladtip", "view:12", "view:13"})
         for (const char* size : {"720x1600", "768x1024"}) out.push_back(std::string(name) + "@" + size);
     return out;
 }

@@ -10,6 +10,7 @@ void RegisterAllEndpoints(EndpointTable& table) {
     RegisterRedPacketEndpoints(table);
     RegisterRedeemEndpoints(table);
     RegisterWechatEndpoints(table);
+    RegisterWheelEndpoints(table);
 }
 
 }  // namespace rewardserver

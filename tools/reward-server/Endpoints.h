@@ -31,6 +31,9 @@ std::optional<TestSwitches::WechatAccount> StoredWechatAccount(RewardStore& stor
 // Stores the account as the device's, in one transaction.
 bool BindWechatAccount(RewardStore& store, int64_t playerId, const TestSwitches::WechatAccount& account);
 
+// The points wheel: its data and the spin, drawn and credited on the server.
+void RegisterWheelEndpoints(EndpointTable& table);
+
 // All groups; a new group adds its registration function here.
 void RegisterAllEndpoints(EndpointTable& table);
 

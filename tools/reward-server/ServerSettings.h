@@ -27,6 +27,13 @@
 //                               (whole numbers but the text "des"; "preTaskId", "status", "des",
 //                               "targetType" (100), "targetExtra" (0) and "targetCount" (the
 //                               task count) may be left out); default DefaultTasks()
+//   reward.wheelSecKey          the key of the points wheel's spin check (shared with the game);
+//                               empty or absent: every spin is refused
+//   rewardServer.wheelPrizes    the points wheel's six prizes in wheel order: list of {"prizeId",
+//                               "descr", "prize" (points), "weight" (the draw's share, above 0)};
+//                               default DefaultWheelPrizes()
+//   rewardServer.wheelDailyLimit  spins a device may take a day (default 20)
+//   rewardServer.wheelSeed      mixed into the prize draw (default 0), so tests choose the draws
 // The achievement prize ids come from table/achievement.csv beside the settings file.
 #include <cstdint>
 #include <map>
@@ -98,6 +105,17 @@ struct SignSlotConfig {
 // Morning, noon, evening and night slots of two hours.
 std::vector<SignSlotConfig> DefaultSignSlots();
 
+// One prize of the points wheel; the draw takes it with weight / total weight.
+struct WheelPrizeConfig {
+    int prizeId = 0;
+    std::string descr;
+    int64_t prize = 0;
+    int weight = 1;
+};
+
+// Six prizes from 100 points to the top prize 70000 (5 in money).
+std::vector<WheelPrizeConfig> DefaultWheelPrizes();
+
 struct ServerSettings {
     std::string encryptPassword;
     std::string adminToken;
@@ -115,6 +133,10 @@ struct ServerSettings {
     std::vector<SignSlotConfig> signSlots = DefaultSignSlots();
     // The "prizeId" column of table/achievement, in its order.
     std::vector<int> achievementPrizeIds;
+    std::string wheelSecKey;
+    std::vector<WheelPrizeConfig> wheelPrizes = DefaultWheelPrizes();
+    int wheelDailyLimit = 20;
+    int64_t wheelSeed = 0;
 };
 
 // Reads the keys above from a parsed settings object. A missing password or a key of the
