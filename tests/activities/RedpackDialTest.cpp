@@ -39,7 +39,7 @@ protected:
         Settle();
         engine::Instantiate(engine::Resources::LoadTemplate("Prefabs/ScoreCenterManager"));
         ScoreCenterManager* host = ScoreCenterManager::Instance.Get();
-        EXPECT_NE(host, nullptr) << Errors();
+        EXPECT_NE(host, nullptr);
         if (!host) return nullptr;
         host->OpenRedpackDial();
         Settle();
@@ -57,6 +57,7 @@ protected:
     // The prize id at a position of the server's wheel.
     static int PrizeAt(int position) { return rewardserver::DefaultWheelPrizes()[position].prizeId; }
 
+public:
     RedPacketData* client = nullptr;
     std::vector<int> tips;
 };

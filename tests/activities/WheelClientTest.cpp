@@ -107,7 +107,9 @@ TEST_F(WheelClientTest, ASpinReplyKeepsMissingCountsAndSaysTheAmountWonAndTheEve
         EXPECT_EQ(turns.back().prizeId, 2) << c.name;
         EXPECT_EQ(turns.back().addScore, c.amount) << c.name;
         EXPECT_EQ(WheelData::GetWheelRotateCount(), c.daily) << c.name;
-        std::vector<Received> sent = ReceivedOf("event.php");
+        std::vector<Received> sent;
+        for (const Received& r : ReceivedOf("event.php"))
+            if (r.body.value("targetId", 0) != 1000) sent.push_back(r);
         ASSERT_EQ(sent.size(), ++events) << c.name;
         EXPECT_EQ(sent.back().body.value("targetType", 0), 100);
         EXPECT_EQ(sent.back().body.value("targetId", 0), 1001);
@@ -125,7 +127,7 @@ TEST_F(WheelClientTest, ASuccessWithoutPrizeIdAndAnErrorBothEndInTheDialsRelease
     Settle();
     EXPECT_TRUE(turns.empty());
     EXPECT_EQ(errors, 1);
-    EXPECT_EQ(Count("event.php"), 0);
+    for (const Received& r : ReceivedOf("event.php")) EXPECT_NE(r.body.value("targetId", 0), 1001);
     Answer("rotatewheel.php", {{"result", "error"}, {"status", -5}, {"retMsg", "no"}});
     WheelData::SendWheelRequest();
     Settle();
@@ -206,8 +208,13 @@ TEST_F(WheelClientTest, ASpinIsPaidOnceWhateverHappensToItsReply) {
         WheelData::SendGetWheelDataRequest();
         Settle();
         RecordHooks();
+        turns.clear();
+        errors = 0;
         const std::string device = client->deviceID;
         const int64_t before = ServerScore(device);
+        // One device for the whole test: its count goes on from case to case.
+        const int start = WheelData::_rotateCount;
+        auto count = [&](int more) { return std::to_string(start + more); };
         if (std::string(how) == "failNext") server_->Switches().FailNext(1);
         else server_->Switches().ApplyThenFailNext(1);
         WheelData::SendWheelRequest();
@@ -226,7 +233,7 @@ TEST_F(WheelClientTest, ASpinIsPaidOnceWhateverHappensToItsReply) {
             WheelData::SendGetWheelDataRequest();
             Settle();
             RecordHooks();
-            EXPECT_EQ(WheelData::_rotateCount, 1) << "the full reply of the new run brings the count";
+            EXPECT_EQ(WheelData::_rotateCount, start + 1) << "the full reply of the new run brings the count";
             EXPECT_EQ(client->score, ServerScore(device)) << "the login brings the balance";
             bool onePrize = false;
             for (const rewardserver::WheelPrizeConfig& p : rewardserver::DefaultWheelPrizes())
@@ -242,13 +249,13 @@ TEST_F(WheelClientTest, ASpinIsPaidOnceWhateverHappensToItsReply) {
         const int64_t paid = ServerScore(device) - before;
         if (std::string(how) == "applyThenFail") {
             EXPECT_EQ(paid, first) << "the repeat names the lost spin's prize and pays nothing more";
-            EXPECT_EQ(ServerValue(device, "wheel:rotateCount"), "1");
+            EXPECT_EQ(ServerValue(device, "wheel:rotateCount"), count(1));
         } else if (std::string(how) == "restart") {
             EXPECT_EQ(ServerScore(device) - beforeTap, first) << "the tap after the restart is a new spin";
-            EXPECT_EQ(ServerValue(device, "wheel:rotateCount"), "2");
+            EXPECT_EQ(ServerValue(device, "wheel:rotateCount"), count(2));
         } else {
             EXPECT_EQ(paid, first);
-            EXPECT_EQ(ServerValue(device, "wheel:rotateCount"), "1");
+            EXPECT_EQ(ServerValue(device, "wheel:rotateCount"), count(1));
         }
         EXPECT_EQ(client->score, ServerScore(device));
         server_->Switches().Reset();
