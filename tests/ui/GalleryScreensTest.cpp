@@ -201,6 +201,14 @@ TEST_P(GalleryScreensTest, OpensAtRestWithoutStandInsOverflowOrCoveredButtons) {
         if (topView && top && IsInside(top, ViewContoller::_instance->gameObject()) &&
             !IsInside(button->gameObject(), ViewContoller::_instance->gameObject()))
             continue;
+        // So does a panel of the layer that is no view (the points centre's) over its own dim.
+        if (ViewContoller* layer = ViewContoller::_instance.Get(); layer && top && IsInside(top, layer->gameObject()) &&
+            !IsInside(button->gameObject(), layer->gameObject()) &&
+            std::any_of(hits.begin(), hits.end(), [layer](const auto& hit) {
+                engine::GameObject* go = hit.gameObject.Get();
+                return go && go->name() == "Dim" && IsInside(go, layer->gameObject());
+            }))
+            continue;
         EXPECT_TRUE(IsInside(top, button->gameObject()))
             << button->gameObject()->name() << " is covered by " << hits.front().gameObject->name();
     }
