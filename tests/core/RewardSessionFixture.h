@@ -54,6 +54,8 @@ protected:
                                  "getpiececollectdata.php", "getredeemrecord.php", "redeem.php", "rebornscore.php",
                                  "claimlevelprize.php", "getvideobuffdata.php", "bindweixin.php",
                                  "queryauthentication.php", "sign.php", "getcashsigndata.php", "cashsign.php",
+                                 "claimdailybonusprize.php", "claimpoint.php", "createbonuspiece.php",
+                                 "redeembonus.php", "getrankinglist.php",
                                  "getwheeldata.php", "rotatewheel.php"})
             Wrap(name);
         server_->Start(0);

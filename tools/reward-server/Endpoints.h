@@ -31,6 +31,8 @@ std::optional<TestSwitches::WechatAccount> StoredWechatAccount(RewardStore& stor
 // Stores the account as the device's, in one transaction.
 bool BindWechatAccount(RewardStore& store, int64_t playerId, const TestSwitches::WechatAccount& account);
 
+// The dividend mine: profit data, daily and point claims, merge, withdrawal, ranking.
+void RegisterProfitEndpoints(EndpointTable& table);
 // The points wheel: its data and the spin, drawn and credited on the server.
 void RegisterWheelEndpoints(EndpointTable& table);
 

@@ -20,6 +20,12 @@ public:
         std::string unionId, nickname, headImgUrl, openId;
     };
 
+    // The dividend mine's progress and fragments (kind -> count) of the next device that asks.
+    struct ProfitState {
+        double progress = 0;
+        std::map<int, int> pieces;
+    };
+
     struct LoginError {
         int status = 0;
         std::string retMsg;
@@ -55,6 +61,9 @@ public:
     // The next login of a device without an account binds this one to it (once).
     void SetWechatAccount(WechatAccount account);
     std::optional<WechatAccount> TakeWechatAccount();
+    // The next profit request of a device sets its progress and fragments to these (once).
+    void SetProfitState(ProfitState state);
+    std::optional<ProfitState> TakeProfitState();
     // Everything off.
     void Reset();
 
@@ -76,6 +85,7 @@ public:
     // (status 0 clears it), "adRulesDrop" {"field"}, "watchBan" {"on"},
     // "applyThenFail" {"count"}, "dropField" {"endpoint", "field"} (an empty field clears it),
     // "redeemResult" {"resultCode"}, "wechatAccount" {"unionId", "nickname", "headImgUrl", "openId"},
+    // "profitState" {"progress", "pieces": {"1": count, ...}},
     // "reset" {}. False and `error` for an unknown name or bad arguments.
     bool Apply(std::string_view name, const nlohmann::json& args, std::string& error);
 
@@ -94,6 +104,7 @@ private:
     bool watchBan_ = false;
     std::string nextRedeemResult_;
     std::optional<WechatAccount> wechatAccount_;
+    std::optional<ProfitState> profitState_;
 };
 
 }  // namespace rewardserver
