@@ -11,6 +11,7 @@ void RegisterAllEndpoints(EndpointTable& table) {
     RegisterRedeemEndpoints(table);
     RegisterWechatEndpoints(table);
     RegisterProfitEndpoints(table);
+    RegisterPrizeCenterEndpoints(table);
     RegisterWheelEndpoints(table);
 }
 

@@ -17,6 +17,8 @@
 //                               [...], "2": [...]} in points; a type left out keeps its default
 //   rewardServer.minAppearInterval, rewardServer.maxAppearInterval
 //                               the level-up packet's interval sent with the level prizes (60, 60)
+//   rewardServer.prizeCenter    the prize centre's activity, pools, prize types and wheel
+//                               (PrizeCenterSettings.h)
 //   rewardServer.signSlots      the timed sign-in slots of every day: list of {"signId",
 //                               "beginHour" (0 to 23), "intervalHour" (1 to 24), "prize",
 //                               "repPrize"} (whole numbers, ids above 0 and unique); default
@@ -46,6 +48,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "tools/reward-server/PrizeCenterSettings.h"
 
 namespace rewardserver {
 
@@ -156,6 +160,8 @@ struct ServerSettings {
     ProfitSettings profit;
     // The "prizeId" column of table/achievement, in its order.
     std::vector<int> achievementPrizeIds;
+    // "rewardServer.prizeCenter" (PrizeCenterSettings.h).
+    PrizeCenterSettings prizeCenter = DefaultPrizeCenterSettings();
     std::string wheelSecKey;
     std::vector<WheelPrizeConfig> wheelPrizes = DefaultWheelPrizes();
     int wheelDailyLimit = 20;
