@@ -236,7 +236,7 @@ TEST_F(WheelClientTest, ASpinIsPaidOnceWhateverHappensToItsReply) {
             EXPECT_EQ(WheelData::_rotateCount, start + 1) << "the full reply of the new run brings the count";
             EXPECT_EQ(client->score, ServerScore(device)) << "the login brings the balance";
             bool onePrize = false;
-            for (const rewardserver::WheelPrizeConfig& p : rewardserver::DefaultWheelPrizes())
+            for (const rewardserver::PointsWheelPrize& p : rewardserver::DefaultWheelPrizes())
                 onePrize = onePrize || ServerScore(device) - before == p.prize;
             EXPECT_TRUE(onePrize) << "the lost spin paid one prize";
         }

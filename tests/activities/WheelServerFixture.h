@@ -57,7 +57,7 @@ protected:
     }
     // The points of a prize id in the server's table.
     static int64_t PrizePoints(int prizeId) {
-        for (const rewardserver::WheelPrizeConfig& p : rewardserver::DefaultWheelPrizes())
+        for (const rewardserver::PointsWheelPrize& p : rewardserver::DefaultWheelPrizes())
             if (p.prizeId == prizeId) return p.prize;
         return -1;
     }

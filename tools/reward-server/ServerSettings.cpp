@@ -151,7 +151,7 @@ bool ReadWheelSettings(const json& settings, ServerSettings& s, std::string& err
         error = bad;
         return false;
     }
-    std::vector<WheelPrizeConfig> prizes;
+    std::vector<PointsWheelPrize> prizes;
     for (const json& item : *v) {
         auto id = item.is_object() ? item.find("prizeId") : item.end();
         auto descr = item.is_object() ? item.find("descr") : item.end();
@@ -165,9 +165,9 @@ bool ReadWheelSettings(const json& settings, ServerSettings& s, std::string& err
             error = bad;
             return false;
         }
-        WheelPrizeConfig p{static_cast<int>(id->get<int64_t>()), descr->get<std::string>(), prize->get<int64_t>(),
+        PointsWheelPrize p{static_cast<int>(id->get<int64_t>()), descr->get<std::string>(), prize->get<int64_t>(),
                            static_cast<int>(weight->get<int64_t>())};
-        for (const WheelPrizeConfig& seen : prizes)
+        for (const PointsWheelPrize& seen : prizes)
             if (seen.prizeId == p.prizeId) {
                 error = bad;
                 return false;
@@ -180,7 +180,7 @@ bool ReadWheelSettings(const json& settings, ServerSettings& s, std::string& err
 
 }  // namespace
 
-std::vector<WheelPrizeConfig> DefaultWheelPrizes() {
+std::vector<PointsWheelPrize> DefaultWheelPrizes() {
     return {{70001, "100 points", 100, 30},  {70002, "300 points", 300, 25},   {70003, "500 points", 500, 20},
             {70004, "1000 points", 1000, 15}, {70005, "3000 points", 3000, 9}, {70000, "$5.00 cash", 50000, 1}};
 }

@@ -132,7 +132,7 @@ struct ProfitSettings {
     std::vector<ProfitRankRow> ranking;
 };
 // One prize of the points wheel; the draw takes it with weight / total weight.
-struct WheelPrizeConfig {
+struct PointsWheelPrize {
     int prizeId = 0;
     std::string descr;
     int64_t prize = 0;
@@ -140,7 +140,7 @@ struct WheelPrizeConfig {
 };
 
 // Six prizes from 100 points to the top prize 70000 (5 in money).
-std::vector<WheelPrizeConfig> DefaultWheelPrizes();
+std::vector<PointsWheelPrize> DefaultWheelPrizes();
 
 struct ServerSettings {
     std::string encryptPassword;
@@ -163,7 +163,7 @@ struct ServerSettings {
     // "rewardServer.prizeCenter" (PrizeCenterSettings.h).
     PrizeCenterSettings prizeCenter = DefaultPrizeCenterSettings();
     std::string wheelSecKey;
-    std::vector<WheelPrizeConfig> wheelPrizes = DefaultWheelPrizes();
+    std::vector<PointsWheelPrize> wheelPrizes = DefaultWheelPrizes();
     int wheelDailyLimit = 20;
     int64_t wheelSeed = 0;
 };

@@ -45,9 +45,9 @@ int32_t WheelCode(const EndpointCall& call, int64_t rotateCount) {
 }
 
 // The prize of the device's spin number `rotateCount`: a fixed draw by weight.
-const WheelPrizeConfig* WheelDraw(const EndpointCall& call, int64_t rotateCount) {
+const PointsWheelPrize* WheelDraw(const EndpointCall& call, int64_t rotateCount) {
     int64_t total = 0;
-    for (const WheelPrizeConfig& p : call.settings.wheelPrizes) total += p.weight;
+    for (const PointsWheelPrize& p : call.settings.wheelPrizes) total += p.weight;
     if (total <= 0) return nullptr;
     uint64_t h = 1469598103934665603ull;
     for (int64_t part : {call.settings.wheelSeed, call.player->playerId, rotateCount})
@@ -56,7 +56,7 @@ const WheelPrizeConfig* WheelDraw(const EndpointCall& call, int64_t rotateCount)
             h *= 1099511628211ull;
         }
     int64_t pick = static_cast<int64_t>(h % static_cast<uint64_t>(total));
-    for (const WheelPrizeConfig& p : call.settings.wheelPrizes) {
+    for (const PointsWheelPrize& p : call.settings.wheelPrizes) {
         if (pick < p.weight) return &p;
         pick -= p.weight;
     }
@@ -73,7 +73,7 @@ Reply WheelData(EndpointCall& call) {
     if (!call.player) return Failure(-4, "Please log in again.");
     json reply = WheelCounts(call);
     json prizes = json::array();
-    for (const WheelPrizeConfig& p : call.settings.wheelPrizes)
+    for (const PointsWheelPrize& p : call.settings.wheelPrizes)
         prizes.push_back({{"prizeId", p.prizeId}, {"descr", p.descr}, {"prize", p.prize}});
     reply["wheelEnabled"] = !call.settings.wheelPrizes.empty() && !call.settings.wheelSecKey.empty();
     reply["prizeList"] = std::move(prizes);
@@ -112,7 +112,7 @@ Reply RotateWheel(EndpointCall& call) {
             refusedText = "No spins left today. Come back tomorrow!";
             return false;
         }
-        const WheelPrizeConfig* prize = WheelDraw(call, count);
+        const PointsWheelPrize* prize = WheelDraw(call, count);
         if (!prize) {
             refused = "a wheel without prizes";
             return false;
