@@ -184,6 +184,7 @@ void InstallGameHooks() {
     InstallSessionOutlet();
     InstallKitHooks();
     InstallMapToolHooks();
+    InstallWheelHooks();
     InstallSceneEvents();
     InstallJavaMessages();
     // The profile's count of watched ads: every rewarded video that paid out, ever.

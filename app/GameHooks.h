@@ -14,6 +14,9 @@ void InstallSessionOutlet();
 // they ask of the layers above them (app/KitWiring.cpp).
 void InstallKitHooks();
 
+// The points wheel's store into the points centre's views (app/WheelWiring.cpp).
+void InstallWheelHooks();
+
 // The level model's hooks into the level editor (app/MapToolWiring.cpp).
 void InstallMapToolHooks();
 

@@ -605,6 +605,14 @@ public:
     void SendCashSignDataRequest();
     void SendCashSignRequest(int signID);
     void AnalysisSignData(const ReplyMap& resultDict);
+
+    // ---- the points wheel (activities/) ----
+    // The wheel data; isUpdate is not sent, it chooses how WheelData reads the reply.
+    void SendGetWheelDataRequest(bool isUpdate);
+    // One spin with its check value; false when nothing was sent (the ban or maintenance gate).
+    bool SendWheelRequest(int seccode);
+    static std::string BuildWheelJson(const std::string& appId, const std::string& deviceId, const std::string& sid,
+                                      int seccode);
     const SignInfo* GetSignInfoByID(int signId) const;
 
     // ---- profit (redpacket/) ----

@@ -35,6 +35,7 @@
 class RewardSessionTest : public StoreTest {
 protected:
     static constexpr const char* kPassword = "q7Vm2XrL9tKw4Zp";
+    static constexpr const char* kWheelSecKey = "t3Wd9KqZ5mRx2Lb";
 
     struct Received {
         std::string endpoint;
@@ -47,6 +48,7 @@ protected:
     static void SetUpTestSuite() {
         rewardserver::RewardServer::Options options;
         options.settings.encryptPassword = kPassword;
+        options.settings.wheelSecKey = kWheelSecKey;
         options.clock = [] { return std::chrono::system_clock::now() + std::chrono::seconds(serverClockShift_.load()); };
         server_ = std::make_unique<rewardserver::RewardServer>(std::move(options));
         for (const char* name : {"getserverlist.php", "queryredeemban.php", "login.php", "heartbeat.php",
@@ -57,7 +59,8 @@ protected:
                                  "queryauthentication.php", "sign.php", "getcashsigndata.php", "cashsign.php",
                                  "claimdailybonusprize.php", "claimpoint.php", "createbonuspiece.php",
                                  "redeembonus.php", "getrankinglist.php",
-                                 "getpiecefrompool.php", "rotatecollectwheel.php", "redeempieceprize.php"})
+                                 "getpiecefrompool.php", "rotatecollectwheel.php", "redeempieceprize.php",
+                                 "getwheeldata.php", "rotatewheel.php"})
             Wrap(name);
         server_->Start(0);
     }
@@ -88,6 +91,7 @@ protected:
         AppsFlyerTrackerCallbacks::isCallBack = false;
         AppsFlyerTrackerCallbacks::media_source = AppsFlyerTrackerCallbacks::Organic;
         engine::Settings::Set("reward.encryptPassword", kPassword);
+        engine::Settings::Set("reward.wheelSecKey", kWheelSecKey);
         engine::Settings::Set("reward.isOfficial", false);
         engine::Settings::Set("reward.isPrintLog", false);
         engine::Settings::Set("reward.testServerListHost", "127.0.0.1:" + std::to_string(server_->Port()));

@@ -133,7 +133,9 @@ std::vector<std::string> EntriesAtTheirSize() {
 std::vector<std::string> TallAndTabletEntries() {
     std::vector<std::string> out;
     for (const char* name : {"view:5", "view:5:done", "lobby:tickettip", "view:sign", "view:sign:locked", "lobby:hub",
-                             "lobby:hub:chinese", "lobby:hub:banner", "view:1", "view:1:chinese"})
+                             "lobby:hub:chinese", "lobby:hub:banner", "view:1", "view:1:chinese",
+                             "view:points", "view:points:chinese", "view:dial", "view:windows:wheelreward",
+                             "view:windows:wheeladtip", "view:12", "view:13"})
         for (const char* size : {"720x1600", "768x1024"}) out.push_back(std::string(name) + "@" + size);
     for (const char* name : {"view:24", "view:24:moneypage", "view:23", "view:23:signing", "view:55", "view:51",
                              "view:50", "lobby:marquee"})
@@ -220,6 +222,14 @@ TEST_P(GalleryScreensTest, OpensAtRestWithoutStandInsOverflowOrCoveredButtons) {
         // So does the layer's own filler above a view on a tall screen.
         if (topView && top && IsInside(top, ViewContoller::_instance->gameObject()) &&
             !IsInside(button->gameObject(), ViewContoller::_instance->gameObject()))
+            continue;
+        // So does a panel of the layer that is no view (the points centre's) over its own dim.
+        if (ViewContoller* layer = ViewContoller::_instance.Get(); layer && top && IsInside(top, layer->gameObject()) &&
+            !IsInside(button->gameObject(), layer->gameObject()) &&
+            std::any_of(hits.begin(), hits.end(), [layer](const auto& hit) {
+                engine::GameObject* go = hit.gameObject.Get();
+                return go && go->name() == "Dim" && IsInside(go, layer->gameObject());
+            }))
             continue;
         EXPECT_TRUE(IsInside(top, button->gameObject()))
             << button->gameObject()->name() << " is covered by " << hits.front().gameObject->name();

@@ -12,6 +12,7 @@ void RegisterAllEndpoints(EndpointTable& table) {
     RegisterWechatEndpoints(table);
     RegisterProfitEndpoints(table);
     RegisterPrizeCenterEndpoints(table);
+    RegisterWheelEndpoints(table);
 }
 
 }  // namespace rewardserver

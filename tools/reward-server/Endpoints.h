@@ -36,6 +36,8 @@ bool BindWechatAccount(RewardStore& store, int64_t playerId, const TestSwitches:
 
 // The dividend mine: profit data, daily and point claims, merge, withdrawal, ranking.
 void RegisterProfitEndpoints(EndpointTable& table);
+// The points wheel: its data and the spin, drawn and credited on the server.
+void RegisterWheelEndpoints(EndpointTable& table);
 
 // All groups; a new group adds its registration function here.
 void RegisterAllEndpoints(EndpointTable& table);

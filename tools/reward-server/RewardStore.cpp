@@ -90,6 +90,10 @@ CREATE TABLE IF NOT EXISTS redeem_records (
     result_code TEXT NOT NULL
 );
 CREATE INDEX IF NOT EXISTS redeem_records_player ON redeem_records (player_id, record_id);
+CREATE TABLE IF NOT EXISTS server_counters (
+    name TEXT PRIMARY KEY,
+    value INTEGER NOT NULL
+);
 )sql";
 
 constexpr const char* kPlayerColumns =
@@ -296,6 +300,26 @@ bool RewardStore::SetValue(int64_t playerId, std::string_view key, std::string_v
                  "ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value");
     st.Bind(1, playerId).Bind(2, key).Bind(3, value);
     return Change(db_, st, "player value");
+}
+
+int64_t RewardStore::Counter(std::string_view name) {
+    std::lock_guard lock(mutex_);
+    Statement st(db_, "SELECT value FROM server_counters WHERE name = ?1");
+    st.Bind(1, name);
+    return st.Step() == SQLITE_ROW ? st.Int(0) : 0;
+}
+
+std::optional<int64_t> RewardStore::AddToCounter(std::string_view name, int64_t delta) {
+    std::lock_guard lock(mutex_);
+    Statement st(db_,
+                 "INSERT INTO server_counters (name, value) VALUES (?1, ?2) "
+                 "ON CONFLICT (name) DO UPDATE SET value = value + excluded.value");
+    st.Bind(1, name).Bind(2, delta);
+    if (!Change(db_, st, "server counter")) return std::nullopt;
+    Statement read(db_, "SELECT value FROM server_counters WHERE name = ?1");
+    read.Bind(1, name);
+    if (read.Step() != SQLITE_ROW) return std::nullopt;
+    return read.Int(0);
 }
 
 bool RewardStore::DeleteValue(int64_t playerId, std::string_view key) {

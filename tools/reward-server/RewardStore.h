@@ -72,6 +72,10 @@ public:
     // The first player (lowest id) holding this value under the key.
     std::optional<int64_t> FindPlayerByValue(std::string_view key, std::string_view value);
     bool DeleteValue(int64_t playerId, std::string_view key);
+    // Counts kept for the whole server (all players' wheel spins): 0 until first added to;
+    // AddToCounter returns the new value, nullopt when it could not be stored.
+    int64_t Counter(std::string_view name);
+    std::optional<int64_t> AddToCounter(std::string_view name, int64_t delta);
 
     // Runs `fn` as one transaction (they nest): committed when it returns true, rolled back
     // when it returns false or throws (the exception goes on).

@@ -129,7 +129,61 @@ bool ReadSignSlot(const json& item, SignSlotConfig& out, std::string& error) {
     return true;
 }
 
+// The points wheel's keys; false and `error` when one is malformed.
+bool ReadWheelSettings(const json& settings, ServerSettings& s, std::string& error) {
+    if (!ReadText(settings, "reward.wheelSecKey", s.wheelSecKey, error)) return false;
+    for (auto [key, low] : {std::pair{"rewardServer.wheelDailyLimit", int64_t{0}},
+                            std::pair{"rewardServer.wheelSeed", int64_t{INT32_MIN}}}) {
+        const json* v = Lookup(settings, key);
+        if (!v || v->is_null()) continue;
+        if (!v->is_number_integer() || v->get<int64_t>() < low || v->get<int64_t>() > INT32_MAX) {
+            error = std::string("setting \"") + key + "\" must be a whole number" + (low == 0 ? " of at least 0" : "");
+            return false;
+        }
+        if (std::string_view(key) == "rewardServer.wheelDailyLimit") s.wheelDailyLimit = static_cast<int>(v->get<int64_t>());
+        else s.wheelSeed = v->get<int64_t>();
+    }
+    const json* v = Lookup(settings, "rewardServer.wheelPrizes");
+    if (!v || v->is_null()) return true;
+    const char* bad = "setting \"rewardServer.wheelPrizes\" must be a list of six {\"prizeId\", \"descr\", \"prize\", "
+                      "\"weight\"}: whole numbers (prize 0 or more, weight above 0) and a text, the ids unique";
+    if (!v->is_array() || v->size() != 6) {
+        error = bad;
+        return false;
+    }
+    std::vector<PointsWheelPrize> prizes;
+    for (const json& item : *v) {
+        auto id = item.is_object() ? item.find("prizeId") : item.end();
+        auto descr = item.is_object() ? item.find("descr") : item.end();
+        auto prize = item.is_object() ? item.find("prize") : item.end();
+        auto weight = item.is_object() ? item.find("weight") : item.end();
+        if (!item.is_object() || id == item.end() || descr == item.end() || prize == item.end() ||
+            weight == item.end() || !id->is_number_integer() || !descr->is_string() || !prize->is_number_integer() ||
+            !weight->is_number_integer() || id->get<int64_t>() < INT32_MIN || id->get<int64_t>() > INT32_MAX ||
+            prize->get<int64_t>() < 0 || prize->get<int64_t>() > INT32_MAX || weight->get<int64_t>() < 1 ||
+            weight->get<int64_t>() > INT32_MAX) {
+            error = bad;
+            return false;
+        }
+        PointsWheelPrize p{static_cast<int>(id->get<int64_t>()), descr->get<std::string>(), prize->get<int64_t>(),
+                           static_cast<int>(weight->get<int64_t>())};
+        for (const PointsWheelPrize& seen : prizes)
+            if (seen.prizeId == p.prizeId) {
+                error = bad;
+                return false;
+            }
+        prizes.push_back(std::move(p));
+    }
+    s.wheelPrizes = std::move(prizes);
+    return true;
+}
+
 }  // namespace
+
+std::vector<PointsWheelPrize> DefaultWheelPrizes() {
+    return {{70001, "100 points", 100, 30},  {70002, "300 points", 300, 25},   {70003, "500 points", 500, 20},
+            {70004, "1000 points", 1000, 15}, {70005, "3000 points", 3000, 9}, {70000, "$5.00 cash", 50000, 1}};
+}
 
 std::vector<SignSlotConfig> DefaultSignSlots() {
     return {{1, 8, 2, 5000, 3000}, {2, 12, 2, 5000, 3000}, {3, 18, 2, 5000, 3000}, {4, 21, 2, 5000, 3000}};
@@ -330,6 +384,7 @@ std::optional<ServerSettings> ParseServerSettings(const json& settings, std::str
         }
     }
     if (!ReadProfitSettings(settings, s.profit, error)) return std::nullopt;
+    if (!ReadWheelSettings(settings, s, error)) return std::nullopt;
     if (s.minAppearInterval > s.maxAppearInterval) {
         error = "setting \"rewardServer.minAppearInterval\" is above \"rewardServer.maxAppearInterval\"";
         return std::nullopt;

@@ -34,6 +34,13 @@
 //                               units), "gainsPerPoint", "platformGains",
 //                               "totalPlatformGains", "ranking": list of {"playerId",
 //                               "nickname", "headImgUrl", "score"}}; every key may be left out
+//   reward.wheelSecKey          the key of the points wheel's spin check (shared with the game);
+//                               empty or absent: every spin is refused
+//   rewardServer.wheelPrizes    the points wheel's six prizes in wheel order: list of {"prizeId",
+//                               "descr", "prize" (points), "weight" (the draw's share, above 0)};
+//                               default DefaultWheelPrizes()
+//   rewardServer.wheelDailyLimit  spins a device may take a day (default 20)
+//   rewardServer.wheelSeed      mixed into the prize draw (default 0), so tests choose the draws
 // The achievement prize ids come from table/achievement.csv beside the settings file.
 #include <cstdint>
 #include <map>
@@ -124,6 +131,16 @@ struct ProfitSettings {
     double totalPlatformGains = 36500;
     std::vector<ProfitRankRow> ranking;
 };
+// One prize of the points wheel; the draw takes it with weight / total weight.
+struct PointsWheelPrize {
+    int prizeId = 0;
+    std::string descr;
+    int64_t prize = 0;
+    int weight = 1;
+};
+
+// Six prizes from 100 points to the top prize 70000 (5 in money).
+std::vector<PointsWheelPrize> DefaultWheelPrizes();
 
 struct ServerSettings {
     std::string encryptPassword;
@@ -148,6 +165,10 @@ struct ServerSettings {
     std::vector<int> achievementPrizeIds;
     // "rewardServer.prizeCenter" (PrizeCenterSettings.h).
     PrizeCenterSettings prizeCenter = DefaultPrizeCenterSettings();
+    std::string wheelSecKey;
+    std::vector<PointsWheelPrize> wheelPrizes = DefaultWheelPrizes();
+    int wheelDailyLimit = 20;
+    int64_t wheelSeed = 0;
 };
 
 // Reads the keys above from a parsed settings object. A missing password or a key of the

@@ -277,14 +277,18 @@ TEST_F(LobbyHubTest, TheLevelPacketOpensTheOfferWithTheHubsVideoKey) {
     CloseEverything();
     engine::GameObject* host = engine::Instantiate(engine::Resources::LoadTemplate("Prefabs/ScoreCenterManager"), layer->bottomContainer.Get());
     ASSERT_NE(host, nullptr);
+    ScoreCenterManager* centre = host->GetComponent<ScoreCenterManager>();
+    ASSERT_NE(centre, nullptr);
+    engine::GameObject* panel = centre->_TransformMain.Get();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->activeSelf());
+    Click(hub->btnLottery.Get());
+    EXPECT_TRUE(panel->activeSelf()) << "the template's main panel";
+    panel->SetActive(false);
+    centre->_TransformMain = nullptr;
     lines.clear();
     Click(hub->btnLottery.Get());
     EXPECT_TRUE(Logged("the activity hub has no main panel yet"));
-    engine::GameObject* panel = engine::GameObject::CreateUI("DrawMain", host->transform());
-    panel->SetActive(false);
-    host->GetComponent<ScoreCenterManager>()->_TransformMain = panel;
-    Click(hub->btnLottery.Get());
-    EXPECT_TRUE(panel->activeSelf());
 }
 
 TEST_F(LobbyHubTest, TheChallengeWithoutAnActivityToastsAndTheBuffTipSaysHowToEarnMore) {
