@@ -45,13 +45,16 @@ protected:
     static void SetUpTestSuite() {
         rewardserver::RewardServer::Options options;
         options.settings.encryptPassword = kPassword;
+        if (suiteSettings) suiteSettings(options.settings);
         server_ = std::make_unique<rewardserver::RewardServer>(std::move(options));
         for (const char* name : {"getserverlist.php", "queryredeemban.php", "login.php", "heartbeat.php",
                                  "getnoticelist.php", "queryversionupdate.php", "event.php", "getsigndata.php",
                                  "updateevent.php", "getbonusdata.php", "phonesign.php", "getlevelprizedata.php",
                                  "getpiececollectdata.php", "getredeemrecord.php", "redeem.php", "rebornscore.php",
                                  "claimlevelprize.php", "getvideobuffdata.php", "bindweixin.php",
-                                 "queryauthentication.php", "sign.php", "getcashsigndata.php", "cashsign.php"})
+                                 "queryauthentication.php", "sign.php", "getcashsigndata.php", "cashsign.php",
+                                 "getinvitedata.php", "bindinvitecode.php", "getcommissionprizerecord.php",
+                                 "claimcommissionprize.php"})
             Wrap(name);
         server_->Start(0);
     }
@@ -192,6 +195,8 @@ protected:
     }
 
     static inline std::unique_ptr<rewardserver::RewardServer> server_;
+    // A suite whose server needs other settings sets this before SetUpTestSuite runs.
+    static inline std::function<void(rewardserver::ServerSettings&)> suiteSettings;
 
 private:
     static void Wrap(const std::string& name) {

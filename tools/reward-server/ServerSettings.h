@@ -115,6 +115,9 @@ struct ServerSettings {
     std::vector<SignSlotConfig> signSlots = DefaultSignSlots();
     // The "prizeId" column of table/achievement, in its order.
     std::vector<int> achievementPrizeIds;
+    // The invite page shared to WeChat (https) and the prize for entering an inviter's code.
+    std::string inviteShareLink;
+    int64_t bindInvitePrize = 0;
 };
 
 // Reads the keys above from a parsed settings object. A missing password or a key of the
