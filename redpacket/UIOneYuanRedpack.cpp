@@ -90,7 +90,8 @@ void UIOneYuanRedpack::OnEnable() {
         taskHandle_ = data->TaskRefresh.Add([this] { ViewRefresh(); });
         withdrawalHandle_ = data->WithdrawalRefresh.Add([this] { FollowWithdrawal(); });
     }
-    ViewRefresh();
+    // Shown again after a view above it closed; the first showing refreshes in InitView.
+    if (eNUM_ == ENUM_VIEWS::OneYuanRedpack) ViewRefresh();
 }
 
 void UIOneYuanRedpack::OnDisable() {

@@ -114,7 +114,8 @@ void UIPointThreeYuanRedpack::OnEnable() {
         taskHandle_ = data->TaskRefresh.Add([this] { ViewRefresh(); });
         withdrawalHandle_ = data->WithdrawalRefresh.Add([this] { FollowWithdrawal(); });
     }
-    ViewRefresh();
+    // Shown again after a view above it closed; the first showing refreshes in InitView.
+    if (eNUM_ == ENUM_VIEWS::PointThreeYuanRedpack) ViewRefresh();
 }
 
 void UIPointThreeYuanRedpack::OnDisable() {
