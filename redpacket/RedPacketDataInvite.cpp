@@ -6,6 +6,7 @@
 #include "core/ReplyMap.h"
 #include "engine/Log.h"
 #include "engine/Routine.h"
+#include "engine/ui/Text.h"
 #include "redpacket/MoneyPopTip.h"
 #include "redpacket/ShareData.h"
 #include "redpacket/UIInviteCodeView.h"
@@ -17,7 +18,13 @@ engine::Routine ShowInviteTips(std::shared_ptr<std::vector<std::string>> tips) {
     for (const std::string& tip : *tips) {
         co_await engine::WaitSeconds{1.0f};
         engine::Log::Info("获取佣金奖励 jsonString:" + tip);
-        MoneyPopTip::ShowAddMoney(tip);
+        MoneyPopTip* shown = MoneyPopTip::ShowAddMoney(tip);
+        // The server's text, names in it included: plain text, whole in the CJK face.
+        if (engine::Text* label = shown ? shown->labReward.Get() : nullptr) {
+            label->supportRichText = false;
+            label->font = "CJK";
+            label->SetText(tip);
+        }
     }
 }
 

@@ -22,6 +22,7 @@
 #include "gallery/PopupGallery.h"
 #include "monetization/OrvikAdManager.h"
 #include "monetization/WechatManager.h"
+#include "redpacket/MoneyPopTip.h"
 #include "redpacket/ShareData.h"
 #include "redpacket/ShareView.h"
 #include "redpacket/UIApprenticeView.h"
@@ -338,7 +339,7 @@ TEST(InviteShareData, DatesLoseTheirCenturyAndAYearMonthDayIsFormatted) {
 
 TEST_F(InviteViewsTest, TheClaimPaysOnceAndItsThreeTipsFollowOneASecondAfterASecond) {
     RedPacketData* client = Account(0);
-    for (const char* name : {"Ann", "Bo", "Cy"}) server_->Switches().AddInviteeEarning({client->deviceID, 1, 1000, name});
+    for (const char* name : {"<b>Ann</b>", "Bo", "小红"}) server_->Switches().AddInviteeEarning({client->deviceID, 1, 1000, name});
     client->HeartBeat();
     Settle();
     ASSERT_EQ(Count("claimcommissionprize.php"), 1) << "the heartbeat asked for it";
@@ -348,6 +349,13 @@ TEST_F(InviteViewsTest, TheClaimPaysOnceAndItsThreeTipsFollowOneASecondAfterASec
     for (const auto& [seconds, tips] : steps) {
         Advance(seconds);
         EXPECT_EQ(LinesWith("earned you"), tips) << "after " << seconds;
+        if (tips == 1 && seconds < 0.1) {
+            MoneyPopTip* first = engine::Object::FindObjectOfType<MoneyPopTip>();
+            ASSERT_NE(first, nullptr);
+            EXPECT_EQ(first->labReward->text, "<b>Ann</b> earned you 1000 points");
+            EXPECT_FALSE(first->labReward->supportRichText) << "a server text shows as plain text";
+            EXPECT_EQ(first->labReward->font, "CJK");
+        }
     }
     client->HeartBeat();
     Settle();
