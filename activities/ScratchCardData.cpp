@@ -1,5 +1,8 @@
 #include "activities/ScratchCardData.h"
 
+#include "core/LocalizeUtil.h"
+#include "engine/Engine.h"
+
 engine::Json ScratchCardData::FilterStratch(const engine::Json& list) {
     hourseList.clear();
     engine::Json others = engine::Json::array();
@@ -15,4 +18,32 @@ engine::Json ScratchCardData::FilterStratch(const engine::Json& list) {
         }
     }
     return others;
+}
+
+std::map<int, std::vector<ScratchCardData::ScratchRankItem>>& ScratchCardData::RankRows() {
+    static std::map<int, std::vector<ScratchRankItem>> rows;
+    // A new run starts without rows.
+    static const int hook = engine::Engine::AddResetHook([] { rows.clear(); });
+    (void)hook;
+    return rows;
+}
+
+void ScratchCardData::SetScratchRankItem(int type, const std::vector<RankItem>& rows) {
+    std::vector<ScratchRankItem> made;
+    made.reserve(rows.size());
+    for (const RankItem& row : rows)
+        made.push_back({row.ranking, row.nickname, row.headImgUrl, GetRewardString(row.ranking), row.score});
+    RankRows()[type] = std::move(made);
+}
+
+const std::vector<ScratchCardData::ScratchRankItem>* ScratchCardData::GetScratchRankData(int type) {
+    auto& rows = RankRows();
+    auto it = rows.find(type);
+    return it == rows.end() ? nullptr : &it->second;
+}
+
+std::string ScratchCardData::GetRewardString(int rankIndex) {
+    if (rankIndex == 1) return "￥100";
+    if (rankIndex > 10) return LocalizeUtil::GetText("rankNoReward");
+    return "￥10";
 }

@@ -47,6 +47,7 @@ void InstallViewLayerHooks(KitHooks& h) {
         data.SendGetPieceColloectDataRequest();
     };
     h.sendLimitedCondRequest = [](RedPacketData& data) { data.SendGetLimitedCondRequest(); };
+    h.chinesePolls.push_back([](RedPacketData& data) { data.SendGetBonusRequest(); });
 }
 
 // The Chinese mode's invite data and commission records, on every poll.

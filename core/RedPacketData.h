@@ -29,6 +29,7 @@
 
 #include "core/ReplyMap.h"
 #include "core/model/ModelRedPacketItem.h"
+#include "core/model/RankItem.h"
 #include "core/model/RecordItem.h"
 #include "core/model/RedPacketTaskModel.h"
 #include "core/model/SignInfo.h"
@@ -615,6 +616,29 @@ public:
     void AnalysisSignData(const ReplyMap& resultDict);
     const SignInfo* GetSignInfoByID(int signId) const;
 
+    // ---- profit (redpacket/) ----
+    // The profit data; its reply sends the daily claim first when it asks for it, then is
+    // read, then asks for the point ranking (places 0 to 29).
+    void SendGetBonusRequest();
+    void SendGetRankingRequest(RankingType type, int start, int stop, bool reverse);
+    // The fragment merge, only in the Chinese mode; with show, its reply's "type" opens the
+    // fragment-gained view.
+    void SendCompoundRequest(bool createPiece, bool show);
+    void SendClaimBonusRequest();
+    void SendClainPointRequest();
+    void SendRedeemBonusRequest(RedeemBonusType type);
+    // The automatic point claim of a profit reply: sent once for each state the server
+    // reports, never while one is on its way.
+    void ClaimDuePoint();
+    // From the send of a merge, a profit withdrawal, a daily or a point claim until its reply
+    // (a lost reply: until the profit data asked in its place is back). ProfitPendingRefresh
+    // is raised whenever one starts or ends.
+    bool CompoundPending() const { return compoundPending_; }
+    bool RedeemBonusPending() const { return redeemBonusPending_; }
+    bool ClaimBonusPending() const { return claimBonusPending_; }
+    bool ClaimPointPending() const { return claimPointPending_; }
+    engine::Event<> ProfitPendingRefresh;
+
 protected:
     void Awake() override;
     void OnDestroy() override;
@@ -650,6 +674,13 @@ private:
 
     static inline bool chineseRedPacket_ = false;
     bool withdrawalPending_ = false;
+    bool compoundPending_ = false, redeemBonusPending_ = false, claimBonusPending_ = false, claimPointPending_ = false;
+    // The profit values the last automatic point claim was sent for.
+    std::string claimedPointState_;
+    // Ends one pending profit request; a lost reply asks for the profit data first.
+    void EndProfitRequest(bool& pending, const ReplyMap& reply);
+    // The profit data request; done runs once its reply (whatever it held) is handled.
+    void SendBonusData(std::function<void()> done);
     bool wechatBindPending_ = false;
     bool inviteBindPending_ = false;
     bool commissionClaimPending_ = false;

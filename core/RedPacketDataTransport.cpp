@@ -108,7 +108,8 @@ std::string RedPacketData::GetUrl(std::string_view url) const {
 }
 
 std::string RedPacketData::GetHeadImgUrl(const std::string& headUrl) const {
-    if (headUrl.find("http") != std::string::npos) return headUrl;
+    // Absolute only with its scheme in front: a relative path may well contain "http".
+    if (headUrl.starts_with("http://") || headUrl.starts_with("https://")) return headUrl;
     return JoinUrl(_urlPrefix, headUrl);
 }
 

@@ -121,6 +121,10 @@ Popup* ShowPopup(PopupType type) {
             StageOutOfMoves();
             break;
         case PopupType::PopupGameStart: StageLevel({0, 0, 0}); break;
+        case PopupType::PopupEventDailySpinReward:
+            // Today's free spin still to take.
+            PlayerDataManager::Instance()->lastRecvDailyBonusDateTime = engine::DateTime::Now().AddDays(-1);
+            break;
         default: break;
     }
     const bool overlap = type == PopupType::PopupRewardItems;
@@ -263,6 +267,7 @@ void Register(PopupType type, const char* what) {
     Register(PopupType::PopupAppQuit, "the app-quit confirmation");
     Register(PopupType::PopupSetting, "the settings popup, from a level");
     Register(PopupType::PopupRewardItems, "three rewards with claim and double");
+    Register(PopupType::PopupEventDailySpinReward, "the daily spin with the free spin of the day");
     Register(PopupType::PopupVantrelCrossPromotion, "the cross promotion (removes itself without one)");
     Register(PopupType::PopupCoinDoubleShop, "the double-coins shop");
     Register(PopupType::PopupAppQuitCrossPromotion, "the promotion offered on quitting");

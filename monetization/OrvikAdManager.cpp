@@ -182,6 +182,7 @@ void OrvikAdManager::RequestRewarded(const std::string& placement, bool record) 
         return;
     }
     curAdpID = shown;
+    rewardedShowing_ = true;
     AppsflyerMgr::TrackEvent("total_reward", "1");
     engine::SoundManager::SetMusicVolume(0);
 }
@@ -229,6 +230,7 @@ std::string OrvikAdManager::ShowFirstRewarded() {
 void OrvikAdManager::OnRewardedAdCompleted() { CompleteRewarded(curAdpID); }
 
 void OrvikAdManager::CompleteRewarded(const std::string& source) {
+    rewardedShowing_ = false;
     ReopenBGM();
     if (!pending_.open) {
         engine::Log::Info("OrvikAdManager: a video paid with no request waiting; nothing is granted");
@@ -251,7 +253,10 @@ void OrvikAdManager::CompleteRewarded(const std::string& source) {
                       std::to_string(engine::PlayerPrefs::GetInt(RedPacketData::AdsLeftTimesKey, 0)));
 }
 
-void OrvikAdManager::OnRewardedAdClosed() { ReopenBGM(); }
+void OrvikAdManager::OnRewardedAdClosed() {
+    rewardedShowing_ = false;
+    ReopenBGM();
+}
 
 void OrvikAdManager::OnRewardedVideoAdClicked() {
     if (RedPacketData* client = Client()) client->AdsRewardedClick();

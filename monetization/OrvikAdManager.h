@@ -83,6 +83,8 @@ public:
 
     // A rewarded request is waiting for its video to pay.
     bool HasPendingRequest() const { return static_cast<bool>(pending_.callback) || pending_.open; }
+    // A rewarded video is on screen: from its start until it closes or pays.
+    bool IsShowingRewarded() const { return rewardedShowing_; }
 
 protected:
     void Awake() override;
@@ -91,6 +93,7 @@ protected:
     void OnApplicationPause(bool paused) override;
 
 private:
+    bool rewardedShowing_ = false;
     struct Request {
         bool open = false;
         std::string placement;

@@ -13,6 +13,7 @@
 #include "monetization/GoogleNativeManager.h"
 #include "monetization/OrvikAdManager.h"
 #include "monetization/FunctionLimitData.h"
+#include "ui/PopupManager.h"
 #include "ui/ViewContoller.h"
 
 namespace {
@@ -94,7 +95,8 @@ void RedPacketData::OnLimitedCondReply(const std::string& text) {
         if (r.Has("advInterstitialRate")) advInterstitialRate = r.Float("advInterstitialRate");
         if (r.Has("redRainInterval") && FunctionLimitData::autoRainScoreRate == -1) {
             FunctionLimitData::autoRainScoreRate = r.Int("redRainInterval");
-            // TODO(rain): PopupManager.InitShowHongBaoYu once the red-packet rain exists.
+            if (PopupManager* popups = PopupManager::instance.Get())
+                popups->InitShowHongBaoYu(FunctionLimitData::autoRainScoreRate);
         }
         if (r.Has("accidentalTouchRate1")) FunctionLimitData::normalCloseRate = r.Float("accidentalTouchRate1");
         if (r.Has("bannerReplaceNative")) bannerReplaceNative = r.Bool("bannerReplaceNative");

@@ -75,7 +75,16 @@ void RainRedpackRewardView::InitView(ENUM_VIEWS id, const ViewParams& params) {
     }
 }
 
+void RainRedpackRewardView::Update() {
+    // A video that closed without its reward, or never started, leaves the buttons working.
+    if (!waitingVideo_) return;
+    OrvikAdManager* ads = OrvikAdManager::instance.Get();
+    if (!ads || !ads->IsShowingRewarded()) waitingVideo_ = false;
+}
+
 void RainRedpackRewardView::ClickDoubleRate() {
+    if (waitingVideo_ || closedByLayer) return;
+    waitingVideo_ = true;
     OrvikAdManager::adsFinishListerner = [self = engine::Ref<RainRedpackRewardView>(this)] {
         if (RainRedpackRewardView* view = self.Get(); view && !view->closedByLayer) view->VideoCompleted();
     };
@@ -84,11 +93,12 @@ void RainRedpackRewardView::ClickDoubleRate() {
 
 void RainRedpackRewardView::VideoCompleted() {
     rate = 2;
+    waitingVideo_ = false;
     CloseView();
 }
 
 void RainRedpackRewardView::CloseView() {
-    if (closedByLayer) return;
+    if (closedByLayer || waitingVideo_) return;
     std::function<void(int)> callback = std::move(closeCallback);
     closeCallback = nullptr;
     const int chosen = rate;

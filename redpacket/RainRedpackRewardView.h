@@ -64,10 +64,15 @@ public:
         f.Method("CloseView", &RainRedpackRewardView::CloseView);
     }
 
+    // A doubling video is under way: both buttons wait for its answer.
+    bool IsWaitingVideo() const { return waitingVideo_; }
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
 private:
     engine::Tween light_;
+    bool waitingVideo_ = false;
 };

@@ -15,6 +15,7 @@
 #include "core/MonoSingleton.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/Routine.h"
 #include "engine/Template.h"
 #include "engine/Transform.h"
 #include "engine/ui/Camera.h"
@@ -34,6 +35,9 @@ public:
     engine::Ref<engine::GameObject> ObjBackBlocking;
     engine::Ref<engine::CanvasScaler> popupCanvasScaler;
     engine::Ref<engine::Camera> PopupCamera;
+    // The timed rain's shower, and the seconds from one rain's reward to the next rain.
+    engine::Ref<engine::GameObject> hongbaoyu;
+    int autoRainInterval = -1;
 
     // ---- state ----
     engine::Ref<PopupList> m_PopupList;
@@ -65,6 +69,12 @@ public:
     // first, when asked), so a popup that an action opens stays open.
     void CloseAllPopup(bool UseCloseEvent = false);
 
+    // The timed rain: the first limits reply with "redRainInterval" arms it; each rain opens the
+    // bonus reward view, reports its points and arms the next one that many seconds later,
+    // while the timed-rain task has finishes left.
+    void InitShowHongBaoYu(int intervalSeconds);
+    void ShowHongBaoYu();
+
     // The blocker's tap: closes the top popup when it lets the blocker close it.
     void OnPressBlocker();
     void OnOffBackBlocker(bool isOn);
@@ -83,6 +93,7 @@ public:
         f.Field("ObjBackBlocking", &PopupManager::ObjBackBlocking);
         f.Field("popupCanvasScaler", &PopupManager::popupCanvasScaler);
         f.Field("PopupCamera", &PopupManager::PopupCamera);
+        f.Field("hongbaoyu", &PopupManager::hongbaoyu);
         f.Method("OnPressBlocker", &PopupManager::OnPressBlocker);
     }
 
@@ -101,6 +112,7 @@ private:
     void DropDeadTop();
     Popup* Reuse(PopupType type);
     void FailOpen(PopupType type, const std::string& why, Action actionCloseEvent);
+    engine::Routine AutoRain();
 
     engine::Ref<Popup> currentPopup_;
 };

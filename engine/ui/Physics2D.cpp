@@ -288,6 +288,8 @@ void Rigidbody2D::Step(float dt) {
     std::vector<Collider2D*> others = Colliders2D();
     for (Collider2D* other : others) {
         if (!other->isActiveAndEnabled() || other->isTrigger) continue;
+        const int otherLayer = other->gameObject()->layer();
+        if (otherLayer >= 0 && otherLayer < 32 && !(collisionLayerMask & (1 << otherLayer))) continue;
         Rigidbody2D* body = other->attachedRigidbody();
         if (body == this || (body && body->bodyType == RigidbodyType2D::Dynamic && body->simulated)) continue;
         for (Collider2D* c : mine) {

@@ -12,7 +12,9 @@
 // velocity, with linear drag, in fixed steps of Physics2D::fixedDeltaTime of scaled time run
 // from its Update; it collides with the colliders of other objects that have no dynamic body
 // (static scenery): it is pushed out and bounces by the larger bounciness of the two,
-// sliding with friction. Kinematic and static bodies don't move by themselves.
+// sliding with friction. Kinematic and static bodies don't move by themselves. A body meets
+// only the colliders whose object's layer is in its collisionLayerMask (all by default), so
+// bodies of one screen keep out of the scenery of another drawn by a camera of its own.
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -115,6 +117,7 @@ public:
     float drag = 0;
     bool simulated = true;
     bool freezeRotation = true;
+    int collisionLayerMask = -1;
     Vector2 velocity;
 
     bool isKinematic() const { return bodyType == RigidbodyType2D::Kinematic; }
@@ -134,6 +137,7 @@ public:
         f.Field("drag", &Rigidbody2D::drag);
         f.Field("simulated", &Rigidbody2D::simulated);
         f.Field("freezeRotation", &Rigidbody2D::freezeRotation);
+        f.Field("collisionLayerMask", &Rigidbody2D::collisionLayerMask);
         f.Field("velocity", &Rigidbody2D::velocity);
     }
 

@@ -1,5 +1,7 @@
 #include "screens/hud/CPanelGameUI.h"
 
+#include "screens/hud/PanelBubble.h"
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -172,8 +174,8 @@ void CPanelGameUI::StepEnd(bool result) {
     stepScore = currentScore_;
     StepFinished += 1;
     if (StepFinished >= kStepsPerSurprise && isRandomSurpriseHappen) {
-        // The bonus-bubble panel arrives with the activities; until then the release is logged.
-        engine::Log::Info("PanelBubble.InitWork");
+        if (engine::GameObject* go = panelBubble.Get())
+            if (PanelBubble* bubbles = go->GetComponent<PanelBubble>()) bubbles->InitWork();
         StepFinished = 0;
         isRandomSurpriseHappen = false;
     }

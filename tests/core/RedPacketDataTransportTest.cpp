@@ -117,6 +117,8 @@ TEST_F(RewardSessionTest, EndpointTemplatesJoinThePrefixWithOneSlash) {
     EXPECT_EQ(client->GetHeadImgUrl("head/7.png"), "https://cdn.example/head/7.png");
     client->_urlPrefix = "https://cdn.example";
     EXPECT_EQ(client->GetHeadImgUrl("/head/7.png"), "https://cdn.example/head/7.png");
+    EXPECT_EQ(client->GetHeadImgUrl("head/httpd/7.png"), "https://cdn.example/head/httpd/7.png")
+        << "a relative path naming http is no URL";
 }
 
 // A reply of "success" without servers is a failed server list: nothing is sent under an

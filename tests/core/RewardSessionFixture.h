@@ -54,7 +54,9 @@ protected:
                                  "claimlevelprize.php", "getvideobuffdata.php", "bindweixin.php",
                                  "queryauthentication.php", "sign.php", "getcashsigndata.php", "cashsign.php",
                                  "getinvitedata.php", "bindinvitecode.php", "getcommissionprizerecord.php",
-                                 "claimcommissionprize.php"})
+                                 "claimcommissionprize.php",
+                                 "claimdailybonusprize.php", "claimpoint.php", "createbonuspiece.php",
+                                 "redeembonus.php", "getrankinglist.php"})
             Wrap(name);
         server_->Start(0);
     }

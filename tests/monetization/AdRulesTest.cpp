@@ -11,6 +11,7 @@
 #include "monetization/FunctionLimitData.h"
 #include "sdk/AttributionSdk.h"
 #include "tests/core/StoreFixture.h"
+#include "ui/PopupManager.h"
 
 namespace {
 
@@ -199,6 +200,16 @@ TEST_F(AdRulesTest, ListsAreReplacedWholeOnlyByNonEmptyListsAndRatesMerge) {
     EXPECT_EQ(FunctionLimitData::GetPerAdWatchTimes("Admob"), 2);
     // The rain rate is taken once.
     EXPECT_EQ(FunctionLimitData::autoRainScoreRate, 12);
+}
+
+TEST_F(AdRulesTest, TheFirstRainIntervalArmsTheTimedRainOnce) {
+    PopupManager* popups = PopupManager::Instance();
+    Apply(FullReply());
+    EXPECT_EQ(popups->autoRainInterval, 12);
+    engine::Json second = FullReply();
+    second["redRainInterval"] = 99;
+    Apply(second);
+    EXPECT_EQ(popups->autoRainInterval, 12) << "later replies leave the rain as it was armed";
 }
 
 TEST_F(AdRulesTest, UnreadableAndErrorRepliesChangeNothing) {

@@ -14,7 +14,7 @@
 #include "engine/Resources.h"
 #include "redpacket/CommutilMethod.h"
 #include "monetization/FunctionLimitData.h"
-#include "redpacket/RankItem.h"
+#include "core/model/RankItem.h"
 #include "redpacket/RedPacketConfig.h"
 #include "redpacket/RedPacketLanguage.h"
 #include "tools/reward-server/ServerSettings.h"

@@ -123,6 +123,11 @@ std::vector<std::string> TallAndTabletEntries() {
     std::vector<std::string> out;
     for (const char* name : {"view:5", "view:5:done", "lobby:tickettip", "view:sign", "view:sign:locked"})
         for (const char* size : {"720x1600", "768x1024"}) out.push_back(std::string(name) + "@" + size);
+    for (const char* name : {"view:41", "view:41:item", "view:41:double", "popup:40", "popup:40:turning", "hud:bubbles"})
+        for (const char* size : {"720x1600", "768x1024"}) out.push_back(std::string(name) + "@" + size);
+    // The dividend mine's views, their Chinese texts on the tall phone and the tablet too.
+    for (int id = 25; id <= 32; ++id)
+        for (const char* size : {"720x1600", "768x1024"}) out.push_back("view:" + std::to_string(id) + ":chinese@" + size);
     return out;
 }
 

@@ -69,7 +69,7 @@ protected:
 TEST_P(ScreenLayoutTest, EveryPopupFitsAndKeepsItsButtonsFree) {
     const ScreenSize s = GetParam();
     std::vector<PopupType> types = popupgallery::ShownTypes();
-    ASSERT_EQ(types.size(), 26u);
+    ASSERT_EQ(types.size(), 27u);
     for (PopupType type : types) {
         SCOPED_TRACE("popup " + std::to_string(static_cast<int>(type)));
         Popup* popup = popupgallery::ShowPopup(type);

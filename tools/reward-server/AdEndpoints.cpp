@@ -11,6 +11,8 @@ namespace {
 using nlohmann::json;
 
 constexpr int kWatchCountLimit = 50;
+// Seconds from one timed rain's reward to the next rain.
+constexpr int kRedRainIntervalSeconds = 300;
 constexpr const char* kWatchDayKey = "watchDay";
 constexpr const char* kWatchCountKey = "watchCount";
 
@@ -19,6 +21,7 @@ json AdRules(bool watchBan) {
     rules["dispelTriggerRateList"] = json::array({{{"score", 300}, {"rate", 0.2}}, {{"score", 1000}, {"rate", 0.5}}});
     rules["advInterstitialRate"] = 0.3;
     rules["accidentalTouchRate1"] = 1;
+    rules["redRainInterval"] = kRedRainIntervalSeconds;
     rules["bannerReplaceNative"] = false;
     rules["watchBan"] = watchBan;
     rules["watchCountLimit"] = kWatchCountLimit;

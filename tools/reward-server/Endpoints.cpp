@@ -11,6 +11,7 @@ void RegisterAllEndpoints(EndpointTable& table) {
     RegisterRedeemEndpoints(table);
     RegisterWechatEndpoints(table);
     RegisterInviteEndpoints(table);
+    RegisterProfitEndpoints(table);
 }
 
 }  // namespace rewardserver

@@ -37,6 +37,8 @@ void RegisterInviteEndpoints(EndpointTable& table);
 void SettleInviteeEarnings(EndpointCall& call);
 // The session's device has commission it has not claimed (the heartbeat's flag).
 bool HasUnclaimedCommission(EndpointCall& call);
+// The dividend mine: profit data, daily and point claims, merge, withdrawal, ranking.
+void RegisterProfitEndpoints(EndpointTable& table);
 
 // All groups; a new group adds its registration function here.
 void RegisterAllEndpoints(EndpointTable& table);

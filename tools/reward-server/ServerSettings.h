@@ -27,6 +27,11 @@
 //                               (whole numbers but the text "des"; "preTaskId", "status", "des",
 //                               "targetType" (100), "targetExtra" (0) and "targetCount" (the
 //                               task count) may be left out); default DefaultTasks()
+//   rewardServer.profit         the dividend mine of a new device: {"progress" (0 to 1),
+//                               "pieces" {"1": count, ... "5": count}, "amount" (money
+//                               units), "gainsPerPoint", "platformGains",
+//                               "totalPlatformGains", "ranking": list of {"playerId",
+//                               "nickname", "headImgUrl", "score"}}; every key may be left out
 // The achievement prize ids come from table/achievement.csv beside the settings file.
 #include <cstdint>
 #include <map>
@@ -98,6 +103,24 @@ struct SignSlotConfig {
 // Morning, noon, evening and night slots of two hours.
 std::vector<SignSlotConfig> DefaultSignSlots();
 
+// One seeded row of the points ranking.
+struct ProfitRankRow {
+    int64_t playerId = 0;
+    std::string nickname;
+    std::string headImgUrl;
+    int64_t score = 0;
+};
+
+struct ProfitSettings {
+    double progress = 0;
+    std::map<int, int> pieces;
+    double amount = 0;
+    double gainsPerPoint = 0.35;
+    double platformGains = 1280.5;
+    double totalPlatformGains = 36500;
+    std::vector<ProfitRankRow> ranking;
+};
+
 struct ServerSettings {
     std::string encryptPassword;
     std::string adminToken;
@@ -113,6 +136,7 @@ struct ServerSettings {
     int maxAppearInterval = 60;
     std::vector<TaskConfig> tasks = DefaultTasks();
     std::vector<SignSlotConfig> signSlots = DefaultSignSlots();
+    ProfitSettings profit;
     // The "prizeId" column of table/achievement, in its order.
     std::vector<int> achievementPrizeIds;
     // The invite page shared to WeChat (https) and the prize for entering an inviter's code.
@@ -123,6 +147,9 @@ struct ServerSettings {
 // Reads the keys above from a parsed settings object. A missing password or a key of the
 // wrong type gives nullopt and a one-line reason in `error`.
 std::optional<ServerSettings> ParseServerSettings(const nlohmann::json& settings, std::string& error);
+// "rewardServer.profit" when present (ProfitEndpoints.cpp); false and a reason when it is
+// not of the shape above.
+bool ReadProfitSettings(const nlohmann::json& settings, ProfitSettings& out, std::string& error);
 // The "prizeId" column of an achievement table (CSV with a header line); nullopt and a reason
 // when the file cannot be read or has no such column.
 std::optional<std::vector<int>> ReadAchievementPrizeIds(const std::string& path, std::string& error);

@@ -27,6 +27,24 @@ bool Arg(const json& args, const char* key, T& out) {
     return true;
 }
 
+// "pieces" of the profit switch: an object of fragment kinds 1 to 5 to counts of at least 0.
+bool SwitchProfitPieces(const json& args, std::map<int, int>& out) {
+    auto it = args.find("pieces");
+    if (it == args.end()) return true;
+    if (!it->is_object()) return false;
+    for (auto entry = it->begin(); entry != it->end(); ++entry) {
+        int kind = 0;
+        try {
+            kind = std::stoi(entry.key());
+        } catch (const std::exception&) {
+            return false;
+        }
+        if (kind < 1 || kind > 5 || !entry->is_number_integer() || entry->get<int64_t>() < 0) return false;
+        out[kind] = entry->get<int>();
+    }
+    return true;
+}
+
 }  // namespace
 
 void TestSwitches::FailNext(int count) {
@@ -135,9 +153,20 @@ std::vector<TestSwitches::InviteeEarning> TestSwitches::TakeInviteeEarnings() {
     return std::exchange(inviteeEarnings_, {});
 }
 
+void TestSwitches::SetProfitState(ProfitState state) {
+    std::lock_guard lock(mutex_);
+    profitState_ = std::move(state);
+}
+
+std::optional<TestSwitches::ProfitState> TestSwitches::TakeProfitState() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(profitState_, std::nullopt);
+}
+
 void TestSwitches::Reset() {
     std::lock_guard lock(mutex_);
     inviteeEarnings_.clear();
+    profitState_.reset();
     wechatAccount_.reset();
     nextRedeemResult_.clear();
     adRulesDropField_.clear();
@@ -257,6 +286,11 @@ bool TestSwitches::Apply(std::string_view name, const json& args, std::string& e
              Arg(args, "prize", earning.prize) && Arg(args, "nickname", earning.nickname) &&
              !earning.deviceId.empty() && (earning.level == 1 || earning.level == 2) && earning.prize > 0;
         if (ok) AddInviteeEarning(std::move(earning));
+    } else if (name == "profitState") {
+        ProfitState state;
+        ok = Arg(args, "progress", state.progress) && state.progress >= 0 && state.progress <= 1 &&
+             SwitchProfitPieces(args, state.pieces);
+        if (ok) SetProfitState(std::move(state));
     } else if (name == "reset") {
         Reset();
     } else {

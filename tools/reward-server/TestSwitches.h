@@ -29,6 +29,12 @@ public:
         std::string nickname;  // "" sends null
     };
 
+    // The dividend mine's progress and fragments (kind -> count) of the next device that asks.
+    struct ProfitState {
+        double progress = 0;
+        std::map<int, int> pieces;
+    };
+
     struct LoginError {
         int status = 0;
         std::string retMsg;
@@ -67,6 +73,9 @@ public:
     // Commission for the device, stored as its invite record by the next invite or heartbeat request.
     void AddInviteeEarning(InviteeEarning earning);
     std::vector<InviteeEarning> TakeInviteeEarnings();
+    // The next profit request of a device sets its progress and fragments to these (once).
+    void SetProfitState(ProfitState state);
+    std::optional<ProfitState> TakeProfitState();
     // Everything off.
     void Reset();
 
@@ -89,6 +98,7 @@ public:
     // "applyThenFail" {"count"}, "dropField" {"endpoint", "field"} (an empty field clears it),
     // "redeemResult" {"resultCode"}, "wechatAccount" {"unionId", "nickname", "headImgUrl", "openId"},
     // "invitee" {"deviceId", "level" (1 or 2), "prize" (above 0), "nickname"},
+    // "profitState" {"progress", "pieces": {"1": count, ...}},
     // "reset" {}. False and `error` for an unknown name or bad arguments.
     bool Apply(std::string_view name, const nlohmann::json& args, std::string& error);
 
@@ -108,6 +118,7 @@ private:
     std::string nextRedeemResult_;
     std::optional<WechatAccount> wechatAccount_;
     std::vector<InviteeEarning> inviteeEarnings_;
+    std::optional<ProfitState> profitState_;
 };
 
 }  // namespace rewardserver

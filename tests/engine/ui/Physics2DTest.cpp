@@ -101,6 +101,18 @@ TEST_F(Physics2DTest, BodyFallsOntoAFloorAndRests) {
     EXPECT_NEAR(body->velocity.y, 0, 0.3f);
 }
 
+TEST_F(Physics2DTest, ABodyFallsThroughCollidersOutsideItsLayerMask) {
+    Box("OtherScreen", {0, 0, 0}, {100, 2});  // layer 0, in the way
+    BoxCollider2D* floor = Box("Floor", {0, -5, 0}, {100, 2});
+    floor->gameObject()->SetLayer(8);
+    CircleCollider2D* ball = Circle("Ball", {0, 10, 0}, 0.5f);
+    ball->gameObject()->SetLayer(8);
+    auto* body = ball->gameObject()->AddComponent<Rigidbody2D>();
+    body->collisionLayerMask = 1 << 8;
+    Frame(300);
+    EXPECT_NEAR(ball->transform()->position().y, -3.5f, 0.05f) << "passed the layer-0 box, rests on its own floor";
+}
+
 TEST_F(Physics2DTest, ImpulseAndBounceOfAWall) {
     Physics2D::gravity = {0, 0};
     Box("Wall", {5, 0, 0}, {1, 100});  // its left face at x = 4.5

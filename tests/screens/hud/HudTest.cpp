@@ -9,6 +9,7 @@
 #include "engine/platform/SoundManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/SpriteRenderer.h"
+#include "screens/hud/PanelBubble.h"
 #include "tests/screens/hud/HudFixture.h"
 #include "ui/ScoreEffect.h"
 
@@ -250,6 +251,11 @@ TEST_F(HudTest, SurpriseArmsOnlyWithAPendingSurpriseTaskAndReleasesOnTheTenthMov
     hud->StepEnd(false);
     EXPECT_FALSE(hud->isRandomSurpriseHappen);
     EXPECT_EQ(hud->StepFinished, 0);
+    PanelBubble* bubbles = hud->panelBubble ? hud->panelBubble->GetComponent<PanelBubble>() : nullptr;
+    ASSERT_NE(bubbles, nullptr);
+    EXPECT_TRUE(bubbles->state.isEverHappen) << "the tenth move released the bubble panel";
+    RunFor(1.0);
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(bubbles->IsShown(i)) << i;
 }
 
 TEST_F(HudTest, RemovedGemsAreReportedOnceWhenTheHudGoes) {

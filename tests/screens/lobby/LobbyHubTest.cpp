@@ -237,7 +237,7 @@ TEST_F(LobbyHubTest, EveryEntryPlaysItsSoundAndOpensItsViewOrPopup) {
         int popup;
         const char* log;
     };
-    for (Hidden h : {Hidden{&ButtonRedPacket::ShowProfit, 0, -1, "view 25 is not available yet"},
+    for (Hidden h : {Hidden{&ButtonRedPacket::ShowProfit, 25, -1, ""},
                      Hidden{&ButtonRedPacket::ShowThree, 40, -1, ""},  // the small cash the hub offers
                      Hidden{&ButtonRedPacket::ClickAchievement, 0, -1, "view 51 is not available yet"},
                      Hidden{&ButtonRedPacket::ShowRandRedpack, 0, -1, ""},

@@ -220,7 +220,7 @@ TEST_F(LobbyTest, DailySpinOpensAboveLevelNineOnAnotherDayOnly) {
         SetDailyBonusDaysAgo(c.daysAgo);
         lobby->StartCoroutine(lobby->OnSceneShow());
         Frames(3);
-        EXPECT_EQ(Logged("popup 40"), c.opens) << c.cur << " " << c.daysAgo;
+        EXPECT_EQ(popups->IsOpendPopupObject(PopupType::PopupEventDailySpinReward), c.opens) << c.cur << " " << c.daysAgo;
         popups->CloseAllPopup(false);
         errors.clear();
         scenes->RemoveCurrentScene();

@@ -1,8 +1,23 @@
 #pragma once
-// One ranking row of the profit and scratch-card rankings.
+// One ranking row of the profit and scratch-card rankings, and the kinds of ranking.
 #include <string>
 
 #include "core/ReplyMap.h"
+
+enum RankingType : int {
+    RANKINGTYPE_POINT = 1,
+    RANKINGTYPE_SCRATCH_YESTODAY = 2,
+    RANKINGTYPE_SCRATCH_TODAY = 3,
+    RANKINGTYPE_CUSTOM = 100,
+};
+
+// The withdrawal amounts of the profit cash: 20, 30, 50 and 100.
+enum RedeemBonusType : int {
+    REDEEMBONUSTYPE_AMOUNT20 = 1,
+    REDEEMBONUSTYPE_AMOUNT30 = 2,
+    REDEEMBONUSTYPE_AMOUNT50 = 3,
+    REDEEMBONUSTYPE_AMOUNT100 = 4,
+};
 
 struct RankItem {
     int playerid = 0;
