@@ -36,7 +36,8 @@
 
 namespace {
 
-using nlohmann::json;
+// A name of this file's own: the test batches share one translation unit.
+using InviteJson = nlohmann::json;
 
 constexpr const char* kParentCode = "PAR3NT";
 constexpr int kBindPrize = 2000;
@@ -63,7 +64,7 @@ protected:
         engine::Device::SetScreenSize(720, 1280);
         ASSERT_TRUE(ServerDataTable::Instance()->LoadLangTableFromLocalFile());
         ShopCityLayer();
-        TasksAsServed([](json&) {});
+        TasksAsServed([](InviteJson&) {});
     }
     void TearDown() override {
         server_->Switches().Reset();
@@ -85,7 +86,7 @@ protected:
         ViewContoller::_instance = go->GetComponent<ViewContoller>();
     }
     // The task list as the local server answers it, edited on its way out.
-    static void TasksAsServed(std::function<void(json& taskList)> edit) {
+    static void TasksAsServed(std::function<void(InviteJson& taskList)> edit) {
         rewardserver::EndpointTable real;
         rewardserver::RegisterTaskEndpoints(real);
         rewardserver::EndpointHandler tasks = real.Find("updateevent.php")->handler;
@@ -97,7 +98,7 @@ protected:
             return reply;
         });
     }
-    static void WithoutTask(json& list, int id) {
+    static void WithoutTask(InviteJson& list, int id) {
         for (auto it = list.begin(); it != list.end();)
             it = (*it).value("taskId", 0) == id ? list.erase(it) : it + 1;
     }
@@ -253,10 +254,10 @@ TEST_F(InviteViewsTest, EmptyOrOwnCodesAreRefusedAndAValidOneLocksTheEntryWithIt
 
 TEST_F(InviteViewsTest, AReplyWithoutAPositiveChangeShowsAGainOfZero) {
     Account(0);
-    const json cases[] = {{{"result", "success"}, {"parentInviteCode", kParentCode}},
+    const InviteJson cases[] = {{{"result", "success"}, {"parentInviteCode", kParentCode}},
                           {{"result", "success"}, {"parentInviteCode", kParentCode}, {"score", 0}, {"msgId", 99},
-                           {"changeScoreList", json::array()}}};
-    for (const json& reply : cases) {
+                           {"changeScoreList", InviteJson::array()}}};
+    for (const InviteJson& reply : cases) {
         SCOPED_TRACE(reply.dump());
         RedPacketData::Instance->parentInviteCode.clear();
         auto* entry = Show<UIInviteCodeView>(ENUM_VIEWS::ENTER_CODE);
@@ -388,7 +389,7 @@ TEST_F(InviteViewsTest, AClaimWhoseReplyIsLostIsCreditedOnceAndTheNextHeartbeatI
 }
 
 TEST_F(InviteViewsTest, TheInvitePageWithoutTheInviteTaskShowsTheDefaultRuleAndSharesOnlyWithWechat) {
-    TasksAsServed([](json& list) { WithoutTask(list, ShareData::ShareLevelTaskId); });
+    TasksAsServed([](InviteJson& list) { WithoutTask(list, ShareData::ShareLevelTaskId); });
     RedPacketData* client = Account(0);
     ASSERT_EQ(client->GetTaskData(ShareData::ShareLevelTaskId), nullptr);
     auto* page = Show<UIApprenticeView>(ENUM_VIEWS::APPRENTICE);
@@ -415,19 +416,19 @@ TEST_F(InviteViewsTest, TheInvitePageWithoutTheInviteTaskShowsTheDefaultRuleAndS
 TEST_F(InviteViewsTest, TheShareTaskViewShowsTheTaskOrClosesAndItsButtonSaysToInstallWechat) {
     struct Case {
         const char* name;
-        std::function<void(json&)> edit;
+        std::function<void(InviteJson&)> edit;
         bool opens;    // by the view layer's ShowShare
         bool hasTask;  // opened directly, the view stays only with its task
     };
     const Case cases[] = {
-        {"no share task", [](json& l) { WithoutTask(l, ShareView::kShareTaskId); }, false, false},
+        {"no share task", [](InviteJson& l) { WithoutTask(l, ShareView::kShareTaskId); }, false, false},
         {"share task done",
-         [](json& l) {
-             for (json& t : l)
+         [](InviteJson& l) {
+             for (InviteJson& t : l)
                  if (t.value("taskId", 0) == ShareView::kShareTaskId) t["status"] = 1;
          },
          false, true},
-        {"share task open", [](json&) {}, true, true},
+        {"share task open", [](InviteJson&) {}, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -464,19 +465,19 @@ TEST_F(InviteViewsTest, TheVoucherViewShowsTheCountOrTheVoucherTaskAndItsVideoSe
     struct Case {
         const char* name;
         int count;
-        std::function<void(json&)> edit;
+        std::function<void(InviteJson&)> edit;
         std::string line;
         bool invite;
     };
     const Case cases[] = {
-        {"three vouchers", 3, [](json&) {}, "当前拥有3个随机红包兑换券。", false},
+        {"three vouchers", 3, [](InviteJson&) {}, "当前拥有3个随机红包兑换券。", false},
         {"none, the task at 2 of 5", 0,
-         [](json& l) {
-             for (json& t : l)
+         [](InviteJson& l) {
+             for (InviteJson& t : l)
                  if (t.value("taskId", 0) == UIOneYuanRedpack::kVoucherTaskId) t["target"][0]["targetFinishCount"] = 2;
          },
          "Quick cash vouchers(2/5)", true},
-        {"none, no task", 0, [](json& l) { WithoutTask(l, UIOneYuanRedpack::kVoucherTaskId); }, "活动暂未开启", false},
+        {"none, no task", 0, [](InviteJson& l) { WithoutTask(l, UIOneYuanRedpack::kVoucherTaskId); }, "活动暂未开启", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
