@@ -234,9 +234,11 @@ void RedPacketData::SendSignRequest(int signid, int module) {
     on.handler = "RedPacketData sign";
     on.error = [](const ReplyMap&) { engine::Log::Info("QueryBan Error"); };
     on.success = [this, module](const ReplyMap& r) {
-        if (r.Has("score"))
+        if (r.Has("score")) {
             UpdateScore(r.Int("score"), r.Int("msgId"),
                         r.Has("changeScoreList") ? r.List("changeScoreList") : engine::Json::array(), true);
+            if (SignData::refreshMainView) SignData::refreshMainView();
+        }
         if (r.Has("signList")) {
             SignData::ReqSignRsp(r.List("signList"));
             if (module == static_cast<int>(SignMode::REPLACEMENT) && SignData::refreshView) SignData::refreshView();

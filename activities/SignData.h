@@ -28,6 +28,8 @@ public:
     // layer fills them.
     static inline std::function<void()> updateSignItem;
     static inline std::function<void()> refreshView;
+    // The red-packet main view that holds the panel, refreshed after a sign paid points.
+    static inline std::function<void()> refreshMainView;
 
     static void UpdateSignData(const engine::Json& signData);
     static void SetSignData(const engine::Json& signData);

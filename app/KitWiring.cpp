@@ -48,6 +48,8 @@ void InstallViewLayerHooks(KitHooks& h) {
     };
     h.sendLimitedCondRequest = [](RedPacketData& data) { data.SendGetLimitedCondRequest(); };
     h.chinesePolls.push_back([](RedPacketData& data) { data.SendGetBonusRequest(); });
+    // The cash sign-in's days, which the WeChat withdrawal checks.
+    h.chinesePolls.push_back([](RedPacketData& data) { data.SendCashSignDataRequest(); });
 }
 
 // The Chinese mode's invite data and commission records, on every poll.

@@ -594,6 +594,16 @@ public:
     std::string BuildClaimLevelPrizeJson(int prizeId, int type) const;
     // The prize-centre pieces (redpacket/).
     void SendGetPieceColloectDataRequest();
+    // The prize centre's bubble, wheel and redeem requests (redpacket/). Each answers whether
+    // it was sent; `settled` runs once its reply has been handled, whatever it said. A reply
+    // lost in transport asks for the collect data again; nothing is sent a second time.
+    bool SendGetPieceFromPoolRequest(int poolid, std::function<void()> settled = nullptr);
+    bool SendRotateCollectWheelRequest(std::function<void()> settled = nullptr);
+    bool SendRedeemPiecePrizeRequest(int typeid_, std::function<void()> settled = nullptr);
+    static std::string BuildGetPieceFromPoolJson(const std::string& appId, const std::string& deviceId,
+                                                 const std::string& sid, int poolid);
+    static std::string BuildRedeemPiecePrizeJson(const std::string& appId, const std::string& deviceId,
+                                                 const std::string& sid, int typeid_);
     // The player's withdrawal records (redpacket/); done runs once its reply is handled, or
     // at once when nothing was sent.
     void SendGetExchangeRecordListRequest(std::function<void()> done = nullptr);

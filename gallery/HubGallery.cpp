@@ -13,7 +13,9 @@
 #include "engine/Resources.h"
 #include "engine/ui/Gallery.h"
 #include "gallery/LobbyGalleryAccess.h"
+#include "gallery/SignSamples.h"
 #include "gallery/ViewGallery.h"
+#include "monetization/DemoAds.h"
 #include "redpacket/ButtonRedPacket.h"
 #include "redpacket/FlyRedpack.h"
 #include "redpacket/FlyResBox.h"
@@ -66,6 +68,8 @@ protected:
             ScratchCardData::scratchEnabled = true;
             ChallengeMgr::challengeEnabled = true;
             PrizeCenterMgr::getInstance().isDataBack = true;
+            // The hub at rest: no reward box crossing it.
+            BuffTimeMgr::GetInstance().AddBuffTime(BuffTimeEnum::FlyBox, 3600);
         }
         if (rainSeconds > 0) BuffTimeMgr::GetInstance().AddBuffTime(BuffTimeEnum::RedPackRain, rainSeconds);
         ButtonRedPacket::SetActiveButton(true);
@@ -121,6 +125,13 @@ VEX_GALLERY_ENTRY(ShowLobbyHubChinese, "lobby:hub:chinese",
     LobbyWithHub();
 }
 
+VEX_GALLERY_ENTRY(ShowLobbyHubBanner, "lobby:hub:banner",
+                  "the Chinese hub with the demo banner up: the side columns kept above the raised play bar") {
+    RedPacketData::SetChineseRedPacket(true);
+    LobbyWithHub();
+    DemoBannerStrip::Show(true);
+}
+
 VEX_GALLERY_ENTRY(ShowLobbyHubCooldown, "lobby:hub:cooldown", "the hub with the rain cooling down, its label counting") {
     HubOpener* opener = LobbyWithHub();
     opener->all = false;
@@ -151,8 +162,9 @@ VEX_GALLERY_ENTRY(ShowRainReward, "view:41", "the bonus reward view of a rain dr
     }
 }
 
-VEX_GALLERY_ENTRY(ShowShopMain, "view:1", "the red-packet main view: 123456 points, cash out and earn points") {
+VEX_GALLERY_ENTRY(ShowShopMain, "view:1", "the red-packet main view: 123456 points, cash out, earn points and the day's check-in") {
     HubAccount();
+    signgallery::FillSampleDay();
     if (ViewContoller* layer = viewgallery::EnsureViewLayer()) {
         lobbygallery::ShowLobbyAt(40);
         layer->CreateView(ENUM_VIEWS::MAIN_SHOP_CITY);

@@ -10,6 +10,7 @@
 #include "engine/Resources.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Gallery.h"
+#include "gallery/SignSamples.h"
 #include "gallery/LobbyGalleryAccess.h"
 #include "gallery/ViewGallery.h"
 #include "monetization/WechatManager.h"
@@ -65,6 +66,7 @@ VEX_GALLERY_ENTRY(ShowChineseMainView, "view:1:chinese",
                   "the Chinese red-packet main view: 25000 points, the WeChat name and picture, the invite code") {
     if (ViewContoller* layer = ChineseLayer(true)) {
         RedPacketData::Instance->inviteCode = "K7Q2M9";
+        signgallery::FillSampleDay();
         layer->CreateView(ENUM_VIEWS::MAIN_SHOP_CITY);
     }
 }

@@ -1,5 +1,6 @@
 #include "redpacket/ButtonRedPacket.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "core/Util.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/RectTransform.h"
 #include "engine/Resources.h"
 #include "engine/TypeRegistry.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -157,6 +159,26 @@ void ButtonRedPacket::ShowButton() {
 }
 
 void ButtonRedPacket::UpdateSignState() { HubShow(signTip, DataManager::IsTodaySigned()); }
+
+bool ButtonRedPacket::TopRowsBottom(float& worldY) const {
+    if (!gameObject()->activeInHierarchy()) return false;
+    bool any = false;
+    for (const char* row : {"Top", "Pills"}) {
+        engine::Transform* t = transform()->Find(row);
+        if (!t || !t->gameObject()->activeInHierarchy()) continue;
+        for (int i = 0; i < t->childCount(); ++i) {
+            engine::GameObject* go = t->GetChild(i)->gameObject();
+            engine::RectTransform* rt = go->rectTransform();
+            if (!go->activeSelf() || !rt) continue;
+            engine::Vector3 corners[4];
+            rt->GetWorldCorners(corners);
+            const float bottom = std::min(corners[0].y, corners[2].y);
+            worldY = any ? std::min(worldY, bottom) : bottom;
+            any = true;
+        }
+    }
+    return any;
+}
 
 void ButtonRedPacket::UpdatePointThreeBtn() {
     RedPacketData* data = RedPacketData::Instance.Get();

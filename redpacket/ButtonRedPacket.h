@@ -110,6 +110,9 @@ public:
     // The small-cash button from the withdrawal options 11 to 19 (Chinese mode only).
     void UpdatePointThreeBtn();
     void UpdateSignState();
+    // The lowest world y that the shown buttons of the top rows (balance, rain, the pills)
+    // reach; false while none shows.
+    bool TopRowsBottom(float& worldY) const;
 
     // ---- refreshers ----
     void RefreshMoney();

@@ -81,6 +81,36 @@ void PrizeCenterMgr::AnalysisGetPrizeData(const ReplyMap& reply) {
     });
 }
 
+void PrizeCenterMgr::AnalysisGetPieceFromPool(const ReplyMap& reply) {
+    ReplyMap::Handle("PrizeCenterMgr pool", reply, [this](const ReplyMap& r) {
+        PrizeCenterData& d = _PrizeCenterData;
+        if (r.Has("beginTime")) d.beginTime = r.Text("beginTime");
+        if (r.Has("endTime")) d.endTime = r.Text("endTime");
+        if (r.Has("piecePoolList") && !ReadPools(r.List("piecePoolList"))) return;
+        if (r.Has("pieceList") && !ReadPieces(r.List("pieceList"))) return;
+        const int type = r.Int("type");
+        const float count = r.Float("count");
+        OnRefreshBubbleAction.Raise(type, count);
+        OnRefreshMyPrizeAction.Raise();
+    });
+}
+
+void PrizeCenterMgr::AnalysisRotateCollectWheel(const ReplyMap& reply) {
+    ReplyMap::Handle("PrizeCenterMgr wheel", reply, [this](const ReplyMap& r) {
+        if (r.Has("pieceList") && !ReadPieces(r.List("pieceList"))) return;
+        const int prizeId = r.Int("type");
+        const float count = r.Float("count");
+        OnRefreshPhoneWheelAction.Raise(prizeId, count);
+    });
+}
+
+void PrizeCenterMgr::AnalysisRedeemPiecePrize(const ReplyMap& reply, int typeid_) {
+    ReplyMap::Handle("PrizeCenterMgr redeem", reply, [this, typeid_](const ReplyMap& r) {
+        if (r.Has("pieceList") && !ReadPieces(r.List("pieceList"))) return;
+        OnRefreshRedeemPieceAction.Raise(typeid_);
+    });
+}
+
 PrizeTypeData PrizeCenterMgr::GetPrizeTypeItem(int typeid_) const {
     for (const PrizeTypeData& t : _PrizeCenterData.pieceTypeList)
         if (t.typeId == typeid_) return t;

@@ -9,6 +9,7 @@
 #include "engine/TypeRegistry.h"
 #include "monetization/OrvikAdManager.h"
 #include "redpacket/UISignItem.h"
+#include "ui/ViewContoller.h"
 
 VEX_REGISTER_COMPONENT(UISignView);
 
@@ -16,6 +17,7 @@ namespace {
 
 void SignViewRefreshRows() { UISignView::UpdateSignItem(); }
 void SignViewRestartLock() { UISignView::RefreshView(); }
+void SignViewRefreshMainView() { ViewContoller::RefreshView(ENUM_VIEWS::MAIN_SHOP_CITY); }
 
 }  // namespace
 
@@ -23,6 +25,7 @@ void UISignView::Start() {
     Instance = this;
     SignData::updateSignItem = SignViewRefreshRows;
     SignData::refreshView = SignViewRestartLock;
+    SignData::refreshMainView = SignViewRefreshMainView;
     if (engine::GameObject* row = signItem.Get()) row->SetActive(false);
 }
 
@@ -36,6 +39,7 @@ void UISignView::OnDestroy() {
         Instance = nullptr;
         SignData::updateSignItem = nullptr;
         SignData::refreshView = nullptr;
+        SignData::refreshMainView = nullptr;
     }
 }
 

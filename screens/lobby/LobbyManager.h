@@ -43,10 +43,15 @@ protected:
     void LateUpdate() override;
 
 private:
+    // Room kept between the current ball and the hub's top rows, and above the map's bottom.
+    static constexpr float kHubClearance = 12.0f;
+    void KeepCurrentClearOfHub();
+    engine::RectTransform* MapArea() const;
     void WireList();
     engine::Routine MarkInitialised();
     bool filled_ = false;
     float menuBaseY_ = 0;
     float mapBaseY_ = 0;
     float menuLift_ = 0;
+    bool keepCurrentClear_ = false;
 };

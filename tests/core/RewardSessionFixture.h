@@ -8,7 +8,9 @@
 // Time: Settle() runs frames of no time until every HTTP reply has been handled (bounded by
 // a minute of real time, room for a loaded machine); Advance() moves game time frame by frame and settles after
 // every frame that left a request in flight, so the timing of the session is exact.
+#include <atomic>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <deque>
 #include <functional>
@@ -46,6 +48,7 @@ protected:
         rewardserver::RewardServer::Options options;
         options.settings.encryptPassword = kPassword;
         if (suiteSettings) suiteSettings(options.settings);
+        options.clock = [] { return std::chrono::system_clock::now() + std::chrono::seconds(serverClockShift_.load()); };
         server_ = std::make_unique<rewardserver::RewardServer>(std::move(options));
         for (const char* name : {"getserverlist.php", "queryredeemban.php", "login.php", "heartbeat.php",
                                  "getnoticelist.php", "queryversionupdate.php", "event.php", "getsigndata.php",
@@ -56,7 +59,8 @@ protected:
                                  "getinvitedata.php", "bindinvitecode.php", "getcommissionprizerecord.php",
                                  "claimcommissionprize.php",
                                  "claimdailybonusprize.php", "claimpoint.php", "createbonuspiece.php",
-                                 "redeembonus.php", "getrankinglist.php"})
+                                 "redeembonus.php", "getrankinglist.php",
+                                 "getpiecefrompool.php", "rotatecollectwheel.php", "redeempieceprize.php"})
             Wrap(name);
         server_->Start(0);
     }
@@ -68,6 +72,7 @@ protected:
     void SetUp() override {
         StoreTest::SetUp();
         ASSERT_TRUE(server_ && server_->Running()) << (server_ ? server_->Error() : "no server");
+        serverClockShift_ = 0;
         {
             std::lock_guard lock(mutex_);
             scripts_.clear();
@@ -104,6 +109,14 @@ protected:
 
     // ---- the server ----
 
+    // The server's clock at this local time of today (its slots and days follow it); the
+    // system clock again from the next test on.
+    static void ServerClockAt(int hour, int minute) {
+        const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+        std::tm local{};
+        localtime_r(&now, &local);
+        serverClockShift_ = (hour * 3600 + minute * 60) - (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+    }
     // Answers this endpoint with the script from now on.
     static void ScriptEndpoint(const std::string& name, Script script) {
         std::lock_guard lock(mutex_);
@@ -228,6 +241,7 @@ private:
         });
     }
 
+    static inline std::atomic<long long> serverClockShift_{0};
     static inline std::mutex mutex_;
     static inline std::map<std::string, Script> scripts_;
     static inline std::map<std::string, std::deque<nlohmann::json>> once_;

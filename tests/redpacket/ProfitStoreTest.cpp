@@ -12,7 +12,7 @@
 
 namespace {
 
-ReplyMap Reply(const std::string& json) { return *ReplyMap::Parse(json); }
+ReplyMap Reply(const std::string& text) { return *ReplyMap::Parse(text); }
 
 class ProfitStoreTest : public StoreTest {
 protected:

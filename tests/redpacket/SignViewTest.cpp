@@ -33,6 +33,7 @@ protected:
     }
     void TearDown() override {
         OrvikAdManager::adsFinishListerner = nullptr;
+        RedPacketData::SetChineseRedPacket(false);
         RewardSessionTest::TearDown();
     }
 
@@ -169,6 +170,29 @@ TEST_F(SignViewTest, ALateSignAfterTheVideoLocksTheOtherLateSigns) {
     EXPECT_FALSE(view->IsInvoking("UpdateItemAds"));
     EXPECT_TRUE(Row(view, 4)->ReSignObj->GetComponent<engine::Selectable>()->interactable);
     EXPECT_EQ(Row(view, 4)->labReSign->text, LocalizeUtil::GetText("sign_label_2"));
+}
+
+// The Chinese mode shows the points with an "x" and their money under them, also for a late
+// sign's prize.
+TEST_F(SignViewTest, TheChineseModeShowsThePointsAndTheirMoney) {
+    RedPacketData::SetChineseRedPacket(true);
+    UISignView* view = Panel();
+    SignData::UpdateSignData(json::array({SignSlot(1, 8, 5000, 3000, 1), SignSlot(2, 12, 5000, 3000, 2),
+                                          SignSlot(3, 18, 12345, 3000, 0)}));
+    Frames();
+    struct Case {
+        int signId;
+        const char* value;
+        const char* money;
+    };
+    for (const Case& c : {Case{1, "x5000", "\u2248 $0.5"}, Case{2, "x3000", "\u2248 $0.3"}, Case{3, "x12345", "\u2248 $1.2345"}}) {
+        SCOPED_TRACE(c.signId);
+        UISignItem* row = Row(view, c.signId);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->_TextValue->text, c.value);
+        EXPECT_TRUE(row->_TextMoney->gameObject()->activeSelf());
+        EXPECT_EQ(row->_TextMoney->text, c.money);
+    }
 }
 
 }  // namespace

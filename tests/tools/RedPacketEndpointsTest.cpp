@@ -14,6 +14,9 @@ protected:
         engine::Log::SetConsole(false);
         RewardServer::Options options;
         options.settings = TestSettings();
+        // A server that runs no prize centre (PrizeCenterEndpointsTest has one that does).
+        options.settings.prizeCenter = rewardserver::PrizeCenterSettings{};
+        options.settings.prizeCenter.status = 0;
         options.dbPath = ":memory:";
         options.clock = [] { return FixedNow(); };
         server_ = std::make_unique<RewardServer>(std::move(options));

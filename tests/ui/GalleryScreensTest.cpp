@@ -88,6 +88,17 @@ bool ClippedAway(engine::GameObject* go, engine::Vector2 point) {
     return false;
 }
 
+// The object lies in a popup of the group that dims the screen with a "Dim" of its own: what
+// it covers behind the popup is held by that popup.
+bool UnderDimmedPopup(engine::GameObject* go, engine::GameObject* popupGroup) {
+    for (engine::Transform* t = go->transform(); t && t->parent(); t = t->parent()) {
+        if (t->parent()->gameObject() != popupGroup) continue;
+        engine::Transform* dim = t->Find("Dim");
+        return dim && dim->gameObject()->activeInHierarchy();
+    }
+    return false;
+}
+
 // An entry, at 720x1280 or at the size after its "@" ("view:5@720x1600").
 struct SizedEntry {
     std::string name;
@@ -121,13 +132,16 @@ std::vector<std::string> EntriesAtTheirSize() {
 // The entries also checked on a tall phone and a tablet.
 std::vector<std::string> TallAndTabletEntries() {
     std::vector<std::string> out;
-    for (const char* name : {"view:5", "view:5:done", "lobby:tickettip", "view:sign", "view:sign:locked"})
+    for (const char* name : {"view:5", "view:5:done", "lobby:tickettip", "view:sign", "view:sign:locked", "lobby:hub",
+                             "lobby:hub:chinese", "lobby:hub:banner", "view:1", "view:1:chinese"})
         for (const char* size : {"720x1600", "768x1024"}) out.push_back(std::string(name) + "@" + size);
     for (const char* name : {"view:41", "view:41:item", "view:41:double", "popup:40", "popup:40:turning", "hud:bubbles"})
         for (const char* size : {"720x1600", "768x1024"}) out.push_back(std::string(name) + "@" + size);
     // The dividend mine's views, their Chinese texts on the tall phone and the tablet too.
     for (int id = 25; id <= 32; ++id)
         for (const char* size : {"720x1600", "768x1024"}) out.push_back("view:" + std::to_string(id) + ":chinese@" + size);
+    for (const char* name : {"view:56", "view:56:spin", "view:56:congratulation", "view:56:firstclose"})
+        for (const char* size : {"720x1600", "768x1024"}) out.push_back(std::string(name) + "@" + size);
     return out;
 }
 
@@ -206,7 +220,7 @@ TEST_P(GalleryScreensTest, OpensAtRestWithoutStandInsOverflowOrCoveredButtons) {
         // A button of the screen behind, under an open popup's frame or dim: held by that popup
         // too (the VIP window shows beside the stack with a dim of its own, not the blocker).
         if (popupGroup && top && IsInside(top, popupGroup) && !IsInside(button->gameObject(), popupGroup) &&
-            ((blocker && blocker->activeInHierarchy()) || top->name() == "Dim"))
+            ((blocker && blocker->activeInHierarchy()) || top->name() == "Dim" || UnderDimmedPopup(top, popupGroup)))
             continue;
         if (topView && top && IsInside(top, topView) && !IsInside(button->gameObject(), topView)) continue;
         // So does the layer's own filler above a view on a tall screen.

@@ -78,7 +78,7 @@ TEST_F(ViewPollRepliesTest, LocalServersAnswersCompleteThePollsAfterTheFirstRoun
     // Empty lists count as taken: the level prizes are not asked for again.
     EXPECT_TRUE(LevelRedData::IsHaveLevelRedData());
     EXPECT_EQ(LevelRedData::GetLevelRedprizeId(0), -1);
-    EXPECT_FALSE(PrizeCenterMgr::getInstance().isDataBack);
+    EXPECT_TRUE(PrizeCenterMgr::getInstance().isDataBack) << "the local server runs the prize centre";
     EXPECT_TRUE(client->recordList.empty());
     Advance(61);
     EXPECT_EQ(Count("getlevelprizedata.php"), 3);
@@ -227,6 +227,24 @@ TEST_F(ViewPollsTest, TheChineseListRunsOnEveryRoundOnlyInTheChineseMode) {
         layer->InvokeHttp();
         EXPECT_EQ(calls, chinese ? std::vector<std::string>({"shared", "first", "second", "shared", "first", "second"})
                                  : std::vector<std::string>({"shared", "shared"}));
+    }
+    RedPacketData::SetChineseRedPacket(false);
+}
+
+// As the app wires it: the poll asks the local server for the cash sign-in's days in the
+// Chinese mode only, and their reply fills the table the WeChat withdrawal reads.
+TEST_F(ViewPollsTest, TheCashSignDaysAreAskedForOnlyInTheChineseMode) {
+    RedPacketData* client = LoggedIn();
+    ViewContoller* layer = ViewContoller::_instance.Get();
+    for (bool chinese : {false, true}) {
+        SCOPED_TRACE(chinese ? "chinese" : "overseas");
+        RedPacketData::SetChineseRedPacket(chinese);
+        const int before = Count("getcashsigndata.php");
+        layer->InvokeHttp();
+        layer->InvokeHttp();
+        Settle();
+        EXPECT_EQ(Count("getcashsigndata.php"), before + (chinese ? 2 : 0));
+        EXPECT_EQ(client->GetSignInfoByID(60101) != nullptr, chinese);
     }
     RedPacketData::SetChineseRedPacket(false);
 }

@@ -12,6 +12,7 @@ void RegisterAllEndpoints(EndpointTable& table) {
     RegisterWechatEndpoints(table);
     RegisterInviteEndpoints(table);
     RegisterProfitEndpoints(table);
+    RegisterPrizeCenterEndpoints(table);
 }
 
 }  // namespace rewardserver

@@ -16,8 +16,11 @@ void RegisterTaskEndpoints(EndpointTable& table);
 // The ad rules and the watch-video report.
 void RegisterAdEndpoints(EndpointTable& table);
 
-// The level prizes and the prize centre's collect data.
+// The level prizes.
 void RegisterRedPacketEndpoints(EndpointTable& table);
+
+// The prize centre: collect data, bubble pools, the collect wheel and the redeem.
+void RegisterPrizeCenterEndpoints(EndpointTable& table);
 
 // Withdrawals, their records and the balance rebirth.
 void RegisterRedeemEndpoints(EndpointTable& table);

@@ -17,6 +17,8 @@
 //                               [...], "2": [...]} in points; a type left out keeps its default
 //   rewardServer.minAppearInterval, rewardServer.maxAppearInterval
 //                               the level-up packet's interval sent with the level prizes (60, 60)
+//   rewardServer.prizeCenter    the prize centre's activity, pools, prize types and wheel
+//                               (PrizeCenterSettings.h)
 //   rewardServer.signSlots      the timed sign-in slots of every day: list of {"signId",
 //                               "beginHour" (0 to 23), "intervalHour" (1 to 24), "prize",
 //                               "repPrize"} (whole numbers, ids above 0 and unique); default
@@ -39,6 +41,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "tools/reward-server/PrizeCenterSettings.h"
 
 namespace rewardserver {
 
@@ -142,6 +146,8 @@ struct ServerSettings {
     // The invite page shared to WeChat (https) and the prize for entering an inviter's code.
     std::string inviteShareLink;
     int64_t bindInvitePrize = 0;
+    // "rewardServer.prizeCenter" (PrizeCenterSettings.h).
+    PrizeCenterSettings prizeCenter = DefaultPrizeCenterSettings();
 };
 
 // Reads the keys above from a parsed settings object. A missing password or a key of the

@@ -209,7 +209,7 @@ TEST_F(LobbyHubTest, EveryEntryPlaysItsSoundAndOpensItsViewOrPopup) {
         {"Right/btnSign", false, 0, static_cast<int>(PopupType::PopupBoosterPackHammer), ""},
         {"Pills/btnGuaGuaKa", true, 0, -1, "view 34 is not available yet"},
         {"Pills/packStarPack", true, 0, static_cast<int>(PopupType::PopupStarterPack), ""},
-        {"Pills/btnPhone", true, 0, -1, "view 56 is not available yet"},
+        {"Pills/btnPhone", true, 56, -1, ""},
         {"Pills/btnChallenge", true, 0, -1, "view 52 is not available yet"},
     };
     for (const Case& c : cases) {
