@@ -115,6 +115,7 @@ void InstallRedPacketDataHooks() {
     h.sendLoginEvent = [](RedPacketData& data) { data.SendLoginEvent(); };
     h.sendSignDataRequest = [](RedPacketData& data) { data.SendSignDataRequest(false); };
     h.sendGetTaskListRequest = [](RedPacketData& data) { data.SendGetTaskListRequest(); };
+    h.sendClaimInvitePrize = [](RedPacketData& data) { data.SendClaimInvitePrizeRequest(); };
     h.hasChannelData = [] { return AppsFlyerTrackerCallbacks::HasChannelData(); };
     h.getMediaSource = [] { return AppsFlyerTrackerCallbacks::GetMediaSource(); };
     h.trackEvent = [](const std::string& name, const std::string& values) { ShopCityLaunch::TrackEvent(name, values); };

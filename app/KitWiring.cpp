@@ -52,12 +52,19 @@ void InstallViewLayerHooks(KitHooks& h) {
     h.chinesePolls.push_back([](RedPacketData& data) { data.SendCashSignDataRequest(); });
 }
 
+// The Chinese mode's invite data and commission records, on every poll.
+void InstallInvitePolls(KitHooks& h) {
+    h.chinesePolls.push_back([](RedPacketData& data) { data.SendGetInviteRequest(); });
+    h.chinesePolls.push_back([](RedPacketData& data) { data.SendGetInvitePrizeRequest(); });
+}
+
 }  // namespace
 
 void InstallKitHooks() {
     kitHooks = KitHooks{};
     InstallUIManagerHooks(kitHooks);
     InstallViewLayerHooks(kitHooks);
+    InstallInvitePolls(kitHooks);
     PopupBoosterPack::openItemStore = [](BoosterType booster) {
         Popup* store = PopupManager::Instance()->Open(PopupType::PopupInGameItemStore);
         if (auto* items = dynamic_cast<PopupInGameItemStore*>(store)) items->SetPopup(booster, false);

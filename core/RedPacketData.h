@@ -61,6 +61,8 @@ struct RedPacketDataHooks {
     std::function<void(RedPacketData&)> sendSignDataRequest;
     // RedPacketData.SendGetTaskListRequest, when a heartbeat asks for it.
     std::function<void(RedPacketData&)> sendGetTaskListRequest;
+    // RedPacketData.SendClaimInvitePrizeRequest, when a heartbeat of the Chinese mode asks for it.
+    std::function<void(RedPacketData&)> sendClaimInvitePrize;
 
     // ---- around the session ----
     // AppsFlyerTrackerCallbacks.HasChannelData / GetMediaSource: the attribution data login waits for.
@@ -450,6 +452,23 @@ public:
     // at least the stored one, so a late reply never lowers it. True when taken.
     bool TakeBalance(int newScore, int msgId);
 
+    // ---- invites and commission (redpacket/) ----
+    // The player's own code, the entered one, the share link and the binding prize.
+    void SendGetInviteRequest();
+    // The commission records (ShareData).
+    void SendGetInvitePrizeRequest();
+    // The claim of the commission earned so far; its tips follow one a second.
+    void SendClaimInvitePrizeRequest();
+    // The entry of the inviter's code; its reply pays the binding prize once.
+    void SendBindInviteCodeRequest(const std::string& code);
+    static std::string BuildBindCodeJson(const std::string& appId, const std::string& deviceId,
+                                         const std::string& sid, const std::string& inviteCode);
+    // From the send of a bind or a claim until its reply: the submit is inert meanwhile and a
+    // second claim is not sent.
+    bool InviteBindPending() const { return inviteBindPending_; }
+    bool CommissionClaimPending() const { return commissionClaimPending_; }
+    engine::Event<> InviteRefresh;
+
     // ---- withdrawals (redpacket/) ----
     // A withdrawal of option `index` to redeem.php ("unionId" uid, "openId" openid, "way").
     // One at a time: while one is on its way (WithdrawalPending) a second is refused.
@@ -681,6 +700,8 @@ private:
     // The profit data request; done runs once its reply (whatever it held) is handled.
     void SendBonusData(std::function<void()> done);
     bool wechatBindPending_ = false;
+    bool inviteBindPending_ = false;
+    bool commissionClaimPending_ = false;
     // Replies still awaited before a lost withdrawal's form is usable again.
     int withdrawalRecoveries_ = 0;
 };

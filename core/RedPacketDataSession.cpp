@@ -366,7 +366,7 @@ void RedPacketData::SendHeartBbeatRequest() {
     on.error = [](const ReplyMap&) { engine::Log::Info("loginFailed"); };
     on.success = [this](const ReplyMap& r) {
         const bool claimCommission = r.Bool("requestClaimCommissionPrize");
-        (void)claimCommission;  // acted on in the Chinese mode only, which is never active
+        if (claimCommission && IsChineseRedPacket() && hooks.sendClaimInvitePrize) hooks.sendClaimInvitePrize(*this);
         if (r.Bool("requestGetNoticeList")) SendGetdAnnouncement();
         if (r.Bool("requestUpdateEvent") && hooks.sendGetTaskListRequest) hooks.sendGetTaskListRequest(*this);
     };

@@ -98,6 +98,8 @@ public:
     void CloseView(engine::GameObject* go);
     void Initialize();
     void OpenShopCityView() { CreateView(ENUM_VIEWS::MAIN_SHOP_CITY); }
+    // The share task's view, in the Chinese mode while the share task is there and not done.
+    void ShowShare();
     void ShowLoading();
     void StopLoading();
     void ShowTip(const std::string& str);

@@ -49,6 +49,7 @@ protected:
         rewardserver::RewardServer::Options options;
         options.settings.encryptPassword = kPassword;
         options.settings.wheelSecKey = kWheelSecKey;
+        if (suiteSettings) suiteSettings(options.settings);
         options.clock = [] { return std::chrono::system_clock::now() + std::chrono::seconds(serverClockShift_.load()); };
         server_ = std::make_unique<rewardserver::RewardServer>(std::move(options));
         for (const char* name : {"getserverlist.php", "queryredeemban.php", "login.php", "heartbeat.php",
@@ -57,6 +58,8 @@ protected:
                                  "getpiececollectdata.php", "getredeemrecord.php", "redeem.php", "rebornscore.php",
                                  "claimlevelprize.php", "getvideobuffdata.php", "bindweixin.php",
                                  "queryauthentication.php", "sign.php", "getcashsigndata.php", "cashsign.php",
+                                 "getinvitedata.php", "bindinvitecode.php", "getcommissionprizerecord.php",
+                                 "claimcommissionprize.php",
                                  "claimdailybonusprize.php", "claimpoint.php", "createbonuspiece.php",
                                  "redeembonus.php", "getrankinglist.php",
                                  "getpiecefrompool.php", "rotatecollectwheel.php", "redeempieceprize.php",
@@ -211,6 +214,8 @@ protected:
     }
 
     static inline std::unique_ptr<rewardserver::RewardServer> server_;
+    // A suite whose server needs other settings sets this before SetUpTestSuite runs.
+    static inline std::function<void(rewardserver::ServerSettings&)> suiteSettings;
 
 private:
     static void Wrap(const std::string& name) {

@@ -150,6 +150,15 @@ std::vector<std::string> TallAndTabletEntries() {
     return out;
 }
 
+// The invite, commission and small-cash views of the Chinese mode on a tall phone and a tablet.
+std::vector<std::string> InviteTallAndTabletEntries() {
+    std::vector<std::string> out;
+    for (const char* name : {"view:2:chinese", "view:6:chinese", "view:7:chinese", "view:19:chinese", "view:17:chinese",
+                             "view:40:chinese"})
+        for (const char* size : {"720x1600", "768x1024"}) out.push_back(std::string(name) + "@" + size);
+    return out;
+}
+
 TEST_P(GalleryScreensTest, OpensAtRestWithoutStandInsOverflowOrCoveredButtons) {
     const SizedEntry entry = ParseSizedEntry(GetParam());
     const int kW = entry.w, kH = entry.h;
@@ -244,6 +253,8 @@ std::string GalleryTestName(const ::testing::TestParamInfo<std::string>& entry) 
 
 INSTANTIATE_TEST_SUITE_P(Entries, GalleryScreensTest, ::testing::ValuesIn(EntriesAtTheirSize()), GalleryTestName);
 INSTANTIATE_TEST_SUITE_P(TallAndTablet, GalleryScreensTest, ::testing::ValuesIn(TallAndTabletEntries()), GalleryTestName);
+INSTANTIATE_TEST_SUITE_P(InviteTallAndTablet, GalleryScreensTest, ::testing::ValuesIn(InviteTallAndTabletEntries()),
+                         GalleryTestName);
 
 // The reward layer's buttons and the reborn view on the three checked screens.
 struct RewardLayoutCase {

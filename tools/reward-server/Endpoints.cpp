@@ -10,6 +10,7 @@ void RegisterAllEndpoints(EndpointTable& table) {
     RegisterRedPacketEndpoints(table);
     RegisterRedeemEndpoints(table);
     RegisterWechatEndpoints(table);
+    RegisterInviteEndpoints(table);
     RegisterProfitEndpoints(table);
     RegisterPrizeCenterEndpoints(table);
     RegisterWheelEndpoints(table);

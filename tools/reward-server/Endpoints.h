@@ -34,6 +34,12 @@ std::optional<TestSwitches::WechatAccount> StoredWechatAccount(RewardStore& stor
 // Stores the account as the device's, in one transaction.
 bool BindWechatAccount(RewardStore& store, int64_t playerId, const TestSwitches::WechatAccount& account);
 
+// Invites and commission: the invite data, the code's bind, the commission records and claim.
+void RegisterInviteEndpoints(EndpointTable& table);
+// The invitee earnings the test switch holds go into their devices' commission records.
+void SettleInviteeEarnings(EndpointCall& call);
+// The session's device has commission it has not claimed (the heartbeat's flag).
+bool HasUnclaimedCommission(EndpointCall& call);
 // The dividend mine: profit data, daily and point claims, merge, withdrawal, ranking.
 void RegisterProfitEndpoints(EndpointTable& table);
 // The points wheel: its data and the spin, drawn and credited on the server.

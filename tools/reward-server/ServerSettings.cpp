@@ -389,6 +389,18 @@ std::optional<ServerSettings> ParseServerSettings(const json& settings, std::str
         error = "setting \"rewardServer.minAppearInterval\" is above \"rewardServer.maxAppearInterval\"";
         return std::nullopt;
     }
+    if (!ReadText(settings, "rewardServer.inviteShareLink", s.inviteShareLink, error)) return std::nullopt;
+    if (!s.inviteShareLink.empty() && s.inviteShareLink.rfind("https://", 0) != 0) {
+        error = "setting \"rewardServer.inviteShareLink\" must be an https address";
+        return std::nullopt;
+    }
+    if (const json* v = Lookup(settings, "rewardServer.bindInvitePrize"); v && !v->is_null()) {
+        if (!v->is_number_integer() || v->get<int64_t>() < 0) {
+            error = "setting \"rewardServer.bindInvitePrize\" must be a whole number of at least 0";
+            return std::nullopt;
+        }
+        s.bindInvitePrize = v->get<int64_t>();
+    }
     return s;
 }
 

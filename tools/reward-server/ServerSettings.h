@@ -163,6 +163,9 @@ struct ServerSettings {
     ProfitSettings profit;
     // The "prizeId" column of table/achievement, in its order.
     std::vector<int> achievementPrizeIds;
+    // The invite page shared to WeChat (https) and the prize for entering an inviter's code.
+    std::string inviteShareLink;
+    int64_t bindInvitePrize = 0;
     // "rewardServer.prizeCenter" (PrizeCenterSettings.h).
     PrizeCenterSettings prizeCenter = DefaultPrizeCenterSettings();
     std::string wheelSecKey;

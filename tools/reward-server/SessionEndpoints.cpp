@@ -105,7 +105,7 @@ Reply Login(EndpointCall& call) {
 
 Reply HeartBeat(EndpointCall& call) {
     return Success({
-        {"requestClaimCommissionPrize", false},
+        {"requestClaimCommissionPrize", HasUnclaimedCommission(call)},
         {"requestGetNoticeList", !call.settings.notices.empty()},
         {"requestUpdateEvent", false},
     });

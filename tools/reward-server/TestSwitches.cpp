@@ -143,6 +143,16 @@ std::optional<TestSwitches::WechatAccount> TestSwitches::TakeWechatAccount() {
     return std::exchange(wechatAccount_, std::nullopt);
 }
 
+void TestSwitches::AddInviteeEarning(InviteeEarning earning) {
+    std::lock_guard lock(mutex_);
+    inviteeEarnings_.push_back(std::move(earning));
+}
+
+std::vector<TestSwitches::InviteeEarning> TestSwitches::TakeInviteeEarnings() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(inviteeEarnings_, {});
+}
+
 void TestSwitches::SetProfitState(ProfitState state) {
     std::lock_guard lock(mutex_);
     profitState_ = std::move(state);
@@ -155,6 +165,7 @@ std::optional<TestSwitches::ProfitState> TestSwitches::TakeProfitState() {
 
 void TestSwitches::Reset() {
     std::lock_guard lock(mutex_);
+    inviteeEarnings_.clear();
     profitState_.reset();
     wechatAccount_.reset();
     nextRedeemResult_.clear();
@@ -269,6 +280,12 @@ bool TestSwitches::Apply(std::string_view name, const json& args, std::string& e
              Arg(args, "headImgUrl", account.headImgUrl) && Arg(args, "openId", account.openId) &&
              !account.unionId.empty();
         if (ok) SetWechatAccount(std::move(account));
+    } else if (name == "invitee") {
+        InviteeEarning earning;
+        ok = Arg(args, "deviceId", earning.deviceId) && Arg(args, "level", earning.level) &&
+             Arg(args, "prize", earning.prize) && Arg(args, "nickname", earning.nickname) &&
+             !earning.deviceId.empty() && (earning.level == 1 || earning.level == 2) && earning.prize > 0;
+        if (ok) AddInviteeEarning(std::move(earning));
     } else if (name == "profitState") {
         ProfitState state;
         ok = Arg(args, "progress", state.progress) && state.progress >= 0 && state.progress <= 1 &&

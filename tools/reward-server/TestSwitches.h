@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rewardserver {
 
@@ -18,6 +19,14 @@ public:
     // A WeChat account as the bind request carries it.
     struct WechatAccount {
         std::string unionId, nickname, headImgUrl, openId;
+    };
+
+    // Earnings of an invitee of the device: level 1 a friend it invited, 2 a friend of theirs.
+    struct InviteeEarning {
+        std::string deviceId;
+        int level = 1;
+        int64_t prize = 0;
+        std::string nickname;  // "" sends null
     };
 
     // The dividend mine's progress and fragments (kind -> count) of the next device that asks.
@@ -61,6 +70,9 @@ public:
     // The next login of a device without an account binds this one to it (once).
     void SetWechatAccount(WechatAccount account);
     std::optional<WechatAccount> TakeWechatAccount();
+    // Commission for the device, stored as its invite record by the next invite or heartbeat request.
+    void AddInviteeEarning(InviteeEarning earning);
+    std::vector<InviteeEarning> TakeInviteeEarnings();
     // The next profit request of a device sets its progress and fragments to these (once).
     void SetProfitState(ProfitState state);
     std::optional<ProfitState> TakeProfitState();
@@ -85,6 +97,7 @@ public:
     // (status 0 clears it), "adRulesDrop" {"field"}, "watchBan" {"on"},
     // "applyThenFail" {"count"}, "dropField" {"endpoint", "field"} (an empty field clears it),
     // "redeemResult" {"resultCode"}, "wechatAccount" {"unionId", "nickname", "headImgUrl", "openId"},
+    // "invitee" {"deviceId", "level" (1 or 2), "prize" (above 0), "nickname"},
     // "profitState" {"progress", "pieces": {"1": count, ...}},
     // "reset" {}. False and `error` for an unknown name or bad arguments.
     bool Apply(std::string_view name, const nlohmann::json& args, std::string& error);
@@ -104,6 +117,7 @@ private:
     bool watchBan_ = false;
     std::string nextRedeemResult_;
     std::optional<WechatAccount> wechatAccount_;
+    std::vector<InviteeEarning> inviteeEarnings_;
     std::optional<ProfitState> profitState_;
 };
 

@@ -202,9 +202,9 @@ TEST_F(LobbyHubTest, EveryEntryPlaysItsSoundAndOpensItsViewOrPopup) {
         {"Left/panelGift/btnGift", true, 50, -1, ""},
         {"Right/levelRedBtn", true, 14, -1, ""},
         {"Pills/btnLottery", true, 0, -1, "the activity hub is not there yet"},
-        {"Right/btnShare", true, 0, -1, "view 6 is not available yet"},
+        {"Right/btnShare", true, 6, -1, ""},  // the commission records
         {"Right/btnBuff", true, 9, -1, ""},
-        {"Left/yiyuan", true, 0, -1, "view 17 is not available yet"},
+        {"Left/yiyuan", true, 17, -1, ""},  // the voucher
         {"Pills/btnMonthSign", true, 0, -1, "no server date before the first login"},
         {"Right/btnSign", false, 0, static_cast<int>(PopupType::PopupBoosterPackHammer), ""},
         {"Pills/btnGuaGuaKa", true, 0, -1, "view 34 is not available yet"},
@@ -238,7 +238,7 @@ TEST_F(LobbyHubTest, EveryEntryPlaysItsSoundAndOpensItsViewOrPopup) {
         const char* log;
     };
     for (Hidden h : {Hidden{&ButtonRedPacket::ShowProfit, 25, -1, ""},
-                     Hidden{&ButtonRedPacket::ShowThree, 0, -1, "view 40 is not available yet"},
+                     Hidden{&ButtonRedPacket::ShowThree, 40, -1, ""},  // the small cash the hub offers
                      Hidden{&ButtonRedPacket::ClickAchievement, 51, -1, ""},
                      Hidden{&ButtonRedPacket::ShowRandRedpack, 0, -1, ""},
                      Hidden{&ButtonRedPacket::OnPressVip, 0, static_cast<int>(PopupType::PopopVip), ""}}) {
