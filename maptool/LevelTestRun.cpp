@@ -155,9 +155,9 @@ void LevelTestRun::Record(const BoardBot::Result& r) {
     s.movesLeftSum += r.movesLeft;
     const std::string line = BoardBot::ResultLine(r) + "\n";
     std::FILE* f = std::fopen(resultPath_.c_str(), "ab");
-    const bool written = f && std::fwrite(line.data(), 1, line.size(), f) == line.size();
-    if (f && std::fclose(f) != 0) f = nullptr;
-    if (!written || !f) {
+    bool written = f && std::fwrite(line.data(), 1, line.size(), f) == line.size();
+    if (f) written = std::fclose(f) == 0 && written;
+    if (!written) {
         engine::Log::Error("Level test: cannot write " + resultPath_);
         writeFailed_ = true;
     }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include "core/Utils.h"
 #include "core/Format.h"
@@ -77,8 +78,10 @@ void SceneLevelTestToolStart::Update() {
     }
     if (engine::Text* result = TextLevelTestResult.Get()) {
         std::string shown = run->ResultText();
-        if (!run->Running() && run->WriteFailed()) shown += "Could not write " + run->ResultPath() + "\n";
-        else if (!run->Running()) shown += "Lines in " + run->ResultPath() + "\n";
+        // The file by its place in the home folder: the whole path does not fit the panel.
+        const std::string file = "leveltest/" + std::filesystem::path(run->ResultPath()).filename().string();
+        if (!run->Running() && run->WriteFailed()) shown += "\nCould not write " + file + " in the home folder.\n";
+        else if (!run->Running()) shown += "\nA line per play in " + file + " in the home folder.\n";
         if (result->text != shown) result->text = shown;
     }
 }
