@@ -32,6 +32,7 @@
 #include "redpacket/UIPointThreeYuanRedpack.h"
 #include "sdk/JavaBridge.h"
 #include "tests/core/RewardSessionFixture.h"
+#include "tests/support/ScreenRect.h"
 #include "tools/reward-server/Endpoints.h"
 
 namespace {
@@ -148,19 +149,7 @@ protected:
         return dynamic_cast<T*>(ViewContoller::FindView(id));
     }
     static void Frame() { engine::Engine::RunFrame(1.0 / 50.0); }
-    static void Click(engine::GameObject* go) {
-        engine::Canvas::ForceUpdateCanvases();
-        engine::RectTransform* rt = go->rectTransform();
-        engine::Rect r = rt->rect();
-        engine::Vector3 world = rt->TransformPoint(engine::Vector3(r.x + r.width / 2, r.y + r.height / 2, 0));
-        engine::Canvas* canvas = go->GetComponentInParent<engine::Canvas>(true);
-        engine::Camera* cam = canvas ? canvas->rootCanvas()->renderCamera() : nullptr;
-        const engine::Vector2 p = engine::RectTransformUtility::WorldToScreenPoint(cam, world);
-        engine::Input::QueuePointerDown(p);
-        Frame();
-        engine::Input::QueuePointerUp(p);
-        Frame();
-    }
+    static void Click(engine::GameObject* go) { testsupport::TapCentre(go, Frame); }
     // The message views opened with this text (a callback parameter is logged before it).
     int Messages(const std::string& content) {
         return LinesWith("ViewContoller.CreateView 9 content=" + content) +

@@ -25,6 +25,7 @@
 #include "redpacket/ProfitViews.h"
 #include "screens/views/UIMessageTip.h"
 #include "tests/core/RewardSessionFixture.h"
+#include "tests/support/ScreenRect.h"
 
 namespace {
 
@@ -82,19 +83,7 @@ protected:
         return Open<T>(id);
     }
     static void Frame() { engine::Engine::RunFrame(1.0 / 50.0); }
-    static void Click(engine::GameObject* go) {
-        engine::Canvas::ForceUpdateCanvases();
-        engine::RectTransform* rt = go->rectTransform();
-        engine::Rect r = rt->rect();
-        engine::Vector3 world = rt->TransformPoint(engine::Vector3(r.x + r.width / 2, r.y + r.height / 2, 0));
-        engine::Canvas* canvas = go->GetComponentInParent<engine::Canvas>(true);
-        engine::Camera* cam = canvas ? canvas->rootCanvas()->renderCamera() : nullptr;
-        const engine::Vector2 p = engine::RectTransformUtility::WorldToScreenPoint(cam, world);
-        engine::Input::QueuePointerDown(p);
-        Frame();
-        engine::Input::QueuePointerUp(p);
-        Frame();
-    }
+    static void Click(engine::GameObject* go) { testsupport::TapCentre(go, Frame); }
     static bool AnyTextShows(const std::string& text) {
         for (engine::Text* t : engine::Object::FindObjectsOfType<engine::Text>())
             if (t->text == text) return true;

@@ -31,6 +31,7 @@
 #include "screens/views/UIMessageTip.h"
 #include "sdk/JavaBridge.h"
 #include "tests/core/RewardSessionFixture.h"
+#include "tests/support/ScreenRect.h"
 #include "tools/reward-server/Endpoints.h"
 
 namespace {
@@ -130,19 +131,7 @@ protected:
         return dynamic_cast<T*>(ViewContoller::FindView(id));
     }
     static void Frame() { engine::Engine::RunFrame(1.0 / 50.0); }
-    static void Click(engine::GameObject* go) {
-        engine::Canvas::ForceUpdateCanvases();
-        engine::RectTransform* rt = go->rectTransform();
-        engine::Rect r = rt->rect();
-        engine::Vector3 world = rt->TransformPoint(engine::Vector3(r.x + r.width / 2, r.y + r.height / 2, 0));
-        engine::Canvas* canvas = go->GetComponentInParent<engine::Canvas>(true);
-        engine::Camera* cam = canvas ? canvas->rootCanvas()->renderCamera() : nullptr;
-        const engine::Vector2 p = engine::RectTransformUtility::WorldToScreenPoint(cam, world);
-        engine::Input::QueuePointerDown(p);
-        Frame();
-        engine::Input::QueuePointerUp(p);
-        Frame();
-    }
+    static void Click(engine::GameObject* go) { testsupport::TapCentre(go, Frame); }
     UICashWithdrawal_wx* CashOut() {
         Layer()->CreateView(ENUM_VIEWS::WITH_DRAWAL);
         Frame();

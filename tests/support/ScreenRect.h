@@ -7,6 +7,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Input.h"
 
 namespace testsupport {
 
@@ -28,6 +29,17 @@ inline bool IsInside(engine::GameObject* go, engine::GameObject* root) {
     for (engine::Transform* t = go->transform(); t; t = t->parent())
         if (t->gameObject() == root) return true;
     return false;
+}
+
+// A player's tap: a press and a release at the middle of a UI object, each followed by a frame.
+template <class Frame>
+inline void TapCentre(engine::GameObject* go, Frame frame) {
+    engine::Canvas::ForceUpdateCanvases();
+    const engine::Vector2 p = ScreenRect(go).center();
+    engine::Input::QueuePointerDown(p);
+    frame();
+    engine::Input::QueuePointerUp(p);
+    frame();
 }
 
 }  // namespace testsupport
