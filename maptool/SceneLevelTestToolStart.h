@@ -8,6 +8,7 @@
 #include "engine/Ref.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 
 class SceneLevelTestToolStart : public engine::Behaviour {
 public:
@@ -25,6 +26,8 @@ public:
     engine::Ref<engine::InputField> InputTimeScale;
     engine::Ref<engine::GameObject> ObjDoingLevelTestText;
     engine::Ref<engine::Button> ButtonTestStart;
+    // The run's progress while it runs, its result per level once done.
+    engine::Ref<engine::Text> TextLevelTestResult;
 
     template <class F>
     static void DescribeFields(F& f) {
@@ -33,15 +36,18 @@ public:
         f.Field("InputTimeScale", &SceneLevelTestToolStart::InputTimeScale);
         f.Field("ObjDoingLevelTestText", &SceneLevelTestToolStart::ObjDoingLevelTestText);
         f.Field("ButtonTestStart", &SceneLevelTestToolStart::ButtonTestStart);
+        f.Field("TextLevelTestResult", &SceneLevelTestToolStart::TextLevelTestResult);
     }
 
     void OnValueChangedInputStartLevel(const std::string& recvString);
     void OnValueChangedInputEndLevel(const std::string& recvString);
     void OnValueChangedInputTimeScale(const std::string& recvString);
-    // Starts a run when the form's values make one; otherwise does nothing. True when started.
+    // Starts a run when the form's values make one and none runs; otherwise does nothing.
+    // True when started.
     bool OnPressTestStart();
 
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
 };

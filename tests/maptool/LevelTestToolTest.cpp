@@ -1,13 +1,19 @@
 // The level test tool's form by its fields, the episode enable tables, and the developer test
 // scripts' keys.
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "core/SceneControlManager.h"
+#include "core/ServerDataTable.h"
 #include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/platform/Paths.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Text.h"
 #include "maptool/EnableEpisode.h"
+#include "maptool/LevelTestRun.h"
 #include "maptool/SceneLevelTestToolStart.h"
 #include "maptool/TestScripts.h"
 #include "tests/maptool/MapToolFixture.h"
@@ -39,11 +45,12 @@ TEST_F(LevelTestToolTest, TheFormStoresWhatIsTypedAndStartsOnlyOnAUsableRange) {
     };
     const std::vector<Case> cases = {
         {"abc", "5", "1", 0, 5, 1.0f, false},
-        {"5", "5", "0.5", 5, 5, 0.5f, true},
         {"6", "5", "0.5", 6, 5, 0.5f, false},
         {"1", "2", "0", 1, 2, 0.0f, false},
         {"1", "2", "-1", 1, 2, -1.0f, false},
         {"1", "2", "x1", 1, 2, 0.0f, false},
+        // Last: a start begins a run, which takes the form away for its plays.
+        {"5", "5", "0.5", 5, 5, 0.5f, true},
     };
     SceneLevelTestToolStart::TestPlayCount = 7;
     SceneLevelTestToolStart* form = OpenForm();
@@ -64,6 +71,63 @@ TEST_F(LevelTestToolTest, TheFormStoresWhatIsTypedAndStartsOnlyOnAUsableRange) {
         EXPECT_EQ(SceneLevelTestToolStart::TestStartUnixTime > 1.6e9, c.starts);
         EXPECT_EQ(form->ObjDoingLevelTestText->activeSelf(), c.starts);
     }
+}
+
+// Levels 1 and 2, once each: the bot plays both in the Game scene, the form comes back between
+// them telling how far the run is, a line per play lands in the home's result file and the
+// form lists each level's result.
+TEST_F(LevelTestToolTest, ARunPlaysTheRangeByTheBotAndListsAResultPerLevel) {
+    ServerDataTable* tables = ServerDataTable::Instance();
+    ASSERT_TRUE(tables->LoadGameLevelDataFromLocalFile() && tables->LoadGameMapDataFromLocalFile());
+    SceneLevelTestToolStart* form = OpenForm();
+    ASSERT_NE(form, nullptr) << Errors();
+    Type(form->InputStartLevel.Get(), "1");
+    Type(form->InputEndLevel.Get(), "2");
+    Type(form->InputTimeScale.Get(), "3");
+    ASSERT_TRUE(driver.Click(form->ButtonTestStart->gameObject()));
+    LevelTestRun* run = LevelTestRun::current.Get();
+    ASSERT_NE(run, nullptr);
+    bool sawGame = false, sawScale = false, sawProgress = false;
+    engine::Text* running = form->ObjDoingLevelTestText->GetComponent<engine::Text>();
+    for (int i = 0; i < 60000 && run->Running(); ++i) {
+        driver.Frames(1);
+        const bool inGame = SceneControlManager::Instance()->CurrentSceneType == SceneType::Game;
+        sawGame = sawGame || inGame;
+        sawScale = sawScale || (inGame && engine::Time::timeScale() == 3.0f);
+        sawProgress = sawProgress || (form->gameObject()->activeSelf() && form->ObjDoingLevelTestText->activeSelf() &&
+                                      running->text.find("Level 2 of 2") != std::string::npos);
+    }
+    ASSERT_FALSE(run->Running()) << Errors();
+    driver.Frames(2);
+    EXPECT_TRUE(sawGame);
+    EXPECT_TRUE(sawScale);
+    EXPECT_TRUE(sawProgress);
+    EXPECT_EQ(SceneControlManager::Instance()->CurrentSceneType, SceneType::LevelTestTool);
+    EXPECT_TRUE(form->gameObject()->activeSelf());
+    EXPECT_FALSE(form->ObjDoingLevelTestText->activeSelf());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+
+    ASSERT_EQ(run->Summaries().size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(run->Summaries()[static_cast<size_t>(i)].level, i + 1);
+        EXPECT_EQ(run->Summaries()[static_cast<size_t>(i)].plays, 1);
+    }
+    const std::string expectedPath = engine::Paths::PersistentDataPath() + "/leveltest/" +
+                                     std::to_string(static_cast<long long>(SceneLevelTestToolStart::TestStartUnixTime)) + ".jsonl";
+    EXPECT_EQ(run->ResultPath(), expectedPath);
+    std::ifstream in(expectedPath);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("\"level\":1,"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("\"level\":2,"), std::string::npos) << lines[1];
+    // Played to a result, neither refused nor hung.
+    for (const std::string& line : lines)
+        EXPECT_TRUE(line.find("\"result\":\"win\"") != std::string::npos || line.find("\"result\":\"loss\"") != std::string::npos)
+            << line;
+    const std::string shown = form->TextLevelTestResult->text;
+    EXPECT_NE(shown.find("Level 1: "), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Level 2: "), std::string::npos) << shown;
 }
 
 TEST(EnableEpisodeTest, TheTablesAnswerByTheirEntriesAndTheBlockTableIsNotConsulted) {
