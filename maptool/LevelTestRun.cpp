@@ -62,6 +62,20 @@ std::string LevelTestRun::ResultText() const {
     return text;
 }
 
+namespace {
+
+// The line of a play that never started: the level did not load or the game scene never came.
+BoardBot::Result LevelTestRefused(int level, int seed) {
+    BoardBot::Result r;
+    r.level = level;
+    r.seed = seed;
+    r.result = "refused";
+    r.reason = "Other";
+    return r;
+}
+
+}  // namespace
+
 void LevelTestRun::Update() {
     switch (step_) {
         case Step::StartPlay: StartPlay(); break;
@@ -96,12 +110,7 @@ void LevelTestRun::StartPlay() {
     LevelResult<MapData> loaded = MapData::Load(level_);
     if (!loaded) {
         engine::Log::Warning("Level test: level " + std::to_string(level_) + " does not load: " + loaded.error());
-        BoardBot::Result r;
-        r.level = level_;
-        r.seed = play_ + 1;
-        r.result = "refused";
-        r.reason = "Other";
-        Record(r);
+        Record(LevelTestRefused(level_, play_ + 1));
         step_ = Step::Returning;
         return;
     }
@@ -121,12 +130,7 @@ void LevelTestRun::WatchPlay() {
         GameMain* session = GameMain::main.Get();
         if (scenes->IsLoadingScene || scenes->CurrentSceneType != SceneType::Game || !session) {
             if (++waitedFrames_ > kLevelTestSceneWaitFrames || (!scenes->IsLoadingScene && scenes->CurrentSceneType != SceneType::Game)) {
-                BoardBot::Result r;
-                r.level = level_;
-                r.seed = play_ + 1;
-                r.result = "refused";
-                r.reason = "Other";
-                Record(r);
+                Record(LevelTestRefused(level_, play_ + 1));
                 step_ = Step::Returning;
             }
             return;
