@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the window front end need.
 # Idempotent: asks dpkg first and only installs what is missing. ccache is for developers who
-# configure with -DCMAKE_CXX_COMPILER_LAUNCHER=ccache; the Makefile builds without it.
+# configure with -DCMAKE_CXX_COMPILER_LAUNCHER=ccache; the Makefile builds without it. xdotool and
+# imagemagick drive and photograph the game's window under xvfb when a developer plays it by hand.
 set -euo pipefail
 
 packages=(
@@ -13,7 +14,7 @@ packages=(
   librsvg2-dev libcairo2-dev
   fonts-dejavu-core fonts-comfortaa fonts-wqy-zenhei xvfb
   sox fluidsynth timgm6mb-soundfont abcmidi espeak-ng vorbis-tools libsndfile1-dev
-  ccache
+  ccache xdotool imagemagick
 )
 
 missing=()
