@@ -64,8 +64,10 @@ VEX_GALLERY_ENTRY_SIZED(ShowMapToolDirection, "maptool:direction",
     MapToolManager::Instance()->SetMessageLog("Generator 2, entry 5: press 1-6 or pick a chip");
 }
 
-VEX_GALLERY_ENTRY_SIZED(ShowMapToolObstacle, "maptool:obstacle",
-                        "the obstacle tab: the number chocolates and the pastry bag's turn and count fields", 1280, 720) {
+namespace {
+
+// Three number chocolates in order and a pastry bag on a plain level.
+void AreasGalleryOpenObstacles() {
     auto level = std::make_shared<MapData>();
     MapBoardData& board = level->CurrentMapBoardData();
     int order = 1;
@@ -74,8 +76,25 @@ VEX_GALLERY_ENTRY_SIZED(ShowMapToolObstacle, "maptool:obstacle",
         board.inOrder(x, 4) = order++;
     }
     board.SetBlock(4, 6, IBlockType::PastryBag);
+    board.param1(4, 6) = 3;
+    board.param2(4, 6) = 1;
     AreasGalleryOpen(level);
+}
+
+}  // namespace
+
+// The tab opens one sub-list at a time: the number chocolates and the pastry bag's fields are
+// two entries.
+VEX_GALLERY_ENTRY_SIZED(ShowMapToolObstacle, "maptool:obstacle",
+                        "the obstacle tab's number-chocolate list, three of them on the board in order", 1280, 720) {
+    AreasGalleryOpenObstacles();
     AreasGalleryChoose("PanelObstacle", "Items/O13");
+    AreasGalleryChoose("PanelObstacle", "ListNumberChocolate/Items/O13.3");
+}
+
+VEX_GALLERY_ENTRY_SIZED(ShowMapToolObstacleBag, "maptool:obstacle:bag",
+                        "the obstacle tab's pastry bag with its Turn Count and Num Count fields", 1280, 720) {
+    AreasGalleryOpenObstacles();
     AreasGalleryChoose("PanelObstacle", "Items/O6");
 }
 
