@@ -49,6 +49,7 @@ MapToolManager* GeneratorMenuManager() { return MapToolManager::instance.Get(); 
 void GeneratorDropList::Awake() {
     if (wired_) return;
     wired_ = true;
+    KeepRandomSprites();
     for (size_t i = 0; i < ImageDropBlocks.size(); ++i) {
         engine::GameObject* frame = EntryFrame(static_cast<int>(i));
         if (!frame) continue;
@@ -56,6 +57,13 @@ void GeneratorDropList::Awake() {
         if (!button) button = frame->AddComponent<engine::Button>();
         button->onClick.AddListener([this, i] { OnPressSelectDropBlockButton(static_cast<int>(i)); });
     }
+}
+
+void GeneratorDropList::KeepRandomSprites() {
+    // A panel made under the hidden menu is filled before it first wakes: keep the pictures the
+    // template gave before any entry changes them.
+    if (!randomSprites_.empty()) return;
+    for (const auto& image : ImageDropBlocks) randomSprites_.push_back(image.Get() ? image->sprite : nullptr);
 }
 
 engine::GameObject* GeneratorDropList::EntryFrame(int index) const {
@@ -75,9 +83,18 @@ void GeneratorDropList::SetBlock(int index, const std::string& key) {
     engine::Image* image = ImageDropBlocks[static_cast<size_t>(index)].Get();
     MapToolManager* m = GeneratorMenuManager();
     if (!image) return;
+    KeepRandomSprites();
     auto sprite = key == "RA" || !m ? nullptr : m->GetBlockSprite(key);
-    image->sprite = sprite;
-    image->SetEnabled(sprite != nullptr);
+    const size_t i = static_cast<size_t>(index);
+    image->sprite = sprite ? sprite : (i < randomSprites_.size() ? randomSprites_[i] : nullptr);
+}
+
+bool GeneratorDropList::ShowsChip(int index) const {
+    if (index < 0 || index >= static_cast<int>(ImageDropBlocks.size())) return false;
+    const size_t i = static_cast<size_t>(index);
+    engine::Image* image = ImageDropBlocks[i].Get();
+    // Before any entry was set the panel shows only its random-drop pictures.
+    return image && image->sprite && i < randomSprites_.size() && image->sprite != randomSprites_[i];
 }
 
 void GeneratorDropList::OnPressSelectDropBlockButton(int dropIndex) {

@@ -18,6 +18,7 @@ class Image;
 class InputField;
 class Template;
 class Text;
+struct Sprite;
 }  // namespace engine
 
 namespace vantrel::qm::maptool {
@@ -39,14 +40,19 @@ public:
     }
 
     void SetGeneratorNo(int n);
-    // Shows the key on entry index: "RA" (a random chip) shows no picture.
+    // Shows the key on entry index: "RA" (a random chip) shows no chip, only the entry's own
+    // picture of a random drop.
     void SetBlock(int index, const std::string& key);
+    // Whether entry index shows a chip (not the random drop's picture).
+    bool ShowsChip(int index) const;
     void OnPressSelectDropBlockButton(int dropIndex);
 
 protected:
     void Awake() override;
 
 private:
+    void KeepRandomSprites();
+    std::vector<std::shared_ptr<const engine::Sprite>> randomSprites_;  // each entry's own picture
     bool wired_ = false;
 };
 

@@ -89,7 +89,7 @@ TEST_F(MapToolGeneratorMenuTest, ARebuildNumbersColumnByColumnAndShowsEachListOn
         EXPECT_EQ(M()->GetSlotFromGeneratorNo(n), &Cell(x, y));
         EXPECT_EQ(Menu().Panel(n)->TextGeneratorIndex->GetText(), std::to_string(n));
     }
-    auto shows = [&](int n, int entry) { return Menu().Panel(n)->ImageDropBlocks[static_cast<size_t>(entry)]->sprite != nullptr; };
+    auto shows = [&](int n, int entry) { return Menu().Panel(n)->ShowsChip(entry); };
     EXPECT_TRUE(shows(3, 0));
     EXPECT_TRUE(shows(3, 6));
     EXPECT_FALSE(shows(3, 1));  // a random entry keeps the empty frame
@@ -115,7 +115,8 @@ TEST_F(MapToolGeneratorMenuTest, KeysOneToSixAndTheChipPaletteWriteTheSelectedEn
         ClickEntry(1, k - 1);
         driver.PressKey(static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::Alpha0) + k));
         EXPECT_EQ(Entry(3, 8, k - 1), MapDataDropBlock(ChipType::SimpleChip, k)) << "key " << k;
-        EXPECT_NE(Menu().Panel(1)->ImageDropBlocks[static_cast<size_t>(k - 1)]->sprite, nullptr) << k;
+        EXPECT_EQ(Menu().Panel(1)->ImageDropBlocks[static_cast<size_t>(k - 1)]->sprite, M()->GetBlockSprite("N" + std::to_string(k)))
+            << k;
     }
     // Only the entry last chosen is framed in red.
     auto frameRed = [&](int e) { return Menu().Panel(1)->EntryFrame(e)->GetComponent<engine::Image>()->color.g < 0.5f; };
@@ -128,7 +129,8 @@ TEST_F(MapToolGeneratorMenuTest, KeysOneToSixAndTheChipPaletteWriteTheSelectedEn
     // The random chip empties the entry again.
     ASSERT_TRUE(driver.Click(Palette("PanelDirection/GeneratorMenu/Chips/RA")));
     EXPECT_TRUE(Entry(3, 8, 6).IsRandomSimpleChip());
-    EXPECT_EQ(Menu().Panel(1)->ImageDropBlocks[6]->sprite, nullptr);
+    EXPECT_FALSE(Menu().Panel(1)->ShowsChip(6));
+    EXPECT_NE(Menu().Panel(1)->ImageDropBlocks[6]->sprite, nullptr);  // the random drop's picture
     const auto text = Board().GetGeneratorDropJsonFormat();
     ASSERT_TRUE(text.ok());
     EXPECT_EQ(text.value(), "38=N1:N2:N3:N4:N5:N6:0");
