@@ -41,6 +41,7 @@
 //                               default DefaultWheelPrizes()
 //   rewardServer.wheelDailyLimit  spins a device may take a day (default 20)
 //   rewardServer.wheelSeed      mixed into the prize draw (default 0), so tests choose the draws
+//   rewardServer.phonePrizes    the phone dial's eight prizes (PhoneSettings.h)
 // The achievement prize ids come from table/achievement.csv beside the settings file.
 #include <cstdint>
 #include <map>
@@ -49,6 +50,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/reward-server/PhoneSettings.h"
 #include "tools/reward-server/PrizeCenterSettings.h"
 
 namespace rewardserver {
@@ -172,6 +174,8 @@ struct ServerSettings {
     std::vector<PointsWheelPrize> wheelPrizes = DefaultWheelPrizes();
     int wheelDailyLimit = 20;
     int64_t wheelSeed = 0;
+    // "rewardServer.phonePrizes" (PhoneSettings.h).
+    std::vector<PhonePrizeConfig> phonePrizes = DefaultPhonePrizes();
 };
 
 // Reads the keys above from a parsed settings object. A missing password or a key of the
