@@ -63,7 +63,8 @@ protected:
                                  "claimdailybonusprize.php", "claimpoint.php", "createbonuspiece.php",
                                  "redeembonus.php", "getrankinglist.php",
                                  "getpiecefrompool.php", "rotatecollectwheel.php", "redeempieceprize.php",
-                                 "getwheeldata.php", "rotatewheel.php"})
+                                 "getwheeldata.php", "rotatewheel.php",
+                                 "getguessdata.php", "submitnumber.php", "getguesswinningrecord.php", "settlepreguess.php"})
             Wrap(name);
         server_->Start(0);
     }
