@@ -19,6 +19,9 @@ std::string RedPacketData::BuildGetHistoryJson(const std::string& appId, const s
 }
 
 namespace {
+// The positive changes the money tip shows; a reply may leave the list out.
+engine::Json QuizScoreChanges(const ReplyMap& r) { return r.Has("changeScoreList") ? r.List("changeScoreList") : engine::Json::array(); }
+
 void QuizAfterPeriodReply(const ReplyMap& r) {
     if (RedPacketData* data = RedPacketData::Instance.Get()) {
         data->requestSettlePreGuess = r.Bool("requestSettlePreGuess");
@@ -57,7 +60,7 @@ bool RedPacketData::SendSubmitNumberRequest(int number) {
     on.prefix = "请求提交竞猜 jsonString:";
     on.handler = "RedPacketData quiz guess";
     on.success = [this](const ReplyMap& r) {
-        if (r.Has("score")) UpdateScore(r.Int("score"), r.Int("msgId"), r.List("changeScoreList"), true);
+        if (r.Has("score")) UpdateScore(r.Int("score"), r.Int("msgId"), QuizScoreChanges(r), true);
         QuizData::UpdateQuizData(r);
         if (QuizData::hooks.quizUpdateView) QuizData::hooks.quizUpdateView();
     };
@@ -105,7 +108,7 @@ bool RedPacketData::SendSettlepreguessRequest() {
         QuizData::UpdateSetlepreData(r);
         // A won prize reaches the balance with the reply that paid it; the server's own flag
         // says whether another period waits.
-        if (r.Has("score")) UpdateScore(r.Int("score"), r.Int("msgId"), r.List("changeScoreList"), true);
+        if (r.Has("score")) UpdateScore(r.Int("score"), r.Int("msgId"), QuizScoreChanges(r), true);
         if (r.Has("requestSettlePreGuess")) requestSettlePreGuess = r.Bool("requestSettlePreGuess");
         if (QuizData::hooks.openLotteryResult) QuizData::hooks.openLotteryResult();
     };

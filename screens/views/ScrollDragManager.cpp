@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "engine/TypeRegistry.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Text.h"
 
@@ -69,18 +70,26 @@ void ScrollDragManager::OnBeginDrag(engine::PointerEventData&) {
     if (engine::Transform* strip = _MovePanel.Get()) _fBeginRectY = strip->localPosition().y;
 }
 
-void ScrollDragManager::OnDrag(engine::PointerEventData&) {
+void ScrollDragManager::OnDrag(engine::PointerEventData& e) {
     if (isDragEndMove || !isDragEnter || !isDragOn) return;
     engine::Transform* strip = _MovePanel.Get();
     if (!strip) return;
     const engine::Vector3 pointer = engine::Input::mousePosition();
     const float dy = pointer.y - _BeginPos.y;
+    // The pointer's move in the strip's own units, whatever the canvas scale and mode.
+    float move = dy;
+    if (auto* parent = dynamic_cast<engine::RectTransform*>(strip->parent())) {
+        engine::Vector2 from, to;
+        if (engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(parent, {_BeginPos.x, _BeginPos.y}, e.pressEventCamera(), from) &&
+            engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(parent, {pointer.x, pointer.y}, e.pressEventCamera(), to))
+            move = to.y - from.y;
+    }
     _BeginPos = pointer;
     // A move still under way goes on to its own end first: the strip follows the finger.
-    const float from = dragTween_.IsPlaying() ? dragTargetY_ : strip->position().y;
+    const float start = dragTween_.IsPlaying() ? dragTargetY_ : strip->localPosition().y;
     dragTween_.Kill(false);
-    dragTargetY_ = from + dy;
-    dragTween_ = engine::Tweens::MoveY(strip, dragTargetY_, std::max(std::fabs(dy) / _moveSpeed, 0.2f), true);
+    dragTargetY_ = start + move;
+    dragTween_ = engine::Tweens::LocalMoveY(strip, dragTargetY_, std::max(std::fabs(dy) / _moveSpeed, 0.2f), true);
 }
 
 void ScrollDragManager::OnEndDrag(engine::PointerEventData&) {

@@ -5,7 +5,8 @@
 // the strip followed the finger, one release changes the digit by one at most: after a step
 // the labels are rewritten around the new digit and the strip goes back to its resting
 // place. Leaving the roller with the pointer releases a drag at once. A drag begun while the
-// release tween runs is ignored.
+// release tween runs is ignored. The strip follows the pointer in its parent's units, so it
+// keeps under the finger at any canvas scale.
 #include <vector>
 
 #include "engine/Behaviour.h"
