@@ -60,9 +60,7 @@ ScoreCenterManager* QuizGalleryCentre() {
     lobbygallery::ShowLobbyAt(40);
     if (!ScoreCenterManager::Instance)
         engine::Instantiate(engine::Resources::LoadTemplate("Prefabs/ScoreCenterManager"), layer->bottomContainer.Get(), false);
-    ScoreCenterManager* host = ScoreCenterManager::Instance.Get();
-    if (host) host->OpenMainView();
-    return host;
+    return ScoreCenterManager::Instance.Get();
 }
 
 QuizActivityManager* QuizGalleryPanel() {
@@ -76,7 +74,7 @@ QuizActivityManager* QuizGalleryPanel() {
 }  // namespace
 
 VEX_GALLERY_ENTRY(ShowQuizPanel, "view:quiz",
-                  "the number quiz: round 8761, a 5x10K pool, 64 guesses in ten bars, six own guesses on two "
+                  "the number quiz over the lobby: round 8761, a 5x10K pool, 64 guesses in ten bars, six own guesses on two "
                   "lines, the third roller mid-roll between 8 and 9") {
     QuizActivityManager* quiz = QuizGalleryPanel();
     if (!quiz || quiz->_ScrollDragManager.size() < 4) return;
@@ -86,16 +84,17 @@ VEX_GALLERY_ENTRY(ShowQuizPanel, "view:quiz",
     // Half way to the next digit, as a drag leaves it.
     if (ScrollDragManager* r = quiz->_ScrollDragManager[2].Get())
         if (engine::RectTransform* strip = r->_MovePanelRect.Get())
-            strip->SetAnchoredPosition({strip->anchoredPosition().x, strip->anchoredPosition().y + r->_CellHeight * 0.45f});
+            strip->SetAnchoredPosition({strip->anchoredPosition().x, strip->anchoredPosition().y + r->_CellHeight * 0.3f});
 }
 
 VEX_GALLERY_ENTRY(ShowQuizSubmitWindow, "view:windows:quizsubmit", "the quiz's confirm window: submit 4286 as the guess") {
-    QuizActivityManager* quiz = QuizGalleryPanel();
-    if (!quiz || quiz->_ScrollDragManager.size() < 4) return;
-    const int digits[] = {4, 2, 8, 6};
-    for (int k = 0; k < 4; ++k)
-        if (ScrollDragManager* r = quiz->_ScrollDragManager[static_cast<size_t>(k)].Get()) r->SetNumber(digits[k]);
-    quiz->SendButtonCallBack();
+    if (!QuizGalleryCentre()) return;
+    // As the panel's submit opens it, over the points centre.
+    if (CommonWindowManager* host = CommonWindowManager::Instance.Get()) {
+        host->OpenWindow(WindowEnums::QuizSubmitWin, LocalizeUtil::GetText("wheel_quize_13"),
+                         LocalizeUtil::GetText("wheel_quize_12", "4286"), LocalizeUtil::GetText("wheel_quize_9"), [] {});
+        host->SetCloseActive(false);
+    }
 }
 
 VEX_GALLERY_ENTRY(ShowQuizResult, "view:quiz:result",

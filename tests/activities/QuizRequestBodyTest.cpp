@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "redpacket/PlayerAvatar.h"
 #include "tests/core/RewardSessionFixture.h"
+#include "tools/reward-server/ServerSettings.h"
 
 namespace {
 
@@ -60,6 +61,40 @@ TEST_F(QuizRequestBodyTest, OnlyAnHttpAddressIsFetchedThroughTheCacheAnythingEls
         EXPECT_EQ(PlayerAvatar::ResolveUrl(c.headUrl).empty(), !c.fetched) << c.name;
     }
     PlayerAvatar::Show(nullptr, "head/7.png");  // no image: nothing happens
+}
+
+TEST_F(QuizRequestBodyTest, TheQuizSettingIsReadOrRefusedWithItsReason) {
+    struct Case {
+        const char* name;
+        json quiz;
+        bool ok;
+        int periodMinutes, countLimit;
+        size_t players;
+    };
+    const Case cases[] = {
+        {"left out: the defaults", nullptr, true, 60, 10, 4},
+        {"its own values", {{"periodMinutes", 30}, {"countLimit", 3}, {"players", json::array()}}, true, 30, 3, 0},
+        {"a seeded player", {{"players", {{{"playerId", 9}, {"nickname", "Ann"}, {"headImgUrl", "head/9.png"}}}}}, true, 60, 10, 1},
+        {"a period of no minutes", {{"periodMinutes", 0}}, false, 0, 0, 0},
+        {"a period over a day", {{"periodMinutes", 1441}}, false, 0, 0, 0},
+        {"a limit as text", {{"countLimit", "10"}}, false, 0, 0, 0},
+        {"a player without an id", {{"players", {{{"nickname", "Ann"}}}}}, false, 0, 0, 0},
+        {"no object", json::array(), false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        json settings = {{"reward", {{"encryptPassword", "pw"}}}};
+        if (!c.quiz.is_null()) settings["rewardServer"] = {{"quiz", c.quiz}};
+        std::string error;
+        auto parsed = rewardserver::ParseServerSettings(settings, error);
+        ASSERT_EQ(parsed.has_value(), c.ok) << c.name << ": " << error;
+        if (!c.ok) {
+            EXPECT_NE(error.find("rewardServer.quiz"), std::string::npos) << c.name;
+            continue;
+        }
+        EXPECT_EQ(parsed->quiz.periodMinutes, c.periodMinutes) << c.name;
+        EXPECT_EQ(parsed->quiz.countLimit, c.countLimit) << c.name;
+        EXPECT_EQ(parsed->quiz.players.size(), c.players) << c.name;
+    }
 }
 
 }  // namespace

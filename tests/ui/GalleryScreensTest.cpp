@@ -147,6 +147,8 @@ std::vector<std::string> TallAndTabletEntries() {
         for (const char* size : {"720x1600", "768x1024"}) out.push_back("view:" + std::to_string(id) + ":chinese@" + size);
     for (const char* name : {"view:56", "view:56:spin", "view:56:congratulation", "view:56:firstclose"})
         for (const char* size : {"720x1600", "768x1024"}) out.push_back(std::string(name) + "@" + size);
+    for (const char* name : {"view:quiz", "view:windows:quizsubmit", "view:quiz:result", "view:quiz:winners", "view:quiz:mywins"})
+        for (const char* size : {"720x1600", "768x1024"}) out.push_back(std::string(name) + "@" + size);
     return out;
 }
 
@@ -239,6 +241,12 @@ TEST_P(GalleryScreensTest, OpensAtRestWithoutStandInsOverflowOrCoveredButtons) {
                 engine::GameObject* go = hit.gameObject.Get();
                 return go && go->name() == "Dim" && IsInside(go, layer->gameObject());
             }))
+            continue;
+        // And a panel of the layer over another one (a result over its activity): its dim holds
+        // the buttons of the panel beneath.
+        if (ViewContoller* layer = ViewContoller::_instance.Get();
+            layer && top && top->name() == "Dim" && IsInside(top, layer->gameObject()) &&
+            IsInside(button->gameObject(), layer->gameObject()) && !IsInside(button->gameObject(), top->transform()->parent()->gameObject()))
             continue;
         EXPECT_TRUE(IsInside(top, button->gameObject()))
             << button->gameObject()->name() << " is covered by " << hits.front().gameObject->name();
