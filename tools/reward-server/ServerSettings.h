@@ -41,6 +41,7 @@
 //                               default DefaultWheelPrizes()
 //   rewardServer.wheelDailyLimit  spins a device may take a day (default 20)
 //   rewardServer.wheelSeed      mixed into the prize draw (default 0), so tests choose the draws
+//   rewardServer.phonePrizes    the phone dial's eight prizes (PhoneSettings.h)
 //   rewardServer.quiz           the number quiz (QuizEndpoints.cpp): {"periodMinutes" (1 to
 //                               1440, default 60), "countLimit" (guesses a device may submit
 //                               a period, default 10), "prize" (the period's prize pool in
@@ -55,6 +56,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/reward-server/PhoneSettings.h"
 #include "tools/reward-server/PrizeCenterSettings.h"
 
 namespace rewardserver {
@@ -194,6 +196,8 @@ struct ServerSettings {
     std::vector<PointsWheelPrize> wheelPrizes = DefaultWheelPrizes();
     int wheelDailyLimit = 20;
     int64_t wheelSeed = 0;
+    // "rewardServer.phonePrizes" (PhoneSettings.h).
+    std::vector<PhonePrizeConfig> phonePrizes = DefaultPhonePrizes();
     QuizSettings quiz;
 };
 
