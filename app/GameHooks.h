@@ -16,6 +16,8 @@ void InstallKitHooks();
 
 // The points wheel's store into the points centre's views (app/WheelWiring.cpp).
 void InstallWheelHooks();
+// The number quiz's store into its panels (app/QuizWiring.cpp).
+void InstallQuizHooks();
 
 // The level model's hooks into the level editor (app/MapToolWiring.cpp).
 void InstallMapToolHooks();

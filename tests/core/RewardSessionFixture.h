@@ -64,7 +64,8 @@ protected:
                                  "redeembonus.php", "getrankinglist.php",
                                  "getpiecefrompool.php", "rotatecollectwheel.php", "redeempieceprize.php",
                                  "getwheeldata.php", "rotatewheel.php",
-                                 "rotatephonewheel.php"})
+                                 "rotatephonewheel.php",
+                                 "getguessdata.php", "submitnumber.php", "getguesswinningrecord.php", "settlepreguess.php"})
             Wrap(name);
         server_->Start(0);
     }

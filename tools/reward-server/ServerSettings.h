@@ -42,6 +42,12 @@
 //   rewardServer.wheelDailyLimit  spins a device may take a day (default 20)
 //   rewardServer.wheelSeed      mixed into the prize draw (default 0), so tests choose the draws
 //   rewardServer.phonePrizes    the phone dial's eight prizes (PhoneSettings.h)
+//   rewardServer.quiz           the number quiz (QuizEndpoints.cpp): {"periodMinutes" (1 to
+//                               1440, default 60), "countLimit" (guesses a device may submit
+//                               a period, default 10), "prize" (the period's prize pool in
+//                               points, default 50000), "seed" (mixed into the draws), "players":
+//                               the other players seeded into every period, list of {"playerId",
+//                               "nickname", "headImgUrl"}}; every key may be left out
 // The achievement prize ids come from table/achievement.csv beside the settings file.
 #include <cstdint>
 #include <map>
@@ -144,6 +150,22 @@ struct PointsWheelPrize {
 // Six prizes from 100 points to the top prize 70000 (5 in money).
 std::vector<PointsWheelPrize> DefaultWheelPrizes();
 
+// A player the quiz seeds into every period, with a few guesses drawn per period.
+struct QuizSeedPlayer {
+    int64_t playerId = 0;
+    std::string nickname;
+    std::string headImgUrl;
+};
+
+struct QuizSettings {
+    int periodMinutes = 60;
+    int countLimit = 10;
+    int64_t prize = 50000;
+    int64_t seed = 0;
+    std::vector<QuizSeedPlayer> players = DefaultQuizPlayers();
+    static std::vector<QuizSeedPlayer> DefaultQuizPlayers();
+};
+
 struct ServerSettings {
     std::string encryptPassword;
     std::string adminToken;
@@ -176,6 +198,7 @@ struct ServerSettings {
     int64_t wheelSeed = 0;
     // "rewardServer.phonePrizes" (PhoneSettings.h).
     std::vector<PhonePrizeConfig> phonePrizes = DefaultPhonePrizes();
+    QuizSettings quiz;
 };
 
 // Reads the keys above from a parsed settings object. A missing password or a key of the
@@ -184,6 +207,9 @@ std::optional<ServerSettings> ParseServerSettings(const nlohmann::json& settings
 // "rewardServer.profit" when present (ProfitEndpoints.cpp); false and a reason when it is
 // not of the shape above.
 bool ReadProfitSettings(const nlohmann::json& settings, ProfitSettings& out, std::string& error);
+// "rewardServer.quiz" when present (QuizEndpoints.cpp); false and a reason when it is not of
+// the shape above.
+bool ReadQuizSettings(const nlohmann::json& settings, QuizSettings& out, std::string& error);
 // The "prizeId" column of an achievement table (CSV with a header line); nullopt and a reason
 // when the file cannot be read or has no such column.
 std::optional<std::vector<int>> ReadAchievementPrizeIds(const std::string& path, std::string& error);
