@@ -17,6 +17,9 @@ void InstallKitHooks();
 // The points wheel's store into the points centre's views (app/WheelWiring.cpp).
 void InstallWheelHooks();
 
+// The people challenge's store into its views (app/ChallengeWiring.cpp).
+void InstallChallengeHooks();
+
 // The level model's hooks into the level editor (app/MapToolWiring.cpp).
 void InstallMapToolHooks();
 

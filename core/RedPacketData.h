@@ -634,6 +634,19 @@ public:
                                       int seccode);
     const SignInfo* GetSignInfoByID(int signId) const;
 
+    // ---- the people challenge (activities/) ----
+    // The challenge data; its reply refills ChallengeMgr and may send the prize claim.
+    void SendGetChallengeData();
+    // One sign-up video of tomorrow's challenge, one check-in video of today's, the claim of
+    // the settled prizes: one of each at a time (ChallengeMgr's pending flags); false when
+    // nothing was sent.
+    bool SendSignUpChallenge(int activityId);
+    bool FightCardChallenge(int activityId);
+    bool ClaimChallengeReward();
+    // The withdrawal of a challenge-cash ticket; its reply asks for the records.
+    void SendExchangeChallengeRewardUrl(int type);
+    void SendChallengeExchangeRecord();
+
     // ---- profit (redpacket/) ----
     // The profit data; its reply sends the daily claim first when it asks for it, then is
     // read, then asks for the point ranking (places 0 to 29).
