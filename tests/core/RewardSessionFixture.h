@@ -65,6 +65,9 @@ protected:
                                  "getpiecefrompool.php", "rotatecollectwheel.php", "redeempieceprize.php",
                                  "getwheeldata.php", "rotatewheel.php"})
             Wrap(name);
+        for (const char* name : {"getchallengedata.php", "signupchallenge.php", "checkinchallenge.php",
+                                 "claimchallengeprize.php", "redeemchallenge.php", "getredeemchallengerecord.php"})
+            Wrap(name);
         server_->Start(0);
     }
     static void TearDownTestSuite() {

@@ -45,7 +45,11 @@ void RegisterProfitEndpoints(EndpointTable& table);
 // The points wheel: its data and the spin, drawn and credited on the server.
 void RegisterWheelEndpoints(EndpointTable& table);
 
+// The people challenge: its data, sign-up, check-in, prize claim, withdrawal and records.
+void RegisterChallengeEndpoints(EndpointTable& table);
+
 // All groups; a new group adds its registration function here.
+
 void RegisterAllEndpoints(EndpointTable& table);
 
 }  // namespace rewardserver

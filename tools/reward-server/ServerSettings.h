@@ -41,6 +41,12 @@
 //                               default DefaultWheelPrizes()
 //   rewardServer.wheelDailyLimit  spins a device may take a day (default 20)
 //   rewardServer.wheelSeed      mixed into the prize draw (default 0), so tests choose the draws
+//   rewardServer.challenges     the people challenge, one per tab: list of {"activityId" (1 to
+//                               999, id % 100 the tab 1 to 3, one per tab), "signUpCount" and
+//                               "checkInCount" (videos, 1 or more), "targetCount" (the goal, 1 or
+//                               more), "prizeRatio" (pool per sign-up in hundredths, 0 or more),
+//                               "targetId" (the goal's player event, default 2002)}; default
+//                               DefaultChallenges(); an empty list closes the challenge
 // The achievement prize ids come from table/achievement.csv beside the settings file.
 #include <cstdint>
 #include <map>
@@ -142,6 +148,19 @@ struct PointsWheelPrize {
 // Six prizes from 100 points to the top prize 70000 (5 in money).
 std::vector<PointsWheelPrize> DefaultWheelPrizes();
 
+// One people challenge; each server day has a round of it (ChallengeEndpoints.cpp).
+struct ChallengeConfig {
+    int activityId = 0;
+    int signUpCount = 1;
+    int checkInCount = 1;
+    int targetCount = 1;
+    int prizeRatio = 0;
+    int targetId = 2002;
+};
+
+// Clear 30, 50 and 100 gems (tabs 1, 2, 3).
+std::vector<ChallengeConfig> DefaultChallenges();
+
 struct ServerSettings {
     std::string encryptPassword;
     std::string adminToken;
@@ -172,6 +191,7 @@ struct ServerSettings {
     std::vector<PointsWheelPrize> wheelPrizes = DefaultWheelPrizes();
     int wheelDailyLimit = 20;
     int64_t wheelSeed = 0;
+    std::vector<ChallengeConfig> challenges = DefaultChallenges();
 };
 
 // Reads the keys above from a parsed settings object. A missing password or a key of the
@@ -180,6 +200,9 @@ std::optional<ServerSettings> ParseServerSettings(const nlohmann::json& settings
 // "rewardServer.profit" when present (ProfitEndpoints.cpp); false and a reason when it is
 // not of the shape above.
 bool ReadProfitSettings(const nlohmann::json& settings, ProfitSettings& out, std::string& error);
+// "rewardServer.challenges" when present (ChallengeEndpoints.cpp); false and a reason when
+// it is not of the shape above.
+bool ReadChallengeSettings(const nlohmann::json& settings, std::vector<ChallengeConfig>& out, std::string& error);
 // The "prizeId" column of an achievement table (CSV with a header line); nullopt and a reason
 // when the file cannot be read or has no such column.
 std::optional<std::vector<int>> ReadAchievementPrizeIds(const std::string& path, std::string& error);
