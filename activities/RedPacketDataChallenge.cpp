@@ -28,6 +28,18 @@ void RedPacketData::SendGetChallengeData() {
     SendRequest(ChallengeDataUrl, BuildCommonJson(AppID, deviceID, sid), std::move(on));
 }
 
+void RedPacketData::SendGetChallengeDataAfterLogin() {
+    RequestHandlers on;
+    on.handler = "RedPacketData challenge data";
+    on.success = [](const ReplyMap& r) { ChallengeMgr::AnalysisData(r); };
+    on.recover = false;
+    on.error = [this](const ReplyMap& r) {
+        if (r.Has("status") && r.Int("status") == -4) return;
+        RestartLogin(r);
+    };
+    SendRequest(ChallengeDataUrl, BuildCommonJson(AppID, deviceID, sid), std::move(on));
+}
+
 bool RedPacketData::SendSignUpChallenge(int activityId) {
     if (ChallengeMgr::signUpPending) return false;
     ChallengeMgr::signUpPending = true;

@@ -131,7 +131,7 @@ void InstallRedPacketDataHooks() {
     // So does a reward event the server has not settled.
     h.afterLogin.push_back([](RedPacketData& data) { PlayerEventOutbox::SendKept(data); });
     // The hub's challenge button waits for the challenge data: asked once per login.
-    h.afterLogin.push_back([](RedPacketData& data) { data.SendGetChallengeData(); });
+    h.afterLogin.push_back([](RedPacketData& data) { data.SendGetChallengeDataAfterLogin(); });
     h.setWechatUserInfo = [](const std::string& unionId, const std::string& nickname, const std::string& headImgUrl,
                              const std::string& openId) {
         WechatManager::SetUserInfo(unionId, nickname, headImgUrl, openId);

@@ -637,6 +637,9 @@ public:
     // ---- the people challenge (activities/) ----
     // The challenge data; its reply refills ChallengeMgr and may send the prize claim.
     void SendGetChallengeData();
+    // The same, sent by the login itself: a -4 to it starts no second login (the session is
+    // new), so a server that keeps refusing it cannot keep the client logging in.
+    void SendGetChallengeDataAfterLogin();
     // One sign-up video of tomorrow's challenge, one check-in video of today's, the claim of
     // the settled prizes: one of each at a time (ChallengeMgr's pending flags); false when
     // nothing was sent.

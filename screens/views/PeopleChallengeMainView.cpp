@@ -154,9 +154,11 @@ void PeopleChallengeMainView::UpdateTodayMessage() {
     ChallengeText(TextTotalRewardValue, LocalizeUtil::GetText("will_gain_money", ChallengeMoney(item.Pool())));
     ChallengeShow(PanelJoinState, item.isSign);
     ChallengeTextShow(TextJoinState, !item.isSign);
+    // The progress and check-in take the tall panel; checked in, only the line that says so is left.
+    const bool tall = item.isSign && !item.isFightCard;
+    ChallengeSize(ImageTodayBg, 624, tall ? 580 : 330);
+    if (engine::GameObject* panel = PanelToday.Get()) panel->rectTransform()->SetSizeDelta({624, tall ? 562.0f : 312.0f});
     if (item.isSign) {
-        ChallengeSize(ImageTodayBg, 624, 580);
-        if (engine::GameObject* panel = PanelToday.Get()) panel->rectTransform()->SetSizeDelta({624, 562});
         if (engine::Image* bar = ImageProgressValue.Get()) {
             bar->SetFillAmount(item.targetCount > 0 ? static_cast<float>(item.targetFinishCount) / item.targetCount : 0);
             const engine::Rect r = bar->rectTransform()->rect();
@@ -181,8 +183,6 @@ void PeopleChallengeMainView::UpdateTodayMessage() {
             ChallengeText(TextTip, LocalizeUtil::GetText("unfinsh_task_tip", std::to_string(item.targetCount)));
         }
     } else {
-        ChallengeSize(ImageTodayBg, 624, 330);
-        if (engine::GameObject* panel = PanelToday.Get()) panel->rectTransform()->SetSizeDelta({624, 312});
         if (engine::Text* t = TextJoinState.Get()) t->SetColor(engine::Color(141 / 255.f, 137 / 255.f, 137 / 255.f));
     }
     // Hidden and shown again, so that the list lays out the panel's new size.

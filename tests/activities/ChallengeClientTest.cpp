@@ -117,12 +117,13 @@ TEST_F(ChallengeClientTest, EveryRequestsErrorGoesThroughTheSharedRecovery) {
         std::function<void(RedPacketData*)> send;
     };
     const Send sends[] = {
-        {"getchallengedata.php", [](RedPacketData* c) { c->SendGetChallengeData(); }},
         {"signupchallenge.php", [](RedPacketData* c) { c->SendSignUpChallenge(101); }},
         {"checkinchallenge.php", [](RedPacketData* c) { c->FightCardChallenge(101); }},
         {"claimchallengeprize.php", [](RedPacketData* c) { c->ClaimChallengeReward(); }},
         {"redeemchallenge.php", [](RedPacketData* c) { c->SendExchangeChallengeRewardUrl(1); }},
         {"getredeemchallengerecord.php", [](RedPacketData* c) { c->SendChallengeExchangeRecord(); }},
+        // Last: its scripted errors also answer the data request every later login sends.
+        {"getchallengedata.php", [](RedPacketData* c) { c->SendGetChallengeData(); }},
     };
     std::vector<std::string> messages;
     RedPacketData::hooks.showMessageUI = [&messages](const std::string&, const std::string& text) { messages.push_back(text); };
@@ -260,17 +261,21 @@ TEST_F(ChallengeClientTest, ASettledRoundIsClaimedByTheDataReplyAndPaidOnce) {
 }
 
 // Each money request under a lost reply, a reply lost after the server applied it, and a
-// restart: counted or paid exactly once, the repeat answered with success and no error.
+// restart: counted or paid exactly once, the repeat answered with success and no error. The
+// device stays the same from case to case, so each case takes a tab of its own.
 TEST_F(ChallengeClientTest, SignUpCheckInAndClaimAreCountedAndPaidOnceWhateverHappensToTheReply) {
+    int tab = 0;
     for (const char* how : {"failNext", "applyThenFail", "restart"}) {
         SCOPED_TRACE(how);
+        ++tab;
         std::vector<std::string> messages;
         RedPacketData::hooks.showMessageUI = [&messages](const std::string&, const std::string& t) { messages.push_back(t); };
         RedPacketData* client = LoggedIn();
         const std::string device = client->deviceID;
-        const int tomorrow = Round(Status::INITIALSTATUS, 1).activityId;
-        const int today = Round(Status::INPROGRESS, 1).activityId;
-        const int yesterday = Round(Status::COMPLETEDSTATUS, 1).activityId;
+        const int tomorrow = Round(Status::INITIALSTATUS, tab).activityId;
+        const int today = Round(Status::INPROGRESS, tab).activityId;
+        const int yesterday = Round(Status::COMPLETEDSTATUS, tab).activityId;
+        ASSERT_EQ(Round(Status::INITIALSTATUS, tab).signUpCount, tab) << "tab t asks t videos";
         auto arm = [&] {
             if (std::string(how) == "applyThenFail") server_->Switches().ApplyThenFailNext(1);
             else server_->Switches().FailNext(1);
@@ -279,6 +284,7 @@ TEST_F(ChallengeClientTest, SignUpCheckInAndClaimAreCountedAndPaidOnceWhateverHa
             if (std::string(how) == "restart") client = Restart(client);
             else Data(client);
         };
+        // Sign-up: the first video's reply is lost, the player watches on until signed up.
         const std::string signKey = "challengeSignUps:" + std::to_string(tomorrow);
         const int64_t signUps = server_->Store()->Counter(signKey);
         arm();
@@ -286,14 +292,21 @@ TEST_F(ChallengeClientTest, SignUpCheckInAndClaimAreCountedAndPaidOnceWhateverHa
         Settle();
         EXPECT_FALSE(ChallengeMgr::signUpPending) << "a lost reply frees the button";
         recover();
-        client->SendSignUpChallenge(tomorrow);  // the player's next video
+        for (int video = 0; video < 4 && !Round(Status::INITIALSTATUS, tab).isSign; ++video) {
+            client->SendSignUpChallenge(tomorrow);
+            Settle();
+        }
+        EXPECT_TRUE(Round(Status::INITIALSTATUS, tab).isSign);
+        client->SendSignUpChallenge(tomorrow);  // one more: a repeat
         Settle();
-        EXPECT_TRUE(Round(Status::INITIALSTATUS, 1).isSign);
         EXPECT_EQ(server_->Store()->Counter(signKey), signUps + 1);
+        const std::string state = Value(device, "challenge:" + std::to_string(tomorrow));
+        EXPECT_NE(state.find("\"signUp\":" + std::to_string(tab)), std::string::npos) << "videos within the target: " << state;
 
+        // Check-in of today's round, signed up the day before, the goal reached.
         server_->Store()->SetValue(PlayerOf(device), "challenge:" + std::to_string(today),
                                    R"({"signUp":1,"checkIn":0,"status":1,"progress":0})");
-        GemsToday(device, 30);
+        GemsToday(device, 100);
         Data(client);
         const std::string checkKey = "challengeCheckIns:" + std::to_string(today);
         const int64_t checkIns = server_->Store()->Counter(checkKey);
@@ -301,13 +314,19 @@ TEST_F(ChallengeClientTest, SignUpCheckInAndClaimAreCountedAndPaidOnceWhateverHa
         client->FightCardChallenge(today);
         Settle();
         recover();
+        for (int video = 0; video < 4 && !Round(Status::INPROGRESS, tab).isFightCard; ++video) {
+            client->FightCardChallenge(today);
+            Settle();
+        }
+        EXPECT_TRUE(Round(Status::INPROGRESS, tab).isFightCard);
         client->FightCardChallenge(today);
         Settle();
-        EXPECT_TRUE(Round(Status::INPROGRESS, 1).isFightCard);
         EXPECT_EQ(server_->Store()->Counter(checkKey), checkIns + 1);
 
+        // The claim of yesterday's settled round.
         CheckedInYesterday(device, yesterday, 100, 4);
-        const int64_t share = 8 * server_->Store()->Counter("challengeSignUps:" + std::to_string(yesterday)) /
+        const int ratios[] = {8, 10, 15};
+        const int64_t share = ratios[tab - 1] * server_->Store()->Counter("challengeSignUps:" + std::to_string(yesterday)) /
                               server_->Store()->Counter("challengeCheckIns:" + std::to_string(yesterday));
         const int64_t before = ServerScore(device);
         const int claims = Count("claimchallengeprize.php");
@@ -315,14 +334,13 @@ TEST_F(ChallengeClientTest, SignUpCheckInAndClaimAreCountedAndPaidOnceWhateverHa
         ASSERT_TRUE(client->ClaimChallengeReward());
         Settle();
         EXPECT_FALSE(ChallengeMgr::claimPending);
-        recover();  // the data reply of the new state
-        EXPECT_EQ(Count("claimchallengeprize.php"), claims + (std::string(how) == "applyThenFail" ? 1 : 2))
-            << "claimed again only when the server did not pay";
-        EXPECT_TRUE(Round(Status::COMPLETEDSTATUS, 1).isClaim);
+        recover();  // the data reply of the new state: a claim only when the server did not pay
+        EXPECT_EQ(Count("claimchallengeprize.php"), claims + 1) << "the claim that reached the server, once";
+        EXPECT_TRUE(Round(Status::COMPLETEDSTATUS, tab).isClaim);
         EXPECT_EQ(ServerScore(device), before + share * 100);
         client->ClaimChallengeReward();
         Settle();
-        EXPECT_EQ(ServerScore(device), before + share * 100);
+        EXPECT_EQ(ServerScore(device), before + share * 100) << "a repeated claim pays nothing";
         EXPECT_EQ(client->score, ServerScore(device));
         EXPECT_TRUE(messages.empty()) << "no error shown";
         server_->Switches().Reset();
