@@ -63,7 +63,8 @@ protected:
                                  "claimdailybonusprize.php", "claimpoint.php", "createbonuspiece.php",
                                  "redeembonus.php", "getrankinglist.php",
                                  "getpiecefrompool.php", "rotatecollectwheel.php", "redeempieceprize.php",
-                                 "getwheeldata.php", "rotatewheel.php"})
+                                 "getwheeldata.php", "rotatewheel.php",
+                                 "rotatephonewheel.php"})
             Wrap(name);
         for (const char* name : {"getchallengedata.php", "signupchallenge.php", "checkinchallenge.php",
                                  "claimchallengeprize.php", "redeemchallenge.php", "getredeemchallengerecord.php"})

@@ -47,6 +47,7 @@
 //                               more), "prizeRatio" (pool per sign-up in hundredths, 0 or more),
 //                               "targetId" (the goal's player event, default 2002)}; default
 //                               DefaultChallenges(); an empty list closes the challenge
+//   rewardServer.phonePrizes    the phone dial's eight prizes (PhoneSettings.h)
 // The achievement prize ids come from table/achievement.csv beside the settings file.
 #include <cstdint>
 #include <map>
@@ -55,6 +56,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/reward-server/PhoneSettings.h"
 #include "tools/reward-server/PrizeCenterSettings.h"
 
 namespace rewardserver {
@@ -192,6 +194,8 @@ struct ServerSettings {
     int wheelDailyLimit = 20;
     int64_t wheelSeed = 0;
     std::vector<ChallengeConfig> challenges = DefaultChallenges();
+    // "rewardServer.phonePrizes" (PhoneSettings.h).
+    std::vector<PhonePrizeConfig> phonePrizes = DefaultPhonePrizes();
 };
 
 // Reads the keys above from a parsed settings object. A missing password or a key of the
