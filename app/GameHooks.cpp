@@ -130,6 +130,8 @@ void InstallRedPacketDataHooks() {
     h.afterLogin.push_back([](RedPacketData& data) { LevelPrizeClaims::SendKept(data); });
     // So does a reward event the server has not settled.
     h.afterLogin.push_back([](RedPacketData& data) { PlayerEventOutbox::SendKept(data); });
+    // The hub's challenge button waits for the challenge data: asked once per login.
+    h.afterLogin.push_back([](RedPacketData& data) { data.SendGetChallengeDataAfterLogin(); });
     h.setWechatUserInfo = [](const std::string& unionId, const std::string& nickname, const std::string& headImgUrl,
                              const std::string& openId) {
         WechatManager::SetUserInfo(unionId, nickname, headImgUrl, openId);
@@ -187,6 +189,7 @@ void InstallGameHooks() {
     InstallMapToolHooks();
     InstallWheelHooks();
     InstallQuizHooks();
+    InstallChallengeHooks();
     InstallSceneEvents();
     InstallJavaMessages();
     // The profile's count of watched ads: every rewarded video that paid out, ever.

@@ -19,6 +19,9 @@ void InstallWheelHooks();
 // The number quiz's store into its panels (app/QuizWiring.cpp).
 void InstallQuizHooks();
 
+// The people challenge's store into its views (app/ChallengeWiring.cpp).
+void InstallChallengeHooks();
+
 // The level model's hooks into the level editor (app/MapToolWiring.cpp).
 void InstallMapToolHooks();
 

@@ -654,6 +654,22 @@ public:
     static std::string BuildGetHistoryJson(const std::string& appId, const std::string& deviceId,
                                            const std::string& sessionid, bool isSelf);
 
+    // ---- the people challenge (activities/) ----
+    // The challenge data; its reply refills ChallengeMgr and may send the prize claim.
+    void SendGetChallengeData();
+    // The same, sent by the login itself: a -4 to it starts no second login (the session is
+    // new), so a server that keeps refusing it cannot keep the client logging in.
+    void SendGetChallengeDataAfterLogin();
+    // One sign-up video of tomorrow's challenge, one check-in video of today's, the claim of
+    // the settled prizes: one of each at a time (ChallengeMgr's pending flags); false when
+    // nothing was sent.
+    bool SendSignUpChallenge(int activityId);
+    bool FightCardChallenge(int activityId);
+    bool ClaimChallengeReward();
+    // The withdrawal of a challenge-cash ticket; its reply asks for the records.
+    void SendExchangeChallengeRewardUrl(int type);
+    void SendChallengeExchangeRecord();
+
     // ---- profit (redpacket/) ----
     // The profit data; its reply sends the daily claim first when it asks for it, then is
     // read, then asks for the point ranking (places 0 to 29).

@@ -67,6 +67,9 @@ protected:
                                  "rotatephonewheel.php",
                                  "getguessdata.php", "submitnumber.php", "getguesswinningrecord.php", "settlepreguess.php"})
             Wrap(name);
+        for (const char* name : {"getchallengedata.php", "signupchallenge.php", "checkinchallenge.php",
+                                 "claimchallengeprize.php", "redeemchallenge.php", "getredeemchallengerecord.php"})
+            Wrap(name);
         server_->Start(0);
     }
     static void TearDownTestSuite() {

@@ -47,6 +47,8 @@ void RegisterWheelEndpoints(EndpointTable& table);
 // The number quiz: periods on the server clock, guesses, winners and the settlement.
 void RegisterQuizEndpoints(EndpointTable& table);
 
+// The people challenge: its data, sign-up, check-in, prize claim, withdrawal and records.
+void RegisterChallengeEndpoints(EndpointTable& table);
 // The phone dial: the daily piece sign-in and the dial's spin, drawn and paid on the server.
 void RegisterPhoneEndpoints(EndpointTable& table);
 // The pieces of each of the seven sign-in days.
@@ -57,6 +59,7 @@ nlohmann::json PhoneDialRecord(RewardStore& store, const ServerSettings& setting
                                std::chrono::system_clock::time_point now);
 
 // All groups; a new group adds its registration function here.
+
 void RegisterAllEndpoints(EndpointTable& table);
 
 }  // namespace rewardserver

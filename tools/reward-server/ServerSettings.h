@@ -41,6 +41,12 @@
 //                               default DefaultWheelPrizes()
 //   rewardServer.wheelDailyLimit  spins a device may take a day (default 20)
 //   rewardServer.wheelSeed      mixed into the prize draw (default 0), so tests choose the draws
+//   rewardServer.challenges     the people challenge, one per tab: list of {"activityId" (1 to
+//                               999, id % 100 the tab 1 to 3, one per tab), "signUpCount" and
+//                               "checkInCount" (videos, 1 or more), "targetCount" (the goal, 1 or
+//                               more), "prizeRatio" (pool per sign-up in hundredths, 0 or more),
+//                               "targetId" (the goal's player event, default 2002)}; default
+//                               DefaultChallenges(); an empty list closes the challenge
 //   rewardServer.phonePrizes    the phone dial's eight prizes (PhoneSettings.h)
 //   rewardServer.quiz           the number quiz (QuizEndpoints.cpp): {"periodMinutes" (1 to
 //                               1440, default 60), "countLimit" (guesses a device may submit
@@ -166,6 +172,19 @@ struct QuizSettings {
     static std::vector<QuizSeedPlayer> DefaultQuizPlayers();
 };
 
+// One people challenge; each server day has a round of it (ChallengeEndpoints.cpp).
+struct ChallengeConfig {
+    int activityId = 0;
+    int signUpCount = 1;
+    int checkInCount = 1;
+    int targetCount = 1;
+    int prizeRatio = 0;
+    int targetId = 2002;
+};
+
+// Clear 30, 50 and 100 gems (tabs 1, 2, 3).
+std::vector<ChallengeConfig> DefaultChallenges();
+
 struct ServerSettings {
     std::string encryptPassword;
     std::string adminToken;
@@ -196,6 +215,7 @@ struct ServerSettings {
     std::vector<PointsWheelPrize> wheelPrizes = DefaultWheelPrizes();
     int wheelDailyLimit = 20;
     int64_t wheelSeed = 0;
+    std::vector<ChallengeConfig> challenges = DefaultChallenges();
     // "rewardServer.phonePrizes" (PhoneSettings.h).
     std::vector<PhonePrizeConfig> phonePrizes = DefaultPhonePrizes();
     QuizSettings quiz;
@@ -210,6 +230,9 @@ bool ReadProfitSettings(const nlohmann::json& settings, ProfitSettings& out, std
 // "rewardServer.quiz" when present (QuizEndpoints.cpp); false and a reason when it is not of
 // the shape above.
 bool ReadQuizSettings(const nlohmann::json& settings, QuizSettings& out, std::string& error);
+// "rewardServer.challenges" when present (ChallengeEndpoints.cpp); false and a reason when
+// it is not of the shape above.
+bool ReadChallengeSettings(const nlohmann::json& settings, std::vector<ChallengeConfig>& out, std::string& error);
 // The "prizeId" column of an achievement table (CSV with a header line); nullopt and a reason
 // when the file cannot be read or has no such column.
 std::optional<std::vector<int>> ReadAchievementPrizeIds(const std::string& path, std::string& error);

@@ -210,7 +210,7 @@ TEST_F(LobbyHubTest, EveryEntryPlaysItsSoundAndOpensItsViewOrPopup) {
         {"Pills/btnGuaGuaKa", true, 0, -1, "view 34 is not available yet"},
         {"Pills/packStarPack", true, 0, static_cast<int>(PopupType::PopupStarterPack), ""},
         {"Pills/btnPhone", true, 56, -1, ""},
-        {"Pills/btnChallenge", true, 0, -1, "view 52 is not available yet"},
+        {"Pills/btnChallenge", true, 52, -1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
