@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDriver.h"
 #include "gallery/PopupGallery.h"
+#include "redpacket/PlayerAvatar.h"
 #include "screens/views/DrawMainManager.h"
 #include "screens/views/QuizActivityManager.h"
 #include "screens/views/QuizHistoryManager.h"
