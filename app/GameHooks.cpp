@@ -186,6 +186,7 @@ void InstallGameHooks() {
     InstallKitHooks();
     InstallMapToolHooks();
     InstallWheelHooks();
+    InstallLotteryHooks();
     InstallSceneEvents();
     InstallJavaMessages();
     // The profile's count of watched ads: every rewarded video that paid out, ever.

@@ -17,6 +17,9 @@ void InstallKitHooks();
 // The points wheel's store into the points centre's views (app/WheelWiring.cpp).
 void InstallWheelHooks();
 
+// The number lottery's store into its panels (app/LotteryWiring.cpp).
+void InstallLotteryHooks();
+
 // The level model's hooks into the level editor (app/MapToolWiring.cpp).
 void InstallMapToolHooks();
 

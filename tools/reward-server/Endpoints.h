@@ -44,6 +44,8 @@ bool HasUnclaimedCommission(EndpointCall& call);
 void RegisterProfitEndpoints(EndpointTable& table);
 // The points wheel: its data and the spin, drawn and credited on the server.
 void RegisterWheelEndpoints(EndpointTable& table);
+// The number lottery: periods, the exchange of tickets for numbers, settlement and records.
+void RegisterLotteryEndpoints(EndpointTable& table);
 
 // All groups; a new group adds its registration function here.
 void RegisterAllEndpoints(EndpointTable& table);

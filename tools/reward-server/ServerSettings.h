@@ -41,6 +41,11 @@
 //                               default DefaultWheelPrizes()
 //   rewardServer.wheelDailyLimit  spins a device may take a day (default 20)
 //   rewardServer.wheelSeed      mixed into the prize draw (default 0), so tests choose the draws
+//   rewardServer.lottery        the number lottery's periods: {"catchNumberLimit" (numbers of a
+//                               period, 1 to 1000), "countLimit" (numbers a device may hold,
+//                               at least 1), "prize" (the pool in points), "drawSeconds" (the
+//                               draw's length once every number is taken)}; every key may be
+//                               left out (LotterySettings)
 // The achievement prize ids come from table/achievement.csv beside the settings file.
 #include <cstdint>
 #include <map>
@@ -142,6 +147,15 @@ struct PointsWheelPrize {
 // Six prizes from 100 points to the top prize 70000 (5 in money).
 std::vector<PointsWheelPrize> DefaultWheelPrizes();
 
+// The number lottery: a period closes once all its numbers are taken, is drawn drawSeconds
+// later and the next one opens.
+struct LotterySettings {
+    int catchNumberLimit = 1000;
+    int countLimit = 10;
+    int64_t prize = 50000;
+    int drawSeconds = 60;
+};
+
 struct ServerSettings {
     std::string encryptPassword;
     std::string adminToken;
@@ -172,6 +186,7 @@ struct ServerSettings {
     std::vector<PointsWheelPrize> wheelPrizes = DefaultWheelPrizes();
     int wheelDailyLimit = 20;
     int64_t wheelSeed = 0;
+    LotterySettings lottery;
 };
 
 // Reads the keys above from a parsed settings object. A missing password or a key of the
@@ -180,6 +195,9 @@ std::optional<ServerSettings> ParseServerSettings(const nlohmann::json& settings
 // "rewardServer.profit" when present (ProfitEndpoints.cpp); false and a reason when it is
 // not of the shape above.
 bool ReadProfitSettings(const nlohmann::json& settings, ProfitSettings& out, std::string& error);
+// "rewardServer.lottery" when present (LotteryEndpoints.cpp); false and a reason when it is
+// not of the shape above.
+bool ReadLotterySettings(const nlohmann::json& settings, LotterySettings& out, std::string& error);
 // The "prizeId" column of an achievement table (CSV with a header line); nullopt and a reason
 // when the file cannot be read or has no such column.
 std::optional<std::vector<int>> ReadAchievementPrizeIds(const std::string& path, std::string& error);
