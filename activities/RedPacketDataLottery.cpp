@@ -130,9 +130,7 @@ bool RedPacketData::SendGetPreCatchRequest(bool isSelf) {
         if (RaidersData::hooks.updateMyList) RaidersData::hooks.updateMyList();
         RestartLogin(r);
     };
-    engine::Json fields = engine::Json::object();
-    fields["isSelf"] = isSelf;
-    return SendRequest(GetPreCatchUrl, BuildSessionJson(AppID, deviceID, sid, fields), std::move(on));
+    return SendRequest(GetPreCatchUrl, BuildGetHistoryJson(AppID, deviceID, sid, isSelf), std::move(on));
 }
 
 bool RedPacketData::SendGetCatchWinRecordRequest(bool isSelf) {
@@ -142,7 +140,5 @@ bool RedPacketData::SendGetCatchWinRecordRequest(bool isSelf) {
     on.success = [](const ReplyMap& r) {
         if (r.Has("recordList")) RaidersData::UpdateAllPlayerHistory(r.List("recordList"));
     };
-    engine::Json fields = engine::Json::object();
-    fields["isSelf"] = isSelf;
-    return SendRequest(GetCatchWinRecordUrl, BuildSessionJson(AppID, deviceID, sid, fields), std::move(on));
+    return SendRequest(GetCatchWinRecordUrl, BuildGetHistoryJson(AppID, deviceID, sid, isSelf), std::move(on));
 }

@@ -187,6 +187,7 @@ void InstallGameHooks() {
     InstallMapToolHooks();
     InstallWheelHooks();
     InstallLotteryHooks();
+    InstallQuizHooks();
     InstallSceneEvents();
     InstallJavaMessages();
     // The profile's count of watched ads: every rewarded video that paid out, ever.

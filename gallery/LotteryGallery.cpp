@@ -91,7 +91,7 @@ RaidersViewaManager* LotteryMain() {
 void LotteryHistory() {
     RaidersData::UpdateMyHistory(ReplyMap(
         LotteryRecord(11, "2026-12-28 08:05:09", "2026-12-28 08:15:00", 483, 877, "Sunny Wu")));
-    RaidersData::_MyHistoryList.back().preNumberList = {{40, 3}, {482, 1}};
+    RaidersData::_MyHistoryList.back().preNumberList = {{40, 3}, {611, 1}};
     Json recent = Json::array({LotteryRecord(11, "2026-12-28 08:05:09", "2026-12-28 08:15:00", 483, 877, "Sunny Wu"),
                                LotteryRecord(10, "2026-12-28 06:41:27", "2026-12-28 07:02:13", 170, 4021, "Lucky Lin"),
                                LotteryRecord(9, "2026-12-28 05:10:02", "2026-12-28 05:33:48", 906, 1533, "Moonlit Fox")});

@@ -1,6 +1,5 @@
 #include "screens/views/RaidersDetailManager.h"
 
-#include "core/AsyncImageDownload.h"
 #include "core/Format.h"
 #include "core/LocalizeUtil.h"
 #include "core/RedPacketData.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "monetization/WechatManager.h"
+#include "redpacket/PlayerAvatar.h"
 #include "redpacket/RedPacketLanguage.h"
 
 VEX_REGISTER_COMPONENT(RaidersDetailManager);
@@ -59,10 +59,10 @@ void RaidersResultPanel::UpdatePanel4(const RaidersSettlepreModule& r, bool show
 }
 
 void RaidersResultPanel::GetImage(const std::string& url) {
-    engine::Image* icon = _ImageIcon.Get();
-    // Only http(s) pictures are fetched, through the picture cache; another keeps the default.
-    if (!icon || (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)) return;
-    AsyncImageDownload::Instance()->SetAsyncImage(url, icon);
+    // The lottery's addresses are used as they stand: only an http(s) one is fetched (through
+    // the picture cache); any other shows the default picture, never a server path.
+    const bool http = url.starts_with("http://") || url.starts_with("https://");
+    PlayerAvatar::Show(_ImageIcon.Get(), http ? url : "");
 }
 
 // ---- the detail panel ----

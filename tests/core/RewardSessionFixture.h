@@ -65,7 +65,8 @@ protected:
                                  "getpiecefrompool.php", "rotatecollectwheel.php", "redeempieceprize.php",
                                  "getwheeldata.php", "rotatewheel.php",
                                  "getcatchdata.php", "exchangecatchnumber.php", "settleprecatch.php", "getprecatch.php",
-                                 "getcatchwinningrecord.php"})
+                                 "getcatchwinningrecord.php",
+                                 "getguessdata.php", "submitnumber.php", "getguesswinningrecord.php", "settlepreguess.php"})
             Wrap(name);
         server_->Start(0);
     }

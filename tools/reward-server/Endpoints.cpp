@@ -15,6 +15,7 @@ void RegisterAllEndpoints(EndpointTable& table) {
     RegisterPrizeCenterEndpoints(table);
     RegisterWheelEndpoints(table);
     RegisterLotteryEndpoints(table);
+    RegisterQuizEndpoints(table);
 }
 
 }  // namespace rewardserver

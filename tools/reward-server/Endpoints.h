@@ -46,6 +46,8 @@ void RegisterProfitEndpoints(EndpointTable& table);
 void RegisterWheelEndpoints(EndpointTable& table);
 // The number lottery: periods, the exchange of tickets for numbers, settlement and records.
 void RegisterLotteryEndpoints(EndpointTable& table);
+// The number quiz: periods on the server clock, guesses, winners and the settlement.
+void RegisterQuizEndpoints(EndpointTable& table);
 
 // All groups; a new group adds its registration function here.
 void RegisterAllEndpoints(EndpointTable& table);

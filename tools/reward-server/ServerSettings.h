@@ -46,6 +46,12 @@
 //                               at least 1), "prize" (the pool in points), "drawSeconds" (the
 //                               draw's length once every number is taken)}; every key may be
 //                               left out (LotterySettings)
+//   rewardServer.quiz           the number quiz (QuizEndpoints.cpp): {"periodMinutes" (1 to
+//                               1440, default 60), "countLimit" (guesses a device may submit
+//                               a period, default 10), "prize" (the period's prize pool in
+//                               points, default 50000), "seed" (mixed into the draws), "players":
+//                               the other players seeded into every period, list of {"playerId",
+//                               "nickname", "headImgUrl"}}; every key may be left out
 // The achievement prize ids come from table/achievement.csv beside the settings file.
 #include <cstdint>
 #include <map>
@@ -156,6 +162,22 @@ struct LotterySettings {
     int drawSeconds = 60;
 };
 
+// A player the quiz seeds into every period, with a few guesses drawn per period.
+struct QuizSeedPlayer {
+    int64_t playerId = 0;
+    std::string nickname;
+    std::string headImgUrl;
+};
+
+struct QuizSettings {
+    int periodMinutes = 60;
+    int countLimit = 10;
+    int64_t prize = 50000;
+    int64_t seed = 0;
+    std::vector<QuizSeedPlayer> players = DefaultQuizPlayers();
+    static std::vector<QuizSeedPlayer> DefaultQuizPlayers();
+};
+
 struct ServerSettings {
     std::string encryptPassword;
     std::string adminToken;
@@ -187,6 +209,7 @@ struct ServerSettings {
     int wheelDailyLimit = 20;
     int64_t wheelSeed = 0;
     LotterySettings lottery;
+    QuizSettings quiz;
 };
 
 // Reads the keys above from a parsed settings object. A missing password or a key of the
@@ -198,6 +221,9 @@ bool ReadProfitSettings(const nlohmann::json& settings, ProfitSettings& out, std
 // "rewardServer.lottery" when present (LotteryEndpoints.cpp); false and a reason when it is
 // not of the shape above.
 bool ReadLotterySettings(const nlohmann::json& settings, LotterySettings& out, std::string& error);
+// "rewardServer.quiz" when present (QuizEndpoints.cpp); false and a reason when it is not of
+// the shape above.
+bool ReadQuizSettings(const nlohmann::json& settings, QuizSettings& out, std::string& error);
 // The "prizeId" column of an achievement table (CSV with a header line); nullopt and a reason
 // when the file cannot be read or has no such column.
 std::optional<std::vector<int>> ReadAchievementPrizeIds(const std::string& path, std::string& error);
