@@ -69,9 +69,9 @@ ScoreCenterManager* LotteryCentre() {
     lobbygallery::ShowLobbyAt(40);
     if (!ScoreCenterManager::Instance)
         engine::Instantiate(engine::Resources::LoadTemplate("Prefabs/ScoreCenterManager"), layer->bottomContainer.Get(), false);
-    ScoreCenterManager* host = ScoreCenterManager::Instance.Get();
-    if (host) host->OpenMainView();
-    return host;
+    // The lottery's panels over the lobby, as the dial's entries show theirs (the main panel
+    // behind them would only be dimmed).
+    return ScoreCenterManager::Instance.Get();
 }
 
 engine::GameObject* LotteryPart(ScoreCenterManager* host, const char* path) {

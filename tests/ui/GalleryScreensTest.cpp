@@ -243,6 +243,17 @@ TEST_P(GalleryScreensTest, OpensAtRestWithoutStandInsOverflowOrCoveredButtons) {
                 return go && go->name() == "Dim" && IsInside(go, layer->gameObject());
             }))
             continue;
+        // So does a panel of the layer under the dim of another panel opened over it (the
+        // lottery's windows over its main panel).
+        if (ViewContoller* layer = ViewContoller::_instance.Get();
+            layer && top && IsInside(top, layer->gameObject()) && IsInside(button->gameObject(), layer->gameObject()) &&
+            std::any_of(hits.begin(), hits.end(), [layer, button](const auto& hit) {
+                engine::GameObject* go = hit.gameObject.Get();
+                engine::Transform* panel = go ? go->transform()->parent() : nullptr;
+                return go && go->name() == "Dim" && IsInside(go, layer->gameObject()) && panel &&
+                       !IsInside(button->gameObject(), panel->gameObject());
+            }))
+            continue;
         EXPECT_TRUE(IsInside(top, button->gameObject()))
             << button->gameObject()->name() << " is covered by " << hits.front().gameObject->name();
     }
