@@ -66,7 +66,8 @@ protected:
                                  "getwheeldata.php", "rotatewheel.php",
                                  "getcatchdata.php", "exchangecatchnumber.php", "settleprecatch.php", "getprecatch.php",
                                  "getcatchwinningrecord.php",
-                                 "getguessdata.php", "submitnumber.php", "getguesswinningrecord.php", "settlepreguess.php"})
+                                 "getguessdata.php", "submitnumber.php", "getguesswinningrecord.php", "settlepreguess.php",
+                                 "rotatephonewheel.php"})
             Wrap(name);
         server_->Start(0);
     }

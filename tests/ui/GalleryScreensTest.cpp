@@ -150,6 +150,8 @@ std::vector<std::string> TallAndTabletEntries() {
     for (const char* name : {"view:lottery", "view:lottery:numbers", "view:lottery:records", "view:lottery:detail",
                              "view:lottery:result", "view:windows:raiderstip"})
         for (const char* size : {"720x1600", "768x1024"}) out.push_back(std::string(name) + "@" + size);
+    for (const char* name : {"view:phonedial", "view:phonedial:running"})
+        for (const char* size : {"720x1600", "768x1024"}) out.push_back(std::string(name) + "@" + size);
     return out;
 }
 

@@ -16,6 +16,7 @@ void RegisterAllEndpoints(EndpointTable& table) {
     RegisterWheelEndpoints(table);
     RegisterLotteryEndpoints(table);
     RegisterQuizEndpoints(table);
+    RegisterPhoneEndpoints(table);
 }
 
 }  // namespace rewardserver

@@ -49,6 +49,15 @@ void RegisterLotteryEndpoints(EndpointTable& table);
 // The number quiz: periods on the server clock, guesses, winners and the settlement.
 void RegisterQuizEndpoints(EndpointTable& table);
 
+// The phone dial: the daily piece sign-in and the dial's spin, drawn and paid on the server.
+void RegisterPhoneEndpoints(EndpointTable& table);
+// The pieces of each of the seven sign-in days.
+const std::vector<int>& PhoneSignPieces();
+// The device's whole phone-dial record in the reply's keys (no reply of the protocol carries
+// it: the tests fill the store from it).
+nlohmann::json PhoneDialRecord(RewardStore& store, const ServerSettings& settings, int64_t playerId,
+                               std::chrono::system_clock::time_point now);
+
 // All groups; a new group adds its registration function here.
 void RegisterAllEndpoints(EndpointTable& table);
 

@@ -52,6 +52,7 @@
 //                               points, default 50000), "seed" (mixed into the draws), "players":
 //                               the other players seeded into every period, list of {"playerId",
 //                               "nickname", "headImgUrl"}}; every key may be left out
+//   rewardServer.phonePrizes    the phone dial's eight prizes (PhoneSettings.h)
 // The achievement prize ids come from table/achievement.csv beside the settings file.
 #include <cstdint>
 #include <map>
@@ -60,6 +61,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/reward-server/PhoneSettings.h"
 #include "tools/reward-server/PrizeCenterSettings.h"
 
 namespace rewardserver {
@@ -210,6 +212,8 @@ struct ServerSettings {
     int64_t wheelSeed = 0;
     LotterySettings lottery;
     QuizSettings quiz;
+    // "rewardServer.phonePrizes" (PhoneSettings.h).
+    std::vector<PhonePrizeConfig> phonePrizes = DefaultPhonePrizes();
 };
 
 // Reads the keys above from a parsed settings object. A missing password or a key of the
