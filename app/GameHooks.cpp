@@ -188,6 +188,7 @@ void InstallGameHooks() {
     InstallKitHooks();
     InstallMapToolHooks();
     InstallWheelHooks();
+    InstallLotteryHooks();
     InstallQuizHooks();
     InstallChallengeHooks();
     InstallSceneEvents();

@@ -21,6 +21,8 @@ void InstallQuizHooks();
 
 // The people challenge's store into its views (app/ChallengeWiring.cpp).
 void InstallChallengeHooks();
+// The number lottery's store into its panels (app/LotteryWiring.cpp).
+void InstallLotteryHooks();
 
 // The level model's hooks into the level editor (app/MapToolWiring.cpp).
 void InstallMapToolHooks();

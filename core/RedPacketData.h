@@ -582,6 +582,17 @@ public:
     // entry is open; the count itself comes from "ticket".
     void UpdateTicket(const engine::Json& list);
     int GetTicketCount() const { return _intPlayerTicket; }
+    // ---- the number lottery (activities/RedPacketDataLottery.cpp) ----
+    // The period data; the exchange of tickets for `count` numbers; the settlement of the
+    // previous period; the player's previous period and the recent winners (both "isSelf"
+    // as sent). Each is silent while banned or in maintenance; false when nothing was sent.
+    bool SendGetTreasureDataRequest();
+    bool SendExchangerChatchNumRequest(int count);
+    bool SendSetTlepreCatchRequest();
+    bool SendGetPreCatchRequest(bool isSelf);
+    bool SendGetCatchWinRecordRequest(bool isSelf);
+    static std::string BuildExchangerChatchJson(const std::string& appId, const std::string& deviceId,
+                                                const std::string& sessionid, int count);
     // The video-buff state; the reply is read and nothing changes.
     void SendGetVideoBuffRequest(bool isInbuff);
 

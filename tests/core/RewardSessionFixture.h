@@ -65,6 +65,8 @@ protected:
                                  "getpiecefrompool.php", "rotatecollectwheel.php", "redeempieceprize.php",
                                  "getwheeldata.php", "rotatewheel.php",
                                  "rotatephonewheel.php",
+                                 "getcatchdata.php", "exchangecatchnumber.php", "settleprecatch.php", "getprecatch.php",
+                                 "getcatchwinningrecord.php",
                                  "getguessdata.php", "submitnumber.php", "getguesswinningrecord.php", "settlepreguess.php"})
             Wrap(name);
         for (const char* name : {"getchallengedata.php", "signupchallenge.php", "checkinchallenge.php",

@@ -150,6 +150,9 @@ std::vector<std::string> TallAndTabletEntries() {
     for (const char* name : {"view:52:signed", "view:52:checkedin", "view:52:prize", "view:52:notomorrow", "view:53",
                              "view:53:chinese", "view:54"})
         for (const char* size : {"720x1600", "768x1024"}) out.push_back(std::string(name) + "@" + size);
+    for (const char* name : {"view:lottery", "view:lottery:numbers", "view:lottery:records", "view:lottery:detail",
+                             "view:lottery:result", "view:windows:raiderstip"})
+        for (const char* size : {"720x1600", "768x1024"}) out.push_back(std::string(name) + "@" + size);
     for (const char* name : {"view:phonedial", "view:phonedial:running"})
         for (const char* size : {"720x1600", "768x1024"}) out.push_back(std::string(name) + "@" + size);
     for (const char* name : {"view:quiz", "view:windows:quizsubmit", "view:quiz:result", "view:quiz:winners", "view:quiz:mywins"})

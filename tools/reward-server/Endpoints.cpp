@@ -17,6 +17,7 @@ void RegisterAllEndpoints(EndpointTable& table) {
     RegisterChallengeEndpoints(table);
     RegisterPhoneEndpoints(table);
     RegisterQuizEndpoints(table);
+    RegisterLotteryEndpoints(table);
 }
 
 }  // namespace rewardserver

@@ -44,6 +44,8 @@ bool HasUnclaimedCommission(EndpointCall& call);
 void RegisterProfitEndpoints(EndpointTable& table);
 // The points wheel: its data and the spin, drawn and credited on the server.
 void RegisterWheelEndpoints(EndpointTable& table);
+// The number lottery: periods, the exchange of tickets for numbers, settlement and records.
+void RegisterLotteryEndpoints(EndpointTable& table);
 // The number quiz: periods on the server clock, guesses, winners and the settlement.
 void RegisterQuizEndpoints(EndpointTable& table);
 

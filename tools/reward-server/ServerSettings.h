@@ -48,6 +48,11 @@
 //                               "targetId" (the goal's player event, default 2002)}; default
 //                               DefaultChallenges(); an empty list closes the challenge
 //   rewardServer.phonePrizes    the phone dial's eight prizes (PhoneSettings.h)
+//   rewardServer.lottery        the number lottery's periods: {"catchNumberLimit" (numbers of a
+//                               period, 1 to 1000), "countLimit" (numbers a device may hold,
+//                               at least 1), "prize" (the pool in points), "drawSeconds" (the
+//                               draw's length once every number is taken)}; every key may be
+//                               left out (LotterySettings)
 //   rewardServer.quiz           the number quiz (QuizEndpoints.cpp): {"periodMinutes" (1 to
 //                               1440, default 60), "countLimit" (guesses a device may submit
 //                               a period, default 10), "prize" (the period's prize pool in
@@ -156,6 +161,15 @@ struct PointsWheelPrize {
 // Six prizes from 100 points to the top prize 70000 (5 in money).
 std::vector<PointsWheelPrize> DefaultWheelPrizes();
 
+// The number lottery: a period closes once all its numbers are taken, is drawn drawSeconds
+// later and the next one opens.
+struct LotterySettings {
+    int catchNumberLimit = 1000;
+    int countLimit = 10;
+    int64_t prize = 50000;
+    int drawSeconds = 60;
+};
+
 // A player the quiz seeds into every period, with a few guesses drawn per period.
 struct QuizSeedPlayer {
     int64_t playerId = 0;
@@ -219,6 +233,7 @@ struct ServerSettings {
     // "rewardServer.phonePrizes" (PhoneSettings.h).
     std::vector<PhonePrizeConfig> phonePrizes = DefaultPhonePrizes();
     QuizSettings quiz;
+    LotterySettings lottery;
 };
 
 // Reads the keys above from a parsed settings object. A missing password or a key of the
@@ -227,6 +242,9 @@ std::optional<ServerSettings> ParseServerSettings(const nlohmann::json& settings
 // "rewardServer.profit" when present (ProfitEndpoints.cpp); false and a reason when it is
 // not of the shape above.
 bool ReadProfitSettings(const nlohmann::json& settings, ProfitSettings& out, std::string& error);
+// "rewardServer.lottery" when present (LotteryEndpoints.cpp); false and a reason when it is
+// not of the shape above.
+bool ReadLotterySettings(const nlohmann::json& settings, LotterySettings& out, std::string& error);
 // "rewardServer.quiz" when present (QuizEndpoints.cpp); false and a reason when it is not of
 // the shape above.
 bool ReadQuizSettings(const nlohmann::json& settings, QuizSettings& out, std::string& error);
