@@ -12,7 +12,8 @@ void RedPacketData::SendGetScratchDataRequest() {
 }
 
 bool RedPacketData::SendScratchCardRequest(int scratchId, int type, const std::string& timeKey) {
-    if (isBanLogin || ScratchCardData::cardPending_) return false;
+    // Not while a claim is out either: its reply settles the prize this card may repeat.
+    if (isBanLogin || ScratchCardData::cardPending_ || ScratchCardData::claimPending_) return false;
     engine::Json extra = engine::Json::object();
     extra["type"] = type;
     extra["scratchId"] = scratchId;
@@ -40,13 +41,15 @@ bool RedPacketData::SendScratchCardRequest(int scratchId, int type, const std::s
 }
 
 bool RedPacketData::SendClaimScratchRewardRequest(int scratchId, bool isDouble) {
-    if (isBanLogin || ScratchCardData::claimPending_) return false;
-    // Kept until a reply says what the server did: a lost one is sent again after a login.
+    if (ScratchCardData::claimPending_) return false;
+    // Kept until a reply says what the server did: a lost one, or one the gate held back, is
+    // sent again after a login.
     engine::Json kept = engine::Json::object();
     kept["scratchId"] = scratchId;
     kept["isDouble"] = isDouble;
     engine::PlayerPrefs::SetString(ScratchCardData::KeptClaimKey, engine::WriteJson(kept));
     engine::PlayerPrefs::Save();
+    if (isBanLogin) return false;
     engine::Json extra = engine::Json::object();
     extra["isDouble"] = isDouble;
     extra["scratchId"] = scratchId;

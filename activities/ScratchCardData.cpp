@@ -97,9 +97,16 @@ bool ScratchCardData::ShowScratchViewReward(const ReplyMap& resultDict, int scra
         UpdateScore(resultDict.Float("amount"), resultDict.Int("msgId"),
                     resultDict.Has("changeAmountList") ? resultDict.List("changeAmountList") : engine::Json::array(),
                     false);
-    // The server offers this prize again until it is claimed: a claim kept from before was
-    // either paid already or will be made again for it.
-    engine::PlayerPrefs::DeleteKey(KeptClaimKey);
+    // The server offers an unclaimed prize again ("isRepeat"). When its claim was sent and
+    // lost, the claim goes again instead: the prize was shown and granted on the device once.
+    if (HasKeptClaim()) {
+        if (resultDict.Has("isRepeat") && resultDict.Bool("isRepeat")) {
+            if (RedPacketData* client = RedPacketData::Instance.Get()) SendKeptClaim(*client);
+            return false;
+        }
+        // A new prize: the kept claim was carried out.
+        engine::PlayerPrefs::DeleteKey(KeptClaimKey);
+    }
     KeepPendingPrize(prize);
     if (current && hooks.openScratchView) hooks.openScratchView(prize);
     return true;

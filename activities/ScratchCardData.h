@@ -116,7 +116,8 @@ public:
     static void AnalysisData(const ReplyMap& resultDict, bool isReward);
     // A scratch reply: the sections, then the prize when it holds "cate" and "count": kept on
     // the device and, when `current` (the request's key is still TIME_KEY), shown in the play
-    // view. True when the reply held a prize.
+    // view. True when the reply held a prize to show. A repeated prize ("isRepeat") whose
+    // claim is kept sends that claim again and shows nothing.
     static bool ShowScratchViewReward(const ReplyMap& resultDict, int scratchId, int type, bool current);
     // A claim reply ("success"): the balance and the cash, then today's ranking.
     static void AnalysisClaim(RedPacketData& client, const ReplyMap& reply);

@@ -54,17 +54,19 @@ TEST_F(ScratchMoneyTest, AClaimIsPaidOnceWhateverHappensToItsReply) {
             const int64_t atNextCard = ServerScore(device);
             opened.clear();
             TakeCard(client, 2, 1);
-            ASSERT_EQ(opened.size(), 1u);
-            if (!c.applied) {
-                EXPECT_EQ(opened[0].count, 500) << "the unclaimed prize is offered again";
-            }
-            EXPECT_FALSE(ScratchCardData::HasKeptClaim());
-            ASSERT_TRUE(client->SendClaimScratchRewardRequest(2, true));
             Settle();
+            EXPECT_FALSE(ScratchCardData::HasKeptClaim());
             if (c.applied) {
+                // A new prize: the lost claim had been carried out.
+                ASSERT_EQ(opened.size(), 1u);
                 EXPECT_EQ(atNextCard - before, 1000);
+                ASSERT_TRUE(client->SendClaimScratchRewardRequest(2, true));
+                Settle();
                 EXPECT_EQ(ServerScore(device) - atNextCard, 1000) << "the next card is a new prize";
             } else {
+                // The server offers the unclaimed prize again: its kept claim goes instead of a
+                // second showing (an item prize was granted on the device already).
+                EXPECT_TRUE(opened.empty());
                 EXPECT_EQ(ServerScore(device) - before, 1000);
             }
         }

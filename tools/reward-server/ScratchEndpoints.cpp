@@ -7,7 +7,7 @@
 // server ("rewardServer.scratchPrizes", seeded by "rewardServer.scratchSeed" and the
 // device's draw count "scratch:draws") and kept as the device's pending prize
 // ("scratch:pending") until it is claimed; while one is pending, a card request answers that
-// prize again and spends nothing. A scratch-cash prize needs no claim: it goes into the
+// prize again ("isRepeat") and spends nothing. A scratch-cash prize needs no claim: it goes into the
 // device's scratch cash ("scratch:cash", in hundredths) with the card. The claim pays the
 // pending points once, doubled when "isDouble" (the client's word after a video: a real
 // deployment verifies the video on the server); item prizes are granted on the device, so
@@ -144,12 +144,14 @@ Reply ScratchCard(EndpointCall& call) {
     std::optional<std::string> refused;
     std::string refusedText = "This card cannot be scratched now.";
     json prize;
+    bool repeat = false;
     std::optional<Player> after;
     const bool stored = call.store.Transaction([&] {
         json pending = ScratchStoredJson(call, kScratchPendingKey);
         if (pending.is_object()) {
             // Its reply was lost or its claim not made yet: the same prize, nothing spent.
             prize = pending;
+            repeat = true;
             return true;
         }
         const ScratchSectionConfig* section = nullptr;
@@ -207,6 +209,7 @@ Reply ScratchCard(EndpointCall& call) {
     json reply = ScratchState(call);
     reply["cate"] = prize.value("cate", 0);
     reply["count"] = prize.value("count", int64_t{0});
+    reply["isRepeat"] = repeat;
     if (after) {
         reply["amount"] = ScratchCashUnits(call);
         reply["msgId"] = after->msgId;
