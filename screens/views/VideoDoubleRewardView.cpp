@@ -107,6 +107,11 @@ void VideoDoubleRewardView::InitView(ENUM_VIEWS id, const ViewParams& params) {
         }
         DoubleViewText(textButtton, LocalizeUtil::GetText("double_reward"));
     }
+    // Scratch cash offers no video: its button shows no video sign.
+    if (engine::Text* label = textButtton.Get())
+        if (engine::Transform* button = label->transform()->parent())
+            if (engine::Transform* video = button->Find("Icon"))
+                video->gameObject()->SetActive(rateResKey != static_cast<int>(ResKey::MoneyPage));
     rate = 1;
     CommutilMethod::ShowCloseButton(closeBtn1.Get(), closeBtn2.Get());
     OrvikAdManager::HideBannerAd(true);

@@ -147,6 +147,9 @@ std::vector<std::string> TallAndTabletEntries() {
         for (const char* size : {"720x1600", "768x1024"}) out.push_back("view:" + std::to_string(id) + ":chinese@" + size);
     for (const char* name : {"view:56", "view:56:spin", "view:56:congratulation", "view:56:firstclose"})
         for (const char* size : {"720x1600", "768x1024"}) out.push_back(std::string(name) + "@" + size);
+    // The scratch card and its double-reward view.
+    for (const char* name : {"view:33", "view:33:half", "view:36", "view:36:moneypage"})
+        for (const char* size : {"720x1600", "768x1024"}) out.push_back(std::string(name) + "@" + size);
     return out;
 }
 
