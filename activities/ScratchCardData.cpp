@@ -180,7 +180,8 @@ int ScratchCardData::NextRoundSecondsAt(const std::string& nowTime) {
 int ScratchCardData::GetNextRoundTime() {
     const std::string now = DataManager::GetServerTime().ToString("yyyy-MM-dd HH:mm:ss");
     const std::string time = now.substr(now.find(' ') + 1);
-    engine::Log::Error("nowTime:" + time);
+    // A trace of the clock read, not an error.
+    engine::Log::Info("nowTime:" + time);
     return NextRoundSecondsAt(time);
 }
 

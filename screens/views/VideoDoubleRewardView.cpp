@@ -70,7 +70,8 @@ void VideoDoubleRewardView::InitView(ENUM_VIEWS id, const ViewParams& params) {
     rewardNum = ParamInt(params, "rewardNum").value_or(0);
     scratchId = ParamInt(params, "scratchId").value_or(0);
     isNeedDouble = params.count("isNeedDouble") == 0;
-    engine::Log::Error("rateResKey:" + std::to_string(rateResKey) + " rewardNum:" + std::to_string(rewardNum));
+    // Only a trace of the prize: it is no error.
+    engine::Log::Info("rateResKey:" + std::to_string(rateResKey) + " rewardNum:" + std::to_string(rewardNum));
 
     DoubleViewShow(iconRedpack, false);
     DoubleViewShow(iconMonypage, false);
