@@ -150,6 +150,8 @@ std::vector<std::string> TallAndTabletEntries() {
     // The scratch card and its double-reward view.
     for (const char* name : {"view:33", "view:33:half", "view:36", "view:36:moneypage"})
         for (const char* size : {"720x1600", "768x1024"}) out.push_back(std::string(name) + "@" + size);
+    for (const char* name : {"view:phonedial", "view:phonedial:running"})
+        for (const char* size : {"720x1600", "768x1024"}) out.push_back(std::string(name) + "@" + size);
     return out;
 }
 
