@@ -1,6 +1,7 @@
-// The scratch card: one frame of a finger stroke across the card at 720 x 1280, as the game
-// runs it (the painter's marks and their count per cell, the mask camera's render) and with
-// the screen's draw list built, where the surface is cut by the mask (budget 1 ms a frame).
+// The scratch card: one frame of a finger stroke across the card at 720 x 1280 as the game
+// runs it (the painter's marks and their count per cell, the mask camera's render; budget
+// 1 ms a frame), and the same with the screen's draw list built, where the surface is cut
+// again where the mask took the frame's marks.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
