@@ -192,6 +192,7 @@ void InstallGameHooks() {
     InstallMapToolHooks();
     InstallWheelHooks();
     InstallScratchHooks();
+    InstallQuizHooks();
     InstallSceneEvents();
     InstallJavaMessages();
     // The profile's count of watched ads: every rewarded video that paid out, ever.

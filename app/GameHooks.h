@@ -16,6 +16,8 @@ void InstallKitHooks();
 
 // The points wheel's store into the points centre's views (app/WheelWiring.cpp).
 void InstallWheelHooks();
+// The number quiz's store into its panels (app/QuizWiring.cpp).
+void InstallQuizHooks();
 
 // The scratch-card store into the view layer and the profit store (app/ScratchWiring.cpp).
 void InstallScratchHooks();

@@ -650,6 +650,22 @@ public:
     bool SendExchangeScratchMoneyRequest(int type);
     void SendExchangeRecordScratchMoneyRequest();
 
+    // ---- the number quiz (activities/) ----
+    // The period data, a guess, the winning records (all players' or the player's own) and
+    // the settlement of the previous period; each false when nothing was sent. The guess and
+    // the settlement are money requests: one at a time, pending until their reply.
+    bool SendGetQuizRequest();
+    bool SendSubmitNumberRequest(int number);
+    bool SendGetQuizHistoryRequest(bool isSelf);
+    bool SendSettlepreguessRequest();
+    bool QuizSubmitPending() const { return quizSubmitPending_; }
+    bool QuizSettlePending() const { return quizSettlePending_; }
+    // The common keys, then "number" / "isSelf" (the records body serves the lottery too).
+    static std::string BuildSubmitNumberJson(const std::string& appId, const std::string& deviceId,
+                                             const std::string& sessionid, int number);
+    static std::string BuildGetHistoryJson(const std::string& appId, const std::string& deviceId,
+                                           const std::string& sessionid, bool isSelf);
+
     // ---- profit (redpacket/) ----
     // The profit data; its reply sends the daily claim first when it asks for it, then is
     // read, then asks for the point ranking (places 0 to 29).
@@ -708,6 +724,11 @@ private:
 
     static inline bool chineseRedPacket_ = false;
     bool withdrawalPending_ = false;
+    bool quizSubmitPending_ = false, quizSettlePending_ = false;
+    // The period data; done runs once its reply (whatever it held) is handled. A guess or a
+    // settlement whose reply was lost asks for it to learn what the server did.
+    bool SendQuizPeriodRequest(std::function<void()> done);
+    void EndQuizMoneyRequest(bool& pending);
     bool compoundPending_ = false, redeemBonusPending_ = false, claimBonusPending_ = false, claimPointPending_ = false;
     // The profit values the last automatic point claim was sent for.
     std::string claimedPointState_;

@@ -66,7 +66,8 @@ protected:
                                  "getwheeldata.php", "rotatewheel.php",
                                  "getscratchdata.php", "scratchcard.php", "claimscratchprize.php",
                                  "redeemscratch.php", "getredeemscratchrecord.php",
-                                 "rotatephonewheel.php"})
+                                 "rotatephonewheel.php",
+                                 "getguessdata.php", "submitnumber.php", "getguesswinningrecord.php", "settlepreguess.php"})
             Wrap(name);
         server_->Start(0);
     }

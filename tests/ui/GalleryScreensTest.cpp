@@ -152,6 +152,8 @@ std::vector<std::string> TallAndTabletEntries() {
         for (const char* size : {"720x1600", "768x1024"}) out.push_back(std::string(name) + "@" + size);
     for (const char* name : {"view:phonedial", "view:phonedial:running"})
         for (const char* size : {"720x1600", "768x1024"}) out.push_back(std::string(name) + "@" + size);
+    for (const char* name : {"view:quiz", "view:windows:quizsubmit", "view:quiz:result", "view:quiz:winners", "view:quiz:mywins"})
+        for (const char* size : {"720x1600", "768x1024"}) out.push_back(std::string(name) + "@" + size);
     return out;
 }
 
@@ -245,6 +247,15 @@ TEST_P(GalleryScreensTest, OpensAtRestWithoutStandInsOverflowOrCoveredButtons) {
                 return go && go->name() == "Dim" && IsInside(go, layer->gameObject());
             }))
             continue;
+        // And a panel of the layer over another one (a result over its activity): the panel
+        // with a dim of its own holds the buttons of the panel beneath.
+        if (ViewContoller* layer = ViewContoller::_instance.Get();
+            layer && top && IsInside(top, layer->gameObject()) && IsInside(button->gameObject(), layer->gameObject())) {
+            engine::GameObject* dimmed = nullptr;
+            for (engine::Transform* t = top->transform(); t && t != layer->transform() && !dimmed; t = t->parent())
+                if (engine::Transform* dim = t->Find("Dim"); dim && dim->gameObject()->activeInHierarchy()) dimmed = t->gameObject();
+            if (dimmed && !IsInside(button->gameObject(), dimmed)) continue;
+        }
         EXPECT_TRUE(IsInside(top, button->gameObject()))
             << button->gameObject()->name() << " is covered by " << hits.front().gameObject->name();
     }

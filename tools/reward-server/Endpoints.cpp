@@ -16,6 +16,7 @@ void RegisterAllEndpoints(EndpointTable& table) {
     RegisterWheelEndpoints(table);
     RegisterScratchEndpoints(table);
     RegisterPhoneEndpoints(table);
+    RegisterQuizEndpoints(table);
 }
 
 }  // namespace rewardserver

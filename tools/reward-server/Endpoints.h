@@ -44,6 +44,8 @@ bool HasUnclaimedCommission(EndpointCall& call);
 void RegisterProfitEndpoints(EndpointTable& table);
 // The points wheel: its data and the spin, drawn and credited on the server.
 void RegisterWheelEndpoints(EndpointTable& table);
+// The number quiz: periods on the server clock, guesses, winners and the settlement.
+void RegisterQuizEndpoints(EndpointTable& table);
 
 // The scratch cards: the day's sections, a card drawn on the server, its claim, the scratch
 // cash's withdrawal and its records.

@@ -49,6 +49,12 @@
 //                               (above 0)}; default DefaultScratchPrizes() (ScratchEndpoints.cpp)
 //   rewardServer.scratchSeed    mixed into the card draw (default 0)
 //   rewardServer.phonePrizes    the phone dial's eight prizes (PhoneSettings.h)
+//   rewardServer.quiz           the number quiz (QuizEndpoints.cpp): {"periodMinutes" (1 to
+//                               1440, default 60), "countLimit" (guesses a device may submit
+//                               a period, default 10), "prize" (the period's prize pool in
+//                               points, default 50000), "seed" (mixed into the draws), "players":
+//                               the other players seeded into every period, list of {"playerId",
+//                               "nickname", "headImgUrl"}}; every key may be left out
 // The achievement prize ids come from table/achievement.csv beside the settings file.
 #include <cstdint>
 #include <map>
@@ -172,6 +178,21 @@ struct ScratchSettings {
 // Six sections of four hours from midnight; three, two and one card of the kinds 1, 2, 3.
 std::vector<ScratchSectionConfig> DefaultScratchSections();
 std::vector<ScratchPrizeConfig> DefaultScratchPrizes();
+// A player the quiz seeds into every period, with a few guesses drawn per period.
+struct QuizSeedPlayer {
+    int64_t playerId = 0;
+    std::string nickname;
+    std::string headImgUrl;
+};
+
+struct QuizSettings {
+    int periodMinutes = 60;
+    int countLimit = 10;
+    int64_t prize = 50000;
+    int64_t seed = 0;
+    std::vector<QuizSeedPlayer> players = DefaultQuizPlayers();
+    static std::vector<QuizSeedPlayer> DefaultQuizPlayers();
+};
 
 struct ServerSettings {
     std::string encryptPassword;
@@ -206,6 +227,7 @@ struct ServerSettings {
     ScratchSettings scratch{DefaultScratchSections(), DefaultScratchPrizes(), 0};
     // "rewardServer.phonePrizes" (PhoneSettings.h).
     std::vector<PhonePrizeConfig> phonePrizes = DefaultPhonePrizes();
+    QuizSettings quiz;
 };
 
 // Reads the keys above from a parsed settings object. A missing password or a key of the
@@ -217,6 +239,9 @@ bool ReadProfitSettings(const nlohmann::json& settings, ProfitSettings& out, std
 // The scratch cards' keys when present (ScratchEndpoints.cpp); false and a reason when one is
 // not of the shape above.
 bool ReadScratchSettings(const nlohmann::json& settings, ScratchSettings& out, std::string& error);
+// "rewardServer.quiz" when present (QuizEndpoints.cpp); false and a reason when it is not of
+// the shape above.
+bool ReadQuizSettings(const nlohmann::json& settings, QuizSettings& out, std::string& error);
 // The "prizeId" column of an achievement table (CSV with a header line); nullopt and a reason
 // when the file cannot be read or has no such column.
 std::optional<std::vector<int>> ReadAchievementPrizeIds(const std::string& path, std::string& error);
