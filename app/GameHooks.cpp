@@ -132,6 +132,11 @@ void InstallRedPacketDataHooks() {
     h.afterLogin.push_back([](RedPacketData& data) { PlayerEventOutbox::SendKept(data); });
     // The hub's challenge button waits for the challenge data: asked once per login.
     h.afterLogin.push_back([](RedPacketData& data) { data.SendGetChallengeDataAfterLogin(); });
+    // A scratch claim whose reply was lost goes again, and the hub learns whether the cards are open.
+    h.afterLogin.push_back([](RedPacketData& data) {
+        ScratchCardData::SendKeptClaim(data);
+        data.SendGetScratchDataRequest();
+    });
     h.setWechatUserInfo = [](const std::string& unionId, const std::string& nickname, const std::string& headImgUrl,
                              const std::string& openId) {
         WechatManager::SetUserInfo(unionId, nickname, headImgUrl, openId);
@@ -189,6 +194,7 @@ void InstallGameHooks() {
     InstallMapToolHooks();
     InstallWheelHooks();
     InstallLotteryHooks();
+    InstallScratchHooks();
     InstallQuizHooks();
     InstallChallengeHooks();
     InstallSceneEvents();

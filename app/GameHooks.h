@@ -23,6 +23,8 @@ void InstallQuizHooks();
 void InstallChallengeHooks();
 // The number lottery's store into its panels (app/LotteryWiring.cpp).
 void InstallLotteryHooks();
+// The scratch-card store into the view layer and the profit store (app/ScratchWiring.cpp).
+void InstallScratchHooks();
 
 // The level model's hooks into the level editor (app/MapToolWiring.cpp).
 void InstallMapToolHooks();

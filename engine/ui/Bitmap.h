@@ -1,6 +1,8 @@
 #pragma once
 // A CPU picture in 8-bit RGBA, row 0 at the top. Render textures draw into one; the window
-// shows it as a texture. A version counter tells the painter when to upload it again.
+// shows it as a texture. A version counter tells the painter when to upload it again; the
+// stamps also note the rectangle they changed, so that a reader that made something of an
+// earlier version can redo only what changed since (ChangedSince).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -21,15 +23,40 @@ public:
     const uint8_t* data() const { return pixels_.data(); }
     // For bulk writes; counts as a change.
     uint8_t* MutableData() {
-        ++version_;
+        Bulk();
         return pixels_.data();
+    }
+
+    // A pixel rectangle [x0, x1) x [y0, y1).
+    struct Region {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+    };
+    // The pixels changed after version `since`, as one rectangle (empty when none); false when
+    // that is not known (a change of the whole bitmap, or one too long ago): take it all then.
+    bool ChangedSince(uint64_t since, Region& out) const {
+        out = {};
+        if (since >= version_) return true;
+        if (since < knownFrom_) return false;
+        for (const Change& c : log_) {
+            if (c.version <= since) continue;
+            if (out.empty()) {
+                out = c.region;
+            } else {
+                out.x0 = std::min(out.x0, c.region.x0);
+                out.y0 = std::min(out.y0, c.region.y0);
+                out.x1 = std::max(out.x1, c.region.x1);
+                out.y1 = std::max(out.y1, c.region.y1);
+            }
+        }
+        return true;
     }
 
     void Resize(int width, int height) {
         width_ = std::max(0, width);
         height_ = std::max(0, height);
         pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
-        ++version_;
+        Bulk();
     }
 
     void Fill(DrawColor c) {
@@ -39,7 +66,7 @@ public:
             pixels_[i + 2] = c.b;
             pixels_[i + 3] = c.a;
         }
-        ++version_;
+        Bulk();
     }
 
     DrawColor At(int x, int y) const {
@@ -55,7 +82,7 @@ public:
         p[1] = c.g;
         p[2] = c.b;
         p[3] = c.a;
-        ++version_;
+        Note({x, y, x + 1, y + 1});
     }
 
     // Paints a filled ellipse (source-over blending), clipped to the bitmap.
@@ -71,7 +98,7 @@ public:
                 if (dx * dx + dy * dy <= 1.0f) Blend(x, y, c);
             }
         }
-        ++version_;
+        Note({x0, y0, x1 + 1, y1 + 1});
     }
 
     // Paints a filled axis-aligned rectangle (source-over blending), clipped to the bitmap.
@@ -82,10 +109,29 @@ public:
         int y1 = std::min(height_, static_cast<int>(std::ceil(y + h)));
         for (int py = y0; py < y1; ++py)
             for (int px = x0; px < x1; ++px) Blend(px, py, c);
-        ++version_;
+        Note({x0, y0, x1, y1});
     }
 
 private:
+    struct Change {
+        uint64_t version;
+        Region region;
+    };
+    static constexpr size_t kChangesKept = 1024;
+    void Note(Region r) {
+        ++version_;
+        if (log_.size() >= kChangesKept) {
+            log_.erase(log_.begin(), log_.begin() + kChangesKept / 2);
+            knownFrom_ = log_.front().version - 1;
+        }
+        log_.push_back({version_, r});
+    }
+    void Bulk() {
+        ++version_;
+        log_.clear();
+        knownFrom_ = version_;
+    }
+
     void Blend(int x, int y, DrawColor c) {
         uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
         int a = c.a;
@@ -105,6 +151,9 @@ private:
 
     int width_ = 0, height_ = 0;
     uint64_t version_ = 0;
+    // Changes after version knownFrom_ are in log_, oldest first.
+    uint64_t knownFrom_ = 0;
+    std::vector<Change> log_;
     std::vector<uint8_t> pixels_;
 };
 

@@ -137,13 +137,24 @@ void ApplyCutout(engine::Graphic* g, DrawItem& item) {
     Cutout& c = Cutouts()[g->GetInstanceID()];
     c.used = true;
     uint64_t sv = src ? src->version() : 0;
-    if (!c.out || c.owner.Get() != g || c.source != src.get() || c.sourceVersion != sv || c.maskVersion != mask->version()) {
-        int w = mask->width(), h = mask->height();
-        auto out = std::make_shared<Bitmap>(w, h);
+    const int w = mask->width(), h = mask->height();
+    const bool sameSource = c.out && c.owner.Get() == g && c.source == src.get() && c.sourceVersion == sv &&
+                            c.out->width() == w && c.out->height() == h;
+    if (!sameSource || c.maskVersion != mask->version()) {
+        // A mask that only took stamps since the last composite is redone where they fell.
+        Bitmap::Region region{0, 0, w, h};
+        std::shared_ptr<Bitmap> out = c.out;
+        if (!sameSource || !mask->ChangedSince(c.maskVersion, region)) {
+            region = {0, 0, w, h};
+            out = std::make_shared<Bitmap>(w, h);
+        } else if (c.out.use_count() > 1) {
+            // A painter still holds the last composite: the new one is a copy.
+            out = std::make_shared<Bitmap>(*c.out);
+        }
         uint8_t* dst = out->MutableData();
         const uint8_t* m = mask->data();
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
+        for (int y = region.y0; y < region.y1; ++y) {
+            for (int x = region.x0; x < region.x1; ++x) {
                 DrawColor p{255, 255, 255, 255};
                 if (src && src->width() > 0 && src->height() > 0) {
                     float u = item.uv.x + (x + 0.5f) / w * item.uv.w, v = item.uv.y + (y + 0.5f) / h * item.uv.h;

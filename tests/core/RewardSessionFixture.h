@@ -64,6 +64,8 @@ protected:
                                  "redeembonus.php", "getrankinglist.php",
                                  "getpiecefrompool.php", "rotatecollectwheel.php", "redeempieceprize.php",
                                  "getwheeldata.php", "rotatewheel.php",
+                                 "getscratchdata.php", "scratchcard.php", "claimscratchprize.php",
+                                 "redeemscratch.php", "getredeemscratchrecord.php",
                                  "rotatephonewheel.php",
                                  "getcatchdata.php", "exchangecatchnumber.php", "settleprecatch.php", "getprecatch.php",
                                  "getcatchwinningrecord.php",

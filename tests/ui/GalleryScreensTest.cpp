@@ -153,6 +153,9 @@ std::vector<std::string> TallAndTabletEntries() {
     for (const char* name : {"view:lottery", "view:lottery:numbers", "view:lottery:records", "view:lottery:detail",
                              "view:lottery:result", "view:windows:raiderstip"})
         for (const char* size : {"720x1600", "768x1024"}) out.push_back(std::string(name) + "@" + size);
+    // The scratch card and its double-reward view.
+    for (const char* name : {"view:33", "view:33:half", "view:36", "view:36:moneypage"})
+        for (const char* size : {"720x1600", "768x1024"}) out.push_back(std::string(name) + "@" + size);
     for (const char* name : {"view:phonedial", "view:phonedial:running"})
         for (const char* size : {"720x1600", "768x1024"}) out.push_back(std::string(name) + "@" + size);
     for (const char* name : {"view:quiz", "view:windows:quizsubmit", "view:quiz:result", "view:quiz:winners", "view:quiz:mywins"})

@@ -15,6 +15,7 @@ void RegisterAllEndpoints(EndpointTable& table) {
     RegisterPrizeCenterEndpoints(table);
     RegisterWheelEndpoints(table);
     RegisterChallengeEndpoints(table);
+    RegisterScratchEndpoints(table);
     RegisterPhoneEndpoints(table);
     RegisterQuizEndpoints(table);
     RegisterLotteryEndpoints(table);

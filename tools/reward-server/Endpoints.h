@@ -51,6 +51,9 @@ void RegisterQuizEndpoints(EndpointTable& table);
 
 // The people challenge: its data, sign-up, check-in, prize claim, withdrawal and records.
 void RegisterChallengeEndpoints(EndpointTable& table);
+// The scratch cards: the day's sections, a card drawn on the server, its claim, the scratch
+// cash's withdrawal and its records.
+void RegisterScratchEndpoints(EndpointTable& table);
 // The phone dial: the daily piece sign-in and the dial's spin, drawn and paid on the server.
 void RegisterPhoneEndpoints(EndpointTable& table);
 // The pieces of each of the seven sign-in days.

@@ -387,6 +387,7 @@ std::optional<ServerSettings> ParseServerSettings(const json& settings, std::str
     if (!ReadProfitSettings(settings, s.profit, error)) return std::nullopt;
     if (!ReadWheelSettings(settings, s, error)) return std::nullopt;
     if (!ReadLotterySettings(settings, s.lottery, error)) return std::nullopt;
+    if (!ReadScratchSettings(settings, s.scratch, error)) return std::nullopt;
     if (!ReadQuizSettings(settings, s.quiz, error)) return std::nullopt;
     if (!ReadChallengeSettings(settings, s.challenges, error)) return std::nullopt;
     if (s.minAppearInterval > s.maxAppearInterval) {

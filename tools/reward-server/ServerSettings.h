@@ -47,6 +47,13 @@
 //                               more), "prizeRatio" (pool per sign-up in hundredths, 0 or more),
 //                               "targetId" (the goal's player event, default 2002)}; default
 //                               DefaultChallenges(); an empty list closes the challenge
+//   rewardServer.scratchSections  the scratch cards' sections of every day: list of {"scratchId"
+//                               (above 0, unique), "beginHour" (0 to 23), "intervalHour" (1 to 24),
+//                               "cardCountList": list of {"type" (1 to 3), "count" (0 or more)}};
+//                               default DefaultScratchSections()
+//   rewardServer.scratchPrizes  what a card can hold: list of {"cate", "count" (above 0), "weight"
+//                               (above 0)}; default DefaultScratchPrizes() (ScratchEndpoints.cpp)
+//   rewardServer.scratchSeed    mixed into the card draw (default 0)
 //   rewardServer.phonePrizes    the phone dial's eight prizes (PhoneSettings.h)
 //   rewardServer.lottery        the number lottery's periods: {"catchNumberLimit" (numbers of a
 //                               period, 1 to 1000), "countLimit" (numbers a device may hold,
@@ -170,6 +177,27 @@ struct LotterySettings {
     int drawSeconds = 60;
 };
 
+// One section of the scratch cards' day and the cards of each kind it hands out.
+struct ScratchSectionConfig {
+    int scratchId = 0;
+    int beginHour = 0;
+    int intervalHour = 1;
+    std::vector<std::pair<int, int>> cards;  // (type, count)
+};
+// One prize a scratch card can hold: its category ("cate") and amount, drawn by weight.
+struct ScratchPrizeConfig {
+    int cate = 0;
+    int64_t count = 0;
+    int weight = 1;
+};
+struct ScratchSettings {
+    std::vector<ScratchSectionConfig> sections;
+    std::vector<ScratchPrizeConfig> prizes;
+    int64_t seed = 0;
+};
+// Six sections of four hours from midnight; three, two and one card of the kinds 1, 2, 3.
+std::vector<ScratchSectionConfig> DefaultScratchSections();
+std::vector<ScratchPrizeConfig> DefaultScratchPrizes();
 // A player the quiz seeds into every period, with a few guesses drawn per period.
 struct QuizSeedPlayer {
     int64_t playerId = 0;
@@ -230,6 +258,7 @@ struct ServerSettings {
     int wheelDailyLimit = 20;
     int64_t wheelSeed = 0;
     std::vector<ChallengeConfig> challenges = DefaultChallenges();
+    ScratchSettings scratch{DefaultScratchSections(), DefaultScratchPrizes(), 0};
     // "rewardServer.phonePrizes" (PhoneSettings.h).
     std::vector<PhonePrizeConfig> phonePrizes = DefaultPhonePrizes();
     QuizSettings quiz;
@@ -245,6 +274,9 @@ bool ReadProfitSettings(const nlohmann::json& settings, ProfitSettings& out, std
 // "rewardServer.lottery" when present (LotteryEndpoints.cpp); false and a reason when it is
 // not of the shape above.
 bool ReadLotterySettings(const nlohmann::json& settings, LotterySettings& out, std::string& error);
+// The scratch cards' keys when present (ScratchEndpoints.cpp); false and a reason when one is
+// not of the shape above.
+bool ReadScratchSettings(const nlohmann::json& settings, ScratchSettings& out, std::string& error);
 // "rewardServer.quiz" when present (QuizEndpoints.cpp); false and a reason when it is not of
 // the shape above.
 bool ReadQuizSettings(const nlohmann::json& settings, QuizSettings& out, std::string& error);

@@ -187,6 +187,57 @@ TEST_F(HeadlessRenderTest, CutoutMaskOpensTheSurfaceWherePainted) {
     EXPECT_NEAR(right.b, 128, 2);
 }
 
+// Stamps after a first composite are redone where they fell: the surface then draws as one
+// composited afresh over the same mask.
+TEST_F(HeadlessRenderTest, ACutoutRedrawnAfterStampsMatchesAFreshOne) {
+    Bitmap shots[2];
+    for (int fresh = 0; fresh < 2; ++fresh) {
+        GameObject* canvas = MakeCanvas("Canvas");
+        MakeImage("Prize", canvas, {0, 0}, {200, 200}, Color(1, 1, 0, 1));
+        Image* surface = MakeImage("Surface", canvas, {0, 0}, {200, 200}, Color(0.5f, 0.5f, 0.5f, 1));
+        auto mask = std::make_shared<RenderTexture>(100, 100);
+        surface->cutoutMask = mask;
+        mask->bitmap()->StampEllipse(20, 20, 10, 10, DrawColor{255, 255, 255, 255});
+        Bitmap first;
+        if (!fresh) {
+            Frame();
+            ASSERT_TRUE(RenderToBitmap(first, 640, 1136));
+        }
+        mask->bitmap()->StampEllipse(70, 60, 12, 8, DrawColor{255, 255, 255, 255});
+        mask->bitmap()->StampRect(40, 85, 30, 10, DrawColor{255, 255, 255, 128});
+        Frame();
+        ASSERT_TRUE(RenderToBitmap(shots[fresh], 640, 1136));
+        GameObject::Destroy(canvas);
+        Frame();
+    }
+    // Mask (70, 60) is screen (320 - 100 + 140, 568 - 100 + 120).
+    EXPECT_EQ(shots[0].At(360, 588).b, 0) << "the later stamp opened the surface";
+    ASSERT_EQ(shots[0].width(), shots[1].width());
+    EXPECT_TRUE(std::equal(shots[0].data(), shots[0].data() + shots[0].width() * shots[0].height() * 4, shots[1].data()));
+}
+
+TEST_F(HeadlessRenderTest, ABitmapKnowsTheRegionItsStampsChanged) {
+    Bitmap b(50, 40);
+    const uint64_t start = b.version();
+    Bitmap::Region r;
+    ASSERT_TRUE(b.ChangedSince(start, r));
+    EXPECT_TRUE(r.empty());
+    b.StampRect(5, 6, 10, 4, DrawColor{255, 0, 0, 255});
+    b.StampEllipse(30, 20, 3, 3, DrawColor{255, 0, 0, 255});
+    ASSERT_TRUE(b.ChangedSince(start, r));
+    EXPECT_EQ(r.x0, 5);
+    EXPECT_EQ(r.y0, 6);
+    EXPECT_EQ(r.x1, 34);
+    EXPECT_EQ(r.y1, 24);
+    b.Fill(DrawColor{0, 0, 0, 0});
+    EXPECT_FALSE(b.ChangedSince(start, r)) << "a change of the whole bitmap";
+    const uint64_t filled = b.version();
+    for (int i = 0; i < 3000; ++i) b.StampRect(1, 1, 1, 1, DrawColor{255, 0, 0, 255});
+    EXPECT_FALSE(b.ChangedSince(filled, r)) << "too long ago";
+    ASSERT_TRUE(b.ChangedSince(b.version() - 10, r));
+    EXPECT_EQ(r.x1, 2);
+}
+
 // A deferred texture knows its size at once, makes its pixels once on their first use, and
 // they are those LoadRawTextureData makes of the same bytes, in every format.
 TEST_F(HeadlessRenderTest, DeferredTexturePixelsAreMadeOnFirstUseAsLoadedOnes) {
