@@ -130,6 +130,11 @@ void InstallRedPacketDataHooks() {
     h.afterLogin.push_back([](RedPacketData& data) { LevelPrizeClaims::SendKept(data); });
     // So does a reward event the server has not settled.
     h.afterLogin.push_back([](RedPacketData& data) { PlayerEventOutbox::SendKept(data); });
+    // A scratch claim whose reply was lost goes again, and the hub learns whether the cards are open.
+    h.afterLogin.push_back([](RedPacketData& data) {
+        ScratchCardData::SendKeptClaim(data);
+        data.SendGetScratchDataRequest();
+    });
     h.setWechatUserInfo = [](const std::string& unionId, const std::string& nickname, const std::string& headImgUrl,
                              const std::string& openId) {
         WechatManager::SetUserInfo(unionId, nickname, headImgUrl, openId);
@@ -186,6 +191,7 @@ void InstallGameHooks() {
     InstallKitHooks();
     InstallMapToolHooks();
     InstallWheelHooks();
+    InstallScratchHooks();
     InstallSceneEvents();
     InstallJavaMessages();
     // The profile's count of watched ads: every rewarded video that paid out, ever.

@@ -17,6 +17,9 @@ void InstallKitHooks();
 // The points wheel's store into the points centre's views (app/WheelWiring.cpp).
 void InstallWheelHooks();
 
+// The scratch-card store into the view layer and the profit store (app/ScratchWiring.cpp).
+void InstallScratchHooks();
+
 // The level model's hooks into the level editor (app/MapToolWiring.cpp).
 void InstallMapToolHooks();
 

@@ -634,6 +634,18 @@ public:
                                       int seccode);
     const SignInfo* GetSignInfoByID(int signId) const;
 
+    // ---- the scratch cards (activities/) ----
+    // Sent only while the login is not banned; a reply other than "success" reaches no store
+    // handler. The card, claim and withdrawal senders return false when nothing was sent (the
+    // gate, or one of theirs still on its way).
+    void SendGetScratchDataRequest();
+    // One card of a kind from a section; timeKey is the main view's key of this request.
+    bool SendScratchCardRequest(int scratchId, int type, const std::string& timeKey);
+    // The claim of the card's prize, doubled after a video; kept on the device until its reply.
+    bool SendClaimScratchRewardRequest(int scratchId, bool isDouble);
+    bool SendExchangeScratchMoneyRequest(int type);
+    void SendExchangeRecordScratchMoneyRequest();
+
     // ---- profit (redpacket/) ----
     // The profit data; its reply sends the daily claim first when it asks for it, then is
     // read, then asks for the point ranking (places 0 to 29).

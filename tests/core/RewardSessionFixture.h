@@ -63,7 +63,9 @@ protected:
                                  "claimdailybonusprize.php", "claimpoint.php", "createbonuspiece.php",
                                  "redeembonus.php", "getrankinglist.php",
                                  "getpiecefrompool.php", "rotatecollectwheel.php", "redeempieceprize.php",
-                                 "getwheeldata.php", "rotatewheel.php"})
+                                 "getwheeldata.php", "rotatewheel.php",
+                                 "getscratchdata.php", "scratchcard.php", "claimscratchprize.php",
+                                 "redeemscratch.php", "getredeemscratchrecord.php"})
             Wrap(name);
         server_->Start(0);
     }

@@ -14,6 +14,7 @@ void RegisterAllEndpoints(EndpointTable& table) {
     RegisterProfitEndpoints(table);
     RegisterPrizeCenterEndpoints(table);
     RegisterWheelEndpoints(table);
+    RegisterScratchEndpoints(table);
 }
 
 }  // namespace rewardserver

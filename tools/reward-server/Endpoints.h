@@ -45,6 +45,10 @@ void RegisterProfitEndpoints(EndpointTable& table);
 // The points wheel: its data and the spin, drawn and credited on the server.
 void RegisterWheelEndpoints(EndpointTable& table);
 
+// The scratch cards: the day's sections, a card drawn on the server, its claim, the scratch
+// cash's withdrawal and its records.
+void RegisterScratchEndpoints(EndpointTable& table);
+
 // All groups; a new group adds its registration function here.
 void RegisterAllEndpoints(EndpointTable& table);
 

@@ -385,6 +385,7 @@ std::optional<ServerSettings> ParseServerSettings(const json& settings, std::str
     }
     if (!ReadProfitSettings(settings, s.profit, error)) return std::nullopt;
     if (!ReadWheelSettings(settings, s, error)) return std::nullopt;
+    if (!ReadScratchSettings(settings, s.scratch, error)) return std::nullopt;
     if (s.minAppearInterval > s.maxAppearInterval) {
         error = "setting \"rewardServer.minAppearInterval\" is above \"rewardServer.maxAppearInterval\"";
         return std::nullopt;

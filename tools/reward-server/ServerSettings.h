@@ -41,6 +41,13 @@
 //                               default DefaultWheelPrizes()
 //   rewardServer.wheelDailyLimit  spins a device may take a day (default 20)
 //   rewardServer.wheelSeed      mixed into the prize draw (default 0), so tests choose the draws
+//   rewardServer.scratchSections  the scratch cards' sections of every day: list of {"scratchId"
+//                               (above 0, unique), "beginHour" (0 to 23), "intervalHour" (1 to 24),
+//                               "cardCountList": list of {"type" (1 to 3), "count" (0 or more)}};
+//                               default DefaultScratchSections()
+//   rewardServer.scratchPrizes  what a card can hold: list of {"cate", "count" (above 0), "weight"
+//                               (above 0)}; default DefaultScratchPrizes() (ScratchEndpoints.cpp)
+//   rewardServer.scratchSeed    mixed into the card draw (default 0)
 // The achievement prize ids come from table/achievement.csv beside the settings file.
 #include <cstdint>
 #include <map>
@@ -142,6 +149,28 @@ struct PointsWheelPrize {
 // Six prizes from 100 points to the top prize 70000 (5 in money).
 std::vector<PointsWheelPrize> DefaultWheelPrizes();
 
+// One section of the scratch cards' day and the cards of each kind it hands out.
+struct ScratchSectionConfig {
+    int scratchId = 0;
+    int beginHour = 0;
+    int intervalHour = 1;
+    std::vector<std::pair<int, int>> cards;  // (type, count)
+};
+// One prize a scratch card can hold: its category ("cate") and amount, drawn by weight.
+struct ScratchPrizeConfig {
+    int cate = 0;
+    int64_t count = 0;
+    int weight = 1;
+};
+struct ScratchSettings {
+    std::vector<ScratchSectionConfig> sections;
+    std::vector<ScratchPrizeConfig> prizes;
+    int64_t seed = 0;
+};
+// Six sections of four hours from midnight; three, two and one card of the kinds 1, 2, 3.
+std::vector<ScratchSectionConfig> DefaultScratchSections();
+std::vector<ScratchPrizeConfig> DefaultScratchPrizes();
+
 struct ServerSettings {
     std::string encryptPassword;
     std::string adminToken;
@@ -172,6 +201,7 @@ struct ServerSettings {
     std::vector<PointsWheelPrize> wheelPrizes = DefaultWheelPrizes();
     int wheelDailyLimit = 20;
     int64_t wheelSeed = 0;
+    ScratchSettings scratch{DefaultScratchSections(), DefaultScratchPrizes(), 0};
 };
 
 // Reads the keys above from a parsed settings object. A missing password or a key of the
@@ -180,6 +210,9 @@ std::optional<ServerSettings> ParseServerSettings(const nlohmann::json& settings
 // "rewardServer.profit" when present (ProfitEndpoints.cpp); false and a reason when it is
 // not of the shape above.
 bool ReadProfitSettings(const nlohmann::json& settings, ProfitSettings& out, std::string& error);
+// The scratch cards' keys when present (ScratchEndpoints.cpp); false and a reason when one is
+// not of the shape above.
+bool ReadScratchSettings(const nlohmann::json& settings, ScratchSettings& out, std::string& error);
 // The "prizeId" column of an achievement table (CSV with a header line); nullopt and a reason
 // when the file cannot be read or has no such column.
 std::optional<std::vector<int>> ReadAchievementPrizeIds(const std::string& path, std::string& error);
