@@ -1,11 +1,12 @@
 // Gallery entries of the scratch-card screens around the card: the main view in both modes,
 // the rule view, the scratch-cash withdrawal and its rule text, and today's ranking in both
-// modes, over a store of four sections of the day (the one of 16 o'clock running) and a
+// modes, over a store of five sections of the day (the one of 16 o'clock running) and a
 // ranking of seven players with the player fifth.
 #include <string>
 
 #include "activities/ScratchCardData.h"
 #include "core/AsyncImageDownload.h"
+#include "core/Format.h"
 #include "core/RedPacketData.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -54,13 +55,61 @@ void ScratchGalleryRanking(bool chinese) {
     ScratchCardData::SetScratchRankItem(RANKINGTYPE_SCRATCH_TODAY, rows);
 }
 
+// A day of five sections from midnight, four hours each, the one of 16 o'clock running with
+// cards of all three kinds left but the third, marquee texts of three players and 3.5 of
+// scratch cash.
+void ScratchGalleryStore() {
+    ScratchCardData::scratchEnabled = true;
+    ScratchCardData::moneyAmount = 3.5f;
+    ScratchCardData::scratchSectionList.clear();
+    const int hours[] = {0, 8, 12, 16, 20};
+    const ScratchStatus states[] = {ScratchStatus::TIMEOUT, ScratchStatus::TIMEOUT, ScratchStatus::TIMEOUT,
+                                    ScratchStatus::PENDING, ScratchStatus::LOCKED};
+    for (int i = 0; i < 5; ++i) {
+        ScratchSection s;
+        s.scratchId = 101 + i;
+        s.beginHour = hours[i];
+        s.intervalHour = 4;
+        s.status = states[i];
+        s.timeStr = Format("{0:D2}:00:00", hours[i]);
+        const int left = states[i] == ScratchStatus::PENDING ? 1 : states[i] == ScratchStatus::LOCKED ? 2 : 0;
+        for (int type = 1; type <= 3; ++type) {
+            ScratchCard card;
+            card.mType = type;
+            card.count = 40 / type;
+            card.leftCount = type == 3 ? 0 : left * (12 / type);
+            s.cardCountList.push_back(card);
+        }
+        ScratchCardData::scratchSectionList.push_back(s);
+    }
+    ScratchCardData::SetScratchItem();
+    ScratchCardData::hourseList = {"Mia won $5.00 on a Lucky Card", "Ben won 3000 points", "Star won $1.00"};
+}
+
 ViewContoller* ScratchGalleryLayer(bool chinese) {
     RedPacketData::SetChineseRedPacket(chinese);
     ViewContoller* layer = viewgallery::EnsureViewLayer();
     if (!layer) return nullptr;
     ScratchGalleryClient();
     ScratchGalleryRanking(chinese);
+    ScratchGalleryStore();
     return layer;
+}
+
+VEX_GALLERY_ENTRY(ShowScratchMain, "view:34", "the three cards, the countdown to the next round and the marquee") {
+    if (ViewContoller* layer = ScratchGalleryLayer(false)) layer->CreateView(ENUM_VIEWS::ScratchCardMain);
+}
+
+VEX_GALLERY_ENTRY(ShowScratchMainChinese, "view:34:chinese", "the main view with the Chinese mode's pictures") {
+    if (ViewContoller* layer = ScratchGalleryLayer(true)) layer->CreateView(ENUM_VIEWS::ScratchCardMain);
+}
+
+VEX_GALLERY_ENTRY(ShowScratchRule, "view:35", "the five rounds of the day, the one of 16 o'clock running") {
+    if (ViewContoller* layer = ScratchGalleryLayer(false)) layer->CreateView(ENUM_VIEWS::ScratchCardRule);
+}
+
+VEX_GALLERY_ENTRY(ShowScratchCash, "view:37", "the scratch-cash withdrawal with 3.5 and the first amount chosen") {
+    if (ViewContoller* layer = ScratchGalleryLayer(false)) layer->CreateView(ENUM_VIEWS::ScratchCardWithdrawalView);
 }
 
 VEX_GALLERY_ENTRY(ShowScratchRank, "view:38", "today's scratch ranking of seven players, the player fifth") {
