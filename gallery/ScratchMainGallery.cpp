@@ -56,8 +56,7 @@ void ScratchGalleryRanking(bool chinese) {
 }
 
 // A day of five sections from midnight, four hours each, the one of 16 o'clock running with
-// cards of all three kinds left but the third, marquee texts of three players and 3.5 of
-// scratch cash.
+// cards of the first two kinds left, marquee texts of three players and 3.5 of scratch cash.
 void ScratchGalleryStore() {
     ScratchCardData::scratchEnabled = true;
     ScratchCardData::moneyAmount = 3.5f;
@@ -72,18 +71,22 @@ void ScratchGalleryStore() {
         s.intervalHour = 4;
         s.status = states[i];
         s.timeStr = Format("{0:D2}:00:00", hours[i]);
-        const int left = states[i] == ScratchStatus::PENDING ? 1 : states[i] == ScratchStatus::LOCKED ? 2 : 0;
+        // Over: a few missed; running: some of the first two kinds left; to come: all.
+        const int counts[] = {30, 20, 10};
+        const int missed[][3] = {{4, 1, 0}, {2, 0, 0}, {6, 3, 1}};
         for (int type = 1; type <= 3; ++type) {
             ScratchCard card;
             card.mType = type;
-            card.count = 40 / type;
-            card.leftCount = type == 3 ? 0 : left * (12 / type);
+            card.count = counts[type - 1];
+            if (states[i] == ScratchStatus::TIMEOUT) card.leftCount = missed[i][type - 1];
+            else if (states[i] == ScratchStatus::PENDING) card.leftCount = type == 3 ? 0 : 12 / type;
+            else card.leftCount = card.count;
             s.cardCountList.push_back(card);
         }
         ScratchCardData::scratchSectionList.push_back(s);
     }
     ScratchCardData::SetScratchItem();
-    ScratchCardData::hourseList = {"Mia won $5.00 on a Lucky Card", "Ben won 3000 points", "Star won $1.00"};
+    ScratchCardData::hourseList = {"Mia won $5.00", "Ben won 3000 points", "Star won $1.00"};
 }
 
 ViewContoller* ScratchGalleryLayer(bool chinese) {

@@ -23,10 +23,12 @@
 #include "screens/views/UIMessageTip.h"
 #include "ui/ViewContoller.h"
 
-class ScratchViewsTest : public RewardSessionTest {
+// Over the plain session fixture, or over the scratch server's (ScratchServerFixture.h).
+template <class Base>
+class ScratchViewsOn : public Base {
 protected:
     void SetUp() override {
-        RewardSessionTest::SetUp();
+        Base::SetUp();
         WechatManager::ResetState();
         engine::Device::SetScreenSize(720, 1280);
         ASSERT_TRUE(ServerDataTable::Instance()->LoadLangTableFromLocalFile());
@@ -42,7 +44,7 @@ protected:
         RedPacketData::SetChineseRedPacket(false);
         WechatManager::ResetState();
         engine::Device::SetScreenSize(640, 1136);
-        RewardSessionTest::TearDown();
+        Base::TearDown();
     }
     static void ForgetStores() {
         ProfitDataMgr& p = ProfitDataMgr::getInstance();
@@ -86,7 +88,7 @@ protected:
     static std::string Text(const char* key) { return LocalizeUtil::GetText(key); }
     std::string Errors() const {
         std::string all;
-        for (const auto& e : errors) all += e + "\n";
+        for (const auto& e : this->errors) all += e + "\n";
         return all;
     }
     // A ranking of that kind as its reply leaves it in the stores.
@@ -112,3 +114,5 @@ protected:
         return sprite;
     }
 };
+
+using ScratchViewsTest = ScratchViewsOn<RewardSessionTest>;
