@@ -43,6 +43,7 @@ void ScratchMainMessage(const char* key) {
 void ScratchCardMain::InitView(ENUM_VIEWS id) {
     UIBaseView::InitView(id);
     if (closedByLayer) return;
+    OrvikAdManager::HideBannerAd(true);
     remainSeconds = ScratchCardData::GetNextRoundTime();
     InvokeRepeating("RefreshTime", 0, 1, [this] { RefreshTime(); });
     RunNextHorse();
@@ -71,10 +72,7 @@ void ScratchCardMain::Start() {
     ScratchMainShow(titleEn, true);
 }
 
-void ScratchCardMain::OnEnable() {
-    OrvikAdManager::ShowNativeAd();
-    OrvikAdManager::HideBannerAd(true);
-}
+void ScratchCardMain::OnEnable() { OrvikAdManager::ShowNativeAd(); }
 
 void ScratchCardMain::OnDisable() {
     OrvikAdManager::HideNativeAd();
