@@ -91,11 +91,12 @@ void ScratchRankCell2::RefreshItem(const TableData* data) {
     RankViewName(textMyName, row->rankName);
     std::shared_ptr<const engine::Sprite> fallback;
     if (ScratchCardRankView2* view = ScratchCardRankView2::instance.Get()) fallback = view->headSprite;
-    std::string url;
-    // An address with a scheme of its own is taken as it stands; only a path is put under
+    // An address with a scheme is taken as it stands (only http(s) loads); a path goes under
     // the server's prefix.
-    const bool foreignScheme = row->headUrl.find("://") != std::string::npos && !RankViewHttp(row->headUrl);
-    if (!row->headUrl.empty() && !foreignScheme) {
+    std::string url;
+    if (RankViewHttp(row->headUrl)) {
+        url = row->headUrl;
+    } else if (!row->headUrl.empty() && row->headUrl.find("://") == std::string::npos) {
         if (RedPacketData* client = RedPacketData::Instance.Get()) url = client->GetHeadImgUrl(row->headUrl);
     }
     ScratchRankHead(imageHead.Get(), url, fallback);
