@@ -1,5 +1,7 @@
 #include "activities/DialPhoneCell.h"
 
+#include "activities/PhoneDataMgr.h"
+
 #include "engine/GameObject.h"
 #include "engine/TypeRegistry.h"
 #include "engine/ui/Image.h"
@@ -10,6 +12,12 @@ VEX_REGISTER_COMPONENT(DialPhoneCell);
 void DialPhoneCell::UpdateCell(std::shared_ptr<const engine::Sprite> sprite, const std::string& reward) {
     if (engine::Text* text = _txtReward.Get()) text->SetText(reward);
     if (_prizeId == KeepImagePrizeId) return;
+    if (engine::Image* image = _imageReward.Get()) image->sprite = std::move(sprite);
+}
+
+void DialPhoneCell::UpdateCell(std::shared_ptr<const engine::Sprite> sprite) {
+    const PhoneWheelData prize = GetPhoneDataMgr::getInstance().GetPhoneWheelData(_prizeId);
+    if (engine::Text* text = _txtReward.Get()) text->SetText(PhoneDialPrizeText(_prizeId, prize.descr));
     if (engine::Image* image = _imageReward.Get()) image->sprite = std::move(sprite);
 }
 

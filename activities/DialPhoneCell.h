@@ -25,6 +25,9 @@ public:
 
     // The text, and the picture unless the cell keeps its own (a null sprite clears it).
     void UpdateCell(std::shared_ptr<const engine::Sprite> sprite, const std::string& reward);
+    // The phone dial's form: the prize's text from the phone dial's store, and the picture
+    // whatever the prize id.
+    void UpdateCell(std::shared_ptr<const engine::Sprite> sprite);
     void SetSelectStatue(bool visible);
     bool IsSelected() const;
     int GetPrizeId() const { return _prizeId; }

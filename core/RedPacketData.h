@@ -600,6 +600,10 @@ public:
     bool SendGetPieceFromPoolRequest(int poolid, std::function<void()> settled = nullptr);
     bool SendRotateCollectWheelRequest(std::function<void()> settled = nullptr);
     bool SendRedeemPiecePrizeRequest(int typeid_, std::function<void()> settled = nullptr);
+    // The phone dial's sign-in and spin (activities/): false when nothing was sent; `settled`
+    // runs once the reply has been handled, whatever it said. A spin is never sent again.
+    bool SendPhoneSignRequest(std::function<void()> settled = nullptr);
+    bool SendPhoneWheelRequest(std::function<void()> settled = nullptr);
     static std::string BuildGetPieceFromPoolJson(const std::string& appId, const std::string& deviceId,
                                                  const std::string& sid, int poolid);
     static std::string BuildRedeemPiecePrizeJson(const std::string& appId, const std::string& deviceId,

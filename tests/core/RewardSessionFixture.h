@@ -65,7 +65,8 @@ protected:
                                  "getpiecefrompool.php", "rotatecollectwheel.php", "redeempieceprize.php",
                                  "getwheeldata.php", "rotatewheel.php",
                                  "getscratchdata.php", "scratchcard.php", "claimscratchprize.php",
-                                 "redeemscratch.php", "getredeemscratchrecord.php"})
+                                 "redeemscratch.php", "getredeemscratchrecord.php",
+                                 "rotatephonewheel.php"})
             Wrap(name);
         server_->Start(0);
     }

@@ -147,6 +147,8 @@ std::vector<std::string> TallAndTabletEntries() {
         for (const char* size : {"720x1600", "768x1024"}) out.push_back("view:" + std::to_string(id) + ":chinese@" + size);
     for (const char* name : {"view:56", "view:56:spin", "view:56:congratulation", "view:56:firstclose"})
         for (const char* size : {"720x1600", "768x1024"}) out.push_back(std::string(name) + "@" + size);
+    for (const char* name : {"view:phonedial", "view:phonedial:running"})
+        for (const char* size : {"720x1600", "768x1024"}) out.push_back(std::string(name) + "@" + size);
     return out;
 }
 

@@ -15,6 +15,7 @@ void RegisterAllEndpoints(EndpointTable& table) {
     RegisterPrizeCenterEndpoints(table);
     RegisterWheelEndpoints(table);
     RegisterScratchEndpoints(table);
+    RegisterPhoneEndpoints(table);
 }
 
 }  // namespace rewardserver

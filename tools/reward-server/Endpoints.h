@@ -48,6 +48,14 @@ void RegisterWheelEndpoints(EndpointTable& table);
 // The scratch cards: the day's sections, a card drawn on the server, its claim, the scratch
 // cash's withdrawal and its records.
 void RegisterScratchEndpoints(EndpointTable& table);
+// The phone dial: the daily piece sign-in and the dial's spin, drawn and paid on the server.
+void RegisterPhoneEndpoints(EndpointTable& table);
+// The pieces of each of the seven sign-in days.
+const std::vector<int>& PhoneSignPieces();
+// The device's whole phone-dial record in the reply's keys (no reply of the protocol carries
+// it: the tests fill the store from it).
+nlohmann::json PhoneDialRecord(RewardStore& store, const ServerSettings& settings, int64_t playerId,
+                               std::chrono::system_clock::time_point now);
 
 // All groups; a new group adds its registration function here.
 void RegisterAllEndpoints(EndpointTable& table);

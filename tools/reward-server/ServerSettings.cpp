@@ -339,6 +339,7 @@ std::optional<ServerSettings> ParseServerSettings(const json& settings, std::str
         *target = static_cast<int>(v->get<int64_t>());
     }
     if (!ParsePrizeCenterSettings(Lookup(settings, "rewardServer.prizeCenter"), s.prizeCenter, error)) return std::nullopt;
+    if (!ParsePhonePrizes(Lookup(settings, "rewardServer.phonePrizes"), s.phonePrizes, error)) return std::nullopt;
     if (const json* v = Lookup(settings, "rewardServer.signSlots"); v && !v->is_null()) {
         if (!v->is_array()) {
             error = "setting \"rewardServer.signSlots\" must be a list";

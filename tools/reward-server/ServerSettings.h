@@ -48,6 +48,7 @@
 //   rewardServer.scratchPrizes  what a card can hold: list of {"cate", "count" (above 0), "weight"
 //                               (above 0)}; default DefaultScratchPrizes() (ScratchEndpoints.cpp)
 //   rewardServer.scratchSeed    mixed into the card draw (default 0)
+//   rewardServer.phonePrizes    the phone dial's eight prizes (PhoneSettings.h)
 // The achievement prize ids come from table/achievement.csv beside the settings file.
 #include <cstdint>
 #include <map>
@@ -56,6 +57,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/reward-server/PhoneSettings.h"
 #include "tools/reward-server/PrizeCenterSettings.h"
 
 namespace rewardserver {
@@ -202,6 +204,8 @@ struct ServerSettings {
     int wheelDailyLimit = 20;
     int64_t wheelSeed = 0;
     ScratchSettings scratch{DefaultScratchSections(), DefaultScratchPrizes(), 0};
+    // "rewardServer.phonePrizes" (PhoneSettings.h).
+    std::vector<PhonePrizeConfig> phonePrizes = DefaultPhonePrizes();
 };
 
 // Reads the keys above from a parsed settings object. A missing password or a key of the
