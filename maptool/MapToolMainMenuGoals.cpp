@@ -69,9 +69,7 @@ MapToolManager* GoalsMenuManager() { return MapToolManager::instance.Get(); }
 // A goal code's picture: the editor's sprite for the code; the rescue figure and the eraser
 // have none of their own there.
 std::shared_ptr<const engine::Sprite> GoalsMenuSprite(const MapToolManager& m, const std::string& code) {
-    if (code == "RB") return engine::Resources::LoadSprite("Art/Board/rescue_figure");
-    if (code == "X") return m.GetBlockSprite("Eraser");
-    return m.GetBlockSprite(code);
+    return m.GetGoalSprite(code);
 }
 
 // Palette buttons are named by their code; their icons come from the editor's sprite table.
@@ -383,6 +381,15 @@ void MapToolMainMenuMode::Awake() {
         else if (n == "Next") OnPressButtonNextSubLevel();
         else if (n == "Remove") OnPressButtonRemoveSubLevel();
     });
+    if (engine::Dropdown* d = DropDownSubLevelDigging.Get())
+        d->onValueChanged.AddListener([this](int v) { OnSelectDropDownSubLevelDiggingMode(v); });
+    GoalsMenuWireButtons(ObjSubLevelButtonsDigging.Get(), [this](engine::GameObject* b) {
+        const std::string& n = b->name();
+        if (n == "New") OnPressButtonNewSubLevelDiggingMode();
+        else if (n == "Prev") OnPressButtonPrevSubLevelDiggingMode();
+        else if (n == "Next") OnPressButtonNextSubLevelDiggingMode();
+        else if (n == "Remove") OnPressButtonRemoveSubLevelDiggingMode();
+    });
 }
 
 void MapToolMainMenuMode::Start() {
@@ -404,6 +411,7 @@ void MapToolMainMenuMode::Start() {
             d->AddOptions(names);
             d->SetValueWithoutNotify(current);
             d->RefreshShownValue();
+            MirrorSubLevelList(d);
         }
     }
 }
@@ -478,21 +486,30 @@ void MapToolMainMenuMode::OnValueChangedDiggingDirection(int index) {
     if (t && t->isOn()) MapData::main->diggingScrollDirection = index;
 }
 
-void MapToolMainMenuMode::ResetSubLevelList(int maxSize) {
+void MapToolMainMenuMode::ResetList(engine::Dropdown* list, int maxSize) {
     if (!MapData::main) return;
     MapData::main->currentBoardDataIndex = 0;
-    engine::Dropdown* d = DropDownSubLevel.Get();
-    if (!d) return;
-    d->ClearOptions();
+    if (!list) return;
+    list->ClearOptions();
     std::vector<std::string> names;
     for (int i = 1; i <= maxSize; ++i) names.push_back(std::to_string(MapData::main->gid) + " - " + std::to_string(i));
-    d->AddOptions(names);
-    d->SetValueWithoutNotify(0);
-    d->RefreshShownValue();
+    list->AddOptions(names);
+    list->SetValueWithoutNotify(0);
+    list->RefreshShownValue();
+    MirrorSubLevelList(list);
 }
 
-void MapToolMainMenuMode::OnSelectDropDownSubLevel(int index) {
+void MapToolMainMenuMode::MirrorSubLevelList(engine::Dropdown* from) {
+    engine::Dropdown* other = from == DropDownSubLevel.Get() ? DropDownSubLevelDigging.Get() : DropDownSubLevel.Get();
+    if (!from || !other || other == from) return;
+    other->options = from->options;
+    other->SetValueWithoutNotify(from->value());
+    other->RefreshShownValue();
+}
+
+void MapToolMainMenuMode::SelectSubLevel(engine::Dropdown* list, int index) {
     if (!MapData::main || index < 0 || index >= MapData::main->SubMapCount()) return;
+    MirrorSubLevelList(list);
     if (index == MapData::main->currentBoardDataIndex) return;
     MapData::main->currentBoardDataIndex = index;
     if (MapToolManager* m = GoalsMenuManager()) m->ResetCurrentBoardData();
@@ -501,32 +518,44 @@ void MapToolMainMenuMode::OnSelectDropDownSubLevel(int index) {
         for (MapToolMainMenuDrop* drop : m->GetComponentsInChildren<MapToolMainMenuDrop>(true)) drop->Refresh();
 }
 
-void MapToolMainMenuMode::OnPressButtonNewSubLevel() {
+void MapToolMainMenuMode::NewSubLevel(engine::Dropdown* list) {
     if (!MapData::main) return;
-    ResetSubLevelList(MapData::main->SubMapCount() + 1);
+    ResetList(list, MapData::main->SubMapCount() + 1);
     MapData::main->AddNewSubMap();
-    if (engine::Dropdown* d = DropDownSubLevel.Get()) d->SetValue(MapData::main->SubMapCount() - 1);
+    if (list) list->SetValue(MapData::main->SubMapCount() - 1);
 }
 
-void MapToolMainMenuMode::OnPressButtonPrevSubLevel() {
-    engine::Dropdown* d = DropDownSubLevel.Get();
-    if (d && d->value() > 0) d->SetValue(d->value() - 1);
+void MapToolMainMenuMode::StepSubLevel(engine::Dropdown* list, int step) {
+    if (!list) return;
+    const int to = list->value() + step;
+    if (to >= 0 && to < static_cast<int>(list->options.size())) list->SetValue(to);
 }
 
-void MapToolMainMenuMode::OnPressButtonNextSubLevel() {
-    engine::Dropdown* d = DropDownSubLevel.Get();
-    if (d && d->value() + 1 < static_cast<int>(d->options.size())) d->SetValue(d->value() + 1);
-}
-
-void MapToolMainMenuMode::OnPressButtonRemoveSubLevel() {
+void MapToolMainMenuMode::RemoveSubLevel(engine::Dropdown* list) {
     if (!MapData::main) return;
     MapData::main->RemoveSubMap(MapData::main->currentBoardDataIndex);
-    ResetSubLevelList(MapData::main->SubMapCount());
+    ResetList(list, MapData::main->SubMapCount());
     if (MapToolManager* m = GoalsMenuManager()) {
         m->ResetCurrentBoardData();
         for (MapToolMainMenuDrop* drop : m->GetComponentsInChildren<MapToolMainMenuDrop>(true)) drop->Refresh();
     }
 }
+
+void MapToolMainMenuMode::ResetSubLevelList(int maxSize) { ResetList(DropDownSubLevel.Get(), maxSize); }
+void MapToolMainMenuMode::OnSelectDropDownSubLevel(int index) { SelectSubLevel(DropDownSubLevel.Get(), index); }
+void MapToolMainMenuMode::OnPressButtonNewSubLevel() { NewSubLevel(DropDownSubLevel.Get()); }
+void MapToolMainMenuMode::OnPressButtonPrevSubLevel() { StepSubLevel(DropDownSubLevel.Get(), -1); }
+void MapToolMainMenuMode::OnPressButtonNextSubLevel() { StepSubLevel(DropDownSubLevel.Get(), 1); }
+void MapToolMainMenuMode::OnPressButtonRemoveSubLevel() { RemoveSubLevel(DropDownSubLevel.Get()); }
+
+void MapToolMainMenuMode::ResetSubLevelListDiggingMode(int maxSize) { ResetList(DropDownSubLevelDigging.Get(), maxSize); }
+void MapToolMainMenuMode::OnSelectDropDownSubLevelDiggingMode(int index) {
+    SelectSubLevel(DropDownSubLevelDigging.Get(), index);
+}
+void MapToolMainMenuMode::OnPressButtonNewSubLevelDiggingMode() { NewSubLevel(DropDownSubLevelDigging.Get()); }
+void MapToolMainMenuMode::OnPressButtonPrevSubLevelDiggingMode() { StepSubLevel(DropDownSubLevelDigging.Get(), -1); }
+void MapToolMainMenuMode::OnPressButtonNextSubLevelDiggingMode() { StepSubLevel(DropDownSubLevelDigging.Get(), 1); }
+void MapToolMainMenuMode::OnPressButtonRemoveSubLevelDiggingMode() { RemoveSubLevel(DropDownSubLevelDigging.Get()); }
 
 void MapToolMainMenuMode::Reset() {
     ModeBringDownRefresh();

@@ -117,6 +117,9 @@ public:
     std::vector<engine::Ref<engine::Toggle>> ToggleDiggingDirections;  // directions 1..4
     engine::Ref<engine::Dropdown> DropDownSubLevel;
     engine::Ref<engine::GameObject> ObjSubLevelButtons;  // "New", "Prev", "Next", "Remove"
+    // The digging levels' list: the same sub-boards, kept in step with the first list.
+    engine::Ref<engine::Dropdown> DropDownSubLevelDigging;
+    engine::Ref<engine::GameObject> ObjSubLevelButtonsDigging;
 
     template <class F>
     static void DescribeFields(F& f) {
@@ -132,6 +135,8 @@ public:
         f.Field("ToggleDiggingDirections", &MapToolMainMenuMode::ToggleDiggingDirections);
         f.Field("DropDownSubLevel", &MapToolMainMenuMode::DropDownSubLevel);
         f.Field("ObjSubLevelButtons", &MapToolMainMenuMode::ObjSubLevelButtons);
+        f.Field("DropDownSubLevelDigging", &MapToolMainMenuMode::DropDownSubLevelDigging);
+        f.Field("ObjSubLevelButtonsDigging", &MapToolMainMenuMode::ObjSubLevelButtonsDigging);
         f.Method("Reset", &MapToolMainMenuMode::Reset);
     }
 
@@ -153,6 +158,12 @@ public:
     void OnPressButtonPrevSubLevel();
     void OnPressButtonNextSubLevel();
     void OnPressButtonRemoveSubLevel();
+    void ResetSubLevelListDiggingMode(int maxSize);
+    void OnSelectDropDownSubLevelDiggingMode(int index);
+    void OnPressButtonNewSubLevelDiggingMode();
+    void OnPressButtonPrevSubLevelDiggingMode();
+    void OnPressButtonNextSubLevelDiggingMode();
+    void OnPressButtonRemoveSubLevelDiggingMode();
     void Reset();
 
 protected:
@@ -160,6 +171,13 @@ protected:
     void Start() override;
 
 private:
+    void ResetList(engine::Dropdown* list, int maxSize);
+    void SelectSubLevel(engine::Dropdown* list, int index);
+    void NewSubLevel(engine::Dropdown* list);
+    void StepSubLevel(engine::Dropdown* list, int step);
+    void RemoveSubLevel(engine::Dropdown* list);
+    // The other list shows what `from` shows.
+    void MirrorSubLevelList(engine::Dropdown* from);
     bool wired_ = false;
 };
 

@@ -17,6 +17,8 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "maptool/MapToolAreas.h"
+#include "maptool/MapToolGeneratorMenu.h"
 #include "maptool/MapToolTopMenu.h"
 
 VEX_REGISTER_COMPONENT_AS(vantrel::qm::maptool::MapToolManager, "MapToolManager");
@@ -75,6 +77,9 @@ void MapToolManager::SetUp() {
             slots_[static_cast<size_t>(x + BOARD_MAX_COL * y)] = std::make_unique<MapToolSlot>(this, BoardPosition(x, y), cell);
         }
     }
+    MakeAreaButtons();
+    InitRotationButton();
+    InitMovingButton();
 }
 
 MapToolSlot* MapToolManager::GetSlot(int x, int y) const {
@@ -96,6 +101,16 @@ std::shared_ptr<const engine::Sprite> MapToolManager::GetBlockSprite(IBlockType 
 
 std::shared_ptr<const engine::Sprite> MapToolManager::GetBlockSprite(ChipType chipType, int chipID) const {
     return GetBlockSprite(MapData::GetChipJsonFormat(chipType, chipID));
+}
+
+std::shared_ptr<const engine::Sprite> MapToolManager::GetGoalSprite(const std::string& code) const {
+    if (code == "RB") return engine::Resources::LoadSprite("Art/Board/rescue_figure");
+    if (code == "X") return GetBlockSprite("Eraser");
+    if (auto sprite = GetBlockSprite(code)) return sprite;
+    // Goals such as "make a striped chip" (N0V) have no cell of their own to draw. Only a known
+    // goal code names a file.
+    if (MapDataCollectBlock::GetCollectBlockTypeFromString(code) == CollectBlockType::Null) return nullptr;
+    return engine::Resources::LoadSprite("Art/HUD/UI/CollectIcon/" + code);
 }
 
 const MapToolSpriteInfo* MapToolManager::GetSpriteInfo(const std::string& spriteKey) const {
@@ -121,9 +136,12 @@ void MapToolManager::ResetCurrentBoardData() {
     selectedDropListGeneratorSpecialNo = 0;
     listGeneratorSlot.clear();
     listGeneratorSpecialSlot.clear();
+    if (MapToolGeneratorMenu* menu = generatorMenu.Get()) menu->Reset();
+    if (MapToolGeneratorSpecialMenu* menu = generatorSpecialMenu.Get()) menu->Reset();
     for (int x = 0; x < MapData::MaxWidth; ++x)
         for (int y = 0; y < MapData::MaxHeight; ++y)
             if (MapToolSlot* slot = GetSlot(x, y)) DrawCellFromBoard(*slot, board, x, y);
+    SelectAreaButtonsFromBoard();
     if (engine::GameObject* group = ObjGroupLayerMenu.Get())
         for (engine::Toggle* t : group->GetComponentsInChildren<engine::Toggle>(true)) t->SetIsOn(true);
 }
@@ -146,8 +164,15 @@ void MapToolManager::DrawCellFromBoard(MapToolSlot& slot, MapBoardData& board, i
             slot.SetNumberChocolateIndex(grid(board.inOrder));
             slot.SetObs(block);
         }
-        if (board.dicGeneratorDropBlock.ContainsKey(pos)) slot.SetGenerator();
-        else if (board.dicGeneratorSpecialDropBlock.ContainsKey(pos)) slot.SetGeneratorSpecial();
+        if (board.dicGeneratorDropBlock.ContainsKey(pos)) {
+            if (slot.SetGenerator())
+                if (MapToolGeneratorMenu* menu = generatorMenu.Get())
+                    menu->RefreshFromMapData(x, y, static_cast<int>(listGeneratorSlot.size()));
+        } else if (board.dicGeneratorSpecialDropBlock.ContainsKey(pos)) {
+            if (slot.SetGeneratorSpecial())
+                if (MapToolGeneratorSpecialMenu* menu = generatorSpecialMenu.Get())
+                    menu->RefreshFromMapData(x, y, static_cast<int>(listGeneratorSpecialSlot.size()));
+        }
         if (const int level = grid(board.rockCandyTile); level >= 1) slot.SetRockCandyTile(level);
         else slot.RemoveRockCandyTile();
         if (grid(board.jellyTile)) slot.SetJellyTile();
@@ -292,6 +317,7 @@ void MapToolManager::PaintGeneratorLabel(int generatorNo, bool special, bool hig
 
 int MapToolManager::AddGeneratorList(MapToolSlot* slot) {
     listGeneratorSlot.push_back(slot);
+    if (MapToolGeneratorMenu* menu = generatorMenu.Get()) menu->AddGenerator();
     return static_cast<int>(listGeneratorSlot.size());
 }
 
@@ -300,11 +326,13 @@ void MapToolManager::RemoveGeneratorList(int generatorNo) {
     if (selectedDropListGeneratorNo == generatorNo) selectedDropListGeneratorNo = 0;
     else if (selectedDropListGeneratorNo > generatorNo) --selectedDropListGeneratorNo;
     listGeneratorSlot.erase(listGeneratorSlot.begin() + (generatorNo - 1));
+    if (MapToolGeneratorMenu* menu = generatorMenu.Get()) menu->RemoveGenerator(generatorNo);
     RefreshGeneratorList();
 }
 
 void MapToolManager::RefreshGeneratorList() {
     for (size_t i = 0; i < listGeneratorSlot.size(); ++i) listGeneratorSlot[i]->SetGeneratorIndex(static_cast<int>(i) + 1);
+    if (MapToolGeneratorMenu* menu = generatorMenu.Get()) menu->RefreshGenerator();
 }
 
 MapToolSlot* MapToolManager::GetSlotFromGeneratorNo(int generatorNo) const {
@@ -320,6 +348,7 @@ void MapToolManager::OnSelectGeneratorDropListToHighlight(int generatorNo) {
 
 int MapToolManager::AddGeneratorSpecialList(MapToolSlot* slot) {
     listGeneratorSpecialSlot.push_back(slot);
+    if (MapToolGeneratorSpecialMenu* menu = generatorSpecialMenu.Get()) menu->AddGenerator();
     return static_cast<int>(listGeneratorSpecialSlot.size());
 }
 
@@ -328,12 +357,14 @@ void MapToolManager::RemoveGeneratorSpecialList(int generatorNo) {
     if (selectedDropListGeneratorSpecialNo == generatorNo) selectedDropListGeneratorSpecialNo = 0;
     else if (selectedDropListGeneratorSpecialNo > generatorNo) --selectedDropListGeneratorSpecialNo;
     listGeneratorSpecialSlot.erase(listGeneratorSpecialSlot.begin() + (generatorNo - 1));
+    if (MapToolGeneratorSpecialMenu* menu = generatorSpecialMenu.Get()) menu->RemoveGenerator(generatorNo);
     RefreshGeneratorSpecialList();
 }
 
 void MapToolManager::RefreshGeneratorSpecialList() {
     for (size_t i = 0; i < listGeneratorSpecialSlot.size(); ++i)
         listGeneratorSpecialSlot[i]->SetGeneratorSpecialIndex(static_cast<int>(i) + 1);
+    if (MapToolGeneratorSpecialMenu* menu = generatorSpecialMenu.Get()) menu->RefreshGenerator();
 }
 
 MapToolSlot* MapToolManager::GetSlotFromGeneratorSpecialNo(int generatorNo) const {

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "board/level/BoardPosition.h"
@@ -41,6 +42,12 @@ struct Sprite;
 namespace vantrel::qm::maptool {
 
 class MapToolTopMenu;
+class MapToolGeneratorMenu;
+class MapToolGeneratorSpecialMenu;
+class MapToolRotationButton;
+class MapToolMovingButton;
+class MapToolMainMenuSlotSubMenuRotation;
+class MapToolMainMenuSlotSubMenuMoving;
 
 class MapToolManager : public MonoSingleton<MapToolManager> {
 public:
@@ -62,11 +69,26 @@ public:
     engine::Ref<engine::Image> ImageSelectedItemInfo;
     engine::Ref<engine::GameObject> objCurrentMainMenuTab;
     engine::Ref<engine::Text> TextMessageLog;
+    engine::Ref<MapToolGeneratorMenu> generatorMenu;
+    engine::Ref<MapToolGeneratorSpecialMenu> generatorSpecialMenu;
+    // Areas: the button fields over the grid, their layers and the two sub-menus.
+    engine::Ref<engine::GameObject> BoardMovingInfoInCell;
+    engine::Ref<engine::GameObject> BoardRotationInfoInCell;
+    engine::Ref<engine::GameObject> BoardRotationInfoInGrid;
+    engine::Ref<engine::GameObject> GroupMovingPoint;
+    engine::Ref<engine::GameObject> GroupRotationPoint;
+    std::shared_ptr<const engine::Template> PrefabRotationButton;
+    std::shared_ptr<const engine::Template> PrefabMovingButton;
+    engine::Ref<MapToolMainMenuSlotSubMenuMoving> slotMovingMenu;
+    engine::Ref<MapToolMainMenuSlotSubMenuRotation> slotRotationMenu;
 
     // ---- look-ups ----
     std::map<std::string, std::shared_ptr<const engine::Template>> dicPrefabRescueGingerMan;
     std::vector<MapToolSlot*> listGeneratorSlot;
     std::vector<MapToolSlot*> listGeneratorSpecialSlot;
+    std::unordered_map<BoardPosition, MapToolRotationButton*> dicCellRotationButton;
+    std::unordered_map<BoardPosition, MapToolRotationButton*> dicGridRotationButton;
+    std::unordered_map<BoardPosition, MapToolMovingButton*> dicCellMovingButton;
 
     // ---- edit state ----
     MapToolMainMenu::MenuType SelectedMenuType = MapToolMainMenu::MenuType::Drop;
@@ -119,6 +141,19 @@ public:
         f.Field("ImageSelectedItemInfo", &MapToolManager::ImageSelectedItemInfo);
         f.Field("objCurrentMainMenuTab", &MapToolManager::objCurrentMainMenuTab);
         f.Field("TextMessageLog", &MapToolManager::TextMessageLog);
+        f.Field("generatorMenu", &MapToolManager::generatorMenu);
+        f.Field("generatorSpecialMenu", &MapToolManager::generatorSpecialMenu);
+        f.Field("BoardMovingInfoInCell", &MapToolManager::BoardMovingInfoInCell);
+        f.Field("BoardRotationInfoInCell", &MapToolManager::BoardRotationInfoInCell);
+        f.Field("BoardRotationInfoInGrid", &MapToolManager::BoardRotationInfoInGrid);
+        f.Field("GroupMovingPoint", &MapToolManager::GroupMovingPoint);
+        f.Field("GroupRotationPoint", &MapToolManager::GroupRotationPoint);
+        f.Field("PrefabRotationButton", &MapToolManager::PrefabRotationButton);
+        f.Field("PrefabMovingButton", &MapToolManager::PrefabMovingButton);
+        f.Field("slotMovingMenu", &MapToolManager::slotMovingMenu);
+        f.Field("slotRotationMenu", &MapToolManager::slotRotationMenu);
+        f.Method("ToggleShowMovingLayer", &MapToolManager::ToggleShowMovingLayer);
+        f.Method("ToggleShowRotationLayer", &MapToolManager::ToggleShowRotationLayer);
         f.Method("ToggleShowDirectionLayer", &MapToolManager::ToggleShowDirectionLayer);
         f.Method("ToggleShowRescueBearLayer", &MapToolManager::ToggleShowRescueBearLayer);
         f.Method("OnPressOptionAllBackTile", &MapToolManager::OnPressOptionAllBackTile);
@@ -132,6 +167,9 @@ public:
     std::shared_ptr<const engine::Sprite> GetBlockSprite(const std::string& spriteKey) const;
     std::shared_ptr<const engine::Sprite> GetBlockSprite(IBlockType blockType) const;
     std::shared_ptr<const engine::Sprite> GetBlockSprite(ChipType chipType, int chipID) const;
+    // A goal code's picture: the editor's sprite of the code, else the game's goal icon; the
+    // rescue figure and the eraser ("X") have pictures of their own. Null for no goal code.
+    std::shared_ptr<const engine::Sprite> GetGoalSprite(const std::string& code) const;
     // The table entry of a key; null for a key without one.
     const MapToolSpriteInfo* GetSpriteInfo(const std::string& spriteKey) const;
 
@@ -161,6 +199,24 @@ public:
     void ToggleShowDirectionLayer(bool changed);
     void ToggleShowRescueBearLayer(bool changed);
     void OnPressOptionAllBackTile();
+    void ToggleShowMovingLayer(bool changed);
+    void ToggleShowRotationLayer(bool changed);
+
+    // ---- rotating and moving areas ----
+    void InitRotationButton();
+    void InitMovingButton();
+    void HideRotationButton();
+    void HideMovingButton();
+    void ShowEnableRotationButton();
+    void ShowEnableMovingButton();
+    void OnSelectRotationSlot(MapToolRotationButton* btn);
+    void OnSelectMovingSlot(MapToolMovingButton* btn);
+    // Deselects every area button and selects those of the sub-board's areas.
+    void SelectAreaButtonsFromBoard();
+    // The buttons in the order they were made (row by row).
+    const std::vector<MapToolRotationButton*>& CellRotationButtons() const { return cellRotationButtons_; }
+    const std::vector<MapToolRotationButton*>& GridRotationButtons() const { return gridRotationButtons_; }
+    const std::vector<MapToolMovingButton*>& MovingButtons() const { return movingButtons_; }
 
     // ---- generators ----
     int AddGeneratorList(MapToolSlot* slot);
@@ -226,8 +282,12 @@ private:
     void RemoveRibbonYarnLayers(MapToolSlot& slot, MapBoardData& board, int x, int y);
     void PaintGeneratorLabel(int generatorNo, bool special, bool highlight);
     void CheckChainTimeout();
+    void MakeAreaButtons();
 
     std::vector<std::unique_ptr<MapToolSlot>> slots_;
+    std::vector<MapToolRotationButton*> cellRotationButtons_;
+    std::vector<MapToolRotationButton*> gridRotationButtons_;
+    std::vector<MapToolMovingButton*> movingButtons_;
     std::map<std::string, std::shared_ptr<const engine::Sprite>> dicSpriteBlockList;
     bool mapDataResetPending_ = false;
     bool loaded_ = false;

@@ -106,6 +106,7 @@ void MapToolManager::ApplySlotMenu(MapToolSlot& slot, MapBoardData& board, int x
             board.RemoveMovingSlot(x, y);
             board.RemoveRotationSlot(x, y);
             board.rockCandyTile(x, y) = 0;
+            SelectAreaButtonsFromBoard();
         }
         board.slots(x, y) = !slot.IsNull;
         // A hole turned into a slot shows what the sub-board holds for the cell.

@@ -7,6 +7,8 @@
 
 #include "board/level/MapData.h"
 #include "board/level/MapDataGeneratorDrop.h"
+#include "board/level/MapDataMovingSlot.h"
+#include "maptool/MapToolGeneratorMenu.h"
 
 namespace vantrel::qm::maptool {
 
@@ -16,18 +18,5 @@ public:
     enum class MenuType { Drop = 0, Slot = 1, Direction = 2, Block = 3, Obstacle = 4, Mode = 5, Collect = 6 };
 };
 
-class MapToolGeneratorSpecialMenu {
-public:
-    static inline const std::array<const char*, MaxDropProbListEntries>& blockListNames =
-        MapDataGeneratorSpecialDrop::blockListNames;
-    static int GetGeneratorSpecialBlockIndex(const std::string& code) {
-        return MapDataGeneratorSpecialDrop::GetSpecialBlockIndex(code);
-    }
-};
-
-class MapToolMainMenuSlotSubMenuMoving {
-public:
-    enum class MovingDirection { None = -1, Right = 0, Up = 1, Left = 2, Down = 3 };
-};
 
 }  // namespace vantrel::qm::maptool

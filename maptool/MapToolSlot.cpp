@@ -208,11 +208,12 @@ void MapToolSlot::SetObs(IBlockType blockType) {
     }
     if (MapData::IsNumberChocolate(blockType)) {
         isNumberChocolate = true;
-        TextNumberChocolateIndex = MakeSlotLabel(nullptr, objObstacle->transform(), "TextNumberChocolateIndex", {0, 0},
-                                                 {kSlotCell, kSlotCell});
+        // The order sits in the corner: the block's own picture carries its count in the middle.
+        TextNumberChocolateIndex = MakeSlotLabel(manager_->PrefabGeneratorIndex, objObstacle->transform(),
+                                                 "TextNumberChocolateIndex", {-15, 14}, {26, 22});
         if (engine::Text* t = TextNumberChocolateIndex.Get()) {
-            t->fontSize = 22;
-            t->color = engine::Color{0.36f, 0.18f, 0.05f, 1};
+            t->fontSize = 16;
+            t->color = engine::Color::white();
         }
         manager_->AddNumberChocolateInOrder(this);
         MapBoardData& board = manager_->CurrentBoard();

@@ -24,9 +24,8 @@ bool TopMenuBusy() {
 }
 
 std::shared_ptr<const engine::Sprite> TopMenuGoalSprite(const std::string& code) {
-    if (code == "RB") return engine::Resources::LoadSprite("Art/Board/rescue_figure");
     MapToolManager* m = MapToolManager::instance.Get();
-    return m ? m->GetBlockSprite(code) : nullptr;
+    return m ? m->GetGoalSprite(code) : nullptr;
 }
 
 }  // namespace

@@ -162,12 +162,12 @@ void MapBoardData::AddMovingSlot(int sx, int sy, int movingDirection, int sizeWi
     for (const MapDataMovingSlot& m : listMovingSlot)
         if (m.startX == sx && m.startY == sy) return;
     int tx = sx, ty = sy;
-    switch (movingDirection) {
-        case 0: tx += moveCount; break;  // Right
-        case 1: ty += moveCount; break;  // Up
-        case 2: tx -= moveCount; break;  // Left
-        case 3: ty -= moveCount; break;  // Down
-        default: break;                  // None keeps the start
+    switch (static_cast<MovingDirection>(movingDirection)) {
+        case MovingDirection::Right: tx += moveCount; break;
+        case MovingDirection::Up: ty += moveCount; break;
+        case MovingDirection::Left: tx -= moveCount; break;
+        case MovingDirection::Down: ty -= moveCount; break;
+        default: break;  // None keeps the start
     }
     listMovingSlot.emplace_back(sx, sy, tx, ty, sizeWidth, sizeHeight);
 }

@@ -11,6 +11,9 @@
 // it still exists. The board registers one per piece it spawns.
 using MapDataPartEffect = std::function<void()>;
 
+// The way a moving part slides, as the int MapBoardData::AddMovingSlot takes.
+enum class MovingDirection { None = -1, Right = 0, Up = 1, Left = 2, Down = 3 };
+
 class MapDataMovingSlot {
 public:
     bool isTrigger = false;

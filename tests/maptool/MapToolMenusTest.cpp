@@ -325,4 +325,50 @@ TEST_F(MapToolMenusTest, PastryBagFieldsSetTheNextBagPlaced) {
     EXPECT_EQ(Board().param2(7, 7), 0);
 }
 
+TEST_F(MapToolMenusTest, TheDiggingSubBoardListDrivesTheSameSubBoardsInStep) {
+    Open();
+    Press("Tabs/TabMode");
+    auto* first = Menu("ModePanel/SubLevels/DropDownSubLevel")->GetComponent<engine::Dropdown>();
+    auto* digging = Menu("ModePanel/SubLevelsDigging/DropDownSubLevelDigging")->GetComponent<engine::Dropdown>();
+    ASSERT_EQ(digging->options.size(), 1u);
+    // The only sub-board stays.
+    Press("ModePanel/SubLevelsDigging/Buttons/Remove");
+    EXPECT_EQ(MapData::main->SubMapCount(), 1);
+    Press("ModePanel/SubLevelsDigging/Buttons/New");
+    Press("ModePanel/SubLevelsDigging/Buttons/New");
+    EXPECT_EQ(MapData::main->SubMapCount(), 3);
+    EXPECT_EQ(MapData::main->currentBoardDataIndex, 2);
+    EXPECT_EQ(digging->value(), 2);
+    EXPECT_EQ(first->value(), 2);
+    EXPECT_EQ(first->options.size(), 3u);
+    Press("ModePanel/SubLevelsDigging/Buttons/Prev");
+    EXPECT_EQ(MapData::main->currentBoardDataIndex, 1);
+    EXPECT_EQ(first->captionText->text, "1 - 2");
+    // The first list's step shows in the digging list.
+    Press("ModePanel/SubLevels/Buttons/Next");
+    EXPECT_EQ(digging->value(), 2);
+    Press("ModePanel/SubLevelsDigging/Buttons/Remove");
+    EXPECT_EQ(MapData::main->SubMapCount(), 2);
+    EXPECT_EQ(MapData::main->currentBoardDataIndex, 0);
+    EXPECT_EQ(digging->options.size(), 2u);
+    EXPECT_EQ(first->options.size(), 2u);
+    EXPECT_EQ(digging->captionText->text, "1 - 1");
+}
+
+TEST_F(MapToolMenusTest, EveryGoalCodeOfTheLevelsShowsAPicture) {
+    // Codes of the shipped levels' goals, those without a cell of their own among them.
+    const char* codes[] = {"N0V", "N0H", "N0B", "N0O", "O2", "O5", "O7", "O8", "O8.2", "O11.3", "O13.5", "B", "B2", "RB"};
+    Open();
+    for (const char* code : codes) {
+        MapData::main->collectBlocks[0] = {code, 2};
+        Goals()->Refresh();
+        engine::GameObject* image = Menu("GoalsPanel/Goal0/Toggle/Image");
+        EXPECT_TRUE(image->activeSelf()) << code;
+        EXPECT_NE(image->GetComponent<engine::Image>()->sprite, nullptr) << code;
+    }
+    // A text that is no goal code names no file.
+    EXPECT_EQ(M()->GetGoalSprite("../../Art/Board/chip_red"), nullptr);
+    EXPECT_EQ(M()->GetGoalSprite("Q9"), nullptr);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Text.h"
+#include "maptool/MapToolAreas.h"
 #include "maptool/MapToolMainMenuGoals.h"
 #include "maptool/MapToolSearcher.h"
 #include "maptool/MapToolTopMenu.h"
