@@ -3,7 +3,8 @@
 // claim ("claimpoint.php", one point once the day's progress is full, once a day), the merge
 // ("createbonuspiece.php", six of each of the five kinds into one point), the profit
 // withdrawal ("redeembonus.php", to the device's bound account, 20, 30, 50 or 100 of its
-// amount) and the points ranking ("getrankinglist.php", the settings' rows and the device).
+// amount) and the rankings ("getrankinglist.php": the points, the settings' rows and the
+// device; today's scratch cards, every device that scratched today).
 // Each request is one transaction; a repeated claim answers success with the state and pays
 // nothing. A new device starts from the settings' state; the test switch "profitState" sets
 // the progress and fragments of the next device that asks.
@@ -218,6 +219,32 @@ Reply RedeemBonus(EndpointCall& call) {
     });
 }
 
+// The scratch cards' own player values: the day of the device's last card and its cards that day.
+constexpr const char* kScratchDayValue = "scratch:day";
+constexpr const char* kScratchDailyValue = "scratch:daily";
+constexpr int64_t kScratchTodayRanking = 3;
+
+ProfitRankRow RankRowOf(EndpointCall& call, int64_t player) {
+    ProfitRankRow row;
+    row.playerId = player;
+    if (std::optional<TestSwitches::WechatAccount> account = StoredWechatAccount(call.store, player)) {
+        row.nickname = account->nickname;
+        row.headImgUrl = account->headImgUrl;
+    }
+    return row;
+}
+
+// Every device that scratched today, by its cards today; one that did not has no place (0).
+std::vector<ProfitRankRow> ScratchTodayRows(EndpointCall& call) {
+    std::vector<ProfitRankRow> rows;
+    for (int64_t id : call.store.PlayersByValue(kScratchDayValue, ProfitToday(call))) {
+        ProfitRankRow row = RankRowOf(call, id);
+        row.score = static_cast<int64_t>(ProfitNumber(call.store.GetValue(id, kScratchDailyValue), 0));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 Reply GetRankingList(EndpointCall& call) {
     auto whole = [&](const char* key) -> std::optional<int64_t> {
         auto it = call.body.find(key);
@@ -228,19 +255,20 @@ Reply GetRankingList(EndpointCall& call) {
     auto reverse = call.body.find("reverse");
     if (!kind || !start || !stop || *start < 0 || *stop < *start || reverse == call.body.end() || !reverse->is_boolean())
         return BadRequest("rankingType, start and stop must be integers (0 <= start <= stop), reverse a boolean");
-    // Only the points ranking is kept here.
-    if (*kind != 1) return Success({{"myRanking", 0}, {"myScore", 0}, {"rankingList", json::array()}});
+    // The points ranking and today's scratch cards are kept here; yesterday's is never asked for.
+    if (*kind != 1 && *kind != kScratchTodayRanking)
+        return Success({{"myRanking", 0}, {"myScore", 0}, {"rankingList", json::array()}});
 
     const int64_t player = call.player->playerId;
-    ProfitRankRow mine;
-    mine.playerId = player;
-    mine.score = static_cast<int64_t>(ProfitNumber(call.store.GetValue(player, kTotalPointKey), 0));
-    if (std::optional<TestSwitches::WechatAccount> account = StoredWechatAccount(call.store, player)) {
-        mine.nickname = account->nickname;
-        mine.headImgUrl = account->headImgUrl;
+    std::vector<ProfitRankRow> rows;
+    if (*kind == 1) {
+        ProfitRankRow mine = RankRowOf(call, player);
+        mine.score = static_cast<int64_t>(ProfitNumber(call.store.GetValue(player, kTotalPointKey), 0));
+        rows = call.settings.profit.ranking;
+        rows.push_back(mine);
+    } else {
+        rows = ScratchTodayRows(call);
     }
-    std::vector<ProfitRankRow> rows = call.settings.profit.ranking;
-    rows.push_back(mine);
     std::stable_sort(rows.begin(), rows.end(), [](const ProfitRankRow& a, const ProfitRankRow& b) { return a.score > b.score; });
     int64_t myRanking = 0;
     json list = json::array();
@@ -254,9 +282,13 @@ Reply GetRankingList(EndpointCall& call) {
                         {"nickname", row.nickname},
                         {"headImgUrl", row.headImgUrl}});
     }
+    int64_t myScore = 0;
     for (int64_t i = 0; i < n; ++i)
-        if (rows[static_cast<size_t>(i)].playerId == player) myRanking = i + 1;
-    return Success({{"myRanking", myRanking}, {"myScore", mine.score}, {"rankingList", list}});
+        if (rows[static_cast<size_t>(i)].playerId == player) {
+            myRanking = i + 1;
+            myScore = rows[static_cast<size_t>(i)].score;
+        }
+    return Success({{"myRanking", myRanking}, {"myScore", myScore}, {"rankingList", list}});
 }
 
 // A number member of the profit settings, when present.

@@ -293,6 +293,15 @@ std::optional<int64_t> RewardStore::FindPlayerByValue(std::string_view key, std:
     return st.Int(0);
 }
 
+std::vector<int64_t> RewardStore::PlayersByValue(std::string_view key, std::string_view value) {
+    std::lock_guard lock(mutex_);
+    Statement st(db_, "SELECT player_id FROM player_values WHERE key = ?1 AND value = ?2 ORDER BY player_id");
+    st.Bind(1, key).Bind(2, value);
+    std::vector<int64_t> out;
+    while (st.Step() == SQLITE_ROW) out.push_back(st.Int(0));
+    return out;
+}
+
 bool RewardStore::SetValue(int64_t playerId, std::string_view key, std::string_view value) {
     std::lock_guard lock(mutex_);
     Statement st(db_,

@@ -71,6 +71,8 @@ public:
     bool SetValue(int64_t playerId, std::string_view key, std::string_view value);
     // The first player (lowest id) holding this value under the key.
     std::optional<int64_t> FindPlayerByValue(std::string_view key, std::string_view value);
+    // Every player holding this value under the key, lowest id first.
+    std::vector<int64_t> PlayersByValue(std::string_view key, std::string_view value);
     bool DeleteValue(int64_t playerId, std::string_view key);
     // Counts kept for the whole server (all players' wheel spins): 0 until first added to;
     // AddToCounter returns the new value, nullopt when it could not be stored.

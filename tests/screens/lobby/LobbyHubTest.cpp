@@ -207,7 +207,7 @@ TEST_F(LobbyHubTest, EveryEntryPlaysItsSoundAndOpensItsViewOrPopup) {
         {"Left/yiyuan", true, 17, -1, ""},  // the voucher
         {"Pills/btnMonthSign", true, 0, -1, "no server date before the first login"},
         {"Right/btnSign", false, 0, static_cast<int>(PopupType::PopupBoosterPackHammer), ""},
-        {"Pills/btnGuaGuaKa", true, 0, -1, "view 34 is not available yet"},
+        {"Pills/btnGuaGuaKa", true, 34, -1, ""},  // the scratch-card main view
         {"Pills/packStarPack", true, 0, static_cast<int>(PopupType::PopupStarterPack), ""},
         {"Pills/btnPhone", true, 56, -1, ""},
         {"Pills/btnChallenge", true, 52, -1, ""},
@@ -254,6 +254,8 @@ TEST_F(LobbyHubTest, EveryEntryPlaysItsSoundAndOpensItsViewOrPopup) {
         }
         CloseEverything();
     }
+    // The scratch store traces the clock it reads ("nowTime:") at error level, as the system does.
+    std::erase_if(errors, [](const std::string& line) { return line.find("nowTime:") != std::string::npos; });
     EXPECT_TRUE(errors.empty()) << Errors();
 }
 
