@@ -19,6 +19,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Texture.h"
 #include "engine/ui/UiRuntime.h"
 #include "redpacket/UIDaySignView.h"
 #include "screens/views/DrawMask.h"
