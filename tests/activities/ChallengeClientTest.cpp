@@ -368,6 +368,61 @@ TEST_F(ChallengeClientTest, NothingIsSentWhileTheLoginIsBannedAndOneOfEachIsOnIt
     EXPECT_EQ(Count("signupchallenge.php"), 1);
 }
 
+// Maintenance that begins while the player is in the challenge, and a ban at the next login:
+// the server counts and pays nothing meanwhile, and once it is over the sign-up counts and
+// the claim pays exactly once.
+TEST_F(ChallengeClientTest, MaintenanceAndABanCountAndPayNothingAndAfterwardsOnce) {
+    int tab = 0;
+    for (const char* how : {"maintenance", "ban"}) {
+        SCOPED_TRACE(how);
+        ++tab;  // a tab of its own: the device signed up for the first one already
+        const bool maintenance = std::string(how) == "maintenance";
+        RedPacketData* client = LoggedIn();
+        const std::string device = client->deviceID;
+        const int tomorrow = Round(Status::INITIALSTATUS, tab).activityId;
+        const int yesterday = Round(Status::COMPLETEDSTATUS, tab).activityId;
+        CheckedInYesterday(device, yesterday, 100, 4);
+        const std::string signKey = "challengeSignUps:" + std::to_string(tomorrow);
+        const int64_t signUps = server_->Store()->Counter(signKey);
+        const int64_t before = ServerScore(device);
+
+        if (maintenance) {
+            server_->Switches().SetMaintenance(true, false);
+            EXPECT_TRUE(client->SendSignUpChallenge(tomorrow));
+            Settle();
+            EXPECT_TRUE(client->WebMaintenanceStatus());
+        } else {
+            server_->Switches().SetBan(true);
+            client = Restart(client);
+            EXPECT_TRUE(client->isBanLogin);
+        }
+        EXPECT_FALSE(ChallengeMgr::signUpPending);
+        EXPECT_FALSE(client->SendSignUpChallenge(tomorrow)) << "silent until it is over";
+        EXPECT_FALSE(client->ClaimChallengeReward());
+        Settle();
+        EXPECT_EQ(server_->Store()->Counter(signKey), signUps);
+        EXPECT_EQ(ServerScore(device), before);
+
+        server_->Switches().Reset();
+        client = Restart(client);  // the next start logs in again and asks for the data
+        for (int video = 0; video < 4 && !Round(Status::INITIALSTATUS, tab).isSign; ++video) {
+            client->SendSignUpChallenge(tomorrow);
+            Settle();
+        }
+        EXPECT_TRUE(Round(Status::INITIALSTATUS, tab).isSign);
+        EXPECT_TRUE(Round(Status::COMPLETEDSTATUS, tab).isClaim) << "the data reply after the login claimed it";
+        const int64_t paid = ServerScore(device);
+        EXPECT_GT(paid, before);
+        client->SendSignUpChallenge(tomorrow);
+        client->ClaimChallengeReward();
+        Settle();
+        EXPECT_EQ(server_->Store()->Counter(signKey), signUps + 1);
+        EXPECT_EQ(ServerScore(device), paid) << "a repeated claim pays nothing";
+        engine::Object::Destroy(client->gameObject());
+        Settle();
+    }
+}
+
 TEST_F(ChallengeClientTest, AWithdrawalTakesATicketFromTheHeldCashAndKeepsARecord) {
     RedPacketData* client = LoggedIn();
     const std::string device = client->deviceID;
