@@ -25,13 +25,7 @@ namespace {
 // A reward client with the bubble, surprise and rain tasks; its session stays closed, so
 // nothing is sent.
 RedPacketData* BonusAccount() {
-    RedPacketData* data = RedPacketData::Instance.Get();
-    if (!data) {
-        engine::GameObject* host = engine::GameObject::Create("RedPacketData");
-        host->SetActive(false);
-        data = host->AddComponent<RedPacketData>();
-        RedPacketData::Instance = data;
-    }
+    RedPacketData* data = viewgallery::ClosedRewardClient();
     data->score = 123456;
     data->taskLisk.clear();
     auto task = [data](int id, int prize, int count, int target) {

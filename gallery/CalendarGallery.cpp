@@ -29,13 +29,7 @@ namespace {
 // A client that never starts its session: a balance of 12.3456, task 52008 paying 5000
 // points and task 52007 (the money page) finished or not.
 RedPacketData* CalendarSampleClient(bool moneyPageClaimed) {
-    RedPacketData* data = RedPacketData::Instance.Get();
-    if (!data) {
-        engine::GameObject* host = engine::GameObject::Create("GalleryRedPacketData");
-        host->SetActive(false);
-        data = host->AddComponent<RedPacketData>();
-        RedPacketData::Instance = data;
-    }
+    RedPacketData* data = viewgallery::ClosedRewardClient();
     data->score = 123456;
     data->taskLisk.clear();
     for (auto [id, prize, finished] : {std::tuple{52008, 5000, 0}, std::tuple{52007, 30000, moneyPageClaimed ? 1 : 0}}) {

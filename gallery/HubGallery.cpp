@@ -37,13 +37,7 @@ void HubTask(RedPacketData* data, int id, int prize, int count, int finished, in
 // A reward client of 123456 points with the score-video, rain and fly-box tasks. Its session
 // stays closed, so nothing is sent.
 RedPacketData* HubAccount() {
-    RedPacketData* data = RedPacketData::Instance.Get();
-    if (!data) {
-        engine::GameObject* host = engine::GameObject::Create("RedPacketData");
-        host->SetActive(false);
-        data = host->AddComponent<RedPacketData>();
-        RedPacketData::Instance = data;
-    }
+    RedPacketData* data = viewgallery::ClosedRewardClient();
     data->score = 123456;
     data->taskLisk.clear();
     HubTask(data, 52004, 5000, 10, 0);

@@ -28,13 +28,7 @@ ViewContoller* InviteChineseLayer() {
     RedPacketData::SetChineseRedPacket(true);
     ViewContoller* layer = viewgallery::EnsureViewLayer();
     if (!layer) return nullptr;
-    RedPacketData* data = RedPacketData::Instance.Get();
-    if (!data) {
-        engine::GameObject* host = engine::GameObject::Create("GalleryRedPacketData");
-        host->SetActive(false);
-        data = host->AddComponent<RedPacketData>();
-        RedPacketData::Instance = data;
-    }
+    RedPacketData* data = viewgallery::ClosedRewardClient();
     data->score = 25000;
     data->inviteCode = "K7Q2M9";
     data->parentInviteCode.clear();

@@ -22,13 +22,7 @@ namespace {
 // A reward client with a balance of 123456 points, the three cash-out options, tasks 52003
 // and 52004, and a claimable level-up packet of 2500 points.
 void LevelPrizeSampleAccount() {
-    RedPacketData* data = RedPacketData::Instance.Get();
-    if (!data) {
-        engine::GameObject* host = engine::GameObject::Create("RedPacketData");
-        host->SetActive(false);
-        data = host->AddComponent<RedPacketData>();
-        RedPacketData::Instance = data;
-    }
+    RedPacketData* data = viewgallery::ClosedRewardClient();
     // The session stays closed, so nothing is sent; the views read what is set here.
     data->score = 123456;
     data->SetRedpacketData(engine::Json::parse(R"([{"type": 1, "amount": 100, "score": 1000000, "count": 1, "adcount": 0},

@@ -41,13 +41,7 @@ Json LotteryRecord(int period, const char* first, const char* end, int number, i
 // A reward client in the Chinese mode whose session stays closed (nothing is sent), bound to
 // WeChat, with 3 tickets and a period of which 640 of 1000 numbers are taken.
 void LotteryAccount() {
-    RedPacketData* data = RedPacketData::Instance.Get();
-    if (!data) {
-        engine::GameObject* host = engine::GameObject::Create("RedPacketData");
-        host->SetActive(false);
-        data = host->AddComponent<RedPacketData>();
-        RedPacketData::Instance = data;
-    }
+    RedPacketData* data = viewgallery::ClosedRewardClient();
     RedPacketData::SetChineseRedPacket(true);
     data->score = 123456;
     data->playerId = 4021;
@@ -64,14 +58,9 @@ void LotteryAccount() {
 // The points centre over the lobby, as the view layer creates it once the feature is open.
 ScoreCenterManager* LotteryCentre() {
     LotteryAccount();
-    ViewContoller* layer = viewgallery::EnsureViewLayer();
-    if (!layer) return nullptr;
-    lobbygallery::ShowLobbyAt(40);
-    if (!ScoreCenterManager::Instance)
-        engine::Instantiate(engine::Resources::LoadTemplate("Prefabs/ScoreCenterManager"), layer->bottomContainer.Get(), false);
     // The lottery's panels over the lobby, as the dial's entries show theirs (the main panel
     // behind them would only be dimmed).
-    return ScoreCenterManager::Instance.Get();
+    return viewgallery::PointsCentreOverLobby();
 }
 
 engine::GameObject* LotteryPart(ScoreCenterManager* host, const char* path) {

@@ -20,13 +20,7 @@ ViewContoller* ProfitGalleryLayer(bool bound) {
     RedPacketData::SetChineseRedPacket(true);
     ViewContoller* layer = viewgallery::EnsureViewLayer();
     if (!layer) return nullptr;
-    RedPacketData* data = RedPacketData::Instance.Get();
-    if (!data) {
-        engine::GameObject* host = engine::GameObject::Create("GalleryRedPacketData");
-        host->SetActive(false);
-        data = host->AddComponent<RedPacketData>();
-        RedPacketData::Instance = data;
-    }
+    RedPacketData* data = viewgallery::ClosedRewardClient();
     data->inviteCode = "K7Q2M9";
     data->wxshareLink = "https://vexmarrow.example/s/K7Q2M9";
     // Every picture of the ranking is in the picture cache already: nothing is downloaded.

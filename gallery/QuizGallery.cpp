@@ -30,13 +30,7 @@ constexpr const char* kQuizGalleryPrefix = "http://127.0.0.1:18780/";
 // A bound reward client of 2860 points whose session stays closed (nothing is sent), a
 // running period with a few own guesses, and the players' pictures in the picture cache.
 void QuizGalleryAccount() {
-    RedPacketData* data = RedPacketData::Instance.Get();
-    if (!data) {
-        engine::GameObject* host = engine::GameObject::Create("GalleryRedPacketData");
-        host->SetActive(false);
-        data = host->AddComponent<RedPacketData>();
-        RedPacketData::Instance = data;
-    }
+    RedPacketData* data = viewgallery::ClosedRewardClient();
     RedPacketData::SetChineseRedPacket(true);
     data->score = 2860;
     data->playerId = 4242;
@@ -55,12 +49,7 @@ void QuizGalleryAccount() {
 
 ScoreCenterManager* QuizGalleryCentre() {
     QuizGalleryAccount();
-    ViewContoller* layer = viewgallery::EnsureViewLayer();
-    if (!layer) return nullptr;
-    lobbygallery::ShowLobbyAt(40);
-    if (!ScoreCenterManager::Instance)
-        engine::Instantiate(engine::Resources::LoadTemplate("Prefabs/ScoreCenterManager"), layer->bottomContainer.Get(), false);
-    return ScoreCenterManager::Instance.Get();
+    return viewgallery::PointsCentreOverLobby();
 }
 
 QuizActivityManager* QuizGalleryPanel() {

@@ -104,13 +104,7 @@ VEX_GALLERY_ENTRY(ShowRewardIcons, "kit:rewardicons",
 // The reward client the cash-out screens read, with a sample account: the running one when
 // there is one, else a client that never starts its session.
 RedPacketData* SampleAccount() {
-    RedPacketData* data = RedPacketData::Instance.Get();
-    if (!data) {
-        engine::GameObject* host = engine::GameObject::Create("GalleryRedPacketData");
-        host->SetActive(false);
-        data = host->AddComponent<RedPacketData>();
-        RedPacketData::Instance = data;
-    }
+    RedPacketData* data = viewgallery::ClosedRewardClient();
     data->score = 1050000;
     data->redpacketData.clear();
     // The first two amounts still offered, the third taken, and the ticket offer on.

@@ -18,13 +18,7 @@ namespace {
 
 // A reward client of 123456 points whose session stays closed: nothing is sent.
 void ScratchAccount() {
-    RedPacketData* data = RedPacketData::Instance.Get();
-    if (!data) {
-        engine::GameObject* host = engine::GameObject::Create("RedPacketData");
-        host->SetActive(false);
-        data = host->AddComponent<RedPacketData>();
-        RedPacketData::Instance = data;
-    }
+    RedPacketData* data = viewgallery::ClosedRewardClient();
     data->score = 123456;
 }
 

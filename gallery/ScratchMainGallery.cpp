@@ -20,14 +20,6 @@ namespace {
 
 constexpr const char* kScratchGalleryHead = "https://img.vexmarrow.example/head/scratch.png";
 
-// A reward client whose session stays closed: nothing is sent.
-void ScratchGalleryClient() {
-    if (RedPacketData::Instance.Get()) return;
-    engine::GameObject* host = engine::GameObject::Create("GalleryRedPacketData");
-    host->SetActive(false);
-    RedPacketData::Instance = host->AddComponent<RedPacketData>();
-}
-
 void ScratchGalleryRanking(bool chinese) {
     AsyncImageDownload* pictures = AsyncImageDownload::Instance();
     pictures->m_dicHeadSpr[AsyncImageDownload::UrlKey(kScratchGalleryHead)] =
@@ -93,7 +85,7 @@ ViewContoller* ScratchGalleryLayer(bool chinese) {
     RedPacketData::SetChineseRedPacket(chinese);
     ViewContoller* layer = viewgallery::EnsureViewLayer();
     if (!layer) return nullptr;
-    ScratchGalleryClient();
+    viewgallery::ClosedRewardClient();
     ScratchGalleryRanking(chinese);
     ScratchGalleryStore();
     return layer;

@@ -21,13 +21,7 @@ struct TaskRowSample {
 
 // A client that never starts its session, holding these tasks and a balance of 12.3456.
 void TaskGallerySample(const std::vector<TaskRowSample>& rows) {
-    RedPacketData* data = RedPacketData::Instance.Get();
-    if (!data) {
-        engine::GameObject* host = engine::GameObject::Create("GalleryRedPacketData");
-        host->SetActive(false);
-        data = host->AddComponent<RedPacketData>();
-        RedPacketData::Instance = data;
-    }
+    RedPacketData* data = viewgallery::ClosedRewardClient();
     data->score = 123456;
     data->taskLisk.clear();
     for (const TaskRowSample& r : rows) {

@@ -1,6 +1,8 @@
 // Gallery entries of the red-packet view layer's shared screens.
 #include <string>
 
+#include "activities/ScoreCenterManager.h"
+#include "core/RedPacketData.h"
 #include "core/SceneControlManager.h"
 #include "engine/Behaviour.h"
 #include "engine/Instantiate.h"
@@ -24,6 +26,24 @@ ViewContoller* EnsureViewLayer() {
     ViewContoller::_instance = go->GetComponent<ViewContoller>();
     if (ViewContoller* layer = ViewContoller::_instance.Get()) layer->AdjustLayout();
     return ViewContoller::_instance.Get();
+}
+
+RedPacketData* ClosedRewardClient() {
+    if (RedPacketData* data = RedPacketData::Instance.Get()) return data;
+    engine::GameObject* host = engine::GameObject::Create("GalleryRedPacketData");
+    host->SetActive(false);
+    RedPacketData* data = host->AddComponent<RedPacketData>();
+    RedPacketData::Instance = data;
+    return data;
+}
+
+ScoreCenterManager* PointsCentreOverLobby() {
+    ViewContoller* layer = EnsureViewLayer();
+    if (!layer) return nullptr;
+    lobbygallery::ShowLobbyAt(40);
+    if (!ScoreCenterManager::Instance)
+        engine::Instantiate(engine::Resources::LoadTemplate("Prefabs/ScoreCenterManager"), layer->bottomContainer.Get(), false);
+    return ScoreCenterManager::Instance.Get();
 }
 
 }  // namespace viewgallery

@@ -23,13 +23,7 @@ namespace {
 // A reward client of 123456 points whose session stays closed (nothing is sent), the wheel
 // switched on, the six prizes of the local server and a few spins today.
 void WheelAccount() {
-    RedPacketData* data = RedPacketData::Instance.Get();
-    if (!data) {
-        engine::GameObject* host = engine::GameObject::Create("RedPacketData");
-        host->SetActive(false);
-        data = host->AddComponent<RedPacketData>();
-        RedPacketData::Instance = data;
-    }
+    RedPacketData* data = viewgallery::ClosedRewardClient();
     data->score = 123456;
     data->wheelEnable = true;
     engine::Json prizes = engine::Json::array();
@@ -45,12 +39,7 @@ void WheelAccount() {
 // The points centre over the lobby, as the view layer creates it once the feature is open.
 ScoreCenterManager* PointsCentre() {
     WheelAccount();
-    ViewContoller* layer = viewgallery::EnsureViewLayer();
-    if (!layer) return nullptr;
-    lobbygallery::ShowLobbyAt(40);
-    if (!ScoreCenterManager::Instance)
-        engine::Instantiate(engine::Resources::LoadTemplate("Prefabs/ScoreCenterManager"), layer->bottomContainer.Get(), false);
-    return ScoreCenterManager::Instance.Get();
+    return viewgallery::PointsCentreOverLobby();
 }
 
 VEX_GALLERY_ENTRY(ShowPointsCentre, "view:points",
