@@ -20,6 +20,7 @@
 #include "screens/views/PeopleChallengeRuleView.h"
 #include "screens/views/PeopleChallengeWithdrwalView.h"
 #include "tests/activities/ChallengeFixture.h"
+#include "tests/support/ViewLayerTest.h"
 
 namespace {
 
@@ -30,16 +31,11 @@ protected:
     void SetUp() override {
         ChallengeServerTest::SetUp();
         OrvikAdManager::adsFinishListerner = nullptr;
-        engine::Device::SetScreenSize(720, 1280);
-        ASSERT_TRUE(ServerDataTable::Instance()->LoadLangTableFromLocalFile());
-        ViewContoller::_instance = nullptr;
-        layer = viewgallery::EnsureViewLayer();
+        layer = testsupport::BuildViewLayer();
         ASSERT_NE(layer, nullptr);
     }
     void TearDown() override {
-        OrvikAdManager::adsFinishListerner = nullptr;
-        ViewContoller::_instance = nullptr;
-        engine::Device::SetScreenSize(640, 1136);
+        testsupport::DropViewLayer();
         ChallengeServerTest::TearDown();
     }
     template <class T>

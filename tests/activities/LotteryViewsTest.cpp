@@ -21,6 +21,7 @@
 #include "screens/views/RaidersHistoryManager.h"
 #include "screens/views/RaidersViewaManager.h"
 #include "tests/activities/LotteryServerFixture.h"
+#include "tests/support/ViewLayerTest.h"
 
 namespace {
 
@@ -50,10 +51,7 @@ class LotteryViewsTest : public LotteryServerTest {
 protected:
     void SetUp() override {
         LotteryServerTest::SetUp();
-        engine::Device::SetScreenSize(720, 1280);
-        ASSERT_TRUE(ServerDataTable::Instance()->LoadLangTableFromLocalFile());
-        ViewContoller::_instance = nullptr;
-        layer = viewgallery::EnsureViewLayer();
+        layer = testsupport::BuildViewLayer();
         ASSERT_NE(layer, nullptr);
         client = LoggedIn();
         // The mode is read when the client starts, the WeChat account comes with the login.

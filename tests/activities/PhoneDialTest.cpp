@@ -23,6 +23,7 @@
 #include "screens/views/DialPhoneView.h"
 #include "screens/views/UIMessageTip.h"
 #include "tests/core/RewardSessionFixture.h"
+#include "tests/support/ViewLayerTest.h"
 #include "tools/reward-server/Endpoints.h"
 
 namespace {
@@ -53,16 +54,11 @@ protected:
     }
     void TearDown() override {
         server_->Switches().Reset();
-        OrvikAdManager::adsFinishListerner = nullptr;
-        ViewContoller::_instance = nullptr;
-        engine::Device::SetScreenSize(640, 1136);
+        testsupport::DropViewLayer();
         RewardSessionTest::TearDown();
     }
     void BuildLayer() {
-        engine::Device::SetScreenSize(720, 1280);
-        ASSERT_TRUE(ServerDataTable::Instance()->LoadLangTableFromLocalFile());
-        ViewContoller::_instance = nullptr;
-        layer = viewgallery::EnsureViewLayer();
+        layer = testsupport::BuildViewLayer();
         ASSERT_NE(layer, nullptr) << "no view layer";
     }
     // The whole record the server keeps for this device, read into the store.

@@ -20,6 +20,7 @@
 #include "redpacket/ProfitDataMgr.h"
 #include "tests/core/RewardSessionFixture.h"
 #include "tests/support/ScreenRect.h"
+#include "tests/support/ViewLayerTest.h"
 #include "screens/views/UIMessageTip.h"
 #include "ui/ViewContoller.h"
 
@@ -60,15 +61,13 @@ protected:
     static ViewContoller* Layer() { return ViewContoller::_instance.Get(); }
     template <class T>
     static T* Open(ENUM_VIEWS id) {
-        return dynamic_cast<T*>(ViewContoller::FindView(id));
+        return testsupport::OpenView<T>(id);
     }
     template <class T>
     T* Show(ENUM_VIEWS id) {
-        Layer()->CreateView(id);
-        Frame();
-        return Open<T>(id);
+        return testsupport::ShowView<T>(id);
     }
-    static void Frame() { engine::Engine::RunFrame(1.0 / 50.0); }
+    static void Frame() { testsupport::ViewFrame(); }
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }

@@ -29,6 +29,7 @@
 #include "redpacket/PrizeCernterView.h"
 #include "screens/views/UIMessageTip.h"
 #include "tests/core/RewardSessionFixture.h"
+#include "tests/support/ViewLayerTest.h"
 #include "tools/reward-server/Endpoint.h"
 
 namespace {
@@ -46,16 +47,11 @@ protected:
         ASSERT_FALSE(client->BanSendHttp());
     }
     void TearDown() override {
-        OrvikAdManager::adsFinishListerner = nullptr;
-        ViewContoller::_instance = nullptr;
-        engine::Device::SetScreenSize(640, 1136);
+        testsupport::DropViewLayer();
         RewardSessionTest::TearDown();
     }
     void BuildLayer() {
-        engine::Device::SetScreenSize(720, 1280);
-        ASSERT_TRUE(ServerDataTable::Instance()->LoadLangTableFromLocalFile());
-        ViewContoller::_instance = nullptr;
-        layer = viewgallery::EnsureViewLayer();
+        layer = testsupport::BuildViewLayer();
         ASSERT_NE(layer, nullptr) << "no view layer";
     }
     // The collect data from the server, then the view.
