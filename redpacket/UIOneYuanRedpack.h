@@ -5,6 +5,7 @@
 // the task list while shown.
 #include "engine/Event.h"
 #include "engine/Ref.h"
+#include "redpacket/SmallCashFollow.h"
 #include "ui/UIBaseView.h"
 
 namespace engine {
@@ -55,6 +56,5 @@ protected:
 private:
     // The withdraw button is inert while a withdrawal is on its way.
     void FollowWithdrawal();
-    engine::EventHandle taskHandle_;
-    engine::EventHandle withdrawalHandle_;
+    SmallCashFollow follow_;
 };

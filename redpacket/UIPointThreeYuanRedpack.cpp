@@ -110,20 +110,12 @@ void UIPointThreeYuanRedpack::RecordClick() {
 
 void UIPointThreeYuanRedpack::OnEnable() {
     OrvikAdManager::ShowNativeAd();
-    if (RedPacketData* data = RedPacketData::Instance.Get()) {
-        taskHandle_ = data->TaskRefresh.Add([this] { ViewRefresh(); });
-        withdrawalHandle_ = data->WithdrawalRefresh.Add([this] { FollowWithdrawal(); });
-    }
+    follow_.Start([this] { ViewRefresh(); }, [this] { FollowWithdrawal(); });
     // Shown again after a view above it closed; the first showing refreshes in InitView.
     if (eNUM_ == ENUM_VIEWS::PointThreeYuanRedpack) ViewRefresh();
 }
 
 void UIPointThreeYuanRedpack::OnDisable() {
     OrvikAdManager::HideNativeAd();
-    if (RedPacketData* data = RedPacketData::Instance.Get()) {
-        data->TaskRefresh.Remove(taskHandle_);
-        data->WithdrawalRefresh.Remove(withdrawalHandle_);
-    }
-    taskHandle_ = {};
-    withdrawalHandle_ = {};
+    follow_.Stop();
 }

@@ -8,6 +8,7 @@
 #include "core/model/ModelRedPacketItem.h"
 #include "engine/Event.h"
 #include "engine/Ref.h"
+#include "redpacket/SmallCashFollow.h"
 #include "ui/UIBaseView.h"
 
 namespace engine {
@@ -64,6 +65,5 @@ protected:
 private:
     void FollowWithdrawal();
     static void RefreshHubButton();
-    engine::EventHandle taskHandle_;
-    engine::EventHandle withdrawalHandle_;
+    SmallCashFollow follow_;
 };
