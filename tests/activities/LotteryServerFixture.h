@@ -22,19 +22,9 @@ protected:
         lottery = rewardserver::LotterySettings{};
         lottery.drawSeconds = 0;
         FreshPeriod();
-        rewardserver::EndpointTable real;
-        rewardserver::RegisterLotteryEndpoints(real);
-        for (const char* name : {"getcatchdata.php", "exchangecatchnumber.php", "settleprecatch.php", "getprecatch.php",
-                                 "getcatchwinningrecord.php"}) {
-            rewardserver::EndpointHandler handler = real.Find(name)->handler;
-            ScriptEndpoint(name, [handler, this](rewardserver::EndpointCall& call) {
-                rewardserver::ServerSettings settings = call.settings;
-                settings.lottery = lottery;
-                rewardserver::EndpointCall mine{call.endpoint, call.method,   call.body,      call.player, call.store,
-                                                settings,      call.switches, call.urlPrefix, call.now};
-                return handler(mine);
-            });
-        }
+        ServeWithSettings(rewardserver::RegisterLotteryEndpoints, {"getcatchdata.php", "exchangecatchnumber.php", "settleprecatch.php", "getprecatch.php",
+                           "getcatchwinningrecord.php"},
+                          [this](rewardserver::ServerSettings& settings) { settings.lottery = lottery; });
     }
     void TearDown() override {
         server_->Switches().Reset();

@@ -37,17 +37,9 @@ protected:
         OrvikAdManager::adsFinishListerner = nullptr;
         engine::Random::InitState(5);
         prizes = rewardserver::DefaultPhonePrizes();
-        rewardserver::EndpointTable real;
-        rewardserver::RegisterPhoneEndpoints(real);
-        rewardserver::EndpointHandler wheel = real.Find("rotatephonewheel.php")->handler;
         // The draw takes this test's prizes.
-        ScriptEndpoint("rotatephonewheel.php", [wheel, this](rewardserver::EndpointCall& call) {
-            rewardserver::ServerSettings settings = call.settings;
-            settings.phonePrizes = prizes;
-            rewardserver::EndpointCall mine{call.endpoint, call.method,   call.body,      call.player, call.store,
-                                            settings,      call.switches, call.urlPrefix, call.now};
-            return wheel(mine);
-        });
+        ServeWithSettings(rewardserver::RegisterPhoneEndpoints, {"rotatephonewheel.php"},
+                          [this](rewardserver::ServerSettings& settings) { settings.phonePrizes = prizes; });
         BuildLayer();
         client = LoggedIn();
         ASSERT_FALSE(client->BanSendHttp());

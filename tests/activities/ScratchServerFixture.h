@@ -17,19 +17,9 @@ protected:
         RewardSessionTest::SetUp();
         ScratchCardData::Clear();
         scratch_ = {Sections({0, 8, 16}, 8), {{0, 500, 1}}, 0};
-        rewardserver::EndpointTable real;
-        rewardserver::RegisterScratchEndpoints(real);
-        for (const char* name : {"getscratchdata.php", "scratchcard.php", "claimscratchprize.php", "redeemscratch.php",
-                                 "getredeemscratchrecord.php"}) {
-            rewardserver::EndpointHandler handler = real.Find(name)->handler;
-            ScriptEndpoint(name, [handler, this](rewardserver::EndpointCall& call) {
-                rewardserver::ServerSettings settings = call.settings;
-                settings.scratch = scratch_;
-                rewardserver::EndpointCall mine{call.endpoint, call.method,   call.body,      call.player, call.store,
-                                                settings,      call.switches, call.urlPrefix, call.now};
-                return handler(mine);
-            });
-        }
+        ServeWithSettings(rewardserver::RegisterScratchEndpoints, {"getscratchdata.php", "scratchcard.php", "claimscratchprize.php", "redeemscratch.php",
+                           "getredeemscratchrecord.php"},
+                          [this](rewardserver::ServerSettings& settings) { settings.scratch = scratch_; });
         RecordHooks();
     }
     void TearDown() override {

@@ -22,18 +22,8 @@ protected:
         turns.clear();
         errors = 0;
         dailyLimit_ = 20;
-        rewardserver::EndpointTable real;
-        rewardserver::RegisterWheelEndpoints(real);
-        for (const char* name : {"getwheeldata.php", "rotatewheel.php"}) {
-            rewardserver::EndpointHandler handler = real.Find(name)->handler;
-            ScriptEndpoint(name, [handler, this](rewardserver::EndpointCall& call) {
-                rewardserver::ServerSettings settings = call.settings;
-                settings.wheelDailyLimit = dailyLimit_;
-                rewardserver::EndpointCall mine{call.endpoint, call.method,   call.body,      call.player, call.store,
-                                                settings,      call.switches, call.urlPrefix, call.now};
-                return handler(mine);
-            });
-        }
+        ServeWithSettings(rewardserver::RegisterWheelEndpoints, {"getwheeldata.php", "rotatewheel.php"},
+                          [this](rewardserver::ServerSettings& settings) { settings.wheelDailyLimit = dailyLimit_; });
     }
     void TearDown() override {
         server_->Switches().Reset();

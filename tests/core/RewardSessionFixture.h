@@ -14,6 +14,7 @@
 #include <cmath>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -134,6 +135,24 @@ protected:
     static void ScriptEndpoint(const std::string& name, Script script) {
         std::lock_guard lock(mutex_);
         scripts_[name] = std::move(script);
+    }
+    // Serves these endpoints of a group by their real handlers, over the server's settings as
+    // `tweak` changes them (a test's own prizes, limits or sections, read when each call comes).
+    static void ServeWithSettings(void (*registerGroup)(rewardserver::EndpointTable&),
+                                  std::initializer_list<const char*> names,
+                                  std::function<void(rewardserver::ServerSettings&)> tweak) {
+        rewardserver::EndpointTable real;
+        registerGroup(real);
+        for (const char* name : names) {
+            rewardserver::EndpointHandler handler = real.Find(name)->handler;
+            ScriptEndpoint(name, [handler, tweak](rewardserver::EndpointCall& call) {
+                rewardserver::ServerSettings settings = call.settings;
+                tweak(settings);
+                rewardserver::EndpointCall mine{call.endpoint, call.method,   call.body,      call.player, call.store,
+                                                settings,      call.switches, call.urlPrefix, call.now};
+                return handler(mine);
+            });
+        }
     }
     // Answers with this JSON body.
     static void Answer(const std::string& name, nlohmann::json body, int status = 200) {
