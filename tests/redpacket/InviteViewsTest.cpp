@@ -32,6 +32,7 @@
 #include "redpacket/UIPointThreeYuanRedpack.h"
 #include "sdk/JavaBridge.h"
 #include "tests/core/RewardSessionFixture.h"
+#include "tests/redpacket/ChineseViewsFixture.h"
 #include "tests/support/ScreenRect.h"
 #include "tools/reward-server/Endpoints.h"
 
@@ -43,7 +44,7 @@ using InviteJson = nlohmann::json;
 constexpr const char* kParentCode = "PAR3NT";
 constexpr int kBindPrize = 2000;
 
-class InviteViewsTest : public RewardSessionTest {
+class InviteViewsTest : public ChineseViewsTest {
 protected:
     static void SetUpTestSuite() {
         suiteSettings = [](rewardserver::ServerSettings& s) {
@@ -52,53 +53,16 @@ protected:
             s.redpacketOptions.push_back({10, 1, 0, 3, 0});
             s.redpacketOptions.push_back({12, 0.3, 30, 1, 3});
         };
-        RewardSessionTest::SetUpTestSuite();
+        ChineseViewsTest::SetUpTestSuite();
         suiteSettings = nullptr;
     }
 
     void SetUp() override {
-        RewardSessionTest::SetUp();
-        engine::Settings::Set(RedPacketData::RedPacketModeKey, "chinese");
-        RedPacketData::SetChineseRedPacket(true);
-        WechatManager::ResetState();
+        ChineseViewsTest::SetUp();
         ShareData::Reset();
-        engine::Device::SetScreenSize(720, 1280);
-        ASSERT_TRUE(ServerDataTable::Instance()->LoadLangTableFromLocalFile());
-        ShopCityLayer();
-        TasksAsServed([](InviteJson&) {});
-    }
-    void TearDown() override {
-        server_->Switches().Reset();
-        RedPacketData::SetChineseRedPacket(false);
-        RedPacketData::exchangeConditionForTests = false;
-        WechatManager::ResetState();
-        sdk::JavaBridge::Install(nullptr);
-        engine::Settings::Set("wechat.appId", "");
-        engine::Settings::Set("wechat.secret", "");
-        engine::Device::SetScreenSize(640, 1136);
-        RewardSessionTest::TearDown();
+        TasksAsServed();
     }
 
-    static void ShopCityLayer() {
-        ASSERT_TRUE(popupgallery::EnsureUiLayer());
-        if (ViewContoller* old = ViewContoller::_instance.Get()) engine::Object::DestroyImmediate(old->gameObject());
-        engine::GameObject* go = engine::Instantiate(engine::Resources::LoadTemplate("Prefabs/[Canvas]ShopCity"));
-        ASSERT_NE(go, nullptr);
-        ViewContoller::_instance = go->GetComponent<ViewContoller>();
-    }
-    // The task list as the local server answers it, edited on its way out.
-    static void TasksAsServed(std::function<void(InviteJson& taskList)> edit) {
-        rewardserver::EndpointTable real;
-        rewardserver::RegisterTaskEndpoints(real);
-        rewardserver::EndpointHandler tasks = real.Find("updateevent.php")->handler;
-        ScriptEndpoint("updateevent.php", [tasks, edit](rewardserver::EndpointCall& call) {
-            call.player = call.store.FindByDevice(call.body.value("deviceId", ""));
-            if (!call.player) return rewardserver::Failure(-4, "Please log in again.");
-            rewardserver::Reply reply = tasks(call);
-            if (reply.body.contains("taskList")) edit(reply.body["taskList"]);
-            return reply;
-        });
-    }
     static void WithoutTask(InviteJson& list, int id) {
         for (auto it = list.begin(); it != list.end();)
             it = (*it).value("taskId", 0) == id ? list.erase(it) : it + 1;

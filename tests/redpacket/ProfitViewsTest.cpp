@@ -25,33 +25,13 @@
 #include "redpacket/ProfitViews.h"
 #include "screens/views/UIMessageTip.h"
 #include "tests/core/RewardSessionFixture.h"
+#include "tests/redpacket/ChineseViewsFixture.h"
 #include "tests/support/ScreenRect.h"
 
 namespace {
 
-class ProfitViewsTest : public RewardSessionTest {
+class ProfitViewsTest : public ChineseViewsTest {
 protected:
-    void SetUp() override {
-        RewardSessionTest::SetUp();
-        engine::Settings::Set(RedPacketData::RedPacketModeKey, "chinese");
-        RedPacketData::SetChineseRedPacket(true);
-        WechatManager::ResetState();
-        engine::Device::SetScreenSize(720, 1280);
-        ASSERT_TRUE(ServerDataTable::Instance()->LoadLangTableFromLocalFile());
-        ASSERT_TRUE(popupgallery::EnsureUiLayer());
-        engine::Object::DestroyImmediate(ViewContoller::_instance->gameObject());
-        engine::GameObject* go = engine::Instantiate(engine::Resources::LoadTemplate("Prefabs/[Canvas]ShopCity"));
-        ASSERT_NE(go, nullptr);
-        ViewContoller::_instance = go->GetComponent<ViewContoller>();
-    }
-    void TearDown() override {
-        server_->Switches().Reset();
-        RedPacketData::SetChineseRedPacket(false);
-        WechatManager::ResetState();
-        engine::Device::SetScreenSize(640, 1136);
-        RewardSessionTest::TearDown();
-    }
-
     // Logged in on the local server; `bound`: the device has a WeChat account there.
     RedPacketData* Player(bool bound) {
         if (bound) server_->Switches().SetWechatAccount({"u-ann", "Ann", "http://127.0.0.1:9/ann.png", "o-ann"});

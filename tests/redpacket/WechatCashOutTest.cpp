@@ -31,6 +31,7 @@
 #include "screens/views/UIMessageTip.h"
 #include "sdk/JavaBridge.h"
 #include "tests/core/RewardSessionFixture.h"
+#include "tests/redpacket/ChineseViewsFixture.h"
 #include "tests/support/ScreenRect.h"
 #include "tools/reward-server/Endpoints.h"
 
@@ -40,41 +41,11 @@ using ShopCity::UICashWithdrawal_wx;
 
 const char* kLoginInfo = R"({"name":"Ann","unionId":"u-ann","headImageUrl":"http://127.0.0.1:9/ann.png","openId":"o-ann"})";
 
-class WechatCashOutTest : public RewardSessionTest {
+class WechatCashOutTest : public ChineseViewsTest {
 protected:
     void SetUp() override {
-        RewardSessionTest::SetUp();
-        // The mode as a player sets it; each client reads it when it starts.
-        engine::Settings::Set(RedPacketData::RedPacketModeKey, "chinese");
-        RedPacketData::SetChineseRedPacket(true);
-        WechatManager::ResetState();
-        engine::Device::SetScreenSize(720, 1280);
-        ASSERT_TRUE(ServerDataTable::Instance()->LoadLangTableFromLocalFile());
-        ASSERT_TRUE(popupgallery::EnsureUiLayer());
-        engine::Object::DestroyImmediate(ViewContoller::_instance->gameObject());
-        engine::GameObject* go = engine::Instantiate(engine::Resources::LoadTemplate("Prefabs/[Canvas]ShopCity"));
-        ASSERT_NE(go, nullptr);
-        ViewContoller::_instance = go->GetComponent<ViewContoller>();
-        // The task list as the local server answers it, with the device's balance.
-        rewardserver::EndpointTable real;
-        rewardserver::RegisterTaskEndpoints(real);
-        rewardserver::EndpointHandler tasks = real.Find("updateevent.php")->handler;
-        ScriptEndpoint("updateevent.php", [tasks](rewardserver::EndpointCall& call) {
-            call.player = call.store.FindByDevice(call.body.value("deviceId", ""));
-            if (!call.player) return rewardserver::Failure(-4, "Please log in again.");
-            return tasks(call);
-        });
-    }
-    void TearDown() override {
-        server_->Switches().Reset();
-        RedPacketData::SetChineseRedPacket(false);
-        RedPacketData::exchangeConditionForTests = false;
-        WechatManager::ResetState();
-        sdk::JavaBridge::Install(nullptr);
-        engine::Settings::Set("wechat.appId", "");
-        engine::Settings::Set("wechat.secret", "");
-        engine::Device::SetScreenSize(640, 1136);
-        RewardSessionTest::TearDown();
+        ChineseViewsTest::SetUp();
+        TasksAsServed();
     }
 
     // WeChat installed, its login scripted through the Java bridge stand-in.
