@@ -82,6 +82,11 @@ void ScratchCardMain::OnDisable() {
 
 void ScratchCardMain::OnDestroy() { horse_.Kill(); }
 
+void ScratchCardMain::CloseView() {
+    ScratchCardData::TIME_KEY.reset();
+    UIBaseView::CloseView();
+}
+
 void ScratchCardMain::RefreshTime() {
     ScratchMainText(textRemainTime, CommonHelper::ConvertToTime(remainSeconds, 0));
     remainSeconds -= 1;

@@ -44,6 +44,9 @@ public:
     void ClickWithdrawal();
     void ClickRank();
     void ClickInfo();
+    // Closing drops the card request in flight at once: the view is destroyed only at the end
+    // of the frame, and a reply handled before then must not open the play view.
+    void CloseView() override;
     // The marquee text is moving.
     bool HorseRunning() const { return horse_.IsActive(); }
 
