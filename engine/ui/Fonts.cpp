@@ -215,6 +215,17 @@ float Fonts::Measure(std::string_view text, float pixelSize, bool bold, std::str
     return static_cast<float>(CodePoints(text).size()) * pixelSize * (bold ? 0.6f : 0.55f);
 }
 
+float Fonts::DrawStretch(float pixelSize) {
+    if (pixelSize <= 0) return 1;
+    float k = pixelSize / ClampSize(pixelSize);
+    return std::fabs(k - 1) < 0.05f ? 1 : k;
+}
+
+float Fonts::DrawnWidth(std::string_view text, float pixelSize, bool bold, std::string_view family, bool italic) {
+    if (text.empty() || pixelSize <= 0) return 0;
+    return Measure(text, static_cast<float>(ClampSize(pixelSize)), bold, family, italic) * DrawStretch(pixelSize);
+}
+
 float Fonts::LineHeight(float pixelSize, std::string_view family) {
     if (pixelSize <= 0) return 0;
     int size = ClampSize(pixelSize);

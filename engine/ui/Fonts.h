@@ -34,6 +34,14 @@ public:
     // Width in pixels of one line of UTF-8 text at the pixel size.
     static float Measure(std::string_view text, float pixelSize, bool bold = false, std::string_view family = {},
                          bool italic = false);
+    // How a run's picture, rendered with the whole-pixel face nearest the pixel size, is
+    // stretched to that size: not at all when the two are within 5%, so that text is drawn
+    // pixel for pixel.
+    static float DrawStretch(float pixelSize);
+    // Width in pixels of one line of UTF-8 text as drawn at the pixel size: the whole-pixel
+    // face's width, stretched as DrawStretch says.
+    static float DrawnWidth(std::string_view text, float pixelSize, bool bold = false, std::string_view family = {},
+                            bool italic = false);
     // Distance between two baselines at the pixel size (line spacing 1).
     static float LineHeight(float pixelSize, std::string_view family = {});
 

@@ -635,8 +635,7 @@ void Painter::DrawText(const DrawItem& item) {
     TextEntry* e = TextTexture(item.text, size, item.bold, item.italic, item.font, outline);
     if (!e || !TextEntryTexture(*e)) return;
     DrawItem copy = item;
-    float k = item.fontPixels / size;
-    if (std::fabs(k - 1) < 0.05f) k = 1;  // the whole-pixel face, drawn 1:1
+    const float k = Fonts::DrawStretch(item.fontPixels);
     // The outlined run is larger by the ring on every side.
     copy.box.x -= outline * k;
     copy.box.y -= outline * k;
@@ -698,8 +697,7 @@ bool Painter::QueueDirect(const DrawItem& original) {
             if (!e->surface) return false;
             // The same box as DrawText's.
             DrawItem copy = item;
-            float k = item.fontPixels / size;
-            if (std::fabs(k - 1) < 0.05f) k = 1;
+            const float k = Fonts::DrawStretch(item.fontPixels);
             copy.box.x -= outline * k;
             copy.box.y -= outline * k;
             copy.box.w = e->w * k;

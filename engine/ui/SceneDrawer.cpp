@@ -362,6 +362,7 @@ struct Emitter {
         if (!PlaceOnQuad(corners, screenH, frame)) return;
         float scale = r.width > 0 ? frame.box.w / r.width : (r.height > 0 ? frame.box.h / r.height : 1);
         TextLayoutResult layout = text.Layout();
+        TextLayout::PlaceRunsForScale(layout, scale, text.alignment);
         // The widget's colour is already in the runs; only the tint and the groups remain.
         Color extra = text.stateTint;
         extra.a *= e.group.alpha;

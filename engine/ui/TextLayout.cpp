@@ -272,4 +272,33 @@ float TextLayout::PreferredHeight(const std::string& text, const TextSettings& s
     return Layout(text, s).height;
 }
 
+void TextLayout::PlaceRunsForScale(TextLayoutResult& layout, float scale, TextAnchor alignment) {
+    if (scale <= 0) return;
+    const float hFactor = (static_cast<int>(alignment) % 3) * 0.5f;
+    std::vector<LaidRun>& runs = layout.runs;
+    std::vector<float> xs;
+    for (size_t i = 0; i < runs.size();) {
+        size_t end = i + 1;
+        while (end < runs.size() && runs[end].y == runs[i].y) ++end;
+        if (end - i > 1) {
+            const float start = runs[i].x;
+            const float laidWidth = runs[end - 1].x + runs[end - 1].width - start;
+            float x = start, laidEnd = start;
+            xs.clear();
+            for (size_t k = i; k < end; ++k) {
+                // A blank between two runs (no run of its own) keeps its laid-out room.
+                x += runs[k].x - laidEnd;
+                xs.push_back(x);
+                laidEnd = runs[k].x + runs[k].width;
+                LaidRun& r = runs[k];
+                r.width = Fonts::DrawnWidth(r.text, r.fontSize * scale, r.bold, r.font, r.italic) / scale;
+                x += r.width;
+            }
+            const float shift = (laidWidth - (x - start)) * hFactor;
+            for (size_t k = i; k < end; ++k) runs[k].x = xs[k - i] + shift;
+        }
+        i = end;
+    }
+}
+
 }  // namespace engine

@@ -58,6 +58,12 @@ public:
     static float PreferredWidth(const std::string& text, const TextSettings& settings);
     // Height when wrapped in settings.width (unwrapped when wrap is off).
     static float PreferredHeight(const std::string& text, const TextSettings& settings);
+    // Runs laid out at the text's own size are drawn at that size times the screen's scale,
+    // where a face's hinted widths are not in proportion to it. Each run after the first of its
+    // line moves to where the run before it ends as drawn, and the line keeps its alignment,
+    // so a colour change inside a line leaves neither a gap nor an overlap. Widths become the
+    // drawn ones; lines of one run are left as laid out.
+    static void PlaceRunsForScale(TextLayoutResult& layout, float scale, TextAnchor alignment);
 };
 
 }  // namespace engine

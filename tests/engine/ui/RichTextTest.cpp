@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/ui/Fonts.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextLayout.h"
 
@@ -154,6 +157,47 @@ TEST(RichTextTest, WordSplitByAColourTagWrapsAsOneWord) {
     EXPECT_FLOAT_EQ(r.runs[2].y, r.runs[1].y);
     EXPECT_FLOAT_EQ(r.runs[3].y, r.runs[1].y);
     EXPECT_NEAR(r.runs[2].x, r.runs[1].width, 0.01f);
+}
+
+// Laid out at 22 and drawn at 1.6 times that, where the face's hinted widths are not in
+// proportion: the coloured digits follow the ones before them as drawn, with no gap, and the
+// centred line stays centred; a blank between two runs keeps its room; a left-aligned line
+// keeps its start, a line of one run is left alone.
+TEST(RichTextTest, RunsDrawnAtAnotherScaleMeetAsDrawn) {
+    if (!Fonts::Available()) GTEST_SKIP() << "no face to measure with";
+    const float scale = 1.6f;
+    TextSettings s;
+    s.fontSize = 22;
+    s.width = 500;
+    s.height = 40;
+    s.alignment = TextAnchor::MiddleCenter;
+    const TextLayoutResult laid = TextLayout::Layout("80509x81500 = 6561<color=#ffffff>483</color>500", s);
+    ASSERT_EQ(laid.runs.size(), 3u);
+    auto drawn = [&](const LaidRun& r) { return Fonts::DrawnWidth(r.text, r.fontSize * scale) / scale; };
+    ASSERT_GT(std::fabs(laid.runs[1].x - (laid.runs[0].x + drawn(laid.runs[0]))) * scale, 1.0f)
+        << "the case no longer shows the face out of proportion at the drawn size";
+    TextLayoutResult placed = laid;
+    TextLayout::PlaceRunsForScale(placed, scale, s.alignment);
+    for (size_t k = 1; k < placed.runs.size(); ++k)
+        EXPECT_NEAR(placed.runs[k].x, placed.runs[k - 1].x + drawn(placed.runs[k - 1]), 0.01f) << placed.runs[k].text;
+    const LaidRun& last = placed.runs.back();
+    EXPECT_NEAR((placed.runs[0].x + last.x + last.width) / 2, s.width / 2, 0.01f);
+
+    s.alignment = TextAnchor::UpperLeft;
+    TextLayoutResult apart = TextLayout::Layout("<color=#ff0000>12</color> <color=#0000ff>34</color>", s);
+    ASSERT_EQ(apart.runs.size(), 2u);
+    const float blank = apart.runs[1].x - apart.runs[0].x - apart.runs[0].width;
+    ASSERT_GT(blank, 0);
+    TextLayout::PlaceRunsForScale(apart, scale, s.alignment);
+    EXPECT_FLOAT_EQ(apart.runs[0].x, 0);
+    EXPECT_NEAR(apart.runs[1].x, drawn(apart.runs[0]) + blank, 0.01f);
+
+    TextLayoutResult one = TextLayout::Layout("80509x81500", s);
+    ASSERT_EQ(one.runs.size(), 1u);
+    const LaidRun before = one.runs[0];
+    TextLayout::PlaceRunsForScale(one, scale, s.alignment);
+    EXPECT_FLOAT_EQ(one.runs[0].x, before.x);
+    EXPECT_FLOAT_EQ(one.runs[0].width, before.width);
 }
 
 }  // namespace
