@@ -72,7 +72,12 @@ int MapToolStoreBenchRun(Done done) {
     return frames;
 }
 
-void BM_MapToolLoadChain(benchmark::State& state) {
+// Opens the editor over a fresh store and waits for its load; then `prepare` once, and per
+// iteration `start` and the frames until `finished`, timed; the mean goes to the counter and
+// is printed against its budget.
+template <class Prepare, class Start, class Finished>
+void MapToolStoreBenchTime(benchmark::State& state, const char* counter, const char* what, int budgetMs,
+                           Prepare prepare, Start start, Finished finished) {
     MapToolStoreBenchFolder folder;
     std::string error;
     if (!MapToolStoreBenchOpen(folder.Path() / "levels", error)) {
@@ -81,49 +86,36 @@ void BM_MapToolLoadChain(benchmark::State& state) {
     }
     MapToolManager* m = MapToolManager::instance.Get();
     MapToolStoreBenchRun([m] { return m->IsLoaded(); });
+    prepare(m);
     double spentMs = 0;
     long runs = 0;
     for (auto _ : state) {
         auto begin = std::chrono::steady_clock::now();
-        m->WaitLoadData();
-        MapToolStoreBenchRun([m] { return m->IsLoaded(); });
+        start(m);
+        MapToolStoreBenchRun([m, &finished] { return finished(m); });
         spentMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
         ++runs;
     }
     const double each = runs ? spentMs / double(runs) : 0.0;
-    state.counters["load_ms"] = each;
-    std::printf("level editor, the load chain over 700 levels: %.2f ms (budget 300 ms)\n", each);
+    state.counters[counter] = each;
+    std::printf("level editor, %s: %.2f ms (budget %d ms)\n", what, each, budgetMs);
     vantrel::qm::maptool::MapToolLevelStoreService::Uninstall();
     engine::Engine::Reset();
     engine::Log::SetConsole(true);
 }
+
+void BM_MapToolLoadChain(benchmark::State& state) {
+    MapToolStoreBenchTime(
+        state, "load_ms", "the load chain over 700 levels", 300, [](MapToolManager*) {},
+        [](MapToolManager* m) { m->WaitLoadData(); }, [](MapToolManager* m) { return m->IsLoaded(); });
+}
 BENCHMARK(BM_MapToolLoadChain)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_MapToolSaveChain(benchmark::State& state) {
-    MapToolStoreBenchFolder folder;
-    std::string error;
-    if (!MapToolStoreBenchOpen(folder.Path() / "levels", error)) {
-        state.SkipWithError(("the editor does not open: " + error).c_str());
-        return;
-    }
-    MapToolManager* m = MapToolManager::instance.Get();
-    MapToolStoreBenchRun([m] { return m->IsLoaded(); });
-    m->topMenu->DropDownLevel->SetValue(2);
-    double spentMs = 0;
-    long runs = 0;
-    for (auto _ : state) {
-        auto begin = std::chrono::steady_clock::now();
-        m->topMenu->OnPressButtonSave();
-        MapToolStoreBenchRun([m] { return !m->IsBusy(); });
-        spentMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-        ++runs;
-    }
-    const double each = runs ? spentMs / double(runs) : 0.0;
-    state.counters["save_ms"] = each;
-    std::printf("level editor, a save of level 3 into 700-level tables: %.2f ms (budget 100 ms)\n", each);
-    vantrel::qm::maptool::MapToolLevelStoreService::Uninstall();
-    engine::Engine::Reset();
-    engine::Log::SetConsole(true);
+    MapToolStoreBenchTime(
+        state, "save_ms", "a save of level 3 into 700-level tables", 100,
+        [](MapToolManager* m) { m->topMenu->DropDownLevel->SetValue(2); },
+        [](MapToolManager* m) { m->topMenu->OnPressButtonSave(); }, [](MapToolManager* m) { return !m->IsBusy(); });
 }
 BENCHMARK(BM_MapToolSaveChain)->Unit(benchmark::kMillisecond)->Iterations(10);
 
