@@ -364,14 +364,7 @@ std::vector<ChallengeConfig> DefaultChallenges() {
 }
 
 bool ReadChallengeSettings(const json& settings, std::vector<ChallengeConfig>& out, std::string& error) {
-    const json* list = nullptr;
-    if (settings.is_object()) {
-        if (auto flat = settings.find("rewardServer.challenges"); flat != settings.end()) {
-            list = &*flat;
-        } else if (auto server = settings.find("rewardServer"); server != settings.end() && server->is_object()) {
-            if (auto it = server->find("challenges"); it != server->end()) list = &*it;
-        }
-    }
+    const json* list = LookupSetting(settings, "rewardServer.challenges");
     if (!list || list->is_null()) return true;
     const char* bad = "setting \"rewardServer.challenges\" must be a list of {\"activityId\" (1 to 999, id % 100 a "
                       "tab 1 to 3, one per tab), \"signUpCount\", \"checkInCount\", \"targetCount\" (1 or more), "

@@ -25,14 +25,7 @@
 namespace rewardserver {
 
 bool ReadLotterySettings(const nlohmann::json& settings, LotterySettings& out, std::string& error) {
-    const nlohmann::json* lottery = nullptr;
-    if (settings.is_object()) {
-        if (auto flat = settings.find("rewardServer.lottery"); flat != settings.end()) {
-            lottery = &*flat;
-        } else if (auto server = settings.find("rewardServer"); server != settings.end() && server->is_object()) {
-            if (auto it = server->find("lottery"); it != server->end()) lottery = &*it;
-        }
-    }
+    const nlohmann::json* lottery = LookupSetting(settings, "rewardServer.lottery");
     if (!lottery || lottery->is_null()) return true;
     const std::string bad = "setting \"rewardServer.lottery\" ";
     if (!lottery->is_object()) {

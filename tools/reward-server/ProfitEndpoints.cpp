@@ -306,14 +306,7 @@ bool ProfitSettingNumber(const json& profit, const char* key, double& out, std::
 }  // namespace
 
 bool ReadProfitSettings(const json& settings, ProfitSettings& out, std::string& error) {
-    const json* profit = nullptr;
-    if (settings.is_object()) {
-        if (auto flat = settings.find("rewardServer.profit"); flat != settings.end()) {
-            profit = &*flat;
-        } else if (auto server = settings.find("rewardServer"); server != settings.end() && server->is_object()) {
-            if (auto it = server->find("profit"); it != server->end()) profit = &*it;
-        }
-    }
+    const json* profit = LookupSetting(settings, "rewardServer.profit");
     if (!profit || profit->is_null()) return true;
     const std::string bad = "setting \"rewardServer.profit\" ";
     if (!profit->is_object()) {

@@ -34,14 +34,7 @@ std::vector<QuizSeedPlayer> QuizSettings::DefaultQuizPlayers() {
 }
 
 bool ReadQuizSettings(const nlohmann::json& settings, QuizSettings& out, std::string& error) {
-    const nlohmann::json* quiz = nullptr;
-    if (settings.is_object()) {
-        if (auto flat = settings.find("rewardServer.quiz"); flat != settings.end()) {
-            quiz = &*flat;
-        } else if (auto server = settings.find("rewardServer"); server != settings.end() && server->is_object()) {
-            if (auto it = server->find("quiz"); it != server->end()) quiz = &*it;
-        }
-    }
+    const nlohmann::json* quiz = LookupSetting(settings, "rewardServer.quiz");
     if (!quiz || quiz->is_null()) return true;
     const std::string bad = "setting \"rewardServer.quiz\" ";
     if (!quiz->is_object()) {

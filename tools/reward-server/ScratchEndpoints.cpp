@@ -298,15 +298,6 @@ bool ScratchWhole(const json& item, const char* key, int64_t low, int64_t high, 
     return out >= low && out <= high;
 }
 
-const json* ScratchSetting(const json& settings, const std::string& name) {
-    if (!settings.is_object()) return nullptr;
-    if (auto flat = settings.find("rewardServer." + name); flat != settings.end()) return &*flat;
-    auto server = settings.find("rewardServer");
-    if (server == settings.end() || !server->is_object()) return nullptr;
-    auto it = server->find(name);
-    return it == server->end() ? nullptr : &*it;
-}
-
 }  // namespace
 
 std::vector<ScratchSectionConfig> DefaultScratchSections() {
@@ -322,14 +313,14 @@ std::vector<ScratchPrizeConfig> DefaultScratchPrizes() {
 }
 
 bool ReadScratchSettings(const json& settings, ScratchSettings& out, std::string& error) {
-    if (const json* v = ScratchSetting(settings, "scratchSeed"); v && !v->is_null()) {
+    if (const json* v = LookupSetting(settings, "rewardServer.scratchSeed"); v && !v->is_null()) {
         if (!v->is_number_integer()) {
             error = "setting \"rewardServer.scratchSeed\" must be a whole number";
             return false;
         }
         out.seed = v->get<int64_t>();
     }
-    if (const json* v = ScratchSetting(settings, "scratchSections"); v && !v->is_null()) {
+    if (const json* v = LookupSetting(settings, "rewardServer.scratchSections"); v && !v->is_null()) {
         const char* bad = "setting \"rewardServer.scratchSections\" must be a list of {\"scratchId\" (above 0, unique), "
                           "\"beginHour\" (0 to 23), \"intervalHour\" (1 to 24), \"cardCountList\": list of {\"type\" "
                           "(1 to 3), \"count\" (0 or more)}}";
@@ -365,7 +356,7 @@ bool ReadScratchSettings(const json& settings, ScratchSettings& out, std::string
         }
         out.sections = std::move(sections);
     }
-    if (const json* v = ScratchSetting(settings, "scratchPrizes"); v && !v->is_null()) {
+    if (const json* v = LookupSetting(settings, "rewardServer.scratchPrizes"); v && !v->is_null()) {
         const char* bad = "setting \"rewardServer.scratchPrizes\" must be a list of {\"cate\", \"count\" (above 0), "
                           "\"weight\" (above 0)} of whole numbers";
         if (!v->is_array()) {

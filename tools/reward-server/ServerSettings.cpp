@@ -13,26 +13,8 @@ namespace {
 
 using nlohmann::json;
 
-// The value at a dotted path, or null when any step is missing.
-const json* Lookup(const json& root, const std::string& path) {
-    if (!root.is_object()) return nullptr;
-    if (auto flat = root.find(path); flat != root.end()) return &*flat;
-    const json* node = &root;
-    size_t start = 0;
-    while (true) {
-        size_t dot = path.find('.', start);
-        std::string part = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-        if (!node->is_object()) return nullptr;
-        auto it = node->find(part);
-        if (it == node->end()) return nullptr;
-        node = &*it;
-        if (dot == std::string::npos) return node;
-        start = dot + 1;
-    }
-}
-
 bool ReadText(const json& root, const std::string& key, std::string& out, std::string& error) {
-    const json* v = Lookup(root, key);
+    const json* v = LookupSetting(root, key);
     if (!v || v->is_null()) return true;
     if (!v->is_string()) {
         error = "setting \"" + key + "\" must be a text";
@@ -134,7 +116,7 @@ bool ReadWheelSettings(const json& settings, ServerSettings& s, std::string& err
     if (!ReadText(settings, "reward.wheelSecKey", s.wheelSecKey, error)) return false;
     for (auto [key, low] : {std::pair{"rewardServer.wheelDailyLimit", int64_t{0}},
                             std::pair{"rewardServer.wheelSeed", int64_t{INT32_MIN}}}) {
-        const json* v = Lookup(settings, key);
+        const json* v = LookupSetting(settings, key);
         if (!v || v->is_null()) continue;
         if (!v->is_number_integer() || v->get<int64_t>() < low || v->get<int64_t>() > INT32_MAX) {
             error = std::string("setting \"") + key + "\" must be a whole number" + (low == 0 ? " of at least 0" : "");
@@ -143,7 +125,7 @@ bool ReadWheelSettings(const json& settings, ServerSettings& s, std::string& err
         if (std::string_view(key) == "rewardServer.wheelDailyLimit") s.wheelDailyLimit = static_cast<int>(v->get<int64_t>());
         else s.wheelSeed = v->get<int64_t>();
     }
-    const json* v = Lookup(settings, "rewardServer.wheelPrizes");
+    const json* v = LookupSetting(settings, "rewardServer.wheelPrizes");
     if (!v || v->is_null()) return true;
     const char* bad = "setting \"rewardServer.wheelPrizes\" must be a list of six {\"prizeId\", \"descr\", \"prize\", "
                       "\"weight\"}: whole numbers (prize 0 or more, weight above 0) and a text, the ids unique";
@@ -179,6 +161,23 @@ bool ReadWheelSettings(const json& settings, ServerSettings& s, std::string& err
 }
 
 }  // namespace
+
+const json* LookupSetting(const json& root, const std::string& path) {
+    if (!root.is_object()) return nullptr;
+    if (auto flat = root.find(path); flat != root.end()) return &*flat;
+    const json* node = &root;
+    size_t start = 0;
+    while (true) {
+        size_t dot = path.find('.', start);
+        std::string part = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        if (!node->is_object()) return nullptr;
+        auto it = node->find(part);
+        if (it == node->end()) return nullptr;
+        node = &*it;
+        if (dot == std::string::npos) return node;
+        start = dot + 1;
+    }
+}
 
 std::vector<PointsWheelPrize> DefaultWheelPrizes() {
     return {{70001, "100 points", 100, 30},  {70002, "300 points", 300, 25},   {70003, "500 points", 500, 20},
@@ -247,21 +246,21 @@ std::optional<ServerSettings> ParseServerSettings(const json& settings, std::str
         !ReadText(settings, "rewardServer.updateContent", s.updateContent, error)) {
         return std::nullopt;
     }
-    if (const json* v = Lookup(settings, "rewardServer.initScore"); v && !v->is_null()) {
+    if (const json* v = LookupSetting(settings, "rewardServer.initScore"); v && !v->is_null()) {
         if (!v->is_number_integer() || v->get<int64_t>() < 0) {
             error = "setting \"rewardServer.initScore\" must be a whole number of at least 0";
             return std::nullopt;
         }
         s.initScore = v->get<int64_t>();
     }
-    if (const json* v = Lookup(settings, "rewardServer.rebornScore"); v && !v->is_null()) {
+    if (const json* v = LookupSetting(settings, "rewardServer.rebornScore"); v && !v->is_null()) {
         if (!v->is_number_integer() || v->get<int64_t>() < 0) {
             error = "setting \"rewardServer.rebornScore\" must be a whole number of at least 0";
             return std::nullopt;
         }
         s.rebornScore = v->get<int64_t>();
     }
-    if (const json* v = Lookup(settings, "rewardServer.noticeList"); v && !v->is_null()) {
+    if (const json* v = LookupSetting(settings, "rewardServer.noticeList"); v && !v->is_null()) {
         if (!v->is_array()) {
             error = "setting \"rewardServer.noticeList\" must be a list";
             return std::nullopt;
@@ -278,21 +277,21 @@ std::optional<ServerSettings> ParseServerSettings(const json& settings, std::str
             s.notices.push_back({title->get<std::string>(), content->get<std::string>()});
         }
     }
-    if (const json* v = Lookup(settings, "rewardServer.marqueeSpeed"); v && !v->is_null()) {
+    if (const json* v = LookupSetting(settings, "rewardServer.marqueeSpeed"); v && !v->is_null()) {
         if (!v->is_number() || v->get<double>() <= 0) {
             error = "setting \"rewardServer.marqueeSpeed\" must be a number above 0";
             return std::nullopt;
         }
         s.marqueeSpeed = v->get<double>();
     }
-    if (const json* v = Lookup(settings, "rewardServer.marqueeInterval"); v && !v->is_null()) {
+    if (const json* v = LookupSetting(settings, "rewardServer.marqueeInterval"); v && !v->is_null()) {
         if (!v->is_number_integer() || v->get<int64_t>() < 1 || v->get<int64_t>() > INT32_MAX) {
             error = "setting \"rewardServer.marqueeInterval\" must be a whole number of at least 1";
             return std::nullopt;
         }
         s.marqueeInterval = static_cast<int>(v->get<int64_t>());
     }
-    if (const json* v = Lookup(settings, "rewardServer.redpacketList"); v && !v->is_null()) {
+    if (const json* v = LookupSetting(settings, "rewardServer.redpacketList"); v && !v->is_null()) {
         if (!v->is_array()) {
             error = "setting \"rewardServer.redpacketList\" must be a list";
             return std::nullopt;
@@ -310,7 +309,7 @@ std::optional<ServerSettings> ParseServerSettings(const json& settings, std::str
             s.redpacketOptions.push_back(option);
         }
     }
-    if (const json* v = Lookup(settings, "rewardServer.levelPrize"); v && !v->is_null()) {
+    if (const json* v = LookupSetting(settings, "rewardServer.levelPrize"); v && !v->is_null()) {
         const char* bad = "setting \"rewardServer.levelPrize\" must map the types \"0\", \"1\", \"2\" to "
                           "[least, most], whole numbers with 0 <= least <= most";
         if (!v->is_object()) {
@@ -330,7 +329,7 @@ std::optional<ServerSettings> ParseServerSettings(const json& settings, std::str
     }
     for (auto [key, target] : {std::pair{"rewardServer.minAppearInterval", &s.minAppearInterval},
                                std::pair{"rewardServer.maxAppearInterval", &s.maxAppearInterval}}) {
-        const json* v = Lookup(settings, key);
+        const json* v = LookupSetting(settings, key);
         if (!v || v->is_null()) continue;
         if (!v->is_number_integer() || v->get<int64_t>() < 0 || v->get<int64_t>() > INT32_MAX) {
             error = std::string("setting \"") + key + "\" must be a whole number of at least 0";
@@ -338,9 +337,9 @@ std::optional<ServerSettings> ParseServerSettings(const json& settings, std::str
         }
         *target = static_cast<int>(v->get<int64_t>());
     }
-    if (!ParsePrizeCenterSettings(Lookup(settings, "rewardServer.prizeCenter"), s.prizeCenter, error)) return std::nullopt;
-    if (!ParsePhonePrizes(Lookup(settings, "rewardServer.phonePrizes"), s.phonePrizes, error)) return std::nullopt;
-    if (const json* v = Lookup(settings, "rewardServer.signSlots"); v && !v->is_null()) {
+    if (!ParsePrizeCenterSettings(LookupSetting(settings, "rewardServer.prizeCenter"), s.prizeCenter, error)) return std::nullopt;
+    if (!ParsePhonePrizes(LookupSetting(settings, "rewardServer.phonePrizes"), s.phonePrizes, error)) return std::nullopt;
+    if (const json* v = LookupSetting(settings, "rewardServer.signSlots"); v && !v->is_null()) {
         if (!v->is_array()) {
             error = "setting \"rewardServer.signSlots\" must be a list";
             return std::nullopt;
@@ -357,7 +356,7 @@ std::optional<ServerSettings> ParseServerSettings(const json& settings, std::str
             s.signSlots.push_back(slot);
         }
     }
-    if (const json* v = Lookup(settings, "rewardServer.tasks"); v && !v->is_null()) {
+    if (const json* v = LookupSetting(settings, "rewardServer.tasks"); v && !v->is_null()) {
         if (!v->is_array()) {
             error = "setting \"rewardServer.tasks\" must be a list";
             return std::nullopt;
@@ -399,7 +398,7 @@ std::optional<ServerSettings> ParseServerSettings(const json& settings, std::str
         error = "setting \"rewardServer.inviteShareLink\" must be an https address";
         return std::nullopt;
     }
-    if (const json* v = Lookup(settings, "rewardServer.bindInvitePrize"); v && !v->is_null()) {
+    if (const json* v = LookupSetting(settings, "rewardServer.bindInvitePrize"); v && !v->is_null()) {
         if (!v->is_number_integer() || v->get<int64_t>() < 0) {
             error = "setting \"rewardServer.bindInvitePrize\" must be a whole number of at least 0";
             return std::nullopt;

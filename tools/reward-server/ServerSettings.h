@@ -265,6 +265,10 @@ struct ServerSettings {
     LotterySettings lottery;
 };
 
+// The value at a dotted settings path ("rewardServer.quiz"), written flat as one key or nested
+// object by object; null when any step is missing.
+const nlohmann::json* LookupSetting(const nlohmann::json& root, const std::string& path);
+
 // Reads the keys above from a parsed settings object. A missing password or a key of the
 // wrong type gives nullopt and a one-line reason in `error`.
 std::optional<ServerSettings> ParseServerSettings(const nlohmann::json& settings, std::string& error);
