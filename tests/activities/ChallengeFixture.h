@@ -12,6 +12,7 @@
 #include "engine/Object.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "tests/core/RewardSessionFixture.h"
+#include "tests/support/ViewLayerTest.h"
 
 class ChallengeServerTest : public RewardSessionTest {
 protected:
@@ -62,11 +63,8 @@ protected:
     // The app stops and starts again on the same home folder; the server keeps its store.
     RedPacketData* Restart(RedPacketData* client) {
         engine::Object::Destroy(client->gameObject());
-        engine::PlayerPrefs::Close();
-        engine::Engine::Reset();
+        testsupport::RestartOnSameHome();
         ChallengeMgr::Clear();
-        engine::GameObject* layer = engine::GameObject::Create("ViewLayer");
-        ViewContoller::_instance = layer->AddComponent<ViewContoller>();
         return LoggedIn();
     }
 

@@ -6,6 +6,7 @@
 
 #include "engine/platform/PlayerPrefs.h"
 #include "tests/activities/LotteryServerFixture.h"
+#include "tests/support/ViewLayerTest.h"
 
 namespace {
 
@@ -15,10 +16,7 @@ protected:
     RedPacketData* Restart(RedPacketData* client) {
         const std::string device = client->deviceID;
         engine::Object::Destroy(client->gameObject());
-        engine::PlayerPrefs::Close();
-        engine::Engine::Reset();
-        engine::GameObject* layer = engine::GameObject::Create("ViewLayer");
-        ViewContoller::_instance = layer->AddComponent<ViewContoller>();
+        testsupport::RestartOnSameHome();
         RedPacketData* again = LoggedIn();
         EXPECT_EQ(again->deviceID, device);
         RecordHooks();

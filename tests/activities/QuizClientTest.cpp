@@ -6,6 +6,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "redpacket/PlayerAvatar.h"
 #include "tests/activities/QuizServerFixture.h"
+#include "tests/support/ViewLayerTest.h"
 
 namespace {
 
@@ -48,10 +49,7 @@ protected:
     // A fresh engine on the same home, the server on the same db.
     RedPacketData* Restart(RedPacketData* client) {
         engine::Object::Destroy(client->gameObject());
-        engine::PlayerPrefs::Close();
-        engine::Engine::Reset();
-        engine::GameObject* layer = engine::GameObject::Create("ViewLayer");
-        ViewContoller::_instance = layer->AddComponent<ViewContoller>();
+        testsupport::RestartOnSameHome();
         RedPacketData* again = LoggedIn();
         RecordHooks();
         QuizData::SendGetQuizRequest();

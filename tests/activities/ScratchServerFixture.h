@@ -10,6 +10,7 @@
 #include "app/GameHooks.h"
 #include "tests/core/RewardSessionFixture.h"
 #include "tools/reward-server/Endpoints.h"
+#include "tests/support/ViewLayerTest.h"
 
 class ScratchServerTest : public RewardSessionTest {
 protected:
@@ -66,10 +67,7 @@ protected:
     RedPacketData* Restart(RedPacketData* client) {
         engine::Object::Destroy(client->gameObject());
         Settle();
-        engine::PlayerPrefs::Close();
-        engine::Engine::Reset();
-        engine::GameObject* layer = engine::GameObject::Create("ViewLayer");
-        ViewContoller::_instance = layer->AddComponent<ViewContoller>();
+        testsupport::RestartOnSameHome();
         RecordHooks();
         return LoggedIn();
     }

@@ -10,6 +10,7 @@
 #include "tests/core/RewardSessionFixture.h"
 #include "tools/reward-server/Endpoints.h"
 #include "tools/reward-server/ServerSettings.h"
+#include "tests/support/ViewLayerTest.h"
 
 class TaskServerTest : public RewardSessionTest {
 protected:
@@ -53,10 +54,7 @@ protected:
     // The app stops and starts again on the same home folder; the server keeps its store.
     RedPacketData* Restart(RedPacketData* client) {
         engine::Object::Destroy(client->gameObject());
-        engine::PlayerPrefs::Close();
-        engine::Engine::Reset();
-        engine::GameObject* layer = engine::GameObject::Create("ViewLayer");
-        ViewContoller::_instance = layer->AddComponent<ViewContoller>();
+        testsupport::RestartOnSameHome();
         return LoggedIn();
     }
 };

@@ -5,6 +5,7 @@
 
 #include "engine/platform/Hmac.h"
 #include "tests/activities/WheelServerFixture.h"
+#include "tests/support/ViewLayerTest.h"
 
 namespace {
 
@@ -223,11 +224,8 @@ TEST_F(WheelClientTest, ASpinIsPaidOnceWhateverHappensToItsReply) {
         EXPECT_EQ(errors, 0) << "a lost reply reaches no handler";
         if (std::string(how) == "restart") {
             engine::Object::Destroy(client->gameObject());
-            engine::PlayerPrefs::Close();
-            engine::Engine::Reset();
+            testsupport::RestartOnSameHome();
             WheelData::Clear();
-            engine::GameObject* layer = engine::GameObject::Create("ViewLayer");
-            ViewContoller::_instance = layer->AddComponent<ViewContoller>();
             client = LoggedIn();
             ASSERT_EQ(client->deviceID, device);
             WheelData::SendGetWheelDataRequest();

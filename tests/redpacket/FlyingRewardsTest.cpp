@@ -33,6 +33,7 @@
 #include "tests/ui/ViewLayerFixture.h"
 #include "tools/reward-server/Endpoints.h"
 #include "tools/reward-server/RewardBounds.h"
+#include "tests/support/ViewLayerTest.h"
 
 namespace {
 
@@ -455,10 +456,7 @@ TEST_F(FlyBoxServerTest, ABoxScoreIsCreditedOnceAlsoWhenItsReplyIsLostAndAcrossA
     Settle();
     EXPECT_EQ(ServerScore(playerId), base + 3 * score);
     engine::Object::Destroy(client->gameObject());
-    engine::PlayerPrefs::Close();
-    engine::Engine::Reset();
-    engine::GameObject* layer = engine::GameObject::Create("ViewLayer");
-    ViewContoller::_instance = layer->AddComponent<ViewContoller>();
+    testsupport::RestartOnSameHome();
     RedPacketData* again = LoggedIn();
     ASSERT_EQ(again->playerId, playerId);
     Settle();

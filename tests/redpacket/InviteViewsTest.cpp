@@ -35,6 +35,7 @@
 #include "tests/redpacket/ChineseViewsFixture.h"
 #include "tests/support/ScreenRect.h"
 #include "tools/reward-server/Endpoints.h"
+#include "tests/support/ViewLayerTest.h"
 
 namespace {
 
@@ -94,10 +95,7 @@ protected:
     // The app stops and starts again with the same home; the next login's balance.
     RedPacketData* Restart(RedPacketData* client) {
         engine::Object::Destroy(client->gameObject());
-        engine::PlayerPrefs::Close();
-        engine::Engine::Reset();
-        engine::GameObject* layer = engine::GameObject::Create("ViewLayer");
-        ViewContoller::_instance = layer->AddComponent<ViewContoller>();
+        testsupport::RestartOnSameHome();
         engine::GameObject::Create("TimeManager")->AddComponent<TimeManager>();
         ShopCityLayer();
         RedPacketData* again = LoggedIn();

@@ -23,6 +23,7 @@
 #include "redpacket/LevelUpRedViews.h"
 #include "tests/core/RewardSessionFixture.h"
 #include "tools/reward-server/Endpoints.h"
+#include "tests/support/ViewLayerTest.h"
 
 namespace {
 
@@ -334,10 +335,7 @@ TEST_F(LevelPrizeClaimTest, AClaimCutOffByARestartIsSentAtTheNextLogin) {
 
     // The app stops; the next start logs in with the same home.
     engine::Object::Destroy(client->gameObject());
-    engine::PlayerPrefs::Close();
-    engine::Engine::Reset();
-    engine::GameObject* layer = engine::GameObject::Create("ViewLayer");
-    ViewContoller::_instance = layer->AddComponent<ViewContoller>();
+    testsupport::RestartOnSameHome();
     RedPacketData* again = LoggedIn();
     ASSERT_EQ(again->playerId, playerId);
     // The failed first request never reached the endpoint: this is the one sent after the login.

@@ -24,6 +24,7 @@
 #include "redpacket/UISignView.h"
 #include "tests/core/RewardSessionFixture.h"
 #include "tools/reward-server/Endpoints.h"
+#include "tests/support/ViewLayerTest.h"
 
 namespace {
 
@@ -78,11 +79,8 @@ protected:
     // The app stops and starts again on the same home; the server keeps its store.
     RedPacketData* Restart(RedPacketData* client) {
         engine::Object::Destroy(client->gameObject());
-        engine::PlayerPrefs::Close();
-        engine::Engine::Reset();
+        testsupport::RestartOnSameHome();
         SignData::Clear();
-        engine::GameObject* layer = engine::GameObject::Create("ViewLayer");
-        ViewContoller::_instance = layer->AddComponent<ViewContoller>();
         return LoggedIn();
     }
     static int Status(int signId) {

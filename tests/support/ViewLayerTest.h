@@ -3,6 +3,8 @@
 // language table loaded, views opened through the layer, a frame of 1/50 s.
 #include "core/ServerDataTable.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Device.h"
 #include "gallery/ViewGallery.h"
 #include "monetization/OrvikAdManager.h"
@@ -24,6 +26,15 @@ inline void DropViewLayer() {
     OrvikAdManager::adsFinishListerner = nullptr;
     ViewContoller::_instance = nullptr;
     engine::Device::SetScreenSize(640, 1136);
+}
+
+// The app starts again on the same home folder, after the caller destroyed its client: the
+// stored preferences closed, a fresh engine with a bare view layer. The caller logs in again.
+inline void RestartOnSameHome() {
+    engine::PlayerPrefs::Close();
+    engine::Engine::Reset();
+    engine::GameObject* layer = engine::GameObject::Create("ViewLayer");
+    ViewContoller::_instance = layer->AddComponent<ViewContoller>();
 }
 
 inline void ViewFrame() { engine::Engine::RunFrame(1.0 / 50.0); }
